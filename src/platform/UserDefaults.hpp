@@ -1,0 +1,39 @@
+#pragma once
+// Typed settings by key, persisted as one JSON file
+// (<home>/Library/Preferences.json) written atomically after each change.
+#include <optional>
+#include <string>
+
+#include "platform/Value.hpp"
+
+namespace platform {
+
+class UserDefaults {
+ public:
+  static UserDefaults& standard();
+
+  // Readers follow NSUserDefaults: a missing key gives "", 0, false or nullopt.
+  std::optional<Value> object(const std::string& key) const;
+  std::string string(const std::string& key) const;
+  std::optional<std::string> stringIfPresent(const std::string& key) const;
+  long long integer(const std::string& key) const;
+  double real(const std::string& key) const;
+  bool boolean(const std::string& key) const;
+  bool contains(const std::string& key) const;
+
+  void set(const std::string& key, Value value);
+  void remove(const std::string& key);
+  // Drops everything (tests and sign-out).
+  void clear();
+  // Re-reads the file (after the home folder changes).
+  void reload();
+
+  UserDefaults();
+  ~UserDefaults();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace platform

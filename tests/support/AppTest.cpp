@@ -1,0 +1,63 @@
+#include "support/AppTest.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <ctime>
+
+#include "platform/Dispatch.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
+
+namespace razad_test {
+
+void pinProcessEnvironment() {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  setenv("LC_ALL", "C", 1);
+}
+
+std::string makeTempDir(const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::random_device rd;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fs::path p = fs::temp_directory_path() / (prefix + std::to_string(rd()));
+    std::error_code ec;
+    if (fs::create_directory(p, ec)) return p.string();
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+
+void removeTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+void AppTest::SetUp() {
+  platform::drainAllQueues();
+  home_ = makeTempDir();
+  platform::FileManager::setHome(home_);
+  platform::Settings::reset();
+  platform::Singletons::resetAll();
+  platform::RunLoop::main().reset();
+  platform::RunLoop::main().useTestClock();
+}
+
+void AppTest::TearDown() {
+  platform::drainAllQueues();
+  platform::Singletons::resetAll();
+  platform::RunLoop::main().reset();
+  removeTree(home_);
+}
+
+void AppTest::runFor(double seconds) {
+  platform::drainAllQueues();
+  platform::RunLoop::main().runFor(seconds);
+  platform::drainAllQueues();
+}
+
+void AppTest::drain() { platform::drainAllQueues(); }
+
+}  // namespace razad_test

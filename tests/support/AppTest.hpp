@@ -1,0 +1,32 @@
+#pragma once
+// The fixture most tests start from: a fresh temporary home folder, every
+// singleton reset, settings back to their files, and the main run loop on the
+// test clock (virtual time; runFor() moves it, nothing sleeps).
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace razad_test {
+
+// Time zone UTC and the C locale for the whole test process.
+void pinProcessEnvironment();
+
+// Makes a fresh, empty temporary folder; removed by removeTree().
+std::string makeTempDir(const std::string& prefix = "razad-test-");
+void removeTree(const std::string& path);
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Advances the test clock, firing timers and delayed blocks in order.
+  void runFor(double seconds);
+  // Runs the main queue and waits for the worker queues until all is idle.
+  void drain();
+  const std::string& home() const { return home_; }
+
+ private:
+  std::string home_;
+};
+
+}  // namespace razad_test
