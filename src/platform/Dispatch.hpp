@@ -1,7 +1,8 @@
 #pragma once
 // Dispatch queues over the run loop and a thread pool.
 //  - DispatchQueue::main(): the run loop's main queue.
-//  - DispatchQueue::global(): concurrent, over a fixed thread pool.
+//  - DispatchQueue::global(): concurrent, over a fixed pool of 4 to 16 threads
+//    (blocks that wait on one another there can exhaust it).
 //  - DispatchQueue::serial(label): one worker thread, FIFO; sync() from another
 //    thread waits for the block. The main thread may wait on a serial queue
 //    (the local cache does); a serial queue must never wait on the main thread.
@@ -34,7 +35,9 @@ class DispatchQueue {
 
 // Waits for the global and every serial queue to go idle and drains the main
 // queue, repeatedly, until nothing is left anywhere (bounded to `maxRounds`).
-// Tests call it to make work that crosses threads deterministic.
+// Tests call it on the main thread to make work that crosses threads
+// deterministic; it serves the main queue while it waits, so a worker blocked
+// in DispatchQueue::main().sync() does not stall it.
 void drainAllQueues(int maxRounds = 100);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 //   <home>/NWCache.
 // <home> is $RAZAD_HOME, else $XDG_DATA_HOME/razad, else ~/.local/share/razad,
 // unless a test set it with setHome().
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ namespace platform {
 class FileManager {
  public:
   static std::string home();
-  static void setHome(const std::string& path);  // also creates the folders
+  // Also creates the folders; an empty path goes back to the environment.
+  static void setHome(const std::string& path);
   static std::string documentsDir();
   static std::string logDir();
   static std::string libraryDir();
@@ -32,5 +34,12 @@ class FileManager {
   static bool writeAtomically(const std::string& path, std::string_view data, unsigned mode = 0644);
   static bool appendText(const std::string& path, std::string_view data);
 };
+
+namespace detail {
+// Test seam: replaces rename(2) inside writeAtomically (returns 0 or -1 like
+// rename). An empty hook restores the real call.
+using RenameHook = std::function<int(const std::string& from, const std::string& to)>;
+void setRenameHookForTesting(RenameHook hook);
+}  // namespace detail
 
 }  // namespace platform

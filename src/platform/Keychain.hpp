@@ -24,6 +24,8 @@ class Keychain {
 
   Keychain();
   ~Keychain();
+  Keychain(const Keychain&) = delete;
+  Keychain& operator=(const Keychain&) = delete;
 
  private:
   struct Impl;

@@ -31,6 +31,8 @@ class NotificationCenter {
 
   NotificationCenter();
   ~NotificationCenter();
+  NotificationCenter(const NotificationCenter&) = delete;
+  NotificationCenter& operator=(const NotificationCenter&) = delete;
 
  private:
   struct Impl;

@@ -51,6 +51,8 @@ class Reachability {
 
   Reachability();
   ~Reachability();
+  Reachability(const Reachability&) = delete;
+  Reachability& operator=(const Reachability&) = delete;
 
  private:
   struct Impl;

@@ -24,9 +24,12 @@ namespace platform {
 class RunLoop;
 
 // A run-loop timer. Invalidating it (also from its own block) stops all later
-// firings; the RunLoop keeps only a weak reference, so the owner holds the
-// shared_ptr (like a strong NSTimer property) but an unowned scheduled timer
-// keeps firing until invalidated (as a run loop retains its timers).
+// firings. As a run loop retains its timers, the RunLoop holds a scheduled
+// timer until it is invalidated (a one-shot timer once it has fired), so an
+// unowned timer keeps firing; the owner's shared_ptr (like a strong NSTimer
+// property) is what it invalidates through. An owner that goes away must
+// invalidate its timers first (in its destructor, too). A zero or negative
+// interval becomes 0.1 ms.
 class Timer : public std::enable_shared_from_this<Timer> {
  public:
   using Block = std::function<void(Timer&)>;
@@ -50,6 +53,12 @@ class Timer : public std::enable_shared_from_this<Timer> {
   bool repeats_;
   bool valid_ = true;
   double fireDate_ = 0;
+  // Run-loop bookkeeping, in nanoseconds since the epoch: firing k is due at
+  // originNs_ + k * intervalNs_, so rounding never accumulates.
+  int64_t intervalNs_ = 0;
+  int64_t originNs_ = 0;
+  int64_t fireNs_ = 0;
+  uint64_t firings_ = 0;
   uint64_t seq_ = 0;
   Block block_;
 };

@@ -30,6 +30,8 @@ class UserDefaults {
 
   UserDefaults();
   ~UserDefaults();
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
 
  private:
   struct Impl;

@@ -9,7 +9,7 @@ using platform::Value;
 TEST(Value, KindsStayApartThroughJson) {
   auto json = platform::parseJson(R"({"i":1,"d":1.0,"b":true,"s":"1","n":null,"a":[1,"x"],"m":{"k":2}})");
   ASSERT_TRUE(json);
-  Value v = platform::valueFromJson(*json);
+  const Value v = platform::valueFromJson(*json);
   EXPECT_TRUE(v["i"].isInt());
   EXPECT_TRUE(v["d"].isDouble());
   EXPECT_TRUE(v["b"].isBool());

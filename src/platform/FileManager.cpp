@@ -1,0 +1,183 @@
+#include "platform/FileManager.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HomeState {
+  std::mutex mutex;
+  std::optional<std::string> override;
+  std::string prepared;  // the last home whose folders were made
+  detail::RenameHook renameHook;
+};
+
+HomeState& state() {
+  static HomeState* s = new HomeState();
+  return *s;
+}
+
+std::string homeFromEnvironment() {
+  if (const char* v = std::getenv("RAZAD_HOME"); v && *v) return v;
+  // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
+  if (const char* v = std::getenv("XDG_DATA_HOME"); v && *v == '/') return std::string(v) + "/razad";
+  std::string user;
+  if (const char* v = std::getenv("HOME"); v && *v) {
+    user = v;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+    user = pw->pw_dir;
+  } else {
+    user = ".";
+  }
+  return user + "/.local/share/razad";
+}
+
+void makeFolders(const std::string& home) {
+  std::error_code ec;
+  for (const char* sub : {"Documents/Log", "Library", "Caches", "NWCache"}) fs::create_directories(fs::path(home) / sub, ec);
+}
+
+bool writeAll(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+  detail::RenameHook hook;
+  {
+    std::lock_guard lock(state().mutex);
+    hook = state().renameHook;
+  }
+  return hook ? hook(from, to) : ::rename(from.c_str(), to.c_str());
+}
+
+// Makes a completed rename durable across a power cut.
+void syncParentFolder(const std::string& path) {
+  fs::path parent = fs::path(path).parent_path();
+  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string FileManager::home() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  std::string home = s.override ? *s.override : homeFromEnvironment();
+  if (home != s.prepared) {
+    makeFolders(home);
+    s.prepared = home;
+  }
+  return home;
+}
+
+void FileManager::setHome(const std::string& path) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (path.empty()) {
+    s.override.reset();  // back to the environment
+    s.prepared.clear();
+    return;
+  }
+  s.override = path;
+  makeFolders(path);
+  s.prepared = path;
+}
+
+std::string FileManager::documentsDir() { return home() + "/Documents"; }
+std::string FileManager::logDir() { return home() + "/Documents/Log"; }
+std::string FileManager::libraryDir() { return home() + "/Library"; }
+std::string FileManager::cachesDir() { return home() + "/Caches"; }
+std::string FileManager::nwCacheDir() { return home() + "/NWCache"; }
+
+bool FileManager::exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+bool FileManager::createDirectories(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return !ec && fs::is_directory(path, ec);
+}
+
+bool FileManager::removeItem(const std::string& path) {
+  std::error_code ec;
+  auto removed = fs::remove_all(path, ec);
+  return !ec && removed > 0;
+}
+
+bool FileManager::readFile(const std::string& path, Bytes& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  out = std::move(data);
+  return true;
+}
+
+bool FileManager::readText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  out = std::move(text);
+  return true;
+}
+
+bool FileManager::writeAtomically(const std::string& path, std::string_view data, unsigned mode) {
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = renameFile(temp, path) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncParentFolder(path);
+  return true;
+}
+
+bool FileManager::appendText(const std::string& path, std::string_view data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, data);
+  return (::close(fd) == 0) && ok;
+}
+
+namespace detail {
+void setRenameHookForTesting(RenameHook hook) {
+  std::lock_guard lock(state().mutex);
+  state().renameHook = std::move(hook);
+}
+}  // namespace detail
+
+}  // namespace platform

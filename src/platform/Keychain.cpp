@@ -1,0 +1,141 @@
+#include "platform/Keychain.hpp"
+
+// The file is {"<key>": {"text": "..."}} or {"<key>": {"data": "<hex>"}} per
+// item, readable only by the owner (0600). A change is applied in memory only
+// once the new file has replaced the old one, so memory and file agree even
+// when a write fails. Nothing here prints an item's value.
+
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
+#include <variant>
+
+#include "platform/FileManager.hpp"
+#include "platform/Json.hpp"
+#include "platform/Singletons.hpp"
+
+namespace platform {
+namespace {
+
+constexpr unsigned kFileMode = 0600;
+
+using Item = std::variant<std::string, Bytes>;  // text or data
+using Items = std::map<std::string, Item>;
+
+std::string serialize(const Items& items) {
+  Json json = Json::object();
+  for (const auto& [key, item] : items) {
+    if (const auto* text = std::get_if<std::string>(&item))
+      json[key] = Json{{"text", *text}};
+    else
+      json[key] = Json{{"data", toHex(std::get<Bytes>(item))}};
+  }
+  return json.dump(2) + "\n";
+}
+
+}  // namespace
+
+struct Keychain::Impl {
+  mutable std::mutex mutex;
+  Items items;
+  std::string path;
+
+  void loadLocked() {
+    items.clear();
+    path = FileManager::libraryDir() + "/keychain.json";
+    // A file left readable by others is closed down before it is read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), kFileMode);
+    std::string text;
+    if (!FileManager::readText(path, text)) return;
+    auto json = parseJson(text);
+    if (!json || !json->is_object()) return;
+    for (auto it = json->begin(); it != json->end(); ++it) {
+      const Json& entry = it.value();
+      if (!entry.is_object()) continue;
+      if (auto t = entry.find("text"); t != entry.end() && t->is_string()) {
+        items.emplace(it.key(), t->get<std::string>());
+      } else if (auto d = entry.find("data"); d != entry.end() && d->is_string()) {
+        Bytes bytes;
+        if (fromHex(d->get<std::string>(), bytes)) items.emplace(it.key(), std::move(bytes));
+      }
+    }
+  }
+
+  // Persists `next` and adopts it only when the write succeeded.
+  bool commitLocked(Items next) {
+    if (!FileManager::writeAtomically(path, serialize(next), kFileMode)) return false;
+    items = std::move(next);
+    return true;
+  }
+
+  const Item* findLocked(const std::string& key) const {
+    auto it = items.find(key);
+    return it == items.end() ? nullptr : &it->second;
+  }
+};
+
+Keychain::Keychain() : impl_(new Impl) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->loadLocked();
+}
+
+Keychain::~Keychain() { delete impl_; }
+
+Keychain& Keychain::shared() { return ResettableSingleton<Keychain>::get(); }
+
+std::optional<std::string> Keychain::string(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  const Item* item = impl_->findLocked(key);
+  if (!item) return std::nullopt;
+  if (const auto* text = std::get_if<std::string>(item)) return *text;
+  return stringOf(std::get<Bytes>(*item));
+}
+
+std::optional<Bytes> Keychain::data(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  const Item* item = impl_->findLocked(key);
+  if (!item) return std::nullopt;
+  if (const auto* bytes = std::get_if<Bytes>(item)) return *bytes;
+  return bytesOf(std::get<std::string>(*item));
+}
+
+bool Keychain::set(const std::string& key, const std::string& value) {
+  std::lock_guard lock(impl_->mutex);
+  Items next = impl_->items;
+  next[key] = value;
+  return impl_->commitLocked(std::move(next));
+}
+
+bool Keychain::setData(const std::string& key, const Bytes& value) {
+  std::lock_guard lock(impl_->mutex);
+  Items next = impl_->items;
+  next[key] = value;
+  return impl_->commitLocked(std::move(next));
+}
+
+bool Keychain::remove(const std::string& key) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->findLocked(key)) return true;
+  Items next = impl_->items;
+  next.erase(key);
+  return impl_->commitLocked(std::move(next));
+}
+
+bool Keychain::removeAll() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->commitLocked({});
+}
+
+bool Keychain::contains(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->findLocked(key) != nullptr;
+}
+
+void Keychain::reload() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->loadLocked();
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/UserDefaults.hpp"
+
+// The file is one JSON object, key -> value. Bytes are kept as
+// {"$bytes": "<hex>"} so that they come back as bytes, not as text.
+// Every change rewrites the whole file atomically while the lock is held, so
+// the file always matches the last completed change.
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/FileManager.hpp"
+#include "platform/Json.hpp"
+#include "platform/Singletons.hpp"
+
+namespace platform {
+namespace {
+
+constexpr const char* kBytesTag = "$bytes";
+
+Value toStored(const Value& v) {
+  if (const Bytes* b = v.asBytes()) return Value(Value::Map{{kBytesTag, Value(toHex(*b))}});
+  if (const Value::Array* a = v.asArray()) {
+    Value::Array out;
+    out.reserve(a->size());
+    for (const auto& e : *a) out.push_back(toStored(e));
+    return Value(std::move(out));
+  }
+  if (const Value::Map* m = v.asMap()) {
+    Value::Map out;
+    for (const auto& [k, e] : *m) out.emplace(k, toStored(e));
+    return Value(std::move(out));
+  }
+  return v;
+}
+
+Value fromStored(const Value& v) {
+  if (const Value::Map* m = v.asMap()) {
+    if (m->size() == 1 && m->begin()->first == kBytesTag && m->begin()->second.isString()) {
+      Bytes bytes;
+      if (fromHex(*m->begin()->second.asString(), bytes)) return Value(std::move(bytes));
+    }
+    Value::Map out;
+    for (const auto& [k, e] : *m) out.emplace(k, fromStored(e));
+    return Value(std::move(out));
+  }
+  if (const Value::Array* a = v.asArray()) {
+    Value::Array out;
+    out.reserve(a->size());
+    for (const auto& e : *a) out.push_back(fromStored(e));
+    return Value(std::move(out));
+  }
+  return v;
+}
+
+// -[NSString boolValue]: true on a leading "Y", "y", "T", "t" or a digit 1-9
+// after spaces, a sign and zeros.
+bool boolFromText(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  while (i < s.size() && s[i] == '0') ++i;
+  if (i == s.size()) return false;
+  char c = s[i];
+  return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+std::optional<std::string> textOf(const Value& v) {
+  if (const std::string* s = v.asString()) return *s;
+  if (auto b = v.asBool()) return std::string(*b ? "1" : "0");
+  if (auto i = v.asInt()) return std::to_string(*i);
+  if (v.isDouble()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", *v.asDouble());
+    return std::string(buf);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct UserDefaults::Impl {
+  mutable std::mutex mutex;
+  Value::Map values;
+  std::string path;
+
+  void loadLocked() {
+    values.clear();
+    path = FileManager::libraryDir() + "/Preferences.json";
+    std::string text;
+    if (!FileManager::readText(path, text)) return;
+    auto json = parseJson(text);
+    if (!json || !json->is_object()) {
+      std::fprintf(stderr, "UserDefaults: %s is not a JSON object; starting empty\n", path.c_str());
+      return;
+    }
+    Value stored = valueFromJson(*json);
+    if (const Value::Map* m = stored.asMap())
+      for (const auto& [k, v] : *m) values.emplace(k, fromStored(v));
+  }
+
+  void saveLocked() const {
+    Json json = Json::object();
+    for (const auto& [k, v] : values) json[k] = jsonFromValue(toStored(v));
+    if (!FileManager::writeAtomically(path, json.dump(2) + "\n"))
+      std::fprintf(stderr, "UserDefaults: could not write %s\n", path.c_str());
+  }
+
+  const Value* findLocked(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
+  }
+};
+
+UserDefaults::UserDefaults() : impl_(new Impl) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->loadLocked();
+}
+
+UserDefaults::~UserDefaults() { delete impl_; }
+
+UserDefaults& UserDefaults::standard() { return ResettableSingleton<UserDefaults>::get(); }
+
+std::optional<Value> UserDefaults::object(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  if (const Value* v = impl_->findLocked(key)) return *v;
+  return std::nullopt;
+}
+
+std::string UserDefaults::string(const std::string& key) const { return stringIfPresent(key).value_or(""); }
+
+std::optional<std::string> UserDefaults::stringIfPresent(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->findLocked(key);
+  return v ? textOf(*v) : std::nullopt;
+}
+
+long long UserDefaults::integer(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->findLocked(key);
+  if (!v) return 0;
+  if (const std::string* s = v->asString()) return std::strtoll(s->c_str(), nullptr, 10);
+  return v->intOr(0);
+}
+
+double UserDefaults::real(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->findLocked(key);
+  if (!v) return 0;
+  if (const std::string* s = v->asString()) return std::strtod(s->c_str(), nullptr);
+  return v->doubleOr(0);
+}
+
+bool UserDefaults::boolean(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  const Value* v = impl_->findLocked(key);
+  if (!v) return false;
+  if (const std::string* s = v->asString()) return boolFromText(*s);
+  return v->boolOr(false);
+}
+
+bool UserDefaults::contains(const std::string& key) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->findLocked(key) != nullptr;
+}
+
+void UserDefaults::set(const std::string& key, Value value) {
+  if (value.isNull()) {  // setting nil removes the key
+    remove(key);
+    return;
+  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->values[key] = std::move(value);
+  impl_->saveLocked();
+}
+
+void UserDefaults::remove(const std::string& key) {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->values.erase(key) > 0) impl_->saveLocked();
+}
+
+void UserDefaults::clear() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->values.clear();
+  impl_->saveLocked();
+}
+
+void UserDefaults::reload() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->loadLocked();
+}
+
+}  // namespace platform

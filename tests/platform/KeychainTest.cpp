@@ -1,0 +1,81 @@
+#include "platform/Keychain.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/FileManager.hpp"
+#include "support/AppTest.hpp"
+
+using platform::Bytes;
+using platform::Keychain;
+
+namespace {
+
+class KeychainTest : public razad_test::AppTest {
+ protected:
+  void TearDown() override {
+    platform::detail::setRenameHookForTesting(nullptr);
+    AppTest::TearDown();
+  }
+  std::string file() const { return home() + "/Library/keychain.json"; }
+  unsigned fileMode() const {
+    struct stat st {};
+    EXPECT_EQ(::stat(file().c_str(), &st), 0);
+    return st.st_mode & 0777;
+  }
+};
+
+TEST_F(KeychainTest, ItemsPersistInAnOwnerOnlyFile) {
+  auto& k = Keychain::shared();
+  EXPECT_TRUE(k.set("UserName", "alice@example.test"));
+  EXPECT_TRUE(k.set("Password", "s3cret"));
+  EXPECT_TRUE(k.setData("cryptography-iv", Bytes{0x00, 0x01, 0xfe, 0xff}));
+  EXPECT_EQ(fileMode(), 0600u);
+
+  Keychain fresh;
+  EXPECT_EQ(fresh.string("UserName"), "alice@example.test");
+  EXPECT_EQ(fresh.string("Password"), "s3cret");
+  EXPECT_EQ(fresh.data("cryptography-iv"), (Bytes{0x00, 0x01, 0xfe, 0xff}));
+  EXPECT_EQ(fresh.data("Password"), platform::bytesOf("s3cret"));  // text reads as data too
+  EXPECT_FALSE(fresh.string("token.login").has_value());
+  EXPECT_FALSE(fresh.data("token.login").has_value());
+}
+
+TEST_F(KeychainTest, RemovalIsPersisted) {
+  auto& k = Keychain::shared();
+  k.set("UserName", "alice");
+  k.set("PlaceUID", "p-1");
+  EXPECT_TRUE(k.remove("UserName"));
+  EXPECT_TRUE(k.remove("UserName"));  // nothing left to remove is not a failure
+  {
+    Keychain fresh;
+    EXPECT_FALSE(fresh.contains("UserName"));
+    EXPECT_EQ(fresh.string("PlaceUID"), "p-1");
+  }
+  EXPECT_TRUE(k.removeAll());
+  k.reload();
+  EXPECT_FALSE(k.contains("PlaceUID"));
+  EXPECT_EQ(fileMode(), 0600u);
+}
+
+TEST_F(KeychainTest, FailedWriteKeepsTheOldItemInMemoryAndOnDisk) {
+  auto& k = Keychain::shared();
+  ASSERT_TRUE(k.set("token.login", "old"));
+  platform::detail::setRenameHookForTesting([](const std::string&, const std::string&) { return -1; });
+  EXPECT_FALSE(k.set("token.login", "new"));
+  EXPECT_FALSE(k.remove("token.login"));
+  EXPECT_EQ(k.string("token.login"), "old");
+  platform::detail::setRenameHookForTesting(nullptr);
+  k.reload();
+  EXPECT_EQ(k.string("token.login"), "old");
+}
+
+TEST_F(KeychainTest, FileReadableByOthersIsClosedDownOnLoad) {
+  Keychain::shared().set("UserName", "alice");
+  ASSERT_EQ(::chmod(file().c_str(), 0644), 0);
+  Keychain fresh;
+  EXPECT_EQ(fresh.string("UserName"), "alice");
+  EXPECT_EQ(fileMode(), 0600u);
+}
+
+}  // namespace
