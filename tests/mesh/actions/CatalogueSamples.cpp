@@ -1,0 +1,127 @@
+#include "CatalogueSamples.hpp"
+
+namespace catalogue_samples {
+
+namespace {
+using A = ZUZOzevAction;
+using platform::Bytes;
+
+Bytes bytes(size_t n) {
+  Bytes b;
+  for (size_t i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(0xA0 + i));
+  return b;
+}
+DIZsensorValue humidity() { return *DIZsensorValue::initWithInternalHumidity(40); }
+DIZsensorValue temperature() { return *DIZsensorValue::initWithInternalAirTemperature(293.15); }
+}  // namespace
+
+const std::vector<FactoryRow>& rows() {
+  static const std::vector<FactoryRow> all = {
+      {[] { return A::initWithLargeObjectTransferAnnounce(kDestination, 1, 2, 3, bytes(3), 4); }, "large_object_transfer", "announce",
+       0, {"CompanyCode", "TypeEncoding", "Size", "ObjectVersion", "TargetDestination"}},
+      {[] { return A::initWithBeaconGetBeaconStatus(kDestination, 1); }, "beacon", "get_beacon_status", 1, {"BeaconType"}},
+      {[] { return A::initWithBeaconGetTypes(kDestination); }, "beacon", "get_types", 2, {}},
+      {[] { return A::initWithBeaconSetStatus(kDestination, 2, 1, 2, 3, 4); }, "beacon", "set_status", 3,
+       {"BeaconType", "BeaconInterval", "MeshInterval", "MeshTime", "TXPower"}},
+      {[] { return A::initWithBeaconGetPayload(kDestination, 3); }, "beacon", "get_payload", 4, {"PayloadType"}},
+      {[] { return A::initWithBeaconPayloadAck(kDestination, 4, 1, 2); }, "beacon", "payload_ack", 5,
+       {"PayloadType", "AckOrNack", "PayloadID"}},
+      {[] { return A::initWithBeaconProxyGetDevices(kDestination); }, "beacon_proxy", "get_devices", 6, {}},
+      {[] { return A::initWithSensorSetState(kDestination, 1, 5); }, "sensor", "set_state", 7, {"Type", "RepeatInterval"}},
+      {[] { return A::initWithSensorGetTypes(kDestination, 1); }, "sensor", "get_types", 8, {"FirstType"}},
+      {[] { return A::initWithSensorWriteValue(kDestination, humidity(), temperature(), true); }, "sensor", "write_value", 9,
+       {"value", "value1", "acknowledge"}},
+      {[] { return A::initWithSensorWriteValue(kDestination, humidity(), temperature(), false); }, "sensor", "write_value", 10,
+       {"value", "value1", "acknowledge"}},
+      {[] { return A::initWithSensorGetState(kDestination, 3); }, "sensor", "get_state", 11, {"Type"}},
+      {[] { return A::initWithSensorReadValue(kDestination, 3, 4); }, "sensor", "read_value", 12, {"Type", "Type2"}},
+      {[] { return A::initWithActuatorGetTypes(kDestination, 1); }, "actuator", "get_types", 13, {"FirstType"}},
+      {[] { return A::initWithActuatorGetValueAck(kDestination, 3); }, "actuator", "get_value_ack", 14, {"Type"}},
+      {[] { return A::initWithActuatorSetValue(kDestination, temperature(), true); }, "actuator", "set_value", 15,
+       {"Value", "acknowledge"}},
+      {[] { return A::initWithActuatorSetValue(kDestination, temperature(), false); }, "actuator", "set_value", 16,
+       {"Value", "acknowledge"}},
+      {[] { return A::initWithDataBlockSend(kDestination, bytes(5)); }, "data", "block_send", 17, {"DatagramOctets"}},
+      {[] { return A::initWithPingRequest(kDestination, bytes(4), 5); }, "ping", "request", 18, {"ArbitraryData", "RspTTL"}},
+      {[] { return A::initWithTuningSetConfig(kDestination, 1, 2, 3, 4, 5, 6, 1); }, "tuning", "set_config", 19,
+       {"NumeratorHighTrafficNeighRatio", "NumeratorNormalTrafficNeighRatio", "DenominatorTrafficNeighRatio",
+        "NormalGoalValue", "HighGoalValue", "CurrentScanDutyCycle", "AckRequest"}},
+      {[] { return A::initWithTuningGetStats(kDestination, 7); }, "tuning", "get_stats", 20, {"MissingReplyParts"}},
+      {[] { return A::initWithTuningProbe(kDestination, 1, 2, 3, 4, 5); }, "tuning", "probe", 21,
+       {"TransmissionRateAndTxPower", "NumAudibleNeighbours", "AverageNumNeighbours", "ScanDutyCycle",
+        "BatteryState"}},
+      {[] { return A::initWithExtensionRequest(kDestination, bytes(6), 1, 2); }, "extension", "request", 22,
+       {"ExtensionHash", "ProposedOpCode", "Range"}},
+      {[] { return A::initWithTimeSetState(kDestination, 60); }, "time", "set_state", 23, {"Interval"}},
+      {[] { return A::initWithTimeGetState(kDestination); }, "time", "get_state", 24, {}},
+      {[] { return A::initWithAttentionSetState(kDestination, 1, 500); }, "attention", "set_state", 25,
+       {"AttractAttention", "Duration"}},
+      {[] { return A::initWithBearerSetState(kDestination, 0, 1, 5); }, "bearer", "set_state", 26,
+       {"BearerRelayActive", "BearerEnabled", "BearerPromiscuous"}},
+      {[] { return A::initWithBearerGetState(kDestination); }, "bearer", "get_state", 27, {}},
+      {[] { return A::initWithGroupGetNumberOfModelGroupids(kDestination, 2); }, "group", "get_number_of_model_groupids", 28,
+       {"Model"}},
+      {[] { return A::initWithGroupSetModelGroupid(kDestination, 1, 2, 3, 4); }, "group", "set_model_groupid", 29,
+       {"Model", "GroupIndex", "Instance", "GroupID"}},
+      {[] { return A::initWithGroupGetModelGroupid(kDestination, 1, 2); }, "group", "get_model_groupid", 30,
+       {"Model", "GroupIndex"}},
+      {[] { return A::initWithBatteryGetState(kDestination); }, "battery", "get_state", 31, {}},
+      {[] { return A::initWithWatchdogMessage(kDestination, 4, bytes(3)); }, "watchdog", "message", 32, {"RspSize", "RandomData"}},
+      {[] { return A::initWithWatchdogSetInterval(kDestination, 1, 2); }, "watchdog", "set_interval", 33,
+       {"Interval", "ActiveAfterTime"}},
+      {[] { return A::initWithConfigGetMessageParams(kDestination); }, "config", "get_message_params", 34, {}},
+      {[] { return A::initWithConfigSetDeviceIdentifier(kDestination, bytes(8), 0x8002); }, "config", "set_device_identifier", 35,
+       {"DeviceHash", "DeviceID"}},
+      {[] { return A::initWithConfigDiscoverDevice(kDestination); }, "config", "discover_device", 36, {}},
+      {[] { return A::initWithConfigSetParameters(kDestination, 1, 2, 3, 4, 5); }, "config", "set_parameters", 37,
+       {"TxInterval", "TxDuration", "RxDutyCycle", "TxPower", "TimeToLive"}},
+      {[] { return A::initWithConfigLastSequenceNumber(kDestination, bytes(3)); }, "config", "last_sequence_number", 38,
+       {"LastSequenceNumber"}},
+      {[] { return A::initWithConfigGetInfo(kDestination, 5); }, "config", "get_info", 39, {"Info"}},
+      {[] { return A::initWithConfigSetMessageParams(kDestination, 1, 2, 3); }, "config", "set_message_params", 40,
+       {"TxQueueSize", "RelayRepeatCount", "DeviceRepeatCount"}},
+      {[] { return A::initWithConfigResetDevice(kDestination, bytes(8)); }, "config", "reset_device", 41, {"Signature"}},
+      {[] { return A::initWithConfigGetParameters(kDestination); }, "config", "get_parameters", 42, {}},
+      {[] { return A::initWithAssetSetState(kDestination, 1, 4, 3, 4, 5, 6); }, "asset", "set_state", 43,
+       {"Interval", "SideEffects", "ToDestinationID", "TxPower", "NumAnnounces", "AnnounceInterval"}},
+      {[] { return A::initWithAssetGetState(kDestination); }, "asset", "get_state", 44, {}},
+      {[] { return A::initWithPowerToggleState(kDestination, true); }, "power", "toggle_state", 45, {"acknowledge"}},
+      {[] { return A::initWithPowerToggleState(kDestination, false); }, "power", "toggle_state", 46, {"acknowledge"}},
+      {[] { return A::initWithPowerSetState(kDestination, 1, true); }, "power", "set_state", 47, {"State", "acknowledge"}},
+      {[] { return A::initWithPowerSetState(kDestination, 1, false); }, "power", "set_state", 48, {"State", "acknowledge"}},
+      {[] { return A::initWithPowerGetState(kDestination); }, "power", "get_state", 49, {}},
+      {[] { return A::initWithFirmwareGetVersion(kDestination); }, "firmware", "get_version", 50, {}},
+      {[] { return A::initWithFirmwareUpdateRequired(kDestination); }, "firmware", "update_required", 51, {}},
+      {[] { return A::initWithTrackerFind(kDestination, 0x8003); }, "tracker", "find", 52, {"DeviceID"}},
+      {[] { return A::initWithTrackerSetProximityConfig(kDestination, 1, 2, 3, 4, 5, 6, 7); }, "tracker",
+       "set_proximity_config", 53,
+       {"Zone0RssiThreshold", "Zone1RssiThreshold", "Zone2RssiThreshold", "CacheDeleteInterval", "DelayOffset",
+        "DelayFactor", "ReportDest"}},
+      {[] { return A::initWithDiagnosticState(kDestination, 1, 2, 3, 4); }, "diagnostic", "state", 54,
+       {"Flag", "Mode", "RSSI", "RSSIBIN"}},
+      {[] { return A::initWithDiagnosticGetStats(kDestination, 1); }, "diagnostic", "get_stats", 55, {"Flag"}},
+      {[] { return A::initWithLightSetColorTemp(kDestination, 2700, 10); }, "light", "set_color_temp", 56,
+       {"ColorTemperature", "TempDuration"}},
+      {[] { return A::initWithLightGetWhite(kDestination); }, "light", "get_white", 57, {}},
+      {[] { return A::initWithLightSetRgb(kDestination, 1, 2, 3, 4, 5, true); }, "light", "set_rgb", 58,
+       {"Level", "Red", "Green", "Blue", "ColorDuration", "acknowledge"}},
+      {[] { return A::initWithLightSetRgb(kDestination, 1, 2, 3, 4, 5, false); }, "light", "set_rgb", 59,
+       {"Level", "Red", "Green", "Blue", "ColorDuration", "acknowledge"}},
+      {[] { return A::initWithLightSetWhite(kDestination, 1, 2, true); }, "light", "set_white", 60,
+       {"Level", "Duration", "acknowledge"}},
+      {[] { return A::initWithLightSetWhite(kDestination, 1, 2, false); }, "light", "set_white", 61,
+       {"Level", "Duration", "acknowledge"}},
+      {[] { return A::initWithLightSetLevel(kDestination, 1, true); }, "light", "set_level", 62, {"Level", "acknowledge"}},
+      {[] { return A::initWithLightSetLevel(kDestination, 1, false); }, "light", "set_level", 63, {"Level", "acknowledge"}},
+      {[] { return A::initWithLightGetState(kDestination); }, "light", "get_state", 64, {}},
+      {[] { return A::initWithLightSetPowerLevel(kDestination, 1, 2, 3, 4, 5, true); }, "light", "set_power_level", 65,
+       {"Power", "Level", "LevelDuration", "Sustain", "Decay", "acknowledge"}},
+      {[] { return A::initWithLightSetPowerLevel(kDestination, 1, 2, 3, 4, 5, false); }, "light", "set_power_level", 66,
+       {"Power", "Level", "LevelDuration", "Sustain", "Decay", "acknowledge"}},
+      {[] { return A::initWithExtensionSendMessage(kDestination, 0x50, bytes(8)); }, "extension", "extension_send_message", 1000,
+       {"Opcode", "Message"}},
+  };
+  return all;
+}
+
+}  // namespace catalogue_samples
