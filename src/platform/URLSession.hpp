@@ -33,7 +33,9 @@ struct URLRequest {
   Headers headers;
   Bytes body;
   std::vector<MultipartPart> multipart;  // when non-empty, sent as multipart/form-data
-  double timeoutInterval = 10.0;         // seconds, request time-out
+  // Seconds without progress before the request fails with kTimedOut; 0 or
+  // less: the session's timeoutIntervalForRequest.
+  double timeoutInterval = 10.0;
 };
 
 struct HTTPResponse {
@@ -49,6 +51,11 @@ inline constexpr long long kTimedOut = -1001;
 inline constexpr long long kCannotConnectToHost = -1004;
 inline constexpr long long kNotConnectedToInternet = -1009;
 inline constexpr long long kBadURL = -1000;
+inline constexpr long long kUnsupportedURL = -1002;
+inline constexpr long long kCannotFindHost = -1003;
+inline constexpr long long kNetworkConnectionLost = -1005;
+inline constexpr long long kHTTPTooManyRedirects = -1007;
+inline constexpr long long kBadServerResponse = -1011;
 inline constexpr long long kCancelled = -999;
 inline constexpr long long kServerCertificateUntrusted = -1202;
 inline constexpr long long kSecureConnectionFailed = -1200;
@@ -56,8 +63,8 @@ inline constexpr long long kUnknown = -1;
 }  // namespace URLError
 
 struct URLSessionConfiguration {
-  double timeoutIntervalForRequest = 10.0;   // seconds without progress
-  double timeoutIntervalForResource = 10.0;  // seconds for the whole exchange
+  double timeoutIntervalForRequest = 10.0;   // seconds without progress (see URLRequest)
+  double timeoutIntervalForResource = 10.0;  // seconds for the whole exchange; 0: none
   Headers additionalHeaders;
   // Public-key pinning: SHA-256 of the DER SubjectPublicKeyInfo of at least
   // one certificate in the verified chain must be one of these. Empty: no
@@ -66,7 +73,8 @@ struct URLSessionConfiguration {
   // Extra trust anchors (PEM files), e.g. a self-signed test certificate.
   std::vector<std::string> anchorCertificatePaths;
   // Verify the server's chain and host name (off only for a pinned peer whose
-  // certificate is not issued for its host name).
+  // certificate is not issued for its host name). Without chain verification
+  // the pins are checked against the certificates the server presents.
   bool verifyPeer = true;
   bool verifyHost = true;
 };

@@ -1,0 +1,510 @@
+// The URL session against loopback peers: methods, headers, bodies, multipart,
+// failures mapped to the URL error codes, server trust with anchors and
+// public-key pins, cancellation, and delivery of completions on the main queue.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/Dispatch.hpp"
+#include "platform/Json.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/URLSession.hpp"
+#include "support/AppTest.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/TestCertificate.hpp"
+
+namespace {
+
+using platform::Bytes;
+using platform::HTTPResponse;
+using platform::URLRequest;
+using platform::URLSession;
+using platform::URLSessionConfiguration;
+using razad_test::LoopbackRequest;
+using razad_test::LoopbackResponse;
+using razad_test::LoopbackServer;
+namespace URLError = platform::URLError;
+
+struct Reply {
+  int calls = 0;
+  std::optional<HTTPResponse> response;
+  Bytes body;
+  std::optional<platform::Error> error;
+  bool onMainThread = false;
+};
+
+// Holds a handler until the test releases it (or a few seconds pass), so an
+// exchange can be left hanging without sleeping in the test itself.
+class Gate {
+ public:
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(5), [&] { return open_; });
+  }
+  void open() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      open_ = true;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool open_ = false;
+};
+
+class URLSessionTest : public razad_test::AppTest {
+ protected:
+  // Starts the task; the completion records into the returned reply.
+  std::shared_ptr<Reply> start(URLSession& session, const URLRequest& request,
+                               std::shared_ptr<platform::URLSessionTask>* task = nullptr) {
+    auto reply = std::make_shared<Reply>();
+    auto started = session.dataTask(request, [reply](std::optional<HTTPResponse> response, Bytes body,
+                                                     std::optional<platform::Error> error) {
+      ++reply->calls;
+      reply->response = std::move(response);
+      reply->body = std::move(body);
+      reply->error = std::move(error);
+      reply->onMainThread = platform::RunLoop::main().isMainThread();
+    });
+    if (task) *task = started;
+    return reply;
+  }
+
+  // Runs the task to its completion: the worker finishes, then the main queue
+  // delivers.
+  Reply fetch(URLSession& session, const URLRequest& request) {
+    auto reply = start(session, request);
+    drain();
+    EXPECT_EQ(reply->calls, 1);
+    return *reply;
+  }
+  Reply fetch(const URLRequest& request) { return fetch(session_, request); }
+
+  static URLRequest request(const std::string& url, const std::string& method = "GET") {
+    URLRequest r;
+    r.url = url;
+    r.method = method;
+    return r;
+  }
+
+  static long long errorCode(const Reply& reply) { return reply.error ? reply.error->code : 0; }
+
+  void TearDown() override {
+    gate_.open();  // lets held handlers end before the server stops
+    AppTest::TearDown();
+  }
+
+  Gate gate_;  // outlives the server, whose handlers may wait on it
+  URLSession session_;
+  LoopbackServer server_;
+};
+
+TEST_F(URLSessionTest, GetSendsHeadersAndReadsStatusHeadersAndBody) {
+  server_.on("GET", "/things/(\\w+)", [](const LoopbackRequest& req, LoopbackResponse& res) {
+    res.status = 203;
+    res.headers["X-Reply-Token"] = "t-" + req.captures.at(0);
+    res.headers["Set-Cookie"] = "a=1";
+    res.body = req.query.count("q") ? req.query.at("q") : "";
+  });
+  URLSessionConfiguration config;
+  config.additionalHeaders["Accept"] = "application/json";
+  config.additionalHeaders["tenantUid"] = "session-wide";
+  URLSession session(config);
+  URLRequest r = request(server_.url("/things/lamp?q=" + platform::percentEncode("a b&c")));
+  r.headers["TENANTUID"] = "per-request";
+
+  Reply reply = fetch(session, r);
+  ASSERT_FALSE(reply.error) << reply.error->localizedDescription();
+  ASSERT_TRUE(reply.response);
+  EXPECT_EQ(reply.response->statusCode, 203);
+  EXPECT_EQ(reply.response->url, r.url);
+  EXPECT_EQ(reply.response->headers.at("x-reply-token"), "t-lamp");
+  EXPECT_EQ(reply.response->headers.at("CONTENT-TYPE"), "text/plain");
+  EXPECT_EQ(platform::stringOf(reply.body), "a b&c");
+
+  auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].path, "/things/lamp");
+  EXPECT_EQ(seen[0].headers.at("accept"), "application/json");
+  EXPECT_EQ(seen[0].headers.at("tenantuid"), "per-request");  // the request's field wins, sent once
+}
+
+TEST_F(URLSessionTest, HeadReadsStatusAndHeadersWithoutBody) {
+  server_.on("GET", "/probe", [](const LoopbackRequest&, LoopbackResponse& res) {
+    res.headers["X-Probe"] = "yes";
+    res.body = "a body that HEAD must not read";
+  });
+  Reply reply = fetch(request(server_.url("/probe"), "HEAD"));
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 200);
+  EXPECT_EQ(reply.response->headers.at("x-probe"), "yes");
+  EXPECT_TRUE(reply.body.empty());
+  ASSERT_EQ(server_.requestCount(), 1u);
+  EXPECT_EQ(server_.requests()[0].method, "HEAD");
+}
+
+TEST_F(URLSessionTest, PostsJsonBody) {
+  server_.on("POST", "/oauth/token", [](const LoopbackRequest& req, LoopbackResponse& res) {
+    auto json = platform::Json::parse(req.body);
+    res.status = 201;
+    res.contentType = "application/json";
+    res.body = platform::Json{{"echo", json["name"]}}.dump();
+  });
+  URLRequest r = request(server_.url("/oauth/token"), "POST");
+  r.headers["Content-Type"] = "application/json";
+  r.body = platform::bytesOf(R"({"name":"Kastrel \u00e9"})");
+
+  Reply reply = fetch(r);
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 201);
+  EXPECT_EQ(platform::Json::parse(platform::stringOf(reply.body))["echo"], "Kastrel \xc3\xa9");
+  auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].headers.at("content-type"), "application/json");
+  EXPECT_EQ(seen[0].body, platform::stringOf(r.body));
+}
+
+TEST_F(URLSessionTest, OtherMethodsCarryTheirBodies) {
+  struct Case {
+    std::string method;
+    std::string body;
+  };
+  const Case cases[] = {{"PUT", "put body"}, {"PUT", ""}, {"PATCH", "{\"a\":1}"}, {"DELETE", ""},
+                        {"DELETE", "gone"}};
+  for (const Case& c : cases) {
+    server_.clearRequests();
+    server_.on(c.method, "/item", [](const LoopbackRequest& req, LoopbackResponse& res) {
+      res.body = req.method + ":" + req.body;
+    });
+    URLRequest r = request(server_.url("/item"), c.method);
+    r.body = platform::bytesOf(c.body);
+    Reply reply = fetch(r);
+    ASSERT_FALSE(reply.error) << c.method;
+    EXPECT_EQ(platform::stringOf(reply.body), c.method + ":" + c.body);
+    ASSERT_EQ(server_.requestCount(), 1u) << c.method;
+    EXPECT_EQ(server_.requests()[0].method, c.method);
+  }
+}
+
+TEST_F(URLSessionTest, SendsMultipartFieldsAndFiles) {
+  server_.on("POST", "/upload", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "ok"; });
+  URLRequest r = request(server_.url("/upload"), "POST");
+  r.headers["Content-Type"] = "multipart/form-data";  // replaced by one with the boundary
+  const Bytes binary = {0x00, 0xff, 0x0d, 0x0a, 0x2d, 0x2d};
+  r.multipart = {{"user", "", "", platform::bytesOf("alice")},
+                 {"file", "history.zip", "application/zip", binary}};
+  Reply reply = fetch(r);
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(platform::stringOf(reply.body), "ok");
+
+  auto seen = server_.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].headers.at("content-type").rfind("multipart/form-data; boundary=", 0), 0u);
+  ASSERT_EQ(seen[0].parts.size(), 2u);
+  for (const auto& part : seen[0].parts) {
+    if (part.name == "user") {
+      EXPECT_EQ(part.content, "alice");
+      EXPECT_EQ(part.filename, "");
+    } else {
+      EXPECT_EQ(part.name, "file");
+      EXPECT_EQ(part.filename, "history.zip");
+      EXPECT_EQ(part.contentType, "application/zip");
+      EXPECT_EQ(part.content, platform::stringOf(binary));
+    }
+  }
+}
+
+TEST_F(URLSessionTest, FollowsRedirectsToTheFinalResponse) {
+  server_.on("GET", "/old", [](const LoopbackRequest&, LoopbackResponse& res) {
+    res.status = 302;
+    res.headers["Location"] = "/new";
+    res.headers["X-Hop"] = "first";
+    res.body = "moved";
+  });
+  server_.on("GET", "/new", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "here"; });
+  Reply reply = fetch(request(server_.url("/old")));
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 200);
+  EXPECT_EQ(reply.response->url, server_.url("/new"));
+  EXPECT_EQ(reply.response->headers.count("X-Hop"), 0u);
+  EXPECT_EQ(platform::stringOf(reply.body), "here");
+}
+
+TEST_F(URLSessionTest, StatusErrorsAreResponsesNotErrors) {
+  Reply reply = fetch(request(server_.url("/nowhere")));
+  ASSERT_FALSE(reply.error);
+  EXPECT_EQ(reply.response->statusCode, 404);
+}
+
+TEST_F(URLSessionTest, TimesOutWhenTheServerStaysSilent) {
+  server_.on("GET", "/slow", [this](const LoopbackRequest&, LoopbackResponse& res) {
+    gate_.wait();
+    res.body = "late";
+  });
+  struct Case {
+    const char* name;
+    double requestTimeout;
+    double resourceTimeout;
+  };
+  // The idle limit of the request, then the limit on the whole exchange.
+  for (const Case& c : {Case{"request", 0.3, 30}, Case{"resource", 30, 0.3}}) {
+    URLSessionConfiguration config;
+    config.timeoutIntervalForResource = c.resourceTimeout;
+    URLSession session(config);
+    URLRequest r = request(server_.url("/slow"));
+    r.timeoutInterval = c.requestTimeout;
+    auto began = std::chrono::steady_clock::now();
+    Reply reply = fetch(session, r);
+    auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(errorCode(reply), URLError::kTimedOut) << c.name;
+    if (reply.error) {
+      EXPECT_EQ(reply.error->domain, URLError::kDomain);
+    }
+    EXPECT_FALSE(reply.response);
+    EXPECT_LT(took, std::chrono::seconds(4)) << c.name;  // ended by the limit, not by the gate
+  }
+}
+
+TEST_F(URLSessionTest, RefusedConnectionIsCannotConnectToHost) {
+  // A bound socket that does not listen: its port refuses connections.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  Reply reply = fetch(request("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+  ::close(fd);
+  EXPECT_EQ(errorCode(reply), URLError::kCannotConnectToHost);
+  EXPECT_FALSE(reply.response);
+}
+
+TEST_F(URLSessionTest, RefusesBadRequestsWithoutSending) {
+  struct Case {
+    std::string url;
+    std::string method;
+    std::string headerName;
+    std::string headerValue;
+    long long code;
+  };
+  const std::string ok = server_.url("/x");
+  const Case cases[] = {
+      {"", "GET", "", "", URLError::kBadURL},
+      {"not a url", "GET", "", "", URLError::kBadURL},
+      {"ftp://127.0.0.1/file", "GET", "", "", URLError::kUnsupportedURL},
+      {"file:///etc/passwd", "GET", "", "", URLError::kUnsupportedURL},
+      {ok, "GET", "X-Evil", "a\r\nX-Injected: 1", URLError::kUnknown},
+      {ok, "GET", "Bad Name", "v", URLError::kUnknown},
+      {ok, "GET\r\nX: y", "", "", URLError::kUnknown},
+  };
+  for (const Case& c : cases) {
+    URLRequest r = request(c.url, c.method);
+    if (!c.headerName.empty()) r.headers[c.headerName] = c.headerValue;
+    Reply reply = fetch(r);
+    EXPECT_EQ(errorCode(reply), c.code) << c.url << " " << c.headerName;
+  }
+  EXPECT_EQ(server_.requestCount(), 0u);
+}
+
+TEST_F(URLSessionTest, CancelEndsTheTaskOnceWithCancelled) {
+  server_.on("GET", "/hang", [this](const LoopbackRequest&, LoopbackResponse&) { gate_.wait(); });
+  std::shared_ptr<platform::URLSessionTask> task;
+  auto reply = start(session_, request(server_.url("/hang")), &task);
+  // Wait (bounded) until the exchange is under way, then cancel it.
+  for (int i = 0; i < 500 && server_.requestCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server_.requestCount(), 1u);
+  auto began = std::chrono::steady_clock::now();
+  task->cancel();
+  drain();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+  EXPECT_EQ(reply->calls, 1);
+  EXPECT_EQ(errorCode(*reply), URLError::kCancelled);
+  task->cancel();  // again, after the end: nothing more
+  drain();
+  EXPECT_EQ(reply->calls, 1);
+
+  // Cancelled straight after it was made: the same single completion.
+  server_.clearRequests();
+  std::shared_ptr<platform::URLSessionTask> early;
+  auto second = start(session_, request(server_.url("/hang")), &early);
+  early->cancel();
+  drain();
+  EXPECT_EQ(second->calls, 1);
+  EXPECT_EQ(errorCode(*second), URLError::kCancelled);
+  EXPECT_NE(task->identifier(), early->identifier());
+}
+
+TEST_F(URLSessionTest, CompletionRunsOnTheMainQueueOnlyWhenItIsDrained) {
+  server_.on("GET", "/ping", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "pong"; });
+  auto reply = start(session_, request(server_.url("/ping")));
+  platform::DispatchQueue::global().waitIdle();  // the worker has finished the exchange
+  EXPECT_EQ(server_.requestCount(), 1u);
+  EXPECT_EQ(reply->calls, 0);  // ... but the main queue has not run yet
+  EXPECT_GE(platform::RunLoop::main().drain(), 1u);
+  EXPECT_EQ(reply->calls, 1);
+  EXPECT_TRUE(reply->onMainThread);
+  EXPECT_EQ(platform::stringOf(reply->body), "pong");
+}
+
+TEST_F(URLSessionTest, SendSynchronouslyAnswersOnTheCallingThread) {
+  server_.on("GET", "/sync", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "now"; });
+  std::optional<HTTPResponse> response;
+  Bytes body;
+  std::optional<platform::Error> error;
+  session_.sendSynchronously(request(server_.url("/sync")), response, body, error);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(response->statusCode, 200);
+  EXPECT_EQ(platform::stringOf(body), "now");
+  EXPECT_EQ(platform::RunLoop::main().drain(), 0u);  // nothing went through the main queue
+}
+
+TEST_F(URLSessionTest, SharedSessionTakesTheStartUpConfigurationUntilReset) {
+  URLSessionConfiguration config;
+  config.timeoutIntervalForResource = 100;
+  config.additionalHeaders["tenantUid"] = "t";
+  URLSession::configureShared(config);
+  EXPECT_EQ(URLSession::shared().configuration().timeoutIntervalForResource, 100);
+  EXPECT_EQ(URLSession::shared().configuration().additionalHeaders.at("TENANTUID"), "t");
+  platform::Singletons::resetAll();
+  EXPECT_EQ(URLSession::shared().configuration().timeoutIntervalForResource, 10);
+}
+
+TEST(URLSessionText, PercentEncodeKeepsOnlyUnreservedCharacters) {
+  EXPECT_EQ(platform::percentEncode("AZaz09-._~"), "AZaz09-._~");
+  EXPECT_EQ(platform::percentEncode("a b&c=d/e?f#g+h%"), "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%25");
+  EXPECT_EQ(platform::percentEncode("\xc3\xa9"), "%C3%A9");
+  EXPECT_EQ(platform::percentEncode(std::string("\0\n", 2)), "%00%0A");
+  EXPECT_EQ(platform::percentEncode(""), "");
+}
+
+// ---------------------------------------------------------------------------
+// Server trust.
+
+class URLSessionTrustTest : public URLSessionTest {
+ protected:
+  void SetUp() override {
+    URLSessionTest::SetUp();
+    folder_ = razad_test::makeTempDir("razad-trust-");
+  }
+  void TearDown() override {
+    URLSessionTest::TearDown();
+    razad_test::removeTree(folder_);
+  }
+  static void answerOk(LoopbackServer& server) {
+    server.on("GET", "/secure", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "secret"; });
+  }
+  Reply fetchSecure(LoopbackServer& server, const URLSessionConfiguration& config) {
+    URLSession session(config);
+    return fetch(session, request(server.url("/secure")));
+  }
+  std::string folder_;
+};
+
+TEST_F(URLSessionTrustTest, SelfSignedServerNeedsItsAnchorAndAPinnedKey) {
+  LoopbackServer https(LoopbackServer::Scheme::Https);
+  answerOk(https);
+  const auto& cert = https.certificate();
+  const Bytes otherKey = razad_test::makeSelfSignedCertificate(folder_, "other").publicKeySha256;
+
+  struct Case {
+    const char* name;
+    bool anchor;
+    std::vector<Bytes> pins;
+    bool verifyPeer;
+    long long code;  // 0: the reply arrives
+  };
+  const Case cases[] = {
+      {"anchor, no pins", true, {}, true, 0},
+      {"anchor, pinned", true, {otherKey, cert.publicKeySha256}, true, 0},
+      {"anchor, pin mismatch", true, {otherKey}, true, URLError::kServerCertificateUntrusted},
+      {"no anchor", false, {}, true, URLError::kServerCertificateUntrusted},
+      {"no anchor, pinned: the chain must verify first", false, {cert.publicKeySha256}, true,
+       URLError::kServerCertificateUntrusted},
+      {"chain not verified, pinned", false, {cert.publicKeySha256}, false, 0},
+      {"chain not verified, pin mismatch", false, {otherKey}, false, URLError::kServerCertificateUntrusted},
+  };
+  for (const Case& c : cases) {
+    https.clearRequests();
+    URLSessionConfiguration config;
+    if (c.anchor) config.anchorCertificatePaths = {cert.certificatePath};
+    config.pinnedPublicKeySha256 = c.pins;
+    config.verifyPeer = c.verifyPeer;
+    Reply reply = fetchSecure(https, config);
+    EXPECT_EQ(errorCode(reply), c.code) << c.name;
+    if (c.code == 0) {
+      EXPECT_EQ(platform::stringOf(reply.body), "secret") << c.name;
+    } else {
+      EXPECT_FALSE(reply.response) << c.name;
+      EXPECT_EQ(https.requestCount(), 0u) << c.name << ": the request must not be sent";
+    }
+  }
+}
+
+TEST_F(URLSessionTrustTest, PinMayMatchAnyCertificateOfTheVerifiedChain) {
+  auto authority = razad_test::makeCertificateAuthority(folder_, "Razad Test Root");
+  auto leaf = razad_test::makeServerCertificate(folder_, authority);
+  LoopbackServer https(leaf);
+  answerOk(https);
+  const Bytes unrelated = razad_test::makeCertificateAuthority(folder_, "Other Root", "other").publicKeySha256;
+
+  struct Case {
+    const char* name;
+    std::vector<Bytes> pins;
+    long long code;
+  };
+  const Case cases[] = {
+      {"root key pinned", {authority.publicKeySha256}, 0},
+      {"leaf key pinned", {leaf.publicKeySha256}, 0},
+      {"neither pinned", {unrelated}, URLError::kServerCertificateUntrusted},
+  };
+  for (const Case& c : cases) {
+    URLSessionConfiguration config;
+    config.anchorCertificatePaths = {authority.certificatePath};
+    config.pinnedPublicKeySha256 = c.pins;
+    Reply reply = fetchSecure(https, config);
+    EXPECT_EQ(errorCode(reply), c.code) << c.name;
+  }
+}
+
+TEST_F(URLSessionTrustTest, HostNameMustMatchUnlessHostCheckIsOff) {
+  auto cert = razad_test::makeSelfSignedCertificate(folder_, "elsewhere", "DNS:cloud.invalid");
+  LoopbackServer https(cert);
+  answerOk(https);
+  URLSessionConfiguration config;
+  config.anchorCertificatePaths = {cert.certificatePath};
+  EXPECT_EQ(errorCode(fetchSecure(https, config)), URLError::kServerCertificateUntrusted);
+  EXPECT_EQ(https.requestCount(), 0u);
+
+  // A pinned peer whose certificate names another host.
+  config.verifyHost = false;
+  config.pinnedPublicKeySha256 = {cert.publicKeySha256};
+  Reply reply = fetchSecure(https, config);
+  EXPECT_EQ(errorCode(reply), 0);
+  EXPECT_EQ(platform::stringOf(reply.body), "secret");
+}
+
+TEST_F(URLSessionTrustTest, UnreadableAnchorFailsSecureRequests) {
+  LoopbackServer https(LoopbackServer::Scheme::Https);
+  answerOk(https);
+  URLSessionConfiguration config;
+  config.anchorCertificatePaths = {https.certificate().certificatePath, folder_ + "/missing.pem"};
+  EXPECT_EQ(errorCode(fetchSecure(https, config)), URLError::kSecureConnectionFailed);
+  EXPECT_EQ(https.requestCount(), 0u);
+}
+
+}  // namespace
