@@ -1,0 +1,73 @@
+// Parser: usage summary replies.
+#include "app/model/JsonFields.hpp"
+#include "app/model/Parser.hpp"
+
+namespace jf = json_fields;
+using platform::Json;
+
+namespace {
+
+const Json& emptyList() {
+  static const Json kEmpty = Json::array();
+  return kEmpty;
+}
+
+// The list under `key` when usable, else an empty list.
+const Json& usableList(const Json& o, std::string_view key) {
+  const Json* list = jf::objectList(o, key);
+  return list ? *list : emptyList();
+}
+
+}  // namespace
+
+UsageSummary Parser::parseUsageSummary(const Object& reply) {
+  UsageSummary summary;
+  summary.previousTotalConsumption = jf::integer(reply, "previousTotalConsumption");
+  summary.lightLoads = parseUsageValues(usableList(reply, "lightLoads"));
+  summary.heavyLoads = parseUsageValues(usableList(reply, "heavyLoads"));
+  summary.totalLoads = sumUsageValues(summary.lightLoads, summary.heavyLoads);
+  summary.loads = parseLoadDetails(usableList(reply, "loads"));
+  return summary;
+}
+
+std::vector<UsageValues> Parser::parseUsageValues(const Object& elements) {
+  std::vector<UsageValues> values;
+  if (!jf::isObjectList(elements)) return values;
+  values.reserve(elements.size());
+  for (const auto& e : elements) values.push_back({jf::integer(e, "usageSum"), jf::integer(e, "usageTime")});
+  return values;
+}
+
+std::vector<LoadDetails> Parser::parseLoadDetails(const Object& elements) {
+  std::vector<LoadDetails> details;
+  if (!jf::isObjectList(elements)) return details;
+  details.reserve(elements.size());
+  for (const auto& e : elements) {
+    LoadDetails d;
+    d.floorUid = jf::text(e, "floorUid");
+    d.floorName = jf::text(e, "floorName");
+    d.roomUid = jf::text(e, "roomUid");
+    d.roomName = jf::text(e, "roomName");
+    d.deviceUid = jf::text(e, "deviceUid");
+    d.deviceName = jf::text(e, "deviceName");
+    d.loads = parseUsageValues(usableList(e, "loads"));
+    details.push_back(std::move(d));
+  }
+  return details;
+}
+
+std::vector<UsageValues> Parser::sumUsageValues(const std::vector<UsageValues>& light,
+                                                const std::vector<UsageValues>& heavy) {
+  // As many entries as the light series (the heavy one when there is no light
+  // series); the times come from the light series only.
+  size_t count = light.empty() ? heavy.size() : light.size();
+  std::vector<UsageValues> total;
+  total.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    int64_t lightSum = i < light.size() ? light[i].usageSum.value_or(0) : 0;
+    int64_t heavySum = i < heavy.size() ? heavy[i].usageSum.value_or(0) : 0;
+    int64_t time = i < light.size() ? light[i].usageTime.value_or(0) : 0;
+    total.push_back({lightSum + heavySum, time});
+  }
+  return total;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The signed-in user as the cloud knows it. Only the Parser fills it from JSON;
+// requests that send a user build their body field by field.
+#include <optional>
+#include <string>
+#include <utility>
+
+struct User {
+  using Text = std::optional<std::string>;
+
+  User() = default;
+  // Every field in order (the sign-in screen passes the user name and the
+  // hashed password and leaves the rest blank).
+  User(Text firstName, Text lastName, Text countryCode, Text validationCode, Text uuid, Text password,
+       Text status, Text email, Text roles, std::optional<double> createdTime, std::optional<double> modifiedTIme,
+       Text timezone, Text timezoneOffset, Text tag, Text parentTag, Text phoneNumber, Text securityAnswer)
+      : firstName(std::move(firstName)),
+        lastName(std::move(lastName)),
+        countryCode(std::move(countryCode)),
+        validationCode(std::move(validationCode)),
+        uuid(std::move(uuid)),
+        password(std::move(password)),
+        status(std::move(status)),
+        email(std::move(email)),
+        roles(std::move(roles)),
+        createdTime(createdTime),
+        modifiedTIme(modifiedTIme),
+        timezone(std::move(timezone)),
+        timezoneOffset(std::move(timezoneOffset)),
+        tag(std::move(tag)),
+        parentTag(std::move(parentTag)),
+        phoneNumber(std::move(phoneNumber)),
+        securityAnswer(std::move(securityAnswer)) {}
+
+  Text firstName;  // at sign-in: the entered user name
+  Text lastName;
+  Text countryCode;
+  Text validationCode;
+  Text uuid;
+  Text password;  // SHA-512 of the password as lower-case hex
+  Text status;
+  Text email;
+  Text roles;
+  std::optional<double> createdTime;
+  std::optional<double> modifiedTIme;
+  Text timezone;
+  Text timezoneOffset;
+  Text tag;
+  Text parentTag;
+  Text phoneNumber;  // "contactNumber" in JSON
+  Text securityAnswer;
+};
