@@ -2,6 +2,6 @@
 
 #include "platform/Settings.hpp"
 
-std::string cloudTenantUid() { return platform::Settings::string("cloud.tenantUid", "pwwxyslqx"); }
+std::string cloudTenantUid() { return platform::Settings::string("cloud.tenantUid", ""); }
 
 DeviceOpHistory::DeviceOpHistory() : tenantUid(cloudTenantUid()) {}

@@ -1,0 +1,56 @@
+#pragma once
+// What the simulated cloud keeps, in memory: accounts, places with their
+// trees, installer authorisations, device records, device history, IoT-hub
+// commands, live status and provisioning. Guarded by the cloud's data lock
+// (SimulatedCloud::withData).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Bytes.hpp"
+#include "platform/Json.hpp"
+
+namespace sim {
+
+struct CloudUser {
+  int64_t id = 0;
+  std::string uuid;
+  std::string firstName;
+  std::string email;
+  std::string contactNumber;  // the user name of the password grant
+  std::string password;       // as the application sends it (SHA-512 hex)
+  int64_t status = 1;         // 0: one-time password not verified yet
+  std::string otp;            // the code the next verification expects
+  int64_t passphraseRandomPos = 3;
+  std::string passphraseSalt = "salt";
+  std::string passphraseHashSalt = "hashSalt";
+  platform::Bytes profilePicture;
+};
+
+struct CloudData {
+  std::map<std::string, CloudUser> users;               // by uuid
+  std::map<std::string, platform::Json> places;         // place trees by uuid; "userUid" is the owner
+  std::map<std::string, platform::Json> placeAuths;     // installer authorisations by uuid
+  std::map<std::string, std::vector<platform::Json>> placeDevices;  // device records by place uuid
+  std::vector<platform::Json> deviceHistory;            // uploaded records in arrival order
+  std::vector<platform::Json> commands;                 // posted command envelopes
+  std::map<std::string, platform::Json> liveStatus;     // live-status records by device uid
+  std::map<std::string, platform::Json> provisioned;    // provisioning answers by device uuid
+  // What a command post answers.
+  platform::Json commandReply = {{"code", "200"}, {"message", "Success"}, {"payload", "{}"}};
+  std::string otpForNewCodes = "123456";
+  int64_t nextId = 1;
+
+  // "sim-<n>-...": unique and stable within one run.
+  std::string newUuid();
+  CloudUser* userByName(const std::string& userName);
+  CloudUser* user(const std::string& uuid);
+  // The user's record as replies carry it (without the password).
+  platform::Json userJson(const CloudUser& user) const;
+  // The place of `userUuid` (owner), if any.
+  const platform::Json* placeOf(const std::string& userUuid) const;
+};
+
+}  // namespace sim

@@ -1,0 +1,273 @@
+#include "sim/cloud/SimulatedCloud.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Settings.hpp"
+#include "sim/cloud/CloudRouter.hpp"
+#include "sim/cloud/TokenService.hpp"
+
+namespace sim {
+namespace {
+
+struct Fault {
+  CloudFault fault;
+  std::string pathContains;
+  int remaining;
+  int delayMilliseconds;
+};
+
+std::string makeFolder() {
+  namespace fs = std::filesystem;
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    fs::path folder = fs::temp_directory_path() / ("razad-cloud-" + std::to_string(random()));
+    std::error_code ec;
+    if (fs::create_directory(folder, ec)) return folder.string();
+  }
+  throw std::runtime_error("simulated cloud: cannot make a folder for its certificate");
+}
+
+CloudRequest recordOf(const httplib::Request& request) {
+  CloudRequest record;
+  record.method = request.method;
+  record.target = request.target;
+  record.path = request.target.substr(0, request.target.find('?'));
+  for (const auto& [name, value] : request.headers) {
+    auto it = record.headers.find(name);
+    if (it == record.headers.end())
+      record.headers.emplace(name, value);
+    else
+      it->second += ", " + value;
+  }
+  record.body = request.body;
+  for (const auto& [name, file] : request.files)
+    record.parts.push_back({file.name, file.filename, file.content_type, file.content});
+  return record;
+}
+
+}  // namespace
+
+std::string CloudRequest::header(const std::string& name) const {
+  auto it = headers.find(name);
+  return it == headers.end() ? std::string() : it->second;
+}
+
+bool CloudRequest::hasHeader(const std::string& name) const { return headers.count(name) > 0; }
+
+struct SimulatedCloud::Impl {
+  Options options;
+  std::string folder;  // the certificate's, removed on destruction
+  ServerCertificate certificate;
+  TokenService tokens;
+  std::mutex dataMutex;
+  CloudData data;
+  CloudRouter router{dataMutex, data, tokens};
+
+  std::unique_ptr<httplib::Server> server;
+  std::thread thread;
+  int port = 0;
+
+  mutable std::mutex stateMutex;  // faults, records, held requests
+  std::condition_variable released;
+  std::vector<Fault> faults;
+  std::vector<CloudRequest> records;
+  uint64_t releaseGeneration = 0;
+  bool stopping = false;
+
+  explicit Impl(Options o)
+      : options(std::move(o)),
+        tokens(options.clientId,
+               options.clientSecret.value_or(platform::Settings::string("cloud.oauth.clientSecret", ""))) {
+    if (options.https) {
+      folder = makeFolder();
+      certificate = makeSelfSignedCertificate(folder, "cloud");
+    }
+    router.add("POST", "/oauth/token", RouteAuth::none, [this](const CloudCall& call, httplib::Response& res,
+                                                                CloudData& data) {
+      // The password check needs the data, which the router has locked.
+      auto answer = tokens.grant(call.request.body, call.request.get_header_value("Authorization"),
+                                 [&data](const std::string& name, const std::string& password)
+                                     -> std::optional<std::string> {
+                                   CloudUser* user = data.userByName(name);
+                                   if (!user || user->password != password) return std::nullopt;
+                                   return user->uuid;
+                                 });
+      reply(res, answer.status, answer.body);
+    });
+    addAccountRoutes(router);
+    addPlaceRoutes(router);
+    addIotHubRoutes(router);
+  }
+
+  // The fault for this request, if one is armed for it.
+  std::optional<Fault> takeFault(const std::string& path) {
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+      if (path.find(it->pathContains) == std::string::npos) continue;
+      Fault fault = *it;
+      if (--it->remaining <= 0) faults.erase(it);
+      return fault;
+    }
+    return std::nullopt;
+  }
+
+  void answer(const httplib::Request& request, httplib::Response& response) {
+    std::optional<Fault> fault;
+    {
+      std::unique_lock<std::mutex> lock(stateMutex);
+      records.push_back(recordOf(request));
+      fault = takeFault(records.back().path);
+      if (fault && fault->fault == CloudFault::noAnswer) {
+        // Held until released or stopped; the client gives up first.
+        uint64_t generation = releaseGeneration;
+        released.wait_for(lock, std::chrono::milliseconds(options.maxHoldMilliseconds),
+                          [&] { return stopping || releaseGeneration != generation; });
+        response.status = 503;
+        return;
+      }
+      if (fault && fault->fault == CloudFault::slow)
+        released.wait_for(lock, std::chrono::milliseconds(fault->delayMilliseconds), [&] { return stopping; });
+    }
+    if (fault) {
+      switch (fault->fault) {
+        case CloudFault::unauthorized:
+          return reply(response, 401, {{"error", "invalid_token"}, {"error_description", "Access token expired"}});
+        case CloudFault::notFound:
+          return reply(response, 404, {{"code", "404"}, {"message", "Not found"}});
+        case CloudFault::serverError:
+          return reply(response, 500, {{"code", "500"}, {"message", "Internal server error"}});
+        default:
+          break;
+      }
+    }
+    router.dispatch(request, response);
+  }
+};
+
+SimulatedCloud::SimulatedCloud() : SimulatedCloud(Options{}) {}
+
+SimulatedCloud::SimulatedCloud(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+SimulatedCloud::~SimulatedCloud() {
+  stop();
+  if (!impl_->folder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(impl_->folder, ec);
+  }
+}
+
+void SimulatedCloud::start() {
+  if (impl_->server) return;
+  if (impl_->options.https)
+    impl_->server = std::make_unique<httplib::SSLServer>(impl_->certificate.certificatePath.c_str(),
+                                                         impl_->certificate.privateKeyPath.c_str());
+  else
+    impl_->server = std::make_unique<httplib::Server>();
+  auto& server = *impl_->server;
+  if (!server.is_valid()) throw std::runtime_error("simulated cloud: cannot set up the server");
+  auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { impl_->answer(req, res); };
+  server.Get(".*", dispatch);
+  server.Post(".*", dispatch);
+  server.Put(".*", dispatch);
+  server.Delete(".*", dispatch);
+  server.Patch(".*", dispatch);
+  impl_->port = server.bind_to_any_port("127.0.0.1");
+  if (impl_->port <= 0) throw std::runtime_error("simulated cloud: cannot listen on 127.0.0.1");
+  impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
+  // A stop() before the accept loop runs would be lost: wait for it (bounded).
+  for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void SimulatedCloud::stop() {
+  if (!impl_->server) return;
+  {
+    std::lock_guard<std::mutex> lock(impl_->stateMutex);
+    impl_->stopping = true;
+  }
+  impl_->released.notify_all();
+  impl_->server->stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+  impl_->server.reset();
+  std::lock_guard<std::mutex> lock(impl_->stateMutex);
+  impl_->stopping = false;
+}
+
+int SimulatedCloud::port() const { return impl_->port; }
+
+std::string SimulatedCloud::origin() const {
+  return std::string(impl_->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+std::string SimulatedCloud::apiBaseUrl() const { return origin() + "/api"; }
+
+std::string SimulatedCloud::certificateFolder() const { return impl_->folder; }
+
+const ServerCertificate& SimulatedCloud::certificate() const { return impl_->certificate; }
+
+std::string SimulatedCloud::addUser(const std::string& contactNumber, const std::string& password,
+                                    const std::string& firstName, const std::string& email) {
+  std::lock_guard<std::mutex> lock(impl_->dataMutex);
+  CloudData& data = impl_->data;
+  CloudUser user;
+  user.id = data.nextId;
+  user.uuid = data.newUuid();
+  user.contactNumber = contactNumber;
+  user.password = password;
+  user.firstName = firstName;
+  user.email = email;
+  user.status = 1;
+  std::string uuid = user.uuid;
+  data.users[uuid] = std::move(user);
+  return uuid;
+}
+
+void SimulatedCloud::expireAccessTokens() { impl_->tokens.expireAccessTokens(); }
+void SimulatedCloud::expireRefreshTokens() { impl_->tokens.expireRefreshTokens(); }
+int SimulatedCloud::passwordGrants() const { return impl_->tokens.passwordGrants(); }
+int SimulatedCloud::refreshGrants() const { return impl_->tokens.refreshGrants(); }
+
+std::mutex& SimulatedCloud::dataMutex() { return impl_->dataMutex; }
+CloudData& SimulatedCloud::data() { return impl_->data; }
+
+void SimulatedCloud::injectFault(CloudFault fault, const std::string& pathContains, int times,
+                                 int delayMilliseconds) {
+  std::lock_guard<std::mutex> lock(impl_->stateMutex);
+  impl_->faults.push_back(Fault{fault, pathContains, times, delayMilliseconds});
+}
+
+void SimulatedCloud::clearFaults() {
+  std::lock_guard<std::mutex> lock(impl_->stateMutex);
+  impl_->faults.clear();
+}
+
+void SimulatedCloud::releaseHeldRequests() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->stateMutex);
+    ++impl_->releaseGeneration;
+  }
+  impl_->released.notify_all();
+}
+
+std::vector<CloudRequest> SimulatedCloud::requests() const {
+  std::lock_guard<std::mutex> lock(impl_->stateMutex);
+  return impl_->records;
+}
+
+std::vector<CloudRequest> SimulatedCloud::requests(const std::string& pathContains) const {
+  std::vector<CloudRequest> matching;
+  for (auto& request : requests())
+    if (request.path.find(pathContains) != std::string::npos) matching.push_back(std::move(request));
+  return matching;
+}
+
+void SimulatedCloud::clearRequests() {
+  std::lock_guard<std::mutex> lock(impl_->stateMutex);
+  impl_->records.clear();
+}
+
+}  // namespace sim

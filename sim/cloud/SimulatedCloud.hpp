@@ -1,0 +1,120 @@
+#pragma once
+// The maker's cloud, simulated on loopback for tests and the launcher: an
+// HTTP or HTTPS server on 127.0.0.1 (a port the system picks) that keeps its
+// data in memory and answers the token endpoint "/oauth/token" and the REST
+// operations under "/api" that Communication.plist names. It checks bearer
+// tokens (and Basic credentials for the history upload), expires tokens on
+// demand, records every request, and can be told to answer 401, 404 or 500,
+// to answer slowly, or not to answer at all.
+//
+// Its TLS certificate is self-signed and made when the cloud is made, in a
+// folder of its own; a client pins it by reading that folder (see
+// certificateFolder()).
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/URLSession.hpp"
+#include "sim/cloud/CloudData.hpp"
+#include "sim/cloud/ServerCertificate.hpp"
+
+namespace sim {
+
+struct CloudRequest {
+  struct Part {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string content;
+  };
+  std::string method;
+  std::string target;  // as sent: path and query, still percent-encoded
+  std::string path;    // `target` without the query
+  platform::Headers headers;
+  std::string body;
+  std::vector<Part> parts;  // multipart form
+
+  std::string header(const std::string& name) const;
+  bool hasHeader(const std::string& name) const;
+};
+
+enum class CloudFault {
+  unauthorized,  // 401 with an OAuth "invalid_token" body
+  notFound,      // 404
+  serverError,   // 500
+  slow,          // answers normally after the delay
+  noAnswer,      // holds the request until released or the cloud stops
+};
+
+class SimulatedCloud {
+ public:
+  struct Options {
+    bool https = true;
+    std::string clientId = "joc_tem";
+    // Default: the setting "cloud.oauth.clientSecret", the client's own.
+    std::optional<std::string> clientSecret{};
+    // Longest time a request with the noAnswer fault is held.
+    int maxHoldMilliseconds = 30000;
+  };
+
+  SimulatedCloud();
+  explicit SimulatedCloud(Options options);
+  ~SimulatedCloud();
+  SimulatedCloud(const SimulatedCloud&) = delete;
+  SimulatedCloud& operator=(const SimulatedCloud&) = delete;
+
+  // Starts listening on 127.0.0.1; throws std::runtime_error on failure.
+  void start();
+  void stop();
+
+  int port() const;
+  // "https://127.0.0.1:<port>" (or http).
+  std::string origin() const;
+  // The base address for Communication.plist: origin() + "/api".
+  std::string apiBaseUrl() const;
+  // The folder holding the server's certificate (PEM), for pinning.
+  std::string certificateFolder() const;
+  const ServerCertificate& certificate() const;
+
+  // ---- Accounts and tokens ----
+  // Adds a verified user; returns its uuid.
+  std::string addUser(const std::string& contactNumber, const std::string& password,
+                      const std::string& firstName = "User", const std::string& email = "");
+  void expireAccessTokens();
+  void expireRefreshTokens();
+  int passwordGrants() const;
+  int refreshGrants() const;
+
+  // ---- Data ----
+  // Runs `f` with the data under the cloud's lock.
+  template <typename F>
+  auto withData(F&& f) {
+    std::lock_guard<std::mutex> lock(dataMutex());
+    return f(data());
+  }
+
+  // ---- Faults ----
+  // The next `times` requests whose path contains `pathContains` (every
+  // request for the empty text) get the fault.
+  void injectFault(CloudFault fault, const std::string& pathContains = "", int times = 1, int delayMilliseconds = 0);
+  void clearFaults();
+  // Lets every held (noAnswer) request go.
+  void releaseHeldRequests();
+
+  // ---- Requests received ----
+  std::vector<CloudRequest> requests() const;
+  // Those whose path contains `pathContains`.
+  std::vector<CloudRequest> requests(const std::string& pathContains) const;
+  void clearRequests();
+
+ private:
+  std::mutex& dataMutex();
+  CloudData& data();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim

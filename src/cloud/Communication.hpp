@@ -1,0 +1,25 @@
+#pragma once
+// The endpoint table of the maker's cloud: the resource "Communication.plist",
+// a dictionary with the base address under "baseUrl" and one path per
+// operation key. It is read from disk on every call (nothing is cached); the
+// setting "cloud.baseUrl" replaces the base address of a table that was read.
+#include <optional>
+#include <string>
+
+#include "cloud/CloudURL.hpp"
+#include "platform/Value.hpp"
+
+class Communication {
+ public:
+  // The table, or an empty dictionary when the resource is missing,
+  // unreadable or not a dictionary.
+  static platform::Value::Map load();
+
+  // The base address followed directly by the value of `key` (no separator
+  // added); nullopt when either is missing or is not text.
+  static std::optional<std::string> address(const std::string& key);
+
+  // The cloud API address as configured (base address of the table), the one
+  // host that is pinned and that receives credentials.
+  static std::optional<CloudURL> cloudURL();
+};

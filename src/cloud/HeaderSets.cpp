@@ -1,0 +1,58 @@
+#include "cloud/HeaderSets.hpp"
+
+#include "app/model/DeviceOpHistory.hpp"
+
+namespace header_sets {
+
+platform::Headers plain() {
+  return {{"Accept", "application/json"}, {"Content-Type", "application/json"}};
+}
+
+platform::Headers defaults() {
+  auto headers = plain();
+  headers["tenantUid"] = cloudTenantUid();
+  return headers;
+}
+
+platform::Headers bearer(const std::optional<std::string>& token) {
+  auto headers = defaults();
+  headers["Authorization"] = "Bearer " + token.value_or("");
+  return headers;
+}
+
+platform::Headers picture(const std::optional<std::string>& token) {
+  auto headers = plain();
+  headers["Authorization"] = "Bearer " + token.value_or("");
+  return headers;
+}
+
+platform::Headers basic(const std::optional<std::string>& userName, const std::optional<std::string>& password) {
+  auto headers = defaults();
+  headers["Authorization"] = userName && password ? "Basic " + base64(*userName + ":" + *password) : "Basic ";
+  return headers;
+}
+
+std::string base64(const std::string& text) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((text.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < text.size(); i += 3) {
+    uint32_t n = (uint8_t(text[i]) << 16) | (uint8_t(text[i + 1]) << 8) | uint8_t(text[i + 2]);
+    out += kAlphabet[n >> 18];
+    out += kAlphabet[(n >> 12) & 63];
+    out += kAlphabet[(n >> 6) & 63];
+    out += kAlphabet[n & 63];
+  }
+  if (size_t rest = text.size() - i; rest > 0) {
+    uint32_t n = uint8_t(text[i]) << 16;
+    if (rest == 2) n |= uint8_t(text[i + 1]) << 8;
+    out += kAlphabet[n >> 18];
+    out += kAlphabet[(n >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+}  // namespace header_sets

@@ -1,0 +1,300 @@
+#include "cloud/NetworkUtility.hpp"
+
+#include "cloud/CloudKeychain.hpp"
+#include "cloud/CloudSession.hpp"
+#include "cloud/CloudSettings.hpp"
+#include "cloud/Communication.hpp"
+#include "cloud/HeaderSets.hpp"
+#include "cloud/OAuthUtility.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Singletons.hpp"
+
+namespace {
+
+platform::Json canned(const char* message) { return platform::Json{{"code", 999}, {"message", message}}; }
+
+platform::Bytes jsonBody(const platform::Json& parameters) { return platform::bytesOf(parameters.dump()); }
+
+}  // namespace
+
+NetworkUtility& NetworkUtility::shared() { return platform::ResettableSingleton<NetworkUtility>::get(); }
+
+NetworkUtility::NetworkUtility()
+    : timeOutJsonObject(canned("Request timed out. Please try again")),
+      unOtherizedJsonObject(canned("Enter valid credentials")),
+      notFoundJsonObject(canned("Something went wrong. Please try again")),
+      exceptionJsonObject(canned("Something went wrong. Please try again")),
+      faiedJsonObject(canned("Request failed. Please try again")),
+      alive_(std::make_shared<bool>(true)),
+      manager_(std::make_unique<CloudSession>(Communication::cloudURL())) {}
+
+NetworkUtility::~NetworkUtility() = default;
+
+std::optional<long> NetworkUtility::Exchange::status() const {
+  if (!response) return std::nullopt;
+  return response->statusCode;
+}
+
+// ---- Bearer token ----
+
+void NetworkUtility::getAuthToken(std::optional<bool> isPublic, TokenCompletion completion) {
+  if (isPublic.value_or(false)) {
+    completion(std::nullopt);
+    return;
+  }
+  auto& keychain = platform::Keychain::shared();
+  if (auto token = keychain.string(cloud_keychain::kToken)) {
+    completion(token);
+    return;
+  }
+  if (!keychain.contains(cloud_keychain::kUserName) || !keychain.contains(cloud_keychain::kPassword)) {
+    keychain.remove(cloud_keychain::kToken);
+    completion(std::nullopt);
+    return;
+  }
+  OAuthUtility::passwordGrant([completion = std::move(completion)](Token token) {
+    if (!token) platform::Keychain::shared().remove(cloud_keychain::kToken);
+    completion(token);
+  });
+}
+
+// ---- Sending ----
+
+platform::URLRequest NetworkUtility::makeRequest(const std::string& url, const std::string& method,
+                                                 platform::Headers headers) const {
+  // Credentials are for the cloud API only, never for an address that came
+  // from elsewhere (an incoming link, a device on the local network).
+  if (!manager_->isCloudAddress(url)) headers.erase("Authorization");
+  platform::URLRequest request;
+  request.url = url;
+  request.method = method;
+  request.headers = std::move(headers);
+  request.timeoutInterval = cloud_settings::requestTimeoutSeconds();
+  return request;
+}
+
+void NetworkUtility::send(platform::URLRequest request, ReplyHandler onReply) {
+  std::weak_ptr<bool> alive = alive_;
+  manager_->dataTask(request, [alive, onReply = std::move(onReply)](std::optional<platform::HTTPResponse> response,
+                                                                     platform::Bytes body,
+                                                                     std::optional<platform::Error> error) {
+    if (alive.expired()) return;
+    onReply(Exchange{std::move(response), std::move(body), std::move(error)});
+  });
+}
+
+// ---- Operations with the reply rules ----
+
+void NetworkUtility::postJSON(Token token, const platform::Json& parameters, const std::string& url,
+                              std::optional<bool> isPublic, Completion completion) {
+  postJSON(std::move(token), parameters, url, isPublic, std::move(completion), false);
+}
+
+void NetworkUtility::postJSON(Token token, const platform::Json& parameters, const std::string& url,
+                              std::optional<bool> isPublic, Completion completion, bool isResend) {
+  bool publicCall = isPublic.value_or(false);
+  auto headers = token && !publicCall ? header_sets::bearer(token) : header_sets::defaults();
+  auto request = makeRequest(url, "POST", std::move(headers));
+  request.body = jsonBody(parameters);
+  send(std::move(request), [this, url, parameters, publicCall, isResend,
+                            completion = std::move(completion)](Exchange exchange) {
+    traceReply(url, exchange);
+    auto verdict = verdictOf(exchange);
+    noteReply(verdict);
+    switch (verdict) {
+      case Verdict::internalServerError: return completion(exceptionJsonObject);
+      case Verdict::notFound: return completion(notFoundJsonObject);
+      case Verdict::unauthorized:
+        if (publicCall) return completion(unOtherizedJsonObject);
+        return renewAndResend(ResendRecord{.kind = HttpMethod::post, .url = url, .parameters = parameters,
+                                           .completion = completion},
+                              isResend, [this, completion] { completion(exceptionJsonObject); });
+      case Verdict::other: return completion(textConversion(exchange));
+    }
+  });
+}
+
+void NetworkUtility::postRequest(Token token, const std::string& url, const platform::Bytes& body,
+                                 Completion completion) {
+  postRequest(std::move(token), url, body, std::move(completion), false);
+}
+
+void NetworkUtility::postRequest(Token token, const std::string& url, const platform::Bytes& body,
+                                 Completion completion, bool isResend) {
+  auto request = makeRequest(url, "POST", header_sets::bearer(token));
+  request.body = body;
+  send(std::move(request), [this, url, body, isResend, completion = std::move(completion)](Exchange exchange) {
+    auto verdict = verdictOf(exchange);
+    noteReply(verdict);
+    switch (verdict) {
+      case Verdict::internalServerError: return completion(exceptionJsonObject);
+      case Verdict::notFound: return completion(notFoundJsonObject);
+      case Verdict::unauthorized:
+        return renewAndResend(
+            ResendRecord{.kind = HttpMethod::post, .url = url, .body = body, .completion = completion}, isResend,
+            [this, completion] { completion(exceptionJsonObject); });
+      case Verdict::other: return completion(jsonConversion(exchange));
+    }
+  });
+}
+
+void NetworkUtility::getJSON(Token token, const std::string& url, Completion completion) {
+  if (!token) {
+    completion(unOtherizedJsonObject);
+    return;
+  }
+  send(makeRequest(url, "GET", header_sets::bearer(token)),
+       [this, url, completion = std::move(completion)](Exchange exchange) {
+         traceReply(url, exchange);
+         auto verdict = verdictOf(exchange);
+         noteReply(verdict);
+         switch (verdict) {
+           case Verdict::internalServerError: return completion(exceptionJsonObject);
+           case Verdict::notFound: return completion(notFoundJsonObject);
+           case Verdict::unauthorized: return completion(unOtherizedJsonObject);
+           case Verdict::other: return completion(jsonConversion(exchange));
+         }
+       });
+}
+
+void NetworkUtility::get(Token token, const std::string& url, Completion completion) {
+  request(std::move(token), url, "GET", std::move(completion), false);
+}
+
+void NetworkUtility::delete_(Token token, const std::string& url, Completion completion) {
+  request(std::move(token), url, "DELETE", std::move(completion), false);
+}
+
+void NetworkUtility::request(Token token, const std::string& url, const std::string& method,
+                             Completion completion) {
+  request(std::move(token), url, method, std::move(completion), false);
+}
+
+void NetworkUtility::request(Token token, const std::string& url, const std::string& method,
+                             Completion completion, bool isResend) {
+  if (!token) {
+    completion(std::nullopt);
+    return;
+  }
+  send(makeRequest(url, method, header_sets::bearer(token)),
+       [this, url, method, isResend, completion = std::move(completion)](Exchange exchange) {
+         traceReply(url, exchange);
+         auto verdict = verdictOf(exchange);
+         noteReply(verdict);
+         switch (verdict) {
+           case Verdict::internalServerError: return completion(exceptionJsonObject);
+           case Verdict::notFound: return completion(notFoundJsonObject);
+           case Verdict::unauthorized:
+             return renewAndResend(ResendRecord{.kind = method == "DELETE" ? HttpMethod::delete_ : HttpMethod::get,
+                                                .url = url,
+                                                .completion = completion},
+                                   isResend, [this, completion] { completion(exceptionJsonObject); });
+           case Verdict::other: return completion(textConversion(exchange));
+         }
+       });
+}
+
+void NetworkUtility::getString(Token token, const std::string& url, StringCompletion completion) {
+  getString(std::move(token), url, std::move(completion), false);
+}
+
+void NetworkUtility::getString(Token token, const std::string& url, StringCompletion completion, bool isResend) {
+  if (!token) {
+    completion(std::nullopt, 400);
+    return;
+  }
+  send(makeRequest(url, "GET", header_sets::bearer(token)),
+       [this, url, isResend, completion = std::move(completion)](Exchange exchange) {
+         traceReply(url, exchange);
+         auto verdict = verdictOf(exchange);
+         noteReply(verdict);
+         switch (verdict) {
+           case Verdict::internalServerError: return completion(exceptionJsonObject, 500);
+           case Verdict::notFound: return completion(notFoundJsonObject, 404);
+           case Verdict::unauthorized:
+             return renewAndResend(
+                 ResendRecord{.kind = HttpMethod::get, .url = url, .stringCompletion = completion}, isResend,
+                 [this, completion] { completion(exceptionJsonObject, 401); });
+           case Verdict::other: return completion(textConversion(exchange), exchange.status());
+         }
+       });
+}
+
+void NetworkUtility::getData(Token token, const std::string& url, DataCompletion completion) {
+  getData(std::move(token), url, std::move(completion), false);
+}
+
+void NetworkUtility::getData(Token token, const std::string& url, DataCompletion completion, bool isResend) {
+  if (!token) {
+    completion(std::nullopt);
+    return;
+  }
+  send(makeRequest(url, "GET", header_sets::picture(token)),
+       [this, url, isResend, completion = std::move(completion)](Exchange exchange) {
+         traceReply(url, exchange);
+         auto verdict = verdictOf(exchange);
+         noteReply(verdict);
+         if (verdict == Verdict::unauthorized) {
+           return renewAndResend(ResendRecord{.kind = HttpMethod::getImage, .url = url, .dataCompletion = completion},
+                                 isResend, [completion] { completion(std::nullopt); });
+         }
+         if (!exchange.response) return completion(std::nullopt);
+         completion(std::move(exchange.body));
+       });
+}
+
+void NetworkUtility::putRequest(Token token, const std::string& url, const std::optional<platform::Bytes>& body,
+                                Completion completion) {
+  putRequest(std::move(token), url, body, std::move(completion), false);
+}
+
+void NetworkUtility::putRequest(Token token, const std::string& url, const std::optional<platform::Bytes>& body,
+                                Completion completion, bool isResend) {
+  auto request = makeRequest(url, "PUT", token ? header_sets::bearer(token) : header_sets::defaults());
+  if (body) request.body = *body;
+  send(std::move(request), [this, url, body, isResend, completion = std::move(completion)](Exchange exchange) {
+    traceReply(url, exchange);
+    auto verdict = verdictOf(exchange);
+    noteReply(verdict);
+    switch (verdict) {
+      case Verdict::internalServerError: return completion(exceptionJsonObject);
+      case Verdict::notFound: return completion(notFoundJsonObject);
+      case Verdict::unauthorized:
+        return renewAndResend(
+            ResendRecord{.kind = HttpMethod::put, .url = url, .body = body, .completion = completion}, isResend,
+            [this, completion] { completion(exceptionJsonObject); });
+      case Verdict::other: return completion(textConversion(exchange));
+    }
+  });
+}
+
+void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::Bytes>& picture,
+                                     const std::string& url, Completion completion) {
+  uploadMultipart(std::move(token), picture, url, std::move(completion), false);
+}
+
+void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::Bytes>& picture,
+                                     const std::string& url, Completion completion, bool isResend) {
+  if (!token || !picture) {
+    completion(std::nullopt);
+    return;
+  }
+  auto request = makeRequest(url, "POST", header_sets::bearer(token));
+  // The session writes its own multipart Content-Type with the boundary.
+  request.headers.erase("Content-Type");
+  request.multipart.push_back(platform::MultipartPart{"file", "name", "image/png", *picture});
+  send(std::move(request), [this, url, picture, isResend, completion = std::move(completion)](Exchange exchange) {
+    traceReply(url, exchange);
+    auto verdict = verdictOf(exchange);
+    noteReply(verdict);
+    switch (verdict) {
+      case Verdict::internalServerError: return completion(exceptionJsonObject);
+      case Verdict::notFound: return completion(notFoundJsonObject);
+      case Verdict::unauthorized:
+        return renewAndResend(
+            ResendRecord{.kind = HttpMethod::upload, .url = url, .body = picture, .completion = completion},
+            isResend, [this, completion] { completion(exceptionJsonObject); });
+      case Verdict::other: return completion(textConversion(exchange));
+    }
+  });
+}

@@ -1,0 +1,108 @@
+// Reply rules of the cloud requests: which statuses turn into canned replies,
+// how a body or a failed exchange becomes the reply value, and the operations
+// that have no status rules at all.
+//
+// Only 500, 404 and 401 are judged; every other status (2xx, 3xx, other 4xx
+// and 5xx) hands its body to the conversion, as does a failed exchange (no
+// connection, time-out, refused pinning): a time-out (-1001) becomes
+// `timeOutJsonObject`, any other failure `faiedJsonObject`.
+//
+// The console gets one line per reply with its address and status, never a
+// body: bodies carry passwords, tokens and device keys.
+#include <iostream>
+
+#include "cloud/CloudKeychain.hpp"
+#include "cloud/HeaderSets.hpp"
+#include "cloud/NetworkUtility.hpp"
+#include "cloud/ReplyText.hpp"
+#include "platform/Keychain.hpp"
+#include "utilities/NWLog.hpp"
+
+NetworkUtility::Verdict NetworkUtility::verdictOf(const Exchange& exchange) {
+  switch (exchange.status().value_or(0)) {
+    case 500: return Verdict::internalServerError;
+    case 404: return Verdict::notFound;
+    case 401: return Verdict::unauthorized;
+    default: return Verdict::other;
+  }
+}
+
+void NetworkUtility::noteReply(Verdict verdict) {
+  if (verdict != Verdict::unauthorized) isAuthTokenRefreshed = false;
+}
+
+void NetworkUtility::traceReply(const std::string& url, const Exchange& exchange) const {
+  std::cout << "response: " << describeExchange(url, exchange.response, exchange.body.size(), exchange.error)
+            << std::endl;
+}
+
+platform::Json NetworkUtility::textConversion(const Exchange& exchange) const {
+  if (exchange.error || !exchange.response) {
+    if (exchange.error && exchange.error->code == platform::URLError::kTimedOut) {
+      std::cout << "timeOut" << std::endl;
+      return timeOutJsonObject;
+    }
+    return faiedJsonObject;
+  }
+  return platform::Json(replyText(exchange.body, exchange.response->headers));
+}
+
+platform::Json NetworkUtility::jsonConversion(const Exchange& exchange) const {
+  if (exchange.error || !exchange.response) {
+    bool timedOut = exchange.error && exchange.error->code == platform::URLError::kTimedOut;
+    return timedOut ? timeOutJsonObject : faiedJsonObject;
+  }
+  // A body that is not JSON fails the reply reader like a failed exchange.
+  auto document = platform::parseJson(replyText(exchange.body, exchange.response->headers));
+  return document ? *document : faiedJsonObject;
+}
+
+// ---- Operations without status rules ----
+
+void NetworkUtility::plainGetJSON(const std::string& url, Completion completion) {
+  send(makeRequest(url, "GET", header_sets::plain()), [url, completion = std::move(completion)](Exchange exchange) {
+    std::optional<platform::Json> document;
+    if (exchange.response && !exchange.error)
+      document = platform::parseJson(replyText(exchange.body, exchange.response->headers));
+    if (!document) {
+      NWLog::log("URL: " + url + " \n Response: " +
+                     describeExchange(url, exchange.response, exchange.body.size(), exchange.error),
+                 LogCategory::apMode);
+      return completion(std::nullopt);
+    }
+    std::cout << "response: " << describeExchange(url, exchange.response, exchange.body.size(), exchange.error)
+              << std::endl;
+    completion(std::move(document));
+  });
+}
+
+void NetworkUtility::plainPostString(const std::string& url, const platform::Json& parameters,
+                                     Completion completion) {
+  auto request = makeRequest(url, "POST", header_sets::plain());
+  request.body = platform::bytesOf(parameters.dump());
+  send(std::move(request), [url, completion = std::move(completion)](Exchange exchange) {
+    std::cout << "response: " << describeExchange(url, exchange.response, exchange.body.size(), exchange.error)
+              << std::endl;
+    if (!exchange.response || exchange.error) {
+      NWLog::log("URL: " + url + " \n Response: " +
+                     describeExchange(url, exchange.response, exchange.body.size(), exchange.error),
+                 LogCategory::apMode);
+      return completion(std::nullopt);
+    }
+    completion(platform::Json(replyText(exchange.body, exchange.response->headers)));
+  });
+}
+
+void NetworkUtility::postBasicAuth(const std::string& url, const platform::Bytes& body, Completion completion) {
+  auto& keychain = platform::Keychain::shared();
+  auto request = makeRequest(url, "POST",
+                             header_sets::basic(keychain.string(cloud_keychain::kUserName),
+                                                keychain.string(cloud_keychain::kPassword)));
+  request.body = body;
+  // Sent through the pinned session like every other cloud request: the
+  // header carries the user's password.
+  send(std::move(request), [completion = std::move(completion)](Exchange exchange) {
+    if (!exchange.response || exchange.error) return completion(std::nullopt);
+    completion(platform::parseJson(replyText(exchange.body, exchange.response->headers)));
+  });
+}

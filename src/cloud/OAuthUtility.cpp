@@ -1,0 +1,83 @@
+#include "cloud/OAuthUtility.hpp"
+
+#include <iostream>
+
+#include "cloud/CloudKeychain.hpp"
+#include "cloud/CloudSettings.hpp"
+#include "cloud/Communication.hpp"
+#include "cloud/NetworkUtility.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Singletons.hpp"
+
+namespace {
+
+constexpr const char* kClientId = "joc_tem";
+constexpr const char* kScope = "openid";
+
+struct SharedClient {
+  OAuth2Client client{OAuthUtility::makeClient()};
+};
+
+// Both options on, before every grant.
+OAuth2Client& preparedClient() {
+  auto& client = OAuthUtility::client();
+  client.clientCredentialsInHeader = true;
+  client.requireBearerTokenType = true;
+  return client;
+}
+
+void storeTokens(const OAuth2Client::Tokens& tokens) {
+  auto& keychain = platform::Keychain::shared();
+  keychain.set(cloud_keychain::kToken, tokens.accessToken);
+  if (tokens.refreshToken) keychain.set(cloud_keychain::kRefreshToken, *tokens.refreshToken);
+}
+
+}  // namespace
+
+OAuth2Client& OAuthUtility::client() { return platform::ResettableSingleton<SharedClient>::get().client; }
+
+OAuth2Configuration OAuthUtility::makeClient() {
+  auto cloud = Communication::cloudURL();
+  std::string root = cloud ? cloud->root() : std::string();
+  return OAuth2Configuration{kClientId, cloud_settings::oauthClientSecret(), root + "/api", root + "/oauth/token",
+                             "code"};
+}
+
+void OAuthUtility::passwordGrant(TokenCompletion completion) {
+  auto& keychain = platform::Keychain::shared();
+  auto userName = keychain.string(cloud_keychain::kUserName);
+  auto password = keychain.string(cloud_keychain::kPassword);
+  if (!userName || !password) {
+    completion(std::nullopt);
+    return;
+  }
+  auto& utility = NetworkUtility::shared();
+  preparedClient().passwordGrant(*userName, *password, kScope, utility.manager(),
+                                 [alive = utility.weakReference(), completion = std::move(completion)](
+                                     std::optional<OAuth2Client::Tokens> tokens, std::optional<platform::Error> error) {
+                                   if (alive.expired()) return;
+                                   if (!tokens) {
+                                     std::cout << (error ? error->localizedDescription() : "") << std::endl;
+                                     return completion(std::nullopt);
+                                   }
+                                   storeTokens(*tokens);
+                                   completion(tokens->accessToken);
+                                 });
+}
+
+void OAuthUtility::renewToken(TokenCompletion completion) {
+  auto refreshToken = platform::Keychain::shared().string(cloud_keychain::kRefreshToken).value_or("");
+  auto& utility = NetworkUtility::shared();
+  preparedClient().refreshTokenGrant(
+      refreshToken, utility.manager(),
+      [alive = utility.weakReference(), completion = std::move(completion)](
+          std::optional<OAuth2Client::Tokens> tokens, std::optional<platform::Error> error) {
+        if (alive.expired()) return;
+        if (tokens) {
+          storeTokens(*tokens);
+          return completion(tokens->accessToken);
+        }
+        std::cout << (error ? error->localizedDescription() : "") << std::endl;
+        passwordGrant(completion);
+      });
+}

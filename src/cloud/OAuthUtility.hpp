@@ -1,0 +1,30 @@
+#pragma once
+// The OAuth 2 side of the bearer token: the one client of the cloud (client
+// "joc_tem", secret from the setting "cloud.oauth.clientSecret", token address
+// "/oauth/token" on the cloud API host), the password grant with the stored
+// credentials, and the renewal by the refresh-token grant with a fall-back to
+// the password grant. Tokens obtained are stored in the keychain
+// ("token.login", "refreshToken.login"); none is ever printed or logged.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cloud/OAuth2Client.hpp"
+
+class OAuthUtility {
+ public:
+  using TokenCompletion = std::function<void(std::optional<std::string>)>;
+
+  // The shared client, made on first use.
+  static OAuth2Client& client();
+  static OAuth2Configuration makeClient();
+
+  // Refresh-token grant with "refreshToken.login" (the empty text when there
+  // is none); on failure the password grant when credentials are stored.
+  // Answers the new access token or nothing.
+  static void renewToken(TokenCompletion completion);
+
+  // Password grant with the keychain items "UserName" and "Password" and the
+  // scope "openid"; answers nothing when either is missing or the grant fails.
+  static void passwordGrant(TokenCompletion completion);
+};

@@ -1,0 +1,47 @@
+#include "CloudTest.hpp"
+
+#include "platform/Keychain.hpp"
+#include "platform/Settings.hpp"
+
+namespace cloud_test {
+
+void CloudTest::SetUp() {
+  AppTest::SetUp();
+  platform::Settings::set("cloud.oauth.clientSecret", "test-client-secret");
+  platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
+  platform::Settings::set("cloud.requestTimeout", "5");
+  cloud_ = std::make_unique<sim::SimulatedCloud>();
+  cloud_->start();
+  platform::Settings::set("cloud.baseUrl", cloud_->apiBaseUrl());
+  platform::Settings::set("cloud.certificatesDir", cloud_->certificateFolder());
+}
+
+void CloudTest::TearDown() {
+  drain();
+  cloud_->stop();
+  AppTest::TearDown();
+  cloud_.reset();
+}
+
+std::string CloudTest::addSignedInUser() {
+  std::string uuid = cloud_->addUser(kUserName, kPassword, "Asha", "asha@example.com");
+  platform::Keychain::shared().set("UserName", kUserName);
+  platform::Keychain::shared().set("Password", kPassword);
+  return uuid;
+}
+
+std::shared_ptr<Received> CloudTest::receiver() { return std::make_shared<Received>(); }
+
+CloudCompletion CloudTest::completionInto(const std::shared_ptr<Received>& received) {
+  return [received](CloudReply reply) {
+    ++received->calls;
+    received->reply = std::move(reply);
+  };
+}
+
+platform::Json CloudTest::bodyOf(const sim::CloudRequest& request) {
+  auto json = platform::parseJson(request.body);
+  return json ? *json : platform::Json();
+}
+
+}  // namespace cloud_test
