@@ -1,12 +1,58 @@
 // The launcher: plays the phone's role for the application.
+//   razad demo          the application on the real clock, commands on standard input
+//   razad script FILE   the commands of FILE on the test clock; exit 1 when one fails
+#include <stdlib.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "apps/razad/ApplicationEntry.hpp"
+#include "apps/razad/InteractiveSession.hpp"
+#include "apps/razad/ScriptRun.hpp"
+#include "platform/FileManager.hpp"
+
+namespace {
+
+// Without RAZAD_HOME the run gets a fresh home folder of its own, removed at the end.
+class FreshHome {
+ public:
+  FreshHome() {
+    if (std::getenv("RAZAD_HOME")) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "razad-home-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    platform::FileManager::setHome(path_);
+  }
+  ~FreshHome() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "demo") == 0) {
-    std::puts("Razad Ezed: the simulated home is not wired up yet.");
-    return 0;
+  if (argc == 2 && std::strcmp(argv[1], "demo") == 0) {
+    FreshHome home;
+    return razad::runInteractive(razad::makeApplicationDelegate());
   }
-  std::puts("usage: razad demo | razad script FILE");
-  return argc > 1 ? 2 : 0;
+  if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
+    std::ifstream script(argv[2]);
+    if (!script) {
+      std::fprintf(stderr, "razad: cannot read %s\n", argv[2]);
+      return 2;
+    }
+    FreshHome home;
+    return razad::runScript(script, std::cout, std::cerr, razad::makeApplicationDelegate());
+  }
+  std::fputs("usage: razad demo | razad script FILE\n", stderr);
+  return 2;
 }

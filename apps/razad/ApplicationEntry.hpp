@@ -1,0 +1,12 @@
+#pragma once
+// The application the launcher runs. Until the application's own start-up
+// (its delegate) is wired in here, it is the launcher's demo application.
+#include <memory>
+
+#include "platform/ui/Application.hpp"
+
+namespace razad {
+
+std::shared_ptr<platform::ui::ApplicationDelegate> makeApplicationDelegate();
+
+}  // namespace razad

@@ -1,0 +1,218 @@
+#include "apps/razad/CommandInterpreter.hpp"
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/Dispatch.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Switch.hpp"
+#include "platform/ui/TextField.hpp"
+#include "platform/ui/TextView.hpp"
+
+namespace razad {
+
+using platform::ui::RenderedElement;
+using platform::ui::Renderer;
+using platform::ui::Rendering;
+
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+// Splits off the first word (or quoted words) of `text`.
+std::pair<std::string, std::string> firstWord(const std::string& text) {
+  const std::string t = trim(text);
+  if (t.empty()) return {};
+  if (t[0] == '"') {
+    const auto close = t.find('"', 1);
+    if (close != std::string::npos) return {t.substr(1, close - 1), trim(t.substr(close + 1))};
+  }
+  const auto space = t.find_first_of(" \t");
+  if (space == std::string::npos) return {t, {}};
+  return {t.substr(0, space), trim(t.substr(space + 1))};
+}
+
+// The whole of `text` as one reference (quotes removed).
+std::string wholeReference(const std::string& text) {
+  std::string t = trim(text);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  return t;
+}
+
+std::optional<double> number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0') return std::nullopt;
+  return v;
+}
+
+CommandResult failure(std::string message) {
+  CommandResult r;
+  r.ok = false;
+  r.message = std::move(message);
+  return r;
+}
+
+bool isTouch(const std::string& command) {
+  for (const char* c : {"tap", "type", "erase", "slide", "toggle", "select", "back", "tab", "swipe"}) {
+    if (command == c) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CommandInterpreter::settle() {
+  if (clock_ == Clock::Test) {
+    platform::drainAllQueues();
+  } else {
+    platform::RunLoop::main().drain();
+  }
+}
+
+std::string CommandInterpreter::screen() {
+  settle();
+  return Renderer::render().text;
+}
+
+CommandResult CommandInterpreter::execute(const std::string& line) {
+  const std::string text = trim(line);
+  if (text.empty() || text[0] == '#') return {};
+  auto [command, rest] = firstWord(text);
+  for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  CommandResult result = act(command, rest);
+  settle();
+  return result;
+}
+
+CommandResult CommandInterpreter::act(const std::string& command, const std::string& rest) {
+  if (command == "quit" || command == "exit") {
+    CommandResult r;
+    r.quit = true;
+    return r;
+  }
+  if (command == "screen") {
+    CommandResult r;
+    r.printScreen = true;
+    return r;
+  }
+  if (command == "wait") {
+    auto seconds = number(rest);
+    if (!seconds || *seconds < 0) return failure("wait needs a number of seconds");
+    CommandResult r;
+    if (clock_ == Clock::Test) {
+      settle();
+      platform::RunLoop::main().runFor(*seconds);
+    } else {
+      r.waitSeconds = *seconds;
+    }
+    return r;
+  }
+  if (command == "expect") {
+    const std::string wanted = wholeReference(rest);
+    if (wanted.empty()) return failure("expect needs a text");
+    if (screen().find(wanted) == std::string::npos) return failure("expected to see: " + wanted);
+    return {};
+  }
+  if (!isTouch(command)) return failure("unknown command: " + command);
+
+  settle();
+  const Rendering shown = Renderer::render();
+  if (shown.blockedByOverlay) return failure("the progress overlay covers the screen");
+
+  if (command == "back") {
+    for (const auto& e : shown.elements) {
+      if (e.label.rfind("< ", 0) == 0 && e.tap) return e.tap() ? CommandResult{} : failure("back did nothing");
+    }
+    return failure("there is no back button");
+  }
+  if (command == "tab") {
+    const std::string ref = wholeReference(rest);
+    std::vector<const RenderedElement*> tabs;
+    for (const auto& e : shown.elements) {
+      if (e.kind == RenderedElement::Kind::Tab) tabs.push_back(&e);
+    }
+    const RenderedElement* target = nullptr;
+    if (auto n = number(ref); n && *n >= 1 && *n <= static_cast<double>(tabs.size())) {
+      target = tabs[static_cast<size_t>(*n) - 1];
+    } else if (const RenderedElement* e = shown.find(ref); e && e->kind == RenderedElement::Kind::Tab) {
+      target = e;
+    }
+    if (!target) return failure("no such tab: " + ref);
+    return target->tap() ? CommandResult{} : failure("the tab did not take the tap");
+  }
+
+  // Commands on one element.
+  const bool wholeLine = command == "tap" || command == "select" || command == "toggle";
+  auto [ref, argument] = wholeLine ? std::pair<std::string, std::string>{wholeReference(rest), ""} : firstWord(rest);
+  if (ref.empty()) return failure(command + " needs what to act on");
+  const RenderedElement* e = shown.find(ref);
+  if (!e) return failure("nothing on the screen is called " + ref);
+  auto view = e->view.lock();
+
+  if (command == "tap" || command == "select") {
+    if (!e->tap) return failure(ref + " cannot be tapped");
+    return e->tap() ? CommandResult{} : failure(ref + " did not take the tap");
+  }
+  if (command == "toggle") {
+    auto toggle = std::dynamic_pointer_cast<platform::ui::Switch>(view);
+    if (!toggle) return failure(ref + " is not a switch");
+    return toggle->toggle() ? CommandResult{} : failure(ref + " did not flip");
+  }
+  if (command == "slide") {
+    auto slider = std::dynamic_pointer_cast<platform::ui::Slider>(view);
+    auto value = number(argument);
+    if (!slider) return failure(ref + " is not a slider");
+    if (!value) return failure("slide needs a value");
+    return slider->slide(static_cast<float>(*value)) ? CommandResult{} : failure(ref + " did not move");
+  }
+  if (command == "swipe") {
+    if (!e->swipe) return failure(ref + " does not swipe");
+    if (argument != "left" && argument != "right") return failure("swipe needs left or right");
+    return e->swipe(argument == "left") ? CommandResult{} : failure("no page that way");
+  }
+  if (command == "type") {
+    std::string text = argument;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (auto field = std::dynamic_pointer_cast<platform::ui::TextField>(view)) {
+      return field->typeText(text) ? CommandResult{} : failure(ref + " does not take typing");
+    }
+    if (auto area = std::dynamic_pointer_cast<platform::ui::TextView>(view)) {
+      return area->typeText(text) ? CommandResult{} : failure(ref + " does not take typing");
+    }
+    return failure(ref + " is not a text field");
+  }
+  if (command == "erase") {
+    auto field = std::dynamic_pointer_cast<platform::ui::TextField>(view);
+    auto area = std::dynamic_pointer_cast<platform::ui::TextView>(view);
+    if (!field && !area) return failure(ref + " is not a text field");
+    if (!view->isInteractable()) return failure(ref + " does not take typing");
+    const std::string& current = field ? field->text() : area->text();
+    size_t times = platform::ui::utf16Length(current);
+    if (!argument.empty()) {
+      auto n = number(argument);
+      if (!n || *n < 0) return failure("erase needs a count");
+      times = static_cast<size_t>(*n);
+    }
+    if (field ? !field->becomeFirstResponder() : !area->becomeFirstResponder()) return failure(ref + " does not take typing");
+    for (size_t i = 0; i < times; ++i) {
+      if (field) {
+        field->deleteBackward();
+      } else {
+        area->deleteBackward();
+      }
+    }
+    return {};
+  }
+  return failure("unknown command: " + command);
+}
+
+}  // namespace razad

@@ -1,0 +1,56 @@
+#pragma once
+// The launcher's commands, as a person at the phone would give them:
+//   tap REF              tap a button, row, tab, field or anything with a handle
+//   type REF TEXT        type TEXT into a text field, one character at a time
+//   erase REF [N]        press the delete key N times (all the text when no N)
+//   slide REF VALUE      drag a slider to VALUE
+//   toggle REF           flip a switch
+//   select REF           select a table row or collection item (or a segment)
+//   back                 the navigation bar's back button
+//   tab REF              a tab of the tab bar, by number (from 1) or title
+//   swipe REF left|right turn a pager's page (left shows the next one)
+//   wait SECONDS         let time pass
+//   screen               print the screen
+//   expect TEXT          fail unless TEXT is on the screen
+//   quit
+// REF is a handle shown on the screen (b1, f2, r3, ...) or the text of the
+// element; it may be quoted ("Sign out"). Blank lines and lines starting with
+// # do nothing.
+//
+// On the test clock (scripts) a command runs every queue until idle before it
+// returns, and `wait` moves virtual time. On the real clock `wait` only
+// reports how long to wait; the session does the waiting.
+#include <string>
+
+#include "platform/ui/Renderer.hpp"
+
+namespace razad {
+
+struct CommandResult {
+  bool ok = true;
+  bool quit = false;
+  bool printScreen = false;  // the command asked for the screen
+  std::string message;       // what went wrong, or what to say
+  double waitSeconds = 0;    // real clock: how long the session should wait
+};
+
+class CommandInterpreter {
+ public:
+  enum class Clock { Test, Real };
+
+  explicit CommandInterpreter(Clock clock) : clock_(clock) {}
+
+  CommandResult execute(const std::string& line);
+  // The screen as a person sees it now (after the queues have run).
+  std::string screen();
+  // Runs the queues: on the test clock every queue until idle, on the real
+  // clock the main queue.
+  void settle();
+
+ private:
+  CommandResult act(const std::string& command, const std::string& rest);
+
+  Clock clock_;
+};
+
+}  // namespace razad

@@ -1,0 +1,109 @@
+#include "apps/razad/InteractiveSession.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "apps/razad/CommandInterpreter.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Renderer.hpp"
+
+namespace razad {
+namespace {
+
+constexpr double kPollInterval = 0.05;  // seconds between looks at standard input and the screen
+
+// Lines from standard input, read without blocking.
+class InputLines {
+ public:
+  // Takes in whatever standard input has ready, split into lines.
+  void poll() {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    while (!ended_ && ::poll(&fd, 1, 0) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n <= 0) {
+        ended_ = true;
+        if (!partial_.empty()) lines_.push_back(partial_);
+        partial_.clear();
+        break;
+      }
+      partial_.append(buffer, static_cast<size_t>(n));
+      for (size_t pos; (pos = partial_.find('\n')) != std::string::npos;) {
+        lines_.push_back(partial_.substr(0, pos));
+        partial_.erase(0, pos + 1);
+      }
+    }
+  }
+  bool next(std::string& line) {
+    if (lines_.empty()) return false;
+    line = lines_.front();
+    lines_.pop_front();
+    return true;
+  }
+  bool finished() const { return ended_ && lines_.empty(); }
+
+ private:
+  std::deque<std::string> lines_;
+  std::string partial_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> application) {
+  auto& loop = platform::RunLoop::main();
+  loop.useRealClock();
+  platform::ui::Application::shared().launch(std::move(application));
+  CommandInterpreter interpreter(CommandInterpreter::Clock::Real);
+  InputLines input;
+  std::string shown;
+  double resumeAt = 0;
+  bool busy = false;  // a command runs the main queue, which may fire this timer again
+
+  auto show = [&](bool always) {
+    const std::string now = interpreter.screen();
+    if (now == shown && !always) return;
+    shown = now;
+    std::printf("%s----\n", now.c_str());
+    std::fflush(stdout);
+  };
+  show(true);
+
+  auto timer = platform::Timer::scheduled(kPollInterval, true, [&](platform::Timer&) {
+    if (busy) return;
+    busy = true;
+    struct Release {
+      bool& flag;
+      ~Release() { flag = false; }
+    } release{busy};
+    show(false);
+    if (loop.now() < resumeAt) return;
+    input.poll();
+    std::string line;
+    while (loop.now() >= resumeAt && input.next(line)) {
+      const CommandResult result = interpreter.execute(line);
+      if (!result.ok) {
+        std::printf("! %s\n", result.message.c_str());
+        std::fflush(stdout);
+      }
+      if (result.quit) {
+        loop.stop();
+        return;
+      }
+      if (result.waitSeconds > 0) resumeAt = loop.now() + result.waitSeconds;
+      show(result.printScreen);
+    }
+    if (input.finished()) loop.stop();
+  });
+  loop.run();
+  timer->invalidate();
+  platform::ui::Application::shared().terminate();
+  return 0;
+}
+
+}  // namespace razad

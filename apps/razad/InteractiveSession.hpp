@@ -1,0 +1,15 @@
+#pragma once
+// The interactive launcher: the application on the real clock's main run
+// loop, commands read from standard input (without blocking the loop), and
+// the screen printed whenever it changes. Ends at `quit` or the end of input.
+#include <memory>
+
+namespace platform::ui {
+class ApplicationDelegate;
+}
+
+namespace razad {
+
+int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> application);
+
+}  // namespace razad

@@ -1,0 +1,42 @@
+#include "apps/razad/ScriptRun.hpp"
+
+#include <string>
+
+#include "apps/razad/CommandInterpreter.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
+
+namespace razad {
+
+int runScript(std::istream& script, std::ostream& out, std::ostream& err,
+              std::shared_ptr<platform::ui::ApplicationDelegate> application) {
+  platform::RunLoop::main().useTestClock();
+  platform::ui::Application::shared().launch(std::move(application));
+  CommandInterpreter interpreter(CommandInterpreter::Clock::Test);
+  std::string shown = interpreter.screen();
+  out << shown << "----\n";
+
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const CommandResult result = interpreter.execute(line);
+    const std::string text = line.find_first_not_of(" \t") == std::string::npos ? "" : line;
+    if (!text.empty() && text[text.find_first_not_of(" \t")] != '#') out << "> " << text << "\n";
+    if (!result.ok) {
+      err << "line " << number << ": " << result.message << "\n" << interpreter.screen();
+      return 1;
+    }
+    if (result.quit) break;
+    const std::string now = interpreter.screen();
+    if (now != shown || result.printScreen) {
+      out << now << "----\n";
+      shown = now;
+    }
+  }
+  return 0;
+}
+
+}  // namespace razad

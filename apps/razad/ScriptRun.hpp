@@ -1,0 +1,20 @@
+#pragma once
+// A scripted run: launches the application on the test clock and plays the
+// commands of a script, printing each command and the screen whenever it
+// changed. The run stops at the first command that fails (an `expect` that
+// does not find its text included) and returns 1; it returns 0 at the end of
+// the script or at `quit`.
+#include <istream>
+#include <memory>
+#include <ostream>
+
+namespace platform::ui {
+class ApplicationDelegate;
+}
+
+namespace razad {
+
+int runScript(std::istream& script, std::ostream& out, std::ostream& err,
+              std::shared_ptr<platform::ui::ApplicationDelegate> application);
+
+}  // namespace razad

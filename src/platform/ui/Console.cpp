@@ -1,0 +1,32 @@
+#include "platform/ui/Console.hpp"
+
+#include <cstdio>
+
+#include "platform/Singletons.hpp"
+
+namespace platform::ui {
+
+Console& Console::shared() { return ResettableSingleton<Console>::get(); }
+
+void Console::print(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back(line);
+  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::vector<std::string> Console::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void Console::clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+void Console::setEcho(bool echo) {
+  std::lock_guard lock(mutex_);
+  echo_ = echo;
+}
+
+}  // namespace platform::ui

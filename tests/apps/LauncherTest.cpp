@@ -1,0 +1,70 @@
+// The launcher's commands and scripted runs, on the test clock.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/DemoApp.hpp"
+#include "apps/razad/ScriptRun.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
+#include "support/AppTest.hpp"
+
+namespace {
+
+class LauncherTest : public razad_test::AppTest {
+ protected:
+  int run(const std::string& script) {
+    std::istringstream in(script);
+    out.str("");
+    err.str("");
+    return razad::runScript(in, out, err, std::make_shared<razad::DemoAppDelegate>());
+  }
+  std::ostringstream out, err;
+};
+
+TEST_F(LauncherTest, TheDemoScriptPasses) {
+  std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/demo_script.txt");
+  std::stringstream script;
+  script << file.rdbuf();
+  ASSERT_FALSE(script.str().empty());
+  EXPECT_EQ(run(script.str()), 0) << err.str();
+  EXPECT_NE(out.str().find("> tap Say hello\n"), std::string::npos);
+  EXPECT_NE(out.str().find("{f1 Your name: Ada}"), std::string::npos) << out.str();
+}
+
+TEST_F(LauncherTest, AFailingExpectStopsTheRunWithAnError) {
+  EXPECT_EQ(run("expect Razad Ezed\nexpect Something else\nquit\n"), 1);
+  EXPECT_EQ(err.str().rfind("line 2: expected to see: Something else\n", 0), 0u) << err.str();
+  EXPECT_EQ(out.str().find("> quit"), std::string::npos);
+}
+
+TEST_F(LauncherTest, CommandsThatCannotBeCarriedOutFailTheRun) {
+  for (const char* bad : {"fly away", "tap Nothing here", "toggle b1", "slide l1 lots", "type s1 hello",
+                          "back", "tab 9", "swipe b1 left", "wait soon"}) {
+    platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+    razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+    const auto result = interpreter.execute(bad);
+    EXPECT_FALSE(result.ok) << bad;
+    EXPECT_FALSE(result.message.empty()) << bad;
+  }
+  EXPECT_EQ(run("# comment only\n\nquit\nexpect never read\n"), 0);
+}
+
+TEST_F(LauncherTest, WaitMovesTheTestClock) {
+  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+  bool fired = false;
+  platform::RunLoop::main().postAfter(30, [&] { fired = true; });
+  EXPECT_TRUE(interpreter.execute("wait 29").ok);
+  EXPECT_FALSE(fired);
+  EXPECT_TRUE(interpreter.execute("wait 1").ok);
+  EXPECT_TRUE(fired);
+  EXPECT_TRUE(interpreter.execute("erase f1").ok);
+  EXPECT_TRUE(interpreter.execute("type f1 Bob").ok);
+  EXPECT_TRUE(interpreter.execute("erase f1 1").ok);
+  EXPECT_NE(interpreter.screen().find("{f1 Your name: Bo|}"), std::string::npos) << interpreter.screen();
+}
+
+}  // namespace

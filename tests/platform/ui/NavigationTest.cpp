@@ -1,0 +1,137 @@
+// Navigation stacks, window roots and modal presentation: the order of the
+// life-cycle calls and the state a screen can read.
+#include <gtest/gtest.h>
+
+#include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Window.hpp"
+#include "support/AppTest.hpp"
+#include "tests/platform/ui/UiTestSupport.hpp"
+
+using namespace platform::ui;
+using ui_test::Journal;
+using ui_test::screen;
+
+namespace {
+
+class NavigationTest : public razad_test::AppTest {
+ protected:
+  Journal journal = ui_test::makeJournal();
+  std::shared_ptr<Window> window = std::make_shared<Window>();
+
+  std::shared_ptr<NavigationController> showStack(std::shared_ptr<ViewController> root) {
+    auto nav = std::make_shared<NavigationController>(root);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    journal->clear();
+    return nav;
+  }
+};
+
+TEST_F(NavigationTest, PushAndPopMoveScreensInAndOutOfViewInOrder) {
+  auto a = screen("A", journal);
+  auto nav = showStack(a);
+  auto b = screen("B", journal);
+
+  nav->pushViewController(b, true);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"B.load", "A.willDisappear+", "B.willAppear+", "B.didMove",
+                                                "A.didDisappear", "B.didAppear"}));
+  EXPECT_EQ(nav->topViewController(), b);
+  EXPECT_EQ(b->navigationController(), nav.get());
+  EXPECT_TRUE(nav->lastTransitionAnimated());
+
+  journal->clear();
+  EXPECT_EQ(nav->popViewController(false), b);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"B.willDisappear", "A.willAppear", "B.didMove(nil)",
+                                                "B.didDisappear", "A.didAppear"}));
+  EXPECT_FALSE(nav->lastTransitionAnimated());
+  EXPECT_EQ(b->parent(), nullptr);
+  EXPECT_EQ(nav->popViewController(true), nullptr) << "the root is never popped";
+}
+
+TEST_F(NavigationTest, PopToAndSetStackTellOnlyTheTopScreens) {
+  auto a = screen("A", journal), b = screen("B", journal), c = screen("C", journal);
+  auto nav = showStack(a);
+  nav->setViewControllers({a, b, c}, false);
+  EXPECT_EQ(nav->viewControllers().size(), 3u);
+  EXPECT_FALSE(b->isViewLoaded()) << "a screen under the top is not loaded";
+
+  journal->clear();
+  auto popped = nav->popToRootViewController(true);
+  EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{b, c}));
+  EXPECT_EQ(*journal, (std::vector<std::string>{"C.willDisappear+", "A.willAppear+", "B.didMove(nil)",
+                                                "C.didMove(nil)", "C.didDisappear", "A.didAppear"}));
+
+  EXPECT_TRUE(nav->popToViewController(b.get(), false).empty()) << "not on the stack";
+  nav->pushViewController(b, false);
+  nav->pushViewController(b, false);
+  EXPECT_EQ(nav->viewControllers().size(), 2u) << "pushing a screen twice is refused";
+}
+
+TEST_F(NavigationTest, ScreensSeeTheirContainersAndTheBarState) {
+  auto a = screen("A", journal);
+  auto nav = showStack(a);
+  EXPECT_FALSE(nav->isNavigationBarHidden());
+  nav->setNavigationBarHidden(true, false);
+  EXPECT_TRUE(nav->isNavigationBarHidden());
+  EXPECT_EQ(a->tabBarController(), nullptr);
+  EXPECT_EQ(a->rootAncestor(), nav.get());
+  EXPECT_EQ(a->view()->window(), window.get());
+}
+
+TEST_F(NavigationTest, SwappingTheWindowRootReplacesTheScreenInView) {
+  auto a = screen("A", journal);
+  window->setRootViewController(a);
+  EXPECT_EQ(*journal, std::vector<std::string>{"A.load"}) << "a hidden window shows nothing";
+  window->makeKeyAndVisible();
+  EXPECT_EQ(*journal, (std::vector<std::string>{"A.load", "A.willAppear", "A.didAppear"}));
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(Application::shared().keyWindow(), window);
+
+  journal->clear();
+  auto b = screen("B", journal);
+  window->setRootViewController(b);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"B.load", "A.willDisappear", "B.willAppear", "A.didDisappear",
+                                                "B.didAppear"}));
+  EXPECT_EQ(window->subviews().front(), b->view());
+  EXPECT_EQ(a->view()->superview(), nullptr);
+}
+
+TEST_F(NavigationTest, FullScreenPresentationTakesThePresenterOutOfViewAndOthersDoNot) {
+  auto a = screen("A", journal);
+  auto nav = showStack(a);
+  auto sheet = screen("Sheet", journal);
+  sheet->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  bool presented = false;
+  a->present(sheet, true, [&] { presented = true; });
+  EXPECT_EQ(*journal, (std::vector<std::string>{"Sheet.load", "Sheet.willAppear+", "Sheet.didAppear"}));
+  EXPECT_EQ(sheet->presentingViewController(), nav.get()) << "the outer container presents";
+  EXPECT_EQ(a->presentedViewController(), sheet);
+  EXPECT_FALSE(presented) << "completions run on the run loop";
+  runFor(ViewController::kTransitionDuration);
+  EXPECT_TRUE(presented);
+
+  auto other = screen("Other", journal);
+  a->present(other, false);
+  EXPECT_EQ(other->presentingViewController(), nullptr) << "already presenting: refused";
+
+  journal->clear();
+  sheet->dismiss(false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"Sheet.willDisappear", "Sheet.didDisappear"}));
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  EXPECT_EQ(sheet->view()->superview(), nullptr);
+
+  auto full = screen("Full", journal);
+  full->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  journal->clear();
+  a->present(full, false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"Full.load", "A.willDisappear", "Full.willAppear", "A.didDisappear",
+                                                "Full.didAppear"}));
+  journal->clear();
+  nav->dismiss(false);
+  EXPECT_EQ(*journal, (std::vector<std::string>{"Full.willDisappear", "A.willAppear", "Full.didDisappear",
+                                                "A.didAppear"}));
+}
+
+}  // namespace
