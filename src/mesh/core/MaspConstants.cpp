@@ -1,0 +1,64 @@
+#include "mesh/core/MaspConstants.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Json.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
+
+namespace {
+
+template <size_t N>
+bool readHex(const platform::Json& json, const char* name, std::array<uint8_t, N>& out, std::string& error) {
+  auto it = json.find(name);
+  platform::Bytes bytes;
+  if (it == json.end() || !it->is_string() || !platform::fromHex(it->get<std::string>(), bytes) ||
+      bytes.size() != N) {
+    error = std::string("\"") + name + "\" must be " + std::to_string(N) + " bytes of hexadecimal text";
+    return false;
+  }
+  std::copy(bytes.begin(), bytes.end(), out.begin());
+  return true;
+}
+
+std::string readText(const platform::Json& json, const char* name) {
+  auto it = json.find(name);
+  return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+MaspConstants& MaspConstants::sharedInstance() { return platform::ResettableSingleton<MaspConstants>::get(); }
+
+MaspConstants::MaspConstants() {
+  path_ = platform::Settings::string(kFileSetting, platform::Settings::resourcePath(kResourceName));
+  loaded_ = load();
+}
+
+bool MaspConstants::load() {
+  std::ifstream in(path_);
+  if (!in) {
+    error_ = "cannot read the association constants at " + path_;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = platform::parseJson(text.str());
+  if (!json || !json->is_object()) {
+    error_ = "the association constants at " + path_ + " are not a JSON object";
+    return false;
+  }
+  if (!readHex(*json, "maspMacKey", macKey_, error_) || !readHex(*json, "maspCloakTable", cloak_, error_) ||
+      !readHex(*json, "maspConfirmationPrefix", prefix_, error_) ||
+      !readHex(*json, "shortCodeAuthorisationCode", authorisationCode_, error_)) {
+    error_ = path_ + ": " + error_;
+    return false;
+  }
+  testPrivateKey_ = readText(*json, "testPrivateKey");
+  testPublicKeyX_ = readText(*json, "testPublicKeyX");
+  testPublicKeyY_ = readText(*json, "testPublicKeyY");
+  testSharedSecretX_ = readText(*json, "testSharedSecretX");
+  testSharedSecretY_ = readText(*json, "testSharedSecretY");
+  return true;
+}
