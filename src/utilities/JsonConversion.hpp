@@ -1,0 +1,13 @@
+#pragma once
+// The JSON value of a reply as plain dictionaries. The value's raw text (a
+// value holding a text gives that text itself, as a device's text replies do;
+// any other value its pretty-printed JSON) is parsed again, and the result is
+// kept only when it has the wanted shape; every failing step gives nothing.
+//   jsonToDictionary  an object (text keys), else nothing
+//   jsonToArray       a list whose every element is such an object, else nothing
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <vector>
+
+std::optional<nlohmann::ordered_json> jsonToDictionary(const std::optional<nlohmann::ordered_json>& value);
+std::optional<std::vector<nlohmann::ordered_json>> jsonToArray(const std::optional<nlohmann::ordered_json>& value);

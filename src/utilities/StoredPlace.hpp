@@ -1,0 +1,23 @@
+#pragma once
+// Operations on the stored place: wiping the mesh store's places, and reading
+// or writing the current place's gateway flag in the local cache. The current
+// place is the keychain item "PlaceUID" (the empty text when absent); "the
+// cache is open" means it has a database connection and a cipher.
+#include <optional>
+
+#include "utilities/AppModeEnum.hpp"
+
+// Deletes every "DIZPlaceEntity" of the mesh store's main context and saves
+// it. A failed fetch prints "Failed" and deletes nothing; the save is tried
+// in either case, and a failed save prints "Failed saving". Main thread only.
+void deleteAllMeshPlaces();
+
+// The mode stored for the current place: bluetoothAndGateway when the cache
+// is open and the place's gateway flag reads 1, otherwise bluetoothOnly.
+// Reads the cache on the calling thread.
+AppModeEnum fetchCurrentPlaceDevices();
+
+// When the cache is open, queues on the cache's serial queue the write of the
+// current place's gateway flag: 1 for true or absent, 0 for false. Returns
+// before the cache is written; otherwise does nothing.
+void updateCurrentPlaceFlag(std::optional<bool> flag);
