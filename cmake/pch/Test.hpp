@@ -1,0 +1,5 @@
+// Precompiled for every test program.
+#include "Library.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
