@@ -8,6 +8,11 @@
 #   One GoogleTest executable of every .cpp under tests/DIR, registered with ctest.
 
 set(RAZAD_WARNINGS -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports these from inside std::string and std::variant at -O1 and
+  # above (false positives in the standard headers); clang keeps checking.
+  list(APPEND RAZAD_WARNINGS -Wno-maybe-uninitialized -Wno-array-bounds)
+endif()
 
 function(razad_library name dir)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})

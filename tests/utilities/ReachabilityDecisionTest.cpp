@@ -2,6 +2,8 @@
 // probe against a loopback server.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -145,11 +147,13 @@ TEST_F(InternetProbeTest, ARefusedConnectionIsFalseOnce) {
 TEST_F(InternetProbeTest, ASilentServerIsFalseOnceAfterTheTimeOut) {
   // The handler would answer 200 once the gate opens (after 5 s at most), so
   // only the short time-out can make the answer false.
-  Gate gate;
-  server_.on("GET", "/", [&gate](const razad_test::LoopbackRequest&, razad_test::LoopbackResponse&) { gate.wait(); });
+  // Shared with the server's thread, which may still be leaving the handler
+  // when the test body ends.
+  auto gate = std::make_shared<Gate>();
+  server_.on("GET", "/", [gate](const razad_test::LoopbackRequest&, razad_test::LoopbackResponse&) { gate->wait(); });
   platform::Settings::set(Reachability::kProbeTimeoutSetting, "0.3");
   const auto answers = probe(server_.url("/"));
-  gate.open();
+  gate->open();
   EXPECT_EQ(answers, std::vector<bool>{false});
 }
 

@@ -1,0 +1,160 @@
+#include "sim/radio/SimMeshNode.hpp"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "mesh/core/MeshGatt.hpp"
+#include "platform/RunLoop.hpp"
+#include "sim/radio/SimRadio.hpp"
+
+namespace sim {
+namespace {
+
+constexpr uint32_t kPowerSetUnacknowledged = 0x8900, kPowerSet = 0x8901, kPowerToggleUnacknowledged = 0x8902,
+                   kPowerToggle = 0x8903, kPowerGet = 0x8904, kPowerState = 0x8905;
+constexpr uint32_t kLightSetLevelUnacknowledged = 0x8A00, kLightSetLevel = 0x8A01, kLightGet = 0x8A07,
+                   kLightState = 0x8A08;
+
+uint64_t codeOf(const platform::Bytes& packet) {
+  uint64_t code = 0;
+  std::memcpy(&code, packet.data() + packet.size() - 9, 8);
+  return code;
+}
+
+// The TID of a message whose parameters are `fields` bytes long: the byte
+// after them, or 0 when the sender added none.
+uint8_t tidAfter(const platform::Bytes& parameters, size_t fields) {
+  return parameters.size() > fields ? parameters[fields] : 0;
+}
+
+}  // namespace
+
+SimMeshNode::SimMeshNode(uint16_t deviceId, std::shared_ptr<SimMeshAir> air, const platform::Bytes& reverseNetworkKey,
+                         const platform::Bytes& networkIv)
+    : deviceId_(deviceId), air_(std::move(air)) {
+  auto keys = MCPKeys::make(reverseNetworkKey, networkIv);
+  if (!keys) throw std::invalid_argument("a mesh node needs a 16-byte key and an 8-byte IV");
+  keys_ = *keys;
+  if (air_) air_->join(this);
+}
+
+SimMeshNode::~SimMeshNode() {
+  *alive_ = false;
+  if (air_) air_->leave(this);
+}
+
+void SimMeshNode::setAudibleTo(std::shared_ptr<SimRadio> radio, std::string identifier, int rssi) {
+  phone_ = radio;
+  advertId_ = std::move(identifier);
+  advertRssi_ = rssi;
+}
+
+void SimMeshNode::transmit(const platform::Bytes& packet) {
+  seen_.insert(codeOf(packet));
+  if (air_) air_->transmit(this, packet);
+  if (auto radio = phone_.lock()) {
+    platform::AdvertisementData data;
+    data.serviceData.emplace_back(mesh_gatt::meshService(), packet);
+    radio->hearAdvertisement(advertId_, "", data, advertRssi_);
+  }
+}
+
+void SimMeshNode::receiveFromAir(const platform::Bytes& packet) {
+  if (packet.size() <= DIZMCP::kTrailerLength + DIZMCP::kClearHeaderLength) return;
+  if (!seen_.insert(codeOf(packet)).second) return;  // heard before
+  if (!DIZMCP::isMcp(packet, keys_)) return;         // not of this network
+  auto opened = DIZMCP::decryptMtlPacket(packet, keys_);
+  if (!opened || opened->size() < 8) return;
+  const platform::Bytes& p = *opened;
+  Received message;
+  message.source = static_cast<uint16_t>(p[3] | (p[4] << 8));
+  message.destination = static_cast<uint16_t>(p[5] | (p[6] << 8));
+  size_t at = 7;
+  message.opcode = p[at++];
+  if (message.opcode & 0x80) {
+    if (p.size() < 9) return;
+    message.opcode = (message.opcode << 8) | p[at++];
+  }
+  message.parameters.assign(p.begin() + static_cast<long>(at), p.end());
+
+  bool forMe = message.destination == deviceId_ || message.destination == 0;
+  uint8_t ttl = packet.back();
+  if (relaying_ && message.destination != deviceId_ && ttl > 1) {
+    platform::Bytes relay = packet;
+    relay.back() = static_cast<uint8_t>(ttl - 1);
+    ++relayed_;
+    if (air_) air_->transmit(this, relay);
+  }
+  if (forMe) handle(message);
+}
+
+void SimMeshNode::handle(const Received& m) {
+  received_.push_back(m);
+  if (!answering_) return;
+  const auto& a = m.parameters;
+  switch (m.opcode) {
+    case kPowerSetUnacknowledged:
+      if (!a.empty()) powerState_ = a[0];
+      break;
+    case kPowerSet:
+      if (a.empty()) break;
+      powerState_ = a[0];
+      reply(m.source, kPowerState, {powerState_}, tidAfter(a, 1));
+      break;
+    case kPowerToggleUnacknowledged:
+      powerState_ = powerState_ ? 0 : 1;
+      break;
+    case kPowerToggle:
+      powerState_ = powerState_ ? 0 : 1;
+      reply(m.source, kPowerState, {powerState_}, tidAfter(a, 0));
+      break;
+    case kPowerGet:
+      reply(m.source, kPowerState, {powerState_}, tidAfter(a, 0));
+      break;
+    case kLightSetLevelUnacknowledged:
+      if (!a.empty()) lightLevel_ = a[0];
+      break;
+    case kLightSetLevel:
+      if (a.empty()) break;
+      lightLevel_ = a[0];
+      [[fallthrough]];
+    case kLightGet: {
+      // power, level, red, green, blue, colour temperature (2), supports
+      platform::Bytes state = {powerState_, lightLevel_, 0xFF, 0xFF, 0xFF, 0x88, 0x13, 0x07};
+      reply(m.source, kLightState, std::move(state), tidAfter(a, m.opcode == kLightSetLevel ? 1 : 0));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SimMeshNode::reply(uint16_t destination, uint32_t opcode, platform::Bytes parameters, uint8_t tid) {
+  parameters.push_back(tid);
+  std::weak_ptr<bool> alive = alive_;
+  platform::RunLoop::main().postAfter(replyDelay_, [this, alive, destination, opcode, parameters] {
+    if (alive.expired()) return;
+    ++replies_;
+    send(destination, opcode, parameters);
+  });
+}
+
+void SimMeshNode::send(uint16_t destination, uint32_t opcode, const platform::Bytes& parameters) {
+  platform::Bytes packet;
+  uint32_t number = sequence_++;
+  packet = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number >> 16),
+            static_cast<uint8_t>(deviceId_), static_cast<uint8_t>(deviceId_ >> 8), static_cast<uint8_t>(destination),
+            static_cast<uint8_t>(destination >> 8)};
+  if (opcode > 0xFF) packet.push_back(static_cast<uint8_t>(opcode >> 8));
+  packet.push_back(static_cast<uint8_t>(opcode));
+  packet.insert(packet.end(), parameters.begin(), parameters.end());
+  auto sealed = DIZMCP::encryptMcpPayload(packet, keys_);
+  if (!sealed) return;
+  auto mac = DIZMCP::createMacForMCP(*sealed, keys_);
+  if (!mac) return;
+  sealed->insert(sealed->end(), mac->begin(), mac->end());
+  sealed->push_back(ttl_);
+  transmit(*sealed);
+}
+
+}  // namespace sim

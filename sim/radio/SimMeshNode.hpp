@@ -1,0 +1,91 @@
+#pragma once
+// A simulated mesh device on the air: it holds the network key and IV, opens
+// the control packets sealed with them, relays what it has not seen before
+// with its TTL lowered by one, and answers a small set of model messages
+// addressed to it (or to everyone) with replies sealed the same way:
+//   power: set 0x8900/0x8901, toggle 0x8902/0x8903, get 0x8904 -> state 0x8905
+//   light: set level 0x8A00/0x8A01, get state 0x8A07 -> state 0x8A08
+// A reply carries the request's TID as its last byte (0 when the request
+// carried none). Optionally the phone hears the node's own transmissions as
+// advertisements (mesh service data), as when it is near the phone.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "mesh/core/DIZMCP.hpp"
+#include "platform/Bytes.hpp"
+#include "sim/radio/SimMeshAir.hpp"
+
+namespace sim {
+
+class SimRadio;
+
+class SimMeshNode final : public SimMeshMember {
+ public:
+  struct Received {
+    uint16_t source;
+    uint16_t destination;
+    uint32_t opcode;
+    platform::Bytes parameters;  // after the opcode, TID included when sent
+  };
+
+  // `reverseNetworkKey` and `networkIv` as the phone's packet security takes
+  // them (16 and 8 bytes).
+  SimMeshNode(uint16_t deviceId, std::shared_ptr<SimMeshAir> air, const platform::Bytes& reverseNetworkKey,
+              const platform::Bytes& networkIv);
+  ~SimMeshNode() override;
+
+  uint16_t deviceId() const { return deviceId_; }
+  uint8_t powerState() const { return powerState_; }
+  void setPowerState(uint8_t state) { powerState_ = state; }
+  uint8_t lightLevel() const { return lightLevel_; }
+
+  // A silent node takes messages in but answers none.
+  void setAnswering(bool on) { answering_ = on; }
+  void setRelaying(bool on) { relaying_ = on; }
+  // Seconds between taking a request in and sending its reply.
+  void setReplyDelay(double seconds) { replyDelay_ = seconds; }
+  void setTtl(uint8_t ttl) { ttl_ = ttl; }
+  // The phone hears this node's transmissions while it scans.
+  void setAudibleTo(std::shared_ptr<SimRadio> radio, std::string identifier, int rssi = -70);
+
+  // Model messages addressed to this node (or to all), in order.
+  const std::vector<Received>& received() const { return received_; }
+  size_t relayed() const { return relayed_; }
+  size_t replies() const { return replies_; }
+
+  // Seals and transmits a model message of this node's own (destination,
+  // opcode, parameters) as the phone's transport would.
+  void send(uint16_t destination, uint32_t opcode, const platform::Bytes& parameters);
+
+  void receiveFromAir(const platform::Bytes& packet) override;
+
+ private:
+  void handle(const Received& message);
+  void reply(uint16_t destination, uint32_t opcode, platform::Bytes parameters, uint8_t tid);
+  void transmit(const platform::Bytes& packet);
+
+  uint16_t deviceId_;
+  std::shared_ptr<SimMeshAir> air_;
+  MCPKeys keys_;
+  uint32_t sequence_ = 1;
+  uint8_t ttl_ = 255;
+  bool answering_ = true;
+  bool relaying_ = true;
+  double replyDelay_ = 0.02;
+  uint8_t powerState_ = 0;
+  uint8_t lightLevel_ = 0;
+  std::unordered_set<uint64_t> seen_;
+  std::vector<Received> received_;
+  size_t relayed_ = 0;
+  size_t replies_ = 0;
+  std::weak_ptr<SimRadio> phone_;
+  std::string advertId_;
+  int advertRssi_ = -70;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace sim
