@@ -2,6 +2,8 @@
 #include "app/model/JsonFields.hpp"
 #include "app/model/Parser.hpp"
 
+#include <limits>
+
 namespace jf = json_fields;
 using platform::Json;
 
@@ -67,7 +69,12 @@ std::vector<UsageValues> Parser::sumUsageValues(const std::vector<UsageValues>& 
     int64_t lightSum = i < light.size() ? light[i].usageSum.value_or(0) : 0;
     int64_t heavySum = i < heavy.size() ? heavy[i].usageSum.value_or(0) : 0;
     int64_t time = i < light.size() ? light[i].usageTime.value_or(0) : 0;
-    total.push_back({lightSum + heavySum, time});
+    // The cloud's numbers are outside input: a sum past 64 bits is clamped
+    // rather than left to overflow.
+    int64_t sum = 0;
+    if (__builtin_add_overflow(lightSum, heavySum, &sum))
+      sum = heavySum > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    total.push_back({sum, time});
   }
   return total;
 }

@@ -34,6 +34,9 @@ TEST(ParserUsage, TotalsFollowTheLightSeries) {
            "heavyLoads": [{"usageSum": 9}]})",
        {{10, 1}, {1, 2}}},
       {R"({})", {}},
+      // A sum past 64 bits is clamped, never overflowed.
+      {R"({"lightLoads": [{"usageSum": 9223372036854775807}], "heavyLoads": [{"usageSum": 1}]})",
+       {{INT64_MAX, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);

@@ -1,0 +1,27 @@
+// fuzz-deps: app_model
+// fuzz-dict: cloud_json.dict
+// A place reply of the cloud, as JSON text, through Parser::parsePlace: the
+// whole tree of floors, rooms, switch boards, loads, battens, fans, gateways
+// and Wi-Fi fans, and the hand-over of the place and its smart devices to the
+// mesh store. A place always comes back, whatever the reply holds.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzEnvironment.hpp"
+#include "app/model/Parser.hpp"
+#include "platform/Json.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  razad_fuzz::prepareEnvironment();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto json = platform::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!json) return 0;
+  Parser parser;
+  if (!parser.parsePlace(*json)) razad_fuzz::violated("parsePlace gave no place");
+  (void)parser.parseRoomRecord(*json);
+  return 0;
+}

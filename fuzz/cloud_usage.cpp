@@ -1,0 +1,31 @@
+// fuzz-deps: app_model
+// fuzz-dict: cloud_json.dict
+// A usage summary reply of the cloud, as JSON text: the light, heavy and
+// per-load series and their interval-by-interval total. The total has as many
+// intervals as the light series, or the heavy one when there is no light one.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzEnvironment.hpp"
+#include "app/model/Parser.hpp"
+#include "platform/Json.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  razad_fuzz::prepareEnvironment();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto json = platform::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!json) return 0;
+  Parser parser;
+  UsageSummary summary = parser.parseUsageSummary(*json);
+  size_t expected = summary.lightLoads.empty() ? summary.heavyLoads.size() : summary.lightLoads.size();
+  if (summary.totalLoads.size() != expected) razad_fuzz::violated("the usage total has the wrong length");
+  // A bare list of intervals or of loads, as the room and device replies give.
+  auto values = parser.parseUsageValues(*json);
+  (void)parser.sumUsageValues(values, values);
+  (void)parser.parseLoadDetails(*json);
+  return 0;
+}
