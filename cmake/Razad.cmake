@@ -11,7 +11,7 @@ set(RAZAD_WARNINGS -Wall -Wextra -Wpedantic)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports these from inside std::string and std::variant at -O1 and
   # above (false positives in the standard headers); clang keeps checking.
-  list(APPEND RAZAD_WARNINGS -Wno-maybe-uninitialized -Wno-array-bounds)
+  list(APPEND RAZAD_WARNINGS -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 
 function(razad_library name dir)

@@ -28,10 +28,16 @@ class MeshFuzzFixture : public MeshServiceApiDelegate {
  public:
   static constexpr size_t kInputsPerStart = 4096;
 
-  MeshFuzzFixture() {
-    prepareEnvironment();
-    MeshLog::setSink({});  // no log line per packet
-    start();
+  // LLVMFuzzerInitialize's work (its answer returned): makes the fixture.
+  static int initialize() {
+    shared();
+    return 0;
+  }
+
+  // The program's one fixture, kept for the life of the process.
+  static MeshFuzzFixture& shared() {
+    static MeshFuzzFixture* const fixture = new MeshFuzzFixture();
+    return *fixture;
   }
 
   // Called before each input.
@@ -53,6 +59,12 @@ class MeshFuzzFixture : public MeshServiceApiDelegate {
   }
 
  private:
+  MeshFuzzFixture() {
+    prepareEnvironment();
+    MeshLog::setSink({});  // no log line per packet
+    start();
+  }
+
   void start() {
     platform::Singletons::resetAll();
     platform::RunLoop::main().reset();

@@ -6,19 +6,14 @@
 // point.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "FuzzEnvironment.hpp"
 #include "app/model/Parser.hpp"
-#include "platform/Json.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  razad_fuzz::prepareEnvironment();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::prepareEnvironment(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto json = platform::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto json = razad_fuzz::jsonInput(data, size);
   if (!json) return 0;
   Parser parser;
   (void)parser.parseUser(*json);

@@ -13,10 +13,7 @@
 #include "app/model/Parser.hpp"
 #include "platform/Json.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  razad_fuzz::prepareEnvironment();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::prepareEnvironment(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -18,8 +18,6 @@
 
 namespace {
 
-razad_fuzz::MeshFuzzFixture* fixture = nullptr;
-
 // A device's frame on the air: the cloaked payload, its MAC and a TTL byte.
 platform::Bytes seal(platform::ByteView payload) {
   auto frame = DIZMASP::xorPayload(payload);
@@ -32,13 +30,11 @@ platform::Bytes seal(platform::ByteView payload) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fixture = new razad_fuzz::MeshFuzzFixture();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::MeshFuzzFixture::initialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fixture->beginInput();
+  auto& fixture = razad_fuzz::MeshFuzzFixture::shared();
+  fixture.beginInput();
   const platform::ByteView input(data, size);
 
   if (DIZMASP::isMasp(input)) {
@@ -51,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Bytes frame = seal(input.subspan(at + 1, length));
     at += 1 + length;
     if (frame.size() >= 10 && !DIZMASP::isMasp(frame)) razad_fuzz::violated("a sealed frame is not recognised");
-    fixture->receive(frame);
+    fixture.receive(frame);
   }
   return 0;
 }

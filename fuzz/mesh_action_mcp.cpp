@@ -12,10 +12,7 @@
 #include "mesh/actions/ModelMessageTable.hpp"
 #include "mesh/actions/ZUZOzevActionToMCP.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  razad_fuzz::prepareEnvironment();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::prepareEnvironment(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const platform::ByteView input(data, size);

@@ -15,25 +15,17 @@
 
 #include "MeshFuzzFixture.hpp"
 
-namespace {
-
-razad_fuzz::MeshFuzzFixture* fixture = nullptr;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fixture = new razad_fuzz::MeshFuzzFixture();
-  return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::MeshFuzzFixture::initialize(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fixture->beginInput();
+  auto& fixture = razad_fuzz::MeshFuzzFixture::shared();
+  fixture.beginInput();
   const platform::ByteView input(data, size);
-  const MCPKeys& keys = fixture->keys();
+  const MCPKeys& keys = fixture.keys();
 
   (void)DIZMCP::isMcp(input, keys);
   (void)DIZMCP::decryptMtlPacket(input, keys);
-  fixture->receive(platform::Bytes(input.begin(), input.end()));
+  fixture.receive(platform::Bytes(input.begin(), input.end()));
 
   auto sealed = DIZMCP::encryptMcpPayload(input, keys);
   if (!sealed) return 0;  // shorter than the clear header
@@ -45,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto opened = DIZMCP::decryptMtlPacket(*sealed, keys);
   if (!opened || !std::equal(opened->begin(), opened->end(), input.begin(), input.end()))
     razad_fuzz::violated("a sealed packet does not open to its own bytes");
-  fixture->receive(*sealed);
+  fixture.receive(*sealed);
   return 0;
 }

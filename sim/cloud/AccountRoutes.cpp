@@ -7,11 +7,6 @@ namespace {
 
 using platform::Json;
 
-std::string text(const Json& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The sign-in reply: the user's record with the pass-phrase parameters, the
 // user's place and the installer authorisation for it.
 Json signInReply(const CloudData& data, const CloudUser& user) {

@@ -94,4 +94,9 @@ platform::Json refusal(const std::string& code, const std::string& message) {
   return {{"code", code}, {"message", message}};
 }
 
+std::string text(const platform::Json& body, const char* key) {
+  auto it = body.find(key);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace sim

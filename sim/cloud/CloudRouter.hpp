@@ -68,6 +68,8 @@ platform::Json success(const platform::Json& extra = platform::Json::object());
 // {"code": <code>, "message": <message>}, answered with HTTP status 200 as the
 // cloud does for refused operations.
 platform::Json refusal(const std::string& code, const std::string& message);
+// A request body's text member; empty when it is absent or not text.
+std::string text(const platform::Json& body, const char* key);
 
 void addAccountRoutes(CloudRouter& router);
 void addPlaceRoutes(CloudRouter& router);

@@ -10,11 +10,6 @@ namespace {
 
 using platform::Json;
 
-std::string text(const Json& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::string queryValue(const CloudCall& call, const char* name) {
   auto it = call.query.find(name);
   return it == call.query.end() ? std::string() : it->second;

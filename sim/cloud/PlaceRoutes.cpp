@@ -10,11 +10,6 @@ namespace {
 
 using platform::Json;
 
-std::string text(const Json& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The owner of a place and the installers authorised for it may read it.
 bool maySee(const CloudData& data, const std::string& userUuid, const std::string& placeUuid) {
   auto place = data.places.find(placeUuid);

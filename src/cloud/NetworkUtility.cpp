@@ -83,6 +83,12 @@ void NetworkUtility::send(platform::URLRequest request, ReplyHandler onReply) {
   });
 }
 
+void NetworkUtility::sendWithRules(platform::URLRequest request, ReplyRules rules, Completion completion) {
+  send(std::move(request), [this, rules = std::move(rules), completion = std::move(completion)](Exchange exchange) {
+    reply(exchange, rules, completion);
+  });
+}
+
 // ---- Operations with the reply rules ----
 
 void NetworkUtility::postJSON(Token token, const platform::Json& parameters, const std::string& url,
@@ -96,22 +102,9 @@ void NetworkUtility::postJSON(Token token, const platform::Json& parameters, con
   auto headers = token && !publicCall ? header_sets::bearer(token) : header_sets::defaults();
   auto request = makeRequest(url, "POST", std::move(headers));
   request.body = jsonBody(parameters);
-  send(std::move(request), [this, url, parameters, publicCall, isResend,
-                            completion = std::move(completion)](Exchange exchange) {
-    traceReply(url, exchange);
-    auto verdict = verdictOf(exchange);
-    noteReply(verdict);
-    switch (verdict) {
-      case Verdict::internalServerError: return completion(exceptionJsonObject);
-      case Verdict::notFound: return completion(notFoundJsonObject);
-      case Verdict::unauthorized:
-        if (publicCall) return completion(unOtherizedJsonObject);
-        return renewAndResend(ResendRecord{.kind = HttpMethod::post, .url = url, .parameters = parameters,
-                                           .completion = completion},
-                              isResend, [this, completion] { completion(exceptionJsonObject); });
-      case Verdict::other: return completion(textConversion(exchange));
-    }
-  });
+  ReplyRules rules{.url = url, .isResend = isResend};
+  if (!publicCall) rules.resend = ResendRecord{.kind = HttpMethod::post, .url = url, .parameters = parameters};
+  sendWithRules(std::move(request), std::move(rules), std::move(completion));
 }
 
 void NetworkUtility::postRequest(Token token, const std::string& url, const platform::Bytes& body,
@@ -123,19 +116,13 @@ void NetworkUtility::postRequest(Token token, const std::string& url, const plat
                                  Completion completion, bool isResend) {
   auto request = makeRequest(url, "POST", header_sets::bearer(token));
   request.body = body;
-  send(std::move(request), [this, url, body, isResend, completion = std::move(completion)](Exchange exchange) {
-    auto verdict = verdictOf(exchange);
-    noteReply(verdict);
-    switch (verdict) {
-      case Verdict::internalServerError: return completion(exceptionJsonObject);
-      case Verdict::notFound: return completion(notFoundJsonObject);
-      case Verdict::unauthorized:
-        return renewAndResend(
-            ResendRecord{.kind = HttpMethod::post, .url = url, .body = body, .completion = completion}, isResend,
-            [this, completion] { completion(exceptionJsonObject); });
-      case Verdict::other: return completion(jsonConversion(exchange));
-    }
-  });
+  sendWithRules(std::move(request),
+                ReplyRules{.url = url,
+                           .trace = false,
+                           .conversion = Conversion::json,
+                           .resend = ResendRecord{.kind = HttpMethod::post, .url = url, .body = body},
+                           .isResend = isResend},
+                std::move(completion));
 }
 
 void NetworkUtility::getJSON(Token token, const std::string& url, Completion completion) {
@@ -143,18 +130,8 @@ void NetworkUtility::getJSON(Token token, const std::string& url, Completion com
     completion(unOtherizedJsonObject);
     return;
   }
-  send(makeRequest(url, "GET", header_sets::bearer(token)),
-       [this, url, completion = std::move(completion)](Exchange exchange) {
-         traceReply(url, exchange);
-         auto verdict = verdictOf(exchange);
-         noteReply(verdict);
-         switch (verdict) {
-           case Verdict::internalServerError: return completion(exceptionJsonObject);
-           case Verdict::notFound: return completion(notFoundJsonObject);
-           case Verdict::unauthorized: return completion(unOtherizedJsonObject);
-           case Verdict::other: return completion(jsonConversion(exchange));
-         }
-       });
+  sendWithRules(makeRequest(url, "GET", header_sets::bearer(token)),
+                ReplyRules{.url = url, .conversion = Conversion::json}, std::move(completion));
 }
 
 void NetworkUtility::get(Token token, const std::string& url, Completion completion) {
@@ -176,22 +153,12 @@ void NetworkUtility::request(Token token, const std::string& url, const std::str
     completion(std::nullopt);
     return;
   }
-  send(makeRequest(url, method, header_sets::bearer(token)),
-       [this, url, method, isResend, completion = std::move(completion)](Exchange exchange) {
-         traceReply(url, exchange);
-         auto verdict = verdictOf(exchange);
-         noteReply(verdict);
-         switch (verdict) {
-           case Verdict::internalServerError: return completion(exceptionJsonObject);
-           case Verdict::notFound: return completion(notFoundJsonObject);
-           case Verdict::unauthorized:
-             return renewAndResend(ResendRecord{.kind = method == "DELETE" ? HttpMethod::delete_ : HttpMethod::get,
-                                                .url = url,
-                                                .completion = completion},
-                                   isResend, [this, completion] { completion(exceptionJsonObject); });
-           case Verdict::other: return completion(textConversion(exchange));
-         }
-       });
+  sendWithRules(
+      makeRequest(url, method, header_sets::bearer(token)),
+      ReplyRules{.url = url,
+                 .resend = ResendRecord{.kind = method == "DELETE" ? HttpMethod::delete_ : HttpMethod::get, .url = url},
+                 .isResend = isResend},
+      std::move(completion));
 }
 
 void NetworkUtility::getString(Token token, const std::string& url, StringCompletion completion) {
@@ -252,20 +219,11 @@ void NetworkUtility::putRequest(Token token, const std::string& url, const std::
                                 Completion completion, bool isResend) {
   auto request = makeRequest(url, "PUT", token ? header_sets::bearer(token) : header_sets::defaults());
   if (body) request.body = *body;
-  send(std::move(request), [this, url, body, isResend, completion = std::move(completion)](Exchange exchange) {
-    traceReply(url, exchange);
-    auto verdict = verdictOf(exchange);
-    noteReply(verdict);
-    switch (verdict) {
-      case Verdict::internalServerError: return completion(exceptionJsonObject);
-      case Verdict::notFound: return completion(notFoundJsonObject);
-      case Verdict::unauthorized:
-        return renewAndResend(
-            ResendRecord{.kind = HttpMethod::put, .url = url, .body = body, .completion = completion}, isResend,
-            [this, completion] { completion(exceptionJsonObject); });
-      case Verdict::other: return completion(textConversion(exchange));
-    }
-  });
+  sendWithRules(std::move(request),
+                ReplyRules{.url = url,
+                           .resend = ResendRecord{.kind = HttpMethod::put, .url = url, .body = body},
+                           .isResend = isResend},
+                std::move(completion));
 }
 
 void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::Bytes>& picture,
@@ -283,18 +241,9 @@ void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::
   // The session writes its own multipart Content-Type with the boundary.
   request.headers.erase("Content-Type");
   request.multipart.push_back(platform::MultipartPart{"file", "name", "image/png", *picture});
-  send(std::move(request), [this, url, picture, isResend, completion = std::move(completion)](Exchange exchange) {
-    traceReply(url, exchange);
-    auto verdict = verdictOf(exchange);
-    noteReply(verdict);
-    switch (verdict) {
-      case Verdict::internalServerError: return completion(exceptionJsonObject);
-      case Verdict::notFound: return completion(notFoundJsonObject);
-      case Verdict::unauthorized:
-        return renewAndResend(
-            ResendRecord{.kind = HttpMethod::upload, .url = url, .body = picture, .completion = completion},
-            isResend, [this, completion] { completion(exceptionJsonObject); });
-      case Verdict::other: return completion(textConversion(exchange));
-    }
-  });
+  sendWithRules(std::move(request),
+                ReplyRules{.url = url,
+                           .resend = ResendRecord{.kind = HttpMethod::upload, .url = url, .body = picture},
+                           .isResend = isResend},
+                std::move(completion));
 }

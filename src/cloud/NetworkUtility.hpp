@@ -87,6 +87,18 @@ class NetworkUtility {
     std::optional<long> status() const;
   };
   using ReplyHandler = std::function<void(Exchange)>;
+  enum class Conversion { text, json };
+  // The rules of an operation answered with a CloudReply: a 500 and a 404
+  // give their canned replies, a 401 renews the token and re-sends `resend`
+  // (without one it gives unOtherizedJsonObject), anything else goes through
+  // the conversion. `trace` writes the reply's console line first.
+  struct ReplyRules {
+    std::string url{};
+    bool trace = true;
+    Conversion conversion = Conversion::text;
+    std::optional<ResendRecord> resend{};  // its completion is the operation's
+    bool isResend = false;
+  };
 
   // The operations with the flag telling a re-send from a first send.
   void postJSON(Token token, const platform::Json& parameters, const std::string& url, std::optional<bool> isPublic,
@@ -105,6 +117,8 @@ class NetworkUtility {
   // Builds and sends one request; `onReply` runs on the main queue while the
   // utility exists.
   void send(platform::URLRequest request, ReplyHandler onReply);
+  // send() whose reply is answered by reply() with `rules`.
+  void sendWithRules(platform::URLRequest request, ReplyRules rules, Completion completion);
   platform::URLRequest makeRequest(const std::string& url, const std::string& method,
                                    platform::Headers headers) const;
 
@@ -114,6 +128,7 @@ class NetworkUtility {
   platform::Json textConversion(const Exchange& exchange) const;
   platform::Json jsonConversion(const Exchange& exchange) const;
   void traceReply(const std::string& url, const Exchange& exchange) const;
+  void reply(const Exchange& exchange, const ReplyRules& rules, const Completion& completion);
   // Any reply but a 401 clears the renewal mark.
   void noteReply(Verdict verdict);
 

@@ -36,6 +36,25 @@ void NetworkUtility::traceReply(const std::string& url, const Exchange& exchange
             << std::endl;
 }
 
+void NetworkUtility::reply(const Exchange& exchange, const ReplyRules& rules, const Completion& completion) {
+  if (rules.trace) traceReply(rules.url, exchange);
+  auto verdict = verdictOf(exchange);
+  noteReply(verdict);
+  switch (verdict) {
+    case Verdict::internalServerError: return completion(exceptionJsonObject);
+    case Verdict::notFound: return completion(notFoundJsonObject);
+    case Verdict::unauthorized: {
+      if (!rules.resend) return completion(unOtherizedJsonObject);
+      ResendRecord record = *rules.resend;
+      record.completion = completion;
+      return renewAndResend(std::move(record), rules.isResend,
+                            [this, completion] { completion(exceptionJsonObject); });
+    }
+    case Verdict::other:
+      return completion(rules.conversion == Conversion::json ? jsonConversion(exchange) : textConversion(exchange));
+  }
+}
+
 platform::Json NetworkUtility::textConversion(const Exchange& exchange) const {
   if (exchange.error || !exchange.response) {
     if (exchange.error && exchange.error->code == platform::URLError::kTimedOut) {

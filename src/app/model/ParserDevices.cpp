@@ -10,41 +10,40 @@
 
 namespace jf = json_fields;
 
+namespace {
+
+// The fields that batten, fan, gateway and Wi-Fi fan records read alike.
+template <typename Record>
+void readCommonFields(const Parser::Object& o, Record& r) {
+  r.id = jf::integer(o, "id");
+  r.name = jf::text(o, "name");
+  r.deviceId = jf::integer(o, "deviceId");
+  r.roomUid = jf::text(o, "roomUid");
+  r.userUid = jf::text(o, "userUid");
+  r.floorUid = jf::text(o, "floorUid");
+  r.smartDeviceUid = jf::text(o, "smartDeviceUid");
+  r.placeUid = jf::text(o, "placeUid");
+  r.active = jf::integer(o, "active");
+  r.uuid = jf::text(o, "uuid");
+}
+
+}  // namespace
+
 void Parser::parseSmartBatten(const Object& o, std::vector<std::shared_ptr<SmartBatten>>& list) {
   auto b = std::make_shared<SmartBatten>();
-  b->id = jf::integer(o, "id");
-  b->name = jf::text(o, "name");
-  b->deviceId = jf::integer(o, "deviceId");
-  b->roomUid = jf::text(o, "roomUid");
-  b->userUid = jf::text(o, "userUid");
-  b->floorUid = jf::text(o, "floorUid");
-  b->smartDeviceUid = jf::text(o, "smartDeviceUid");
-  b->placeUid = jf::text(o, "placeUid");
-  b->active = jf::integer(o, "active");
-  b->uuid = jf::text(o, "uuid");
+  readCommonFields(o, *b);
   list.push_back(std::move(b));
 }
 
 void Parser::parseSmartFan(const Object& o, std::vector<std::shared_ptr<SmartFan>>& list) {
   auto f = std::make_shared<SmartFan>();
-  f->id = jf::integer(o, "id");
-  f->name = jf::text(o, "name");
-  f->deviceId = jf::integer(o, "deviceId");
-  f->roomUid = jf::text(o, "roomUid");
-  f->userUid = jf::text(o, "userUid");
-  f->floorUid = jf::text(o, "floorUid");
-  f->smartDeviceUid = jf::text(o, "smartDeviceUid");
-  f->placeUid = jf::text(o, "placeUid");
-  f->active = jf::integer(o, "active");
-  f->uuid = jf::text(o, "uuid");
+  readCommonFields(o, *f);
   list.push_back(std::move(f));
 }
 
 void Parser::parseGatewayDevice(const Object& o, std::vector<std::shared_ptr<GatewayDevice>>& list) {
   auto g = std::make_shared<GatewayDevice>();
-  g->id = jf::integer(o, "id");
-  g->deviceId = jf::integer(o, "deviceId");
-  g->name = jf::text(o, "name");
+  readCommonFields(o, *g);
   g->dhmKey = jf::text(o, "dhmKey");
   g->wifiSsid = jf::text(o, "wifiSsid");
   g->wifiBssid = jf::text(o, "wifiBssid");
@@ -53,17 +52,10 @@ void Parser::parseGatewayDevice(const Object& o, std::vector<std::shared_ptr<Gat
   g->isMqttConfigured = jf::integerOrZero(o, "isMqttConfigured");
   g->isTestCompleted = jf::integerOrZero(o, "isTestCompleted");
   g->gatewayStatus = jf::integerOrZero(o, "gatewayStatus");
-  g->floorUid = jf::text(o, "floorUid");
-  g->roomUid = jf::text(o, "roomUid");
-  g->placeUid = jf::text(o, "placeUid");
-  g->userUid = jf::text(o, "userUid");
   g->mqttUrl = jf::text(o, "mqttUrl");
   g->mqttPort = jf::text(o, "mqttPort");
   g->mqttUserName = jf::text(o, "mqttUserName");
   g->mqttPassword = jf::text(o, "mqttPassword");
-  g->active = jf::integer(o, "active");
-  g->smartDeviceUid = jf::text(o, "smartDeviceUid");
-  g->uuid = jf::text(o, "uuid");
   g->macAddress = jf::text(o, "macAddress");
   g->deviceMetaUid = jf::text(o, "deviceMetaUid");
   g->hubDeviceUid = jf::text(o, "hubDeviceUid");
@@ -74,16 +66,7 @@ void Parser::parseGatewayDevice(const Object& o, std::vector<std::shared_ptr<Gat
 
 void Parser::parseWifiFan(const Object& o, std::vector<std::shared_ptr<WifiFan>>& list) {
   auto f = std::make_shared<WifiFan>();
-  f->id = jf::integer(o, "id");
-  f->name = jf::text(o, "name");
-  f->deviceId = jf::integer(o, "deviceId");
-  f->roomUid = jf::text(o, "roomUid");
-  f->userUid = jf::text(o, "userUid");
-  f->floorUid = jf::text(o, "floorUid");
-  f->smartDeviceUid = jf::text(o, "smartDeviceUid");
-  f->placeUid = jf::text(o, "placeUid");
-  f->active = jf::integer(o, "active");
-  f->uuid = jf::text(o, "uuid");
+  readCommonFields(o, *f);
   f->macAddress = jf::text(o, "macAddress");
   f->userSetSpeed = jf::integer(o, "userSetSpeed");
   f->wifiFanStatus = jf::integerOrZero(o, "wifiFanStatus");

@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view kRandomStringAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr size_t kUuidLength = 16;
 constexpr size_t kUuidTextLength = 36;
-constexpr size_t kShortcodeBufferLength = 12;  // device hash (4) · authorisation code (8)
 constexpr size_t kDeviceHashLength = 4;
 
 // The short code alphabet as a table from character to value.

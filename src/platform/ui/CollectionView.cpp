@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/RunLoop.hpp"
+#include "platform/ui/SectionCells.hpp"
 
 namespace platform::ui {
 
@@ -33,11 +34,7 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
 
 void CollectionView::registerClass(std::function<std::shared_ptr<CollectionViewCell>()> factory,
                                    const std::string& identifier) {
-  if (!factory) {
-    cells_.registerClass(identifier, nullptr);
-    return;
-  }
-  cells_.registerClass(identifier, [factory = std::move(factory)]() -> std::shared_ptr<View> { return factory(); });
+  cells_.registerFactory(identifier, std::move(factory));
 }
 
 void CollectionView::registerNib(const std::string& nibName, const std::string& identifier) {
@@ -48,12 +45,7 @@ ReusePool& CollectionView::supplementaryPool(const std::string& kind) { return s
 
 void CollectionView::registerSupplementaryClass(std::function<std::shared_ptr<CollectionReusableView>()> factory,
                                                 const std::string& kind, const std::string& identifier) {
-  if (!factory) {
-    supplementaryPool(kind).registerClass(identifier, nullptr);
-    return;
-  }
-  supplementaryPool(kind).registerClass(identifier,
-                                        [factory = std::move(factory)]() -> std::shared_ptr<View> { return factory(); });
+  supplementaryPool(kind).registerFactory(identifier, std::move(factory));
 }
 
 void CollectionView::registerSupplementaryNib(const std::string& nibName, const std::string& kind,
@@ -63,23 +55,13 @@ void CollectionView::registerSupplementaryNib(const std::string& nibName, const 
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         const IndexPath&) {
-  bool fresh = false;
-  auto cell = std::dynamic_pointer_cast<CollectionViewCell>(cells_.take(identifier, fresh));
-  if (!cell) return nullptr;
-  cell->setReuseIdentifier(identifier);
-  if (!fresh) cell->prepareForReuse();
-  return cell;
+  return cells_.dequeue<CollectionViewCell>(identifier);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
                                                                                          const std::string& identifier,
                                                                                          const IndexPath&) {
-  bool fresh = false;
-  auto view = std::dynamic_pointer_cast<CollectionReusableView>(supplementaryPool(kind).take(identifier, fresh));
-  if (!view) return nullptr;
-  view->setReuseIdentifier(identifier);
-  if (!fresh) view->prepareForReuse();
-  return view;
+  return supplementaryPool(kind).dequeue<CollectionReusableView>(identifier);
 }
 
 void CollectionView::recycle(const std::shared_ptr<CollectionReusableView>& view, const std::string& kind) {
@@ -122,7 +104,7 @@ void CollectionView::ensureLoaded() {
 
 void CollectionView::loadSection(int section) {
   auto ds = dataSource();
-  if (!ds || section < 0 || section >= static_cast<int>(sections_.size())) return;
+  if (!ds || !section_cells::hasSection(sections_, section)) return;
   const int items = std::max(0, ds->numberOfItemsInSection(*this, section));
   auto header = ds->viewForSupplementaryElement(*this, CollectionViewDataSource::kSectionHeader, {section, 0});
   if (section >= static_cast<int>(sections_.size())) return;
@@ -155,16 +137,16 @@ void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
   if (!loaded_) return;
   for (const IndexPath& ip : indexPaths) {
     if (!isValid(ip)) continue;
-    recycle(sections_[static_cast<size_t>(ip.section)].cells[static_cast<size_t>(ip.row)], {});
+    recycle(section_cells::cellAt(sections_, ip), {});
     auto cell = makeCell(ip);
-    if (isValid(ip)) sections_[static_cast<size_t>(ip.section)].cells[static_cast<size_t>(ip.row)] = cell;
+    if (isValid(ip)) section_cells::cellAt(sections_, ip) = cell;
   }
 }
 
 void CollectionView::reloadSections(const std::vector<int>& sections) {
   if (!loaded_) return;
   for (int s : sections) {
-    if (s < 0 || s >= static_cast<int>(sections_.size())) continue;
+    if (!section_cells::hasSection(sections_, s)) continue;
     recycleSection(sections_[static_cast<size_t>(s)]);
     std::erase_if(selected_, [s](const IndexPath& ip) { return ip.section == s; });
     loadSection(s);
@@ -184,45 +166,33 @@ int CollectionView::numberOfSections() {
 
 int CollectionView::numberOfItems(int section) {
   ensureLoaded();
-  if (section < 0 || section >= static_cast<int>(sections_.size())) return 0;
+  if (!section_cells::hasSection(sections_, section)) return 0;
   return static_cast<int>(sections_[static_cast<size_t>(section)].cells.size());
 }
 
 bool CollectionView::isValid(const IndexPath& ip) {
   ensureLoaded();
-  return ip.section >= 0 && ip.section < static_cast<int>(sections_.size()) && ip.row >= 0 &&
-         ip.row < static_cast<int>(sections_[static_cast<size_t>(ip.section)].cells.size());
+  return section_cells::contains(sections_, ip);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& ip) {
   if (!isValid(ip)) return nullptr;
-  return sections_[static_cast<size_t>(ip.section)].cells[static_cast<size_t>(ip.row)];
+  return section_cells::cellAt(sections_, ip);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() {
   ensureLoaded();
-  std::vector<std::shared_ptr<CollectionViewCell>> out;
-  for (const auto& s : sections_) out.insert(out.end(), s.cells.begin(), s.cells.end());
-  return out;
+  return section_cells::allCells(sections_);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
   ensureLoaded();
-  std::vector<IndexPath> out;
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    for (size_t r = 0; r < sections_[s].cells.size(); ++r) out.push_back({static_cast<int>(s), static_cast<int>(r)});
-  }
-  return out;
+  return section_cells::allIndexPaths(sections_);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) {
   ensureLoaded();
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    for (size_t r = 0; r < sections_[s].cells.size(); ++r) {
-      if (sections_[s].cells[r].get() == cell) return IndexPath{static_cast<int>(s), static_cast<int>(r)};
-    }
-  }
-  return std::nullopt;
+  return section_cells::indexOf(sections_, cell);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const std::string& kind, int section) {

@@ -27,6 +27,30 @@ class ReusePool {
   std::shared_ptr<View> take(const std::string& identifier, bool& fresh);
   void giveBack(const std::string& identifier, std::shared_ptr<View> view);
 
+  // A registration by a factory of a View subclass (a null factory removes
+  // the identifier).
+  template <typename V>
+  void registerFactory(const std::string& identifier, std::function<std::shared_ptr<V>()> factory) {
+    if (!factory) {
+      registerClass(identifier, nullptr);
+      return;
+    }
+    registerClass(identifier, [factory = std::move(factory)]() -> std::shared_ptr<View> { return factory(); });
+  }
+
+  // take() for a view of type V (which has a reuse identifier and
+  // prepareForReuse()): the view is labelled with its identifier and, when
+  // reused, prepared for reuse. Null when not registered or not a V.
+  template <typename V>
+  std::shared_ptr<V> dequeue(const std::string& identifier) {
+    bool fresh = false;
+    auto view = std::dynamic_pointer_cast<V>(take(identifier, fresh));
+    if (!view) return nullptr;
+    view->setReuseIdentifier(identifier);
+    if (!fresh) view->prepareForReuse();
+    return view;
+  }
+
  private:
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::vector<std::shared_ptr<View>>> pool_;

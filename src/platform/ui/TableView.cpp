@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/RunLoop.hpp"
+#include "platform/ui/SectionCells.hpp"
 
 namespace platform::ui {
 
@@ -21,11 +22,7 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
 }
 
 void TableView::registerClass(std::function<std::shared_ptr<TableViewCell>()> factory, const std::string& identifier) {
-  if (!factory) {
-    cells_.registerClass(identifier, nullptr);
-    return;
-  }
-  cells_.registerClass(identifier, [factory = std::move(factory)]() -> std::shared_ptr<View> { return factory(); });
+  cells_.registerFactory(identifier, std::move(factory));
 }
 
 void TableView::registerNib(const std::string& nibName, const std::string& identifier) {
@@ -34,12 +31,7 @@ void TableView::registerNib(const std::string& nibName, const std::string& ident
 
 void TableView::registerHeaderFooterClass(std::function<std::shared_ptr<TableViewHeaderFooterView>()> factory,
                                           const std::string& identifier) {
-  if (!factory) {
-    headerFooters_.registerClass(identifier, nullptr);
-    return;
-  }
-  headerFooters_.registerClass(identifier,
-                               [factory = std::move(factory)]() -> std::shared_ptr<View> { return factory(); });
+  headerFooters_.registerFactory(identifier, std::move(factory));
 }
 
 void TableView::registerHeaderFooterNib(const std::string& nibName, const std::string& identifier) {
@@ -47,12 +39,7 @@ void TableView::registerHeaderFooterNib(const std::string& nibName, const std::s
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
-  bool fresh = false;
-  auto cell = std::dynamic_pointer_cast<TableViewCell>(cells_.take(identifier, fresh));
-  if (!cell) return nullptr;
-  cell->setReuseIdentifier(identifier);
-  if (!fresh) cell->prepareForReuse();
-  return cell;
+  return cells_.dequeue<TableViewCell>(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier, const IndexPath&) {
@@ -60,12 +47,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 }
 
 std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(const std::string& identifier) {
-  bool fresh = false;
-  auto view = std::dynamic_pointer_cast<TableViewHeaderFooterView>(headerFooters_.take(identifier, fresh));
-  if (!view) return nullptr;
-  view->setReuseIdentifier(identifier);
-  if (!fresh) view->prepareForReuse();
-  return view;
+  return headerFooters_.dequeue<TableViewHeaderFooterView>(identifier);
 }
 
 void TableView::recycle(const std::shared_ptr<View>& view) {
@@ -108,7 +90,7 @@ void TableView::ensureLoaded() {
 
 void TableView::loadSection(int section) {
   auto ds = dataSource();
-  if (!ds || section < 0 || section >= static_cast<int>(sections_.size())) return;
+  if (!ds || !section_cells::hasSection(sections_, section)) return;
   auto d = delegate();
   const int rows = std::max(0, ds->numberOfRowsInSection(*this, section));
   std::shared_ptr<View> header = d ? d->viewForHeaderInSection(*this, section) : nullptr;
@@ -142,17 +124,16 @@ void TableView::reloadRows(const std::vector<IndexPath>& indexPaths, RowAnimatio
   if (!loaded_) return;
   for (const IndexPath& ip : indexPaths) {
     if (!isValid(ip)) continue;
-    auto& cells = sections_[static_cast<size_t>(ip.section)].cells;
-    recycle(cells[static_cast<size_t>(ip.row)]);
+    recycle(section_cells::cellAt(sections_, ip));
     auto cell = makeCell(ip);
-    if (isValid(ip)) sections_[static_cast<size_t>(ip.section)].cells[static_cast<size_t>(ip.row)] = cell;
+    if (isValid(ip)) section_cells::cellAt(sections_, ip) = cell;
   }
 }
 
 void TableView::reloadSections(const std::vector<int>& sections, RowAnimation) {
   if (!loaded_) return;
   for (int s : sections) {
-    if (s < 0 || s >= static_cast<int>(sections_.size())) continue;
+    if (!section_cells::hasSection(sections_, s)) continue;
     recycleSection(sections_[static_cast<size_t>(s)]);
     std::erase_if(selected_, [s](const IndexPath& ip) { return ip.section == s; });
     loadSection(s);
@@ -172,45 +153,33 @@ int TableView::numberOfSections() {
 
 int TableView::numberOfRows(int section) {
   ensureLoaded();
-  if (section < 0 || section >= static_cast<int>(sections_.size())) return 0;
+  if (!section_cells::hasSection(sections_, section)) return 0;
   return sections_[static_cast<size_t>(section)].rows;
 }
 
 bool TableView::isValid(const IndexPath& ip) {
   ensureLoaded();
-  return ip.section >= 0 && ip.section < static_cast<int>(sections_.size()) && ip.row >= 0 &&
-         ip.row < static_cast<int>(sections_[static_cast<size_t>(ip.section)].cells.size());
+  return section_cells::contains(sections_, ip);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& ip) {
   if (!isValid(ip)) return nullptr;
-  return sections_[static_cast<size_t>(ip.section)].cells[static_cast<size_t>(ip.row)];
+  return section_cells::cellAt(sections_, ip);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() {
   ensureLoaded();
-  std::vector<std::shared_ptr<TableViewCell>> out;
-  for (const auto& s : sections_) out.insert(out.end(), s.cells.begin(), s.cells.end());
-  return out;
+  return section_cells::allCells(sections_);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
   ensureLoaded();
-  std::vector<IndexPath> out;
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    for (size_t r = 0; r < sections_[s].cells.size(); ++r) out.push_back({static_cast<int>(s), static_cast<int>(r)});
-  }
-  return out;
+  return section_cells::allIndexPaths(sections_);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) {
   ensureLoaded();
-  for (size_t s = 0; s < sections_.size(); ++s) {
-    for (size_t r = 0; r < sections_[s].cells.size(); ++r) {
-      if (sections_[s].cells[r].get() == cell) return IndexPath{static_cast<int>(s), static_cast<int>(r)};
-    }
-  }
-  return std::nullopt;
+  return section_cells::indexOf(sections_, cell);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) {
