@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t kUuidLength = 16;
 constexpr size_t kTrailerLength = 9;        // MAC and TTL
 constexpr size_t kFullFrameLength = 27;     // opcodes 0, 1, 14 and 16
 constexpr size_t kStatusFrameLength = 18;   // opcode 22
@@ -27,7 +26,7 @@ platform::Bytes slice(const platform::Bytes& frame, size_t from, size_t to) {
 }
 
 std::optional<platform::Bytes> deviceHashTail(platform::ByteView uuid, size_t tail) {
-  if (uuid.size() != kUuidLength) return std::nullopt;
+  if (uuid.size() != DIZUtils::kUuidLength) return std::nullopt;
   const platform::Bytes digest = platform::crypto::sha256(DIZUtils::reverseData(uuid));
   if (digest.size() < tail) return std::nullopt;
   return platform::Bytes(digest.end() - static_cast<std::ptrdiff_t>(tail), digest.end());
@@ -57,7 +56,7 @@ void DIZMASP::newPacket(platform::ByteView frame, bool isDuplicate, const platfo
       return;
     case 1:
       if (length != kFullFrameLength) return;
-      receiver.createDevice(DIZUtils::reverseData(platform::ByteView(f).subspan(1, kUuidLength)), rssi);
+      receiver.createDevice(DIZUtils::reverseData(platform::ByteView(f).subspan(1, DIZUtils::kUuidLength)), rssi);
       return;
     case 2: case 4: case 6: case 8: case 10: case 12:
       receiver.updateSelfAssociation(f);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr std::string_view kRandomStringAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr size_t kUuidLength = 16;
 constexpr size_t kUuidTextLength = 36;
 constexpr size_t kDeviceHashLength = 4;
 
@@ -64,7 +63,7 @@ std::optional<size_t> utf16Length(std::string_view text) {
 }  // namespace
 
 std::string DIZUtils::uuidToHexString(platform::ByteView bytes) {
-  if (bytes.size() != kUuidLength) return "";
+  if (bytes.size() != DIZUtils::kUuidLength) return "";
   const std::string hex = platform::toHexUpper(bytes);
   return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
          hex.substr(20, 12);

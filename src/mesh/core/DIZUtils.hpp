@@ -20,6 +20,7 @@
 
 class DIZUtils {
  public:
+  static constexpr size_t kUuidLength = 16;  // bytes of a device UUID
   static constexpr std::string_view kShortcodeAlphabet = "BbCDdFfGgHhKLMmNnPpRrTtUVWX45689";
   static constexpr size_t kShortcodeLength = 24;
   static constexpr size_t kShortcodeSymbols = 20;

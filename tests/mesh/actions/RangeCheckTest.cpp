@@ -17,7 +17,7 @@ namespace {
 using platform::Bytes;
 using platform::Value;
 
-std::string hexOf(const std::optional<Bytes>& b) { return b ? platform::toHex(*b) : "nothing"; }
+std::string hexOrNothing(const std::optional<Bytes>& b) { return b ? platform::toHex(*b) : "nothing"; }
 
 // Points the resources folder at a fresh folder holding `json` (or no table
 // at all) and drops the table loaded before.
@@ -90,18 +90,18 @@ TEST_F(RangeCheckTest, EncodeAppliesMultiplierLengthAndRange) {
   };
   for (const auto& c : cases) {
     useFormat(c.format);
-    EXPECT_EQ(hexOf(RangeCheck::encodeSensorActuatorType(5, c.value)), c.bytes) << c.format;
+    EXPECT_EQ(hexOrNothing(RangeCheck::encodeSensorActuatorType(5, c.value)), c.bytes) << c.format;
   }
   useFormat(R"({"length": 1})");
   EXPECT_FALSE(RangeCheck::encodeSensorActuatorType(nullptr, 1));
   EXPECT_FALSE(RangeCheck::encodeSensorActuatorType(6, 1));
-  EXPECT_EQ(hexOf(RangeCheck::encodeSensorActuatorType(0x10005, 1)), "050001");  // the type's low 16 bits
+  EXPECT_EQ(hexOrNothing(RangeCheck::encodeSensorActuatorType(0x10005, 1)), "050001");  // the type's low 16 bits
 }
 
 TEST_F(RangeCheckTest, DecodeChecksTheValueAndReturnsTheRest) {
   useFormat(R"({"length": 1, "minimum": 0, "maximum": 100})");
   Value type, value, size;
-  EXPECT_EQ(hexOf(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00, 0x32, 0x07}, &type, &value, &size)), "3207");
+  EXPECT_EQ(hexOrNothing(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00, 0x32, 0x07}, &type, &value, &size)), "3207");
   EXPECT_EQ(type, Value(5));
   EXPECT_EQ(value, Value(0x32));
   EXPECT_EQ(size, Value(1));
@@ -113,7 +113,7 @@ TEST_F(RangeCheckTest, DecodeChecksTheValueAndReturnsTheRest) {
   EXPECT_FALSE(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00}));
   useFormat(R"({"length": 4})");
   EXPECT_FALSE(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00, 1, 2, 3}));
-  EXPECT_EQ(hexOf(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00, 1, 2, 3, 4})), "01020304");
+  EXPECT_EQ(hexOrNothing(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00, 1, 2, 3, 4})), "01020304");
   // No multiplier on decoding: the stored number is compared as it is.
   useFormat(R"({"length": 1, "multiplier": 0.5, "minimum": 0, "maximum": 10})");
   EXPECT_FALSE(RangeCheck::decodeSensorActuatorType(Bytes{0x05, 0x00, 20}));
@@ -140,7 +140,7 @@ TEST_F(RangeCheckTest, TypeNamesAreWalkedInTheTablesOrder) {
                "sensor_type_formats": {"broken": "missing", "first": "one", "second": "two"},
                "sensor_value_formats": {"one": {"length": 1}, "two": {"length": 2}}})");
   EXPECT_EQ(RangeCheck::sizeForType(5), 1u);
-  EXPECT_EQ(hexOf(RangeCheck::encodeSensorActuatorType(5, 9)), "050009");
+  EXPECT_EQ(hexOrNothing(RangeCheck::encodeSensorActuatorType(5, 9)), "050009");
 }
 
 TEST_F(RangeCheckTest, ActionChecks) {
