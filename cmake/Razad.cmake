@@ -12,6 +12,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports these from inside std::string and std::variant at -O1 and
   # above (false positives in the standard headers); clang keeps checking.
   list(APPEND RAZAD_WARNINGS -Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
+  # Unity builds include .cpp files into one another, so GCC takes types from
+  # their anonymous namespaces for header types.
+  list(APPEND RAZAD_WARNINGS -Wno-subobject-linkage)
 endif()
 
 function(razad_library name dir)
