@@ -18,7 +18,7 @@ struct SinkState {
   Log::Sink sink = toStandardError;
 };
 
-SinkState& state() {
+SinkState& logState() {
   static SinkState s;
   static const bool registered = Singletons::registerReset("platform::Log", [] { Log::restoreDefault(); });
   (void)registered;
@@ -28,13 +28,13 @@ SinkState& state() {
 }  // namespace
 
 void Log::write(std::string_view channel, std::string_view message) {
-  auto& s = state();
+  auto& s = logState();
   std::lock_guard lock(s.mutex);
   if (s.sink) s.sink(channel, message);
 }
 
 void Log::setSink(Sink sink) {
-  auto& s = state();
+  auto& s = logState();
   std::lock_guard lock(s.mutex);
   s.sink = std::move(sink);
 }
