@@ -10,10 +10,25 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "platform/ble/CentralManager.hpp"
 #include "platform/ble/Characteristic.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/ble/Peripheral.hpp"
+#include "sim/radio/SimBridge.hpp"
 
 class BenchPhone : public platform::CentralManagerDelegate, public platform::PeripheralDelegate {
  public:
+  // Hears the bridge once, connects it and lets the mesh service take it
+  // into use, on the test clock.
+  static void connect(platform::CentralManager& central, sim::SimBridge& bridge) {
+    platform::RunLoop::main().runFor(0.1);
+    central.scanForPeripherals(std::nullopt, {.allowDuplicates = true});
+    bridge.startAdvertising();
+    platform::RunLoop::main().runFor(0.1);
+    if (auto p = central.peripheral(bridge.identifier())) central.connect(p);
+    platform::RunLoop::main().runFor(0.5);
+    central.stopScan();
+    bridge.stopAdvertising();
+  }
+
   void didConnectPeripheral(platform::CentralManager&, const std::shared_ptr<platform::Peripheral>& p) override {
     p->setDelegate(this);
     p->discoverServices();

@@ -47,14 +47,7 @@ void BM_WholeAssociation(benchmark::State& state) {
   radio->add(bridge);
   BenchPhone phone;
   auto central = platform::CentralManager::create(&phone, radio);
-  platform::RunLoop::main().runFor(0.1);
-  central->scanForPeripherals(std::nullopt, {.allowDuplicates = true});
-  bridge->startAdvertising();
-  platform::RunLoop::main().runFor(0.1);
-  if (auto p = central->peripheral("BRIDGE")) central->connect(p);
-  platform::RunLoop::main().runFor(0.5);
-  central->stopScan();
-  bridge->stopAdvertising();
+  BenchPhone::connect(*central, *bridge);
   if (DAVEDE::sharedInstance().bridges().size() != 1) return state.SkipWithError("the bridge did not connect");
   const platform::Bytes code{1, 2, 3, 4, 5, 6, 7, 8};
   uint8_t seed = 0;

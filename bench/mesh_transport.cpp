@@ -63,14 +63,7 @@ struct Setup {
     bridge->setRecordWrites(false);
     radio->add(bridge);
     central = platform::CentralManager::create(&phone, radio);
-    platform::RunLoop::main().runFor(0.1);
-    central->scanForPeripherals(std::nullopt, {.allowDuplicates = true});
-    bridge->startAdvertising();
-    platform::RunLoop::main().runFor(0.1);
-    if (auto p = central->peripheral("BRIDGE")) central->connect(p);
-    platform::RunLoop::main().runFor(0.5);
-    central->stopScan();
-    bridge->stopAdvertising();
+    BenchPhone::connect(*central, *bridge);
   }
   ~Setup() {
     central.reset();
