@@ -8,6 +8,8 @@
 // is 7.5 ms). The mesh log is off, as a release build's debug lines are.
 #include <benchmark/benchmark.h>
 
+#include "BenchPhone.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -41,28 +43,12 @@ class PowerModel : public ZUZozevApi {
   }
 };
 
-// Connects the phone's central to one simulated bridge and hands it to the
-// mesh service, as the app layer does.
-class Phone : public platform::CentralManagerDelegate, public platform::PeripheralDelegate {
- public:
-  void didConnectPeripheral(platform::CentralManager&, const std::shared_ptr<platform::Peripheral>& p) override {
-    p->setDelegate(this);
-    p->discoverServices();
-  }
-  void didDiscoverServices(platform::Peripheral& p, const std::optional<platform::Error>&) override {
-    for (const auto& s : p.services()) p.discoverCharacteristics(std::nullopt, s);
-  }
-  void didDiscoverCharacteristicsForService(platform::Peripheral& p, platform::Service&,
-                                            const std::optional<platform::Error>&) override {
-    MeshServiceApi::sharedInstance().connectBridge(p.shared_from_this(), 1);
-  }
-};
 
 struct Setup {
   std::string home;
   std::shared_ptr<sim::SimRadio> radio = sim::SimRadio::create();
   std::shared_ptr<sim::SimBridge> bridge;
-  Phone phone;
+  BenchPhone phone;
   std::shared_ptr<platform::CentralManager> central;
 
   explicit Setup(sim::SimBridge::Pairs pairs) {
@@ -77,14 +63,7 @@ struct Setup {
     bridge->setRecordWrites(false);
     radio->add(bridge);
     central = platform::CentralManager::create(&phone, radio);
-    platform::RunLoop::main().runFor(0.1);
-    central->scanForPeripherals(std::nullopt, {.allowDuplicates = true});
-    bridge->startAdvertising();
-    platform::RunLoop::main().runFor(0.1);
-    if (auto p = central->peripheral("BRIDGE")) central->connect(p);
-    platform::RunLoop::main().runFor(0.5);
-    central->stopScan();
-    bridge->stopAdvertising();
+    BenchPhone::connect(*central, *bridge);
   }
   ~Setup() {
     central.reset();

@@ -42,9 +42,13 @@ class SimBridge final : public SimPeripheral, public SimMeshMember {
   // Ends the link now.
   void disconnect() { dropLink(); }
 
-  // What the phone wrote, in order (kept while recording is on).
+  // What the phone wrote, in order (kept while recording is on); clearing
+  // forgets the joined packets too.
   const std::vector<Write>& writes() const { return writes_; }
-  void clearWrites() { writes_.clear(); }
+  void clearWrites() {
+    writes_.clear();
+    fromPhone_.clear();
+  }
   void setRecordWrites(bool on) { recordWrites_ = on; }
   size_t writeCount() const { return writeCount_; }
   // Whole packets joined from the phone's writes and put on the air.

@@ -15,6 +15,8 @@ constexpr uint32_t kPowerSetUnacknowledged = 0x8900, kPowerSet = 0x8901, kPowerT
 constexpr uint32_t kLightSetLevelUnacknowledged = 0x8A00, kLightSetLevel = 0x8A01, kLightGet = 0x8A07,
                    kLightState = 0x8A08;
 
+constexpr size_t kTrailerLength = 9;  // MAC and TTL
+
 uint64_t codeOf(const platform::Bytes& packet) {
   uint64_t code = 0;
   std::memcpy(&code, packet.data() + packet.size() - 9, 8);
@@ -31,10 +33,11 @@ uint8_t tidAfter(const platform::Bytes& parameters, size_t fields) {
 
 SimMeshNode::SimMeshNode(uint16_t deviceId, std::shared_ptr<SimMeshAir> air, const platform::Bytes& reverseNetworkKey,
                          const platform::Bytes& networkIv)
-    : deviceId_(deviceId), air_(std::move(air)) {
-  auto keys = MCPKeys::make(reverseNetworkKey, networkIv);
-  if (!keys) throw std::invalid_argument("a mesh node needs a 16-byte key and an 8-byte IV");
-  keys_ = *keys;
+    : deviceId_(deviceId), air_(std::move(air)), cipher_([&] {
+        auto cipher = SimNodeCipher::make(reverseNetworkKey, networkIv);
+        if (!cipher) throw std::invalid_argument("a mesh node needs a 16-byte key and an 8-byte IV");
+        return *cipher;
+      }()) {
   if (air_) air_->join(this);
 }
 
@@ -60,11 +63,11 @@ void SimMeshNode::transmit(const platform::Bytes& packet) {
 }
 
 void SimMeshNode::receiveFromAir(const platform::Bytes& packet) {
-  if (packet.size() <= DIZMCP::kTrailerLength + DIZMCP::kClearHeaderLength) return;
-  if (!seen_.insert(codeOf(packet)).second) return;  // heard before
-  if (!DIZMCP::isMcp(packet, keys_)) return;         // not of this network
-  auto opened = DIZMCP::decryptMtlPacket(packet, keys_);
-  if (!opened || opened->size() < 8) return;
+  if (packet.size() <= kTrailerLength + 5) return;
+  if (seen_.count(codeOf(packet))) return;  // heard before
+  auto opened = cipher_.open(packet);
+  if (!opened || opened->size() < 8) return;  // not of this network
+  seen_.insert(codeOf(packet));
   const platform::Bytes& p = *opened;
   Received message;
   message.source = static_cast<uint16_t>(p[3] | (p[4] << 8));
@@ -148,13 +151,7 @@ void SimMeshNode::send(uint16_t destination, uint32_t opcode, const platform::By
   if (opcode > 0xFF) packet.push_back(static_cast<uint8_t>(opcode >> 8));
   packet.push_back(static_cast<uint8_t>(opcode));
   packet.insert(packet.end(), parameters.begin(), parameters.end());
-  auto sealed = DIZMCP::encryptMcpPayload(packet, keys_);
-  if (!sealed) return;
-  auto mac = DIZMCP::createMacForMCP(*sealed, keys_);
-  if (!mac) return;
-  sealed->insert(sealed->end(), mac->begin(), mac->end());
-  sealed->push_back(ttl_);
-  transmit(*sealed);
+  if (auto sealed = cipher_.seal(packet, ttl_)) transmit(*sealed);
 }
 
 }  // namespace sim

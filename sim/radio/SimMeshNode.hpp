@@ -15,9 +15,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "mesh/core/DIZMCP.hpp"
 #include "platform/Bytes.hpp"
 #include "sim/radio/SimMeshAir.hpp"
+#include "sim/radio/SimNodeCipher.hpp"
 
 namespace sim {
 
@@ -70,7 +70,7 @@ class SimMeshNode final : public SimMeshMember {
 
   uint16_t deviceId_;
   std::shared_ptr<SimMeshAir> air_;
-  MCPKeys keys_;
+  SimNodeCipher cipher_;
   uint32_t sequence_ = 1;
   uint8_t ttl_ = 255;
   bool answering_ = true;

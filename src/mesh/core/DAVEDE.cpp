@@ -10,6 +10,7 @@
 #include "mesh/core/MeshGatt.hpp"
 #include "mesh/core/MeshLog.hpp"
 #include "mesh/core/MeshMaspReceiver.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
@@ -84,6 +85,7 @@ bool DAVEDE::isBridgeService(const platform::Peripheral& peripheral) const {
 }
 
 void DAVEDE::savePeripheral(const std::shared_ptr<platform::Peripheral>& peripheral, std::optional<int> listenMode) {
+  assertMeshThread();
   if (!peripheral) return;
   isScannerEnabled_ = true;
   bool notify = true;
@@ -128,7 +130,7 @@ void DAVEDE::removePeripheral(const std::shared_ptr<platform::Peripheral>& perip
 }
 
 void DAVEDE::removeBridges() {
-  std::lock_guard lock(lock_);
+  assertMeshThread();
   meshPackets_.reset();
   meshPacketOrder_.clear();
   bridges_.clear();
@@ -177,6 +179,7 @@ void DAVEDE::writeToBridge(const Bridge& bridge, const platform::Bytes& packet) 
 }
 
 bool DAVEDE::sendMtl(const platform::Bytes& sealed, std::optional<int> requestId) {
+  assertMeshThread();
   saveOutgoingPacket(sealed);
   platform::Bytes packet;
   packet.reserve(sealed.size() + 1);
@@ -206,7 +209,6 @@ void DAVEDE::reportScanner(bool enabled) { DIZDeviceManager::sharedInstance().se
 
 void DAVEDE::startScan(std::optional<ScannerSubscriber> subscriber) {
   if (!subscriber) return;
-  std::lock_guard lock(lock_);
   if (std::find(scannerSubcribers_.begin(), scannerSubcribers_.end(), *subscriber) == scannerSubcribers_.end())
     scannerSubcribers_.push_back(*subscriber);
   if (!scannerSubcribers_.empty() && !scannerState_) {
@@ -219,7 +221,6 @@ void DAVEDE::startScan(std::optional<ScannerSubscriber> subscriber) {
 
 void DAVEDE::stopScan(std::optional<ScannerSubscriber> subscriber) {
   if (!subscriber) return;
-  std::lock_guard lock(lock_);
   std::erase(scannerSubcribers_, *subscriber);
   if (scannerSubcribers_.empty() && scannerState_) {
     if (isScannerEnabled_) reportScanner(false);
@@ -232,6 +233,5 @@ void DAVEDE::stopScan(std::optional<ScannerSubscriber> subscriber) {
 void DAVEDE::toggleScanner() { reportScanner(isScannerEnabled_ ? scannerState_ : false); }
 
 std::vector<DAVEDE::ScannerSubscriber> DAVEDE::scannerSubcribers() const {
-  std::lock_guard lock(lock_);
   return scannerSubcribers_;
 }

@@ -10,13 +10,17 @@
 // the association dispatcher, control packets are opened and handed to the
 // registry's router.
 //
+// Thread: the main thread only (see MeshThread.hpp); no locks. The
+// sequence-number store is the one part that writes from its own queue.
+//
 // Invariants:
 //  - every record in mtlRetryObjects has a valid timer; a record leaves the
 //    list exactly when its timer is invalidated;
 //  - scannerState is true exactly while scannerSubcribers is not empty;
 //  - a packet goes out only after its sequence number was reserved in the
 //    SequenceNumberStore;
-//  - the duplicate table holds codes seen in the last 60 seconds only.
+//  - the duplicate table holds codes seen in the last 60 seconds only, and
+//    only codes of frames whose MAC verified or that the phone sent itself.
 //
 // Transitions of a retransmission record:
 //   (none) --createMCP, N >= 1--------------------> pending   [createMCP]
@@ -30,7 +34,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -100,7 +103,11 @@ class DAVEDE {
   void processMCP(const platform::Bytes& packet);
 
   // --- Duplicate table --------------------------------------------------
+  // Looks the frame's code up and, when it is new, remembers it.
   bool isDuplicatePacket(const platform::Bytes& packet);
+  // Looks up only.
+  bool isKnownPacket(const platform::Bytes& packet);
+  void rememberPacket(const platform::Bytes& packet);
   void saveOutgoingPacket(const platform::Bytes& sealed);
   // The 8 bytes before the last byte (a received packet's MAC).
   static platform::Bytes extractMac(const platform::Bytes& packet);
@@ -169,7 +176,6 @@ class DAVEDE {
   int processNotification(const MeshAdvert& advert);
   void reportScanner(bool enabled);
 
-  mutable std::recursive_mutex lock_;
   std::optional<std::unordered_map<uint64_t, double>> meshPackets_;  // code -> time seen
   std::deque<std::pair<double, uint64_t>> meshPacketOrder_;          // (time, code), oldest first
   std::vector<Bridge> bridges_;

@@ -11,6 +11,7 @@
 #include "mesh/core/DIZMCP.hpp"
 #include "mesh/core/MeshGatt.hpp"
 #include "mesh/core/MeshLog.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ble/Characteristic.hpp"
 #include "platform/ble/Peripheral.hpp"
@@ -35,6 +36,7 @@ bool startsWithMeshService(const platform::BleUUID& uuid) {
 }  // namespace
 
 int DAVEDE::processMeshAdvert(const MeshAdvert& advert, std::optional<int> rssi) {
+  assertMeshThread();
   if (advert.isNotification()) return processNotification(advert);
 
   const auto& data = advert.advertisement;
@@ -79,15 +81,18 @@ bool DAVEDE::processMeshDevicePacket(const platform::Bytes& packet, std::optiona
 
 bool DAVEDE::processMTL(const platform::Bytes& packet, std::optional<int> rssi) {
   if (packet.size() < kMinimumPacketLength) return false;
-  bool repeat = isDuplicatePacket(packet);
+  // A frame is remembered only once its MAC has verified: a forged frame that
+  // copies a genuine frame's MAC must not make the genuine one a repeat.
+  bool repeat = isKnownPacket(packet);
   if (DIZMASP::isMasp(packet)) {
+    if (!repeat) rememberPacket(packet);
     DIZMASP::newPacket(packet, repeat, rssi ? platform::Value(*rssi) : platform::Value(), *maspReceiver_);
     return true;
   }
   if (repeat) return true;
   auto keys = currentKeys();
   if (!keys || !DIZMCP::isMcp(packet, *keys)) return false;
-  std::lock_guard lock(lock_);
+  rememberPacket(packet);
   auto opened = DIZMCP::decryptMtlPacket(packet, *keys);
   if (!opened) return false;
   processMCP(*opened);
@@ -134,23 +139,31 @@ platform::Bytes DAVEDE::extractMac(const platform::Bytes& packet) {
 }
 
 bool DAVEDE::isDuplicatePacket(const platform::Bytes& packet) {
+  if (isKnownPacket(packet)) return true;
+  rememberPacket(packet);
+  return false;
+}
+
+bool DAVEDE::isKnownPacket(const platform::Bytes& packet) {
   if (packet.size() < kMinimumPacketLength) return false;
-  std::lock_guard lock(lock_);
   if (!meshPackets_) meshPackets_.emplace();
-  // Purged before the look-up as well, so a code older than the window
-  // never counts, even when nothing new was entered since.
+  // Purged before the look-up, so a code older than the window never
+  // counts, even when nothing new was entered since.
   discardOldMeshPackets();
+  return meshPackets_->count(codeOf(packet)) != 0;
+}
+
+void DAVEDE::rememberPacket(const platform::Bytes& packet) {
+  if (packet.size() < kMinimumPacketLength) return;
+  if (!meshPackets_) meshPackets_.emplace();
   uint64_t code = codeOf(packet);
-  if (meshPackets_->count(code)) return true;
   double now = platform::RunLoop::main().now();
   (*meshPackets_)[code] = now;
   meshPacketOrder_.emplace_back(now, code);
   discardOldMeshPackets();
-  return false;
 }
 
 void DAVEDE::saveOutgoingPacket(const platform::Bytes& sealed) {
-  std::lock_guard lock(lock_);
   if (!meshPackets_ || sealed.size() < 8) return;
   uint64_t code = 0;
   std::memcpy(&code, sealed.data() + sealed.size() - 8, 8);
@@ -161,7 +174,6 @@ void DAVEDE::saveOutgoingPacket(const platform::Bytes& sealed) {
 }
 
 void DAVEDE::discardOldMeshPackets() {
-  std::lock_guard lock(lock_);
   if (!meshPackets_) return;
   double limit = platform::RunLoop::main().now() - kDuplicateWindowSeconds;
   while (!meshPacketOrder_.empty() && meshPacketOrder_.front().first < limit) {

@@ -8,6 +8,7 @@
 #include "mesh/core/DAVEDE.hpp"
 #include "mesh/core/DIZDeviceManager.hpp"
 #include "mesh/core/MeshLog.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "platform/RunLoop.hpp"
 
 namespace {
@@ -18,6 +19,7 @@ int destinationOf(const platform::Bytes& payload) { return payload[0] | (payload
 }  // namespace
 
 void DAVEDE::createMCP(const platform::Bytes& payload, std::optional<int> requestId, bool appendTid) {
+  assertMeshThread();
   if (payload.size() < 2) {
     MESH_LOG("Tx refused: a model message needs its destination");
     return;

@@ -8,6 +8,7 @@
 #include "mesh/core/DIZMASP.hpp"
 #include "mesh/core/DIZUtils.hpp"
 #include "mesh/core/MeshLog.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "mesh/core/ModelRegistry.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
@@ -52,6 +53,7 @@ void DIZDeviceManager::setHostIdNumber(uint16_t hostId) { DAVEDE::sharedInstance
 // --- Keys -------------------------------------------------------------------
 
 bool DIZDeviceManager::setNetworkKeyFromString(const std::string& passPhrase) {
+  assertMeshThread();
   auto key = DIZMASP::sha256OfNetworkKey(passPhrase);
   if (!key || key->size() != 16) return false;
   networkKey_ = passPhrase;
@@ -119,12 +121,12 @@ void DIZDeviceManager::removeEverywhereLocked(const std::shared_ptr<DIZDevice>& 
 }
 
 void DIZDeviceManager::createDevice(const platform::Bytes& uuid, std::optional<int> rssi) {
+  assertMeshThread();
   auto hash = DIZMASP::getDeviceHash(uuid);
   if (!hash) return;
   DeviceKey key{platform::toHexUpper(*hash)};
   if (discoveryEnabled()) didDiscoverDevice(uuid, rssi);
 
-  std::lock_guard lock(lock_);
   auto it = devicesByIndex_.find(key);
   if (it != devicesByIndex_.end()) {
     std::shared_ptr<DIZDevice> old = it->second;
@@ -147,7 +149,6 @@ void DIZDeviceManager::updateAppearance(const platform::Bytes& deviceHash, uint3
 
 std::shared_ptr<DIZDevice> DIZDeviceManager::createDeviceWithHashAndAuthCode(
     const platform::Bytes& deviceHash, const std::optional<platform::Bytes>& authCode) {
-  std::lock_guard lock(lock_);
   DeviceKey key{platform::toHexUpper(deviceHash)};
   auto it = devicesByIndex_.find(key);
   if (it == devicesByIndex_.end()) {
@@ -163,10 +164,10 @@ std::shared_ptr<DIZDevice> DIZDeviceManager::createDeviceWithHashAndAuthCode(
 std::optional<int> DIZDeviceManager::associateDevice(const platform::Bytes& deviceHash,
                                                      const std::optional<platform::Bytes>& authCode,
                                                      std::optional<uint16_t> deviceId) {
+  assertMeshThread();
   int requestId = getMeshRequestId();
   auto device = createDeviceWithHashAndAuthCode(deviceHash, authCode);
   if (!device) return requestId;
-  std::lock_guard lock(lock_);
   device->setDeviceHash(deviceHash);
   if (!deviceId) {
     deviceId = nextFreeDeviceId();
@@ -182,9 +183,9 @@ std::optional<int> DIZDeviceManager::associateDevice(const platform::Bytes& devi
 }
 
 void DIZDeviceManager::processMasp(const platform::Bytes& packet) {
+  assertMeshThread();
   if (packet.size() < 5) return;
   DeviceKey key{platform::Bytes{packet[4], packet[3], packet[2], packet[1]}};
-  std::lock_guard lock(lock_);
   auto it = devicesByIndex_.find(key);
   if (it == devicesByIndex_.end()) return;
   std::shared_ptr<DIZDevice> device = it->second;
@@ -203,12 +204,10 @@ void DIZDeviceManager::setAttention(bool attract, int duration, uint16_t deviceI
 }
 
 void DIZDeviceManager::setDiscoveryEnabled(bool enabled) {
-  std::lock_guard lock(lock_);
   deviceDiscoveryFilterEnabled_ = enabled;
 }
 
 bool DIZDeviceManager::discoveryEnabled() const {
-  std::lock_guard lock(lock_);
   return deviceDiscoveryFilterEnabled_;
 }
 
@@ -229,7 +228,6 @@ std::optional<platform::Bytes> DIZDeviceManager::getDeviceHashFromShortCode(cons
 }
 
 std::shared_ptr<DIZDevice> DIZDeviceManager::getDeviceFromId(const DeviceKey& key) {
-  std::lock_guard lock(lock_);
   if (auto it = devicesByIndex_.find(key); it != devicesByIndex_.end()) return it->second;
   std::shared_ptr<DIZDevice> placeholder;
   if (auto* id = std::get_if<long long>(&key))
@@ -242,48 +240,39 @@ std::shared_ptr<DIZDevice> DIZDeviceManager::getDeviceFromId(const DeviceKey& ke
 }
 
 std::shared_ptr<DIZDevice> DIZDeviceManager::deviceByDeviceId(uint16_t deviceId) const {
-  std::lock_guard lock(lock_);
   auto it = devicesByIndex_.find(DeviceKey{static_cast<long long>(deviceId)});
   return it == devicesByIndex_.end() ? nullptr : it->second;
 }
 
 void DIZDeviceManager::deviceByDeviceIdLookupUpdate(const DeviceKey& key, const std::shared_ptr<DIZDevice>& device) {
-  std::lock_guard lock(lock_);
   registerLocked(key, device);
 }
 
 void DIZDeviceManager::putDeviceHash(const platform::Bytes& deviceHash, const std::shared_ptr<DIZDevice>& device) {
-  std::lock_guard lock(lock_);
   registerLocked(DeviceKey{deviceHash}, device);
 }
 
 void DIZDeviceManager::addDeviceToUpdateList(const std::shared_ptr<DIZDevice>& device) {
-  std::lock_guard lock(lock_);
   deviceUpdateList_.push_back(device);
 }
 
 void DIZDeviceManager::deleteUnassociatedDevice(const std::shared_ptr<DIZDevice>& device) {
-  std::lock_guard lock(lock_);
   if (!device || device->isAssociated()) return;
   removeEverywhereLocked(device);
 }
 
 void DIZDeviceManager::createDevice0() {
-  std::lock_guard lock(lock_);
   allDevices_ = std::make_shared<DIZDevice>(DIZDevice::device0());
 }
 
 std::vector<std::shared_ptr<DIZDevice>> DIZDeviceManager::devices() const {
-  std::lock_guard lock(lock_);
   return devices_;
 }
 
 std::shared_ptr<DIZDevice> DIZDeviceManager::allDevices() const {
-  std::lock_guard lock(lock_);
   return allDevices_;
 }
 
 void DIZDeviceManager::setAllDevices(std::shared_ptr<DIZDevice> device) {
-  std::lock_guard lock(lock_);
   allDevices_ = std::move(device);
 }

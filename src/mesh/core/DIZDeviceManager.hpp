@@ -7,6 +7,9 @@
 // their device record, and tells the service's delegates of time-outs,
 // associations, discoveries, appearances and scanner wishes on the main queue.
 //
+// Thread: the main thread only (see MeshThread.hpp); no locks, and no lock is
+// held while a record's machine or a model's block runs.
+//
 // Invariants:
 //  - meshRequestId is the last request id handed out (0 at start); ids run
 //    1 .. 255, 0, 1 ...
@@ -26,7 +29,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -71,8 +73,8 @@ class DIZDeviceManager : public ZUZozevApi {
   void setSensorActuatorTypes(platform::Value types) { sensorActuatorTypes_ = std::move(types); }
 
   // --- Keys -----------------------------------------------------------
-  // Derives the network key from a pass phrase; false (nothing changed) for a
-  // pass phrase the derivation refuses.
+  // Derives the network key from a pass phrase (as every phone derives it,
+  // whatever its length); false only when the derivation fails.
   bool setNetworkKeyFromString(const std::string& passPhrase);
   // A 16-byte key; false (nothing changed) for another length.
   bool setNetworkKey(const platform::Bytes& key);
@@ -162,7 +164,6 @@ class DIZDeviceManager : public ZUZozevApi {
   void removeEverywhereLocked(const std::shared_ptr<DIZDevice>& device);
   void loadSensorActuatorTypes();
 
-  mutable std::recursive_mutex lock_;
   std::map<DeviceKey, std::shared_ptr<DIZDevice>> devicesByIndex_;
   std::vector<std::shared_ptr<DIZDevice>> deviceUpdateList_;
   int mtlRetries_ = 6;

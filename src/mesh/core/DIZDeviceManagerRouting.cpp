@@ -12,16 +12,6 @@
 
 namespace {
 
-// Runs `call` on the main queue, for a delegate that is still registered
-// then; `after` runs in the same block whatever became of the delegate.
-void toDelegateLater(MeshServiceApiDelegate* delegate, std::function<void(MeshServiceApiDelegate&)> call,
-                     std::function<void()> after = {}) {
-  platform::DispatchQueue::main().async([delegate, call = std::move(call), after = std::move(after)] {
-    if (MeshServiceApi::sharedInstance().hasDelegate(delegate)) call(*delegate);
-    if (after) after();
-  });
-}
-
 // Calls the first failure block filed under `requestId` by any model, then
 // cleans that model's blocks for it.
 void failFirstModelHolding(int requestId, const platform::Error& error) {
@@ -70,8 +60,8 @@ void DIZDeviceManager::processDeviceModelQueue() {
 }
 
 void DIZDeviceManager::didTimeoutMessage(std::optional<int> requestId, std::optional<int> deviceId) {
-  for (MeshServiceApiDelegate* delegate : MeshServiceApi::sharedInstance().delegates())
-    toDelegateLater(delegate, [requestId](MeshServiceApiDelegate& d) { d.didTimeoutMessage(requestId); });
+  MeshServiceApi::sharedInstance().toDelegatesLater(
+      [requestId](MeshServiceApiDelegate& d) { d.didTimeoutMessage(requestId); });
   if (requestId) failFirstModelHolding(*requestId, meshTimeoutError(*requestId, deviceId));
 }
 
@@ -82,9 +72,8 @@ void DIZDeviceManager::killMeshRequest(int requestId) {
 
 void DIZDeviceManager::didAssociateDevice(uint16_t deviceId, const platform::Bytes& deviceHash,
                                           const platform::Bytes& dhmKey, std::optional<int> requestId) {
-  for (MeshServiceApiDelegate* delegate : MeshServiceApi::sharedInstance().delegates()) {
-    toDelegateLater(
-        delegate, [=](MeshServiceApiDelegate& d) { d.didAssociateDevice(deviceId, deviceHash, dhmKey, requestId); },
+  MeshServiceApi::sharedInstance().toDelegatesLater(
+        [=](MeshServiceApiDelegate& d) { d.didAssociateDevice(deviceId, deviceHash, dhmKey, requestId); },
         [=] {
           // The service's success block runs once, after the first delegate.
           if (!requestId) return;
@@ -95,21 +84,18 @@ void DIZDeviceManager::didAssociateDevice(uint16_t deviceId, const platform::Byt
           base.successBlocks().erase(*requestId);
           success(deviceId, deviceHash, dhmKey, requestId);
         });
-  }
 }
 
 void DIZDeviceManager::isAssociatingDevice(const platform::Bytes& deviceHash, int stepsCompleted, int totalSteps,
                                            std::optional<int> requestId) {
-  for (MeshServiceApiDelegate* delegate : MeshServiceApi::sharedInstance().delegates())
-    toDelegateLater(delegate, [=](MeshServiceApiDelegate& d) {
-      d.isAssociatingDevice(deviceHash, stepsCompleted, totalSteps, requestId);
-    });
+  MeshServiceApi::sharedInstance().toDelegatesLater([=](MeshServiceApiDelegate& d) {
+    d.isAssociatingDevice(deviceHash, stepsCompleted, totalSteps, requestId);
+  });
 }
 
 void DIZDeviceManager::didDiscoverDevice(const platform::Bytes& uuid, std::optional<int> rssi) {
-  for (MeshServiceApiDelegate* delegate : MeshServiceApi::sharedInstance().delegates())
-    toDelegateLater(
-        delegate, [=](MeshServiceApiDelegate& d) { d.didDiscoverDevice(uuid, rssi); },
+  MeshServiceApi::sharedInstance().toDelegatesLater(
+        [=](MeshServiceApiDelegate& d) { d.didDiscoverDevice(uuid, rssi); },
         [=] {
           if (const auto& block = ZUZozevApi::sharedInstance().uuidBlock()) block(uuid, rssi);
         });
@@ -117,9 +103,8 @@ void DIZDeviceManager::didDiscoverDevice(const platform::Bytes& uuid, std::optio
 
 void DIZDeviceManager::didUpdateAppearance(const platform::Bytes& deviceHash, uint32_t appearance,
                                            const platform::Bytes& shortName) {
-  for (MeshServiceApiDelegate* delegate : MeshServiceApi::sharedInstance().delegates())
-    toDelegateLater(
-        delegate, [=](MeshServiceApiDelegate& d) { d.didUpdateAppearance(deviceHash, appearance, shortName); },
+  MeshServiceApi::sharedInstance().toDelegatesLater(
+        [=](MeshServiceApiDelegate& d) { d.didUpdateAppearance(deviceHash, appearance, shortName); },
         [=] {
           if (const auto& block = ZUZozevApi::sharedInstance().appearanceBlock())
             block(deviceHash, appearance, shortName);
@@ -130,7 +115,7 @@ void DIZDeviceManager::setScannerEnabled(bool enabled) {
   auto& service = MeshServiceApi::sharedInstance();
   for (MeshServiceApiDelegate* delegate : service.delegates()) {
     if (delegate->respondsToSetScannerEnabled()) {
-      toDelegateLater(delegate, [enabled](MeshServiceApiDelegate& d) { d.setScannerEnabled(enabled); });
+      service.toDelegateLater(delegate, [enabled](MeshServiceApiDelegate& d) { d.setScannerEnabled(enabled); });
       continue;
     }
     // A delegate that takes no scanner wish: the registry scans itself.

@@ -113,8 +113,8 @@ std::optional<platform::Bytes> DIZMASP::getDeviceHash(platform::ByteView uuid) {
 std::optional<platform::Bytes> DIZMASP::getDeviceHash64(platform::ByteView uuid) { return deviceHashTail(uuid, 8); }
 
 std::optional<platform::Bytes> DIZMASP::getNetworkKeyHash(platform::ByteView data) {
-  if (data.size() >= kNetworkKeyInputLimit) return std::nullopt;
-  const platform::Bytes digest = platform::crypto::sha256(data);
+  // Only the low 8 bits of the length count: peers hash exactly this much.
+  const platform::Bytes digest = platform::crypto::sha256(data.first(data.size() % kNetworkKeyInputLimit));
   if (digest.size() < kNetworkKeyLength) return std::nullopt;
   return platform::Bytes(digest.end() - kNetworkKeyLength, digest.end());
 }
@@ -125,6 +125,10 @@ std::optional<platform::Bytes> DIZMASP::sha256OfNetworkKey(std::string_view pass
   auto key = getNetworkKeyHash(input);
   OPENSSL_cleanse(input.data(), input.size());
   return key;
+}
+
+bool DIZMASP::isPassPhraseTooLong(std::string_view passPhrase) {
+  return passPhrase.size() + kNetworkKeySuffix.size() >= kNetworkKeyInputLimit;
 }
 
 std::optional<platform::Bytes> DIZMASP::challengeResponseAlgorithm(platform::ByteView a, platform::ByteView b,

@@ -20,7 +20,11 @@ class DIZMASP {
   static constexpr size_t kMacLength = 8;
   static constexpr size_t kDeviceHashLength = 4;
   static constexpr size_t kNetworkKeyLength = 16;
-  // A pass phrase's UTF-8 bytes plus the 4-byte suffix must stay below this.
+  // The derivation hashes only the first (length mod 256) bytes of its input,
+  // so a pass phrase whose UTF-8 bytes plus the 4-byte suffix reach this many
+  // bytes shares its key with a shorter input. Every phone must derive the
+  // same key, so the derivation keeps that rule; a new pass phrase that long
+  // is refused where one is set (isPassPhraseTooLong).
   static constexpr size_t kNetworkKeyInputLimit = 256;
 
   // True when the received frame (TTL included) is at least 10 bytes long and
@@ -41,13 +45,15 @@ class DIZMASP {
   static std::optional<platform::Bytes> getDeviceHash(platform::ByteView uuid);
   // The same over the last 8 digest bytes, no bit cleared.
   static std::optional<platform::Bytes> getDeviceHash64(platform::ByteView uuid);
-  // The last 16 bytes of SHA-256(data). nullopt for 256 bytes or more: the
-  // protocol hashes only the first (length mod 256) bytes, which would make
-  // such inputs collide, so they are refused instead.
+  // The last 16 bytes of SHA-256 over the first (length mod 256) bytes of
+  // data, as the protocol computes it for every length.
   static std::optional<platform::Bytes> getNetworkKeyHash(platform::ByteView data);
   // The 16-byte network key of a pass phrase: getNetworkKeyHash of its UTF-8
-  // bytes followed by "\0QVZ". nullopt when that input reaches 256 bytes.
+  // bytes followed by "\0QVZ".
   static std::optional<platform::Bytes> sha256OfNetworkKey(std::string_view passPhrase);
+  // True when the pass phrase's key input reaches kNetworkKeyInputLimit bytes
+  // (252 UTF-8 bytes or more), so that only part of it would be hashed.
+  static bool isPassPhraseTooLong(std::string_view passPhrase);
   // The 8-byte confirmation value: the last 8 bytes of HMAC-SHA256 under the
   // first 8 bytes of k over [prefix · algorithm · authFlag, unless rc1] · a · b
   // · c reversed. nullopt when k is shorter than 8 bytes or the constants

@@ -169,3 +169,7 @@ bool ECMATH::mathGetTestSharedSecret(const Number&, const Number&, const Number&
   sharedY = std::move(y);
   return true;
 }
+
+void ECMATH::cleanse(std::initializer_list<Number*> numbers) {
+  for (Number* n : numbers) OPENSSL_cleanse(n->data(), n->size());
+}

@@ -13,6 +13,7 @@
 // fails and leaves the output buffers as they were.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/Bytes.hpp"
 
@@ -20,6 +21,22 @@ class ECMATH {
  public:
   static constexpr size_t kNumberLength = 24;
   using Number = std::array<uint8_t, kNumberLength>;
+
+  // The buffer in reverse byte order (little-endian <-> big-endian).
+  static Number reversed(const Number& n) {
+    Number r{};
+    for (size_t i = 0; i < kNumberLength; ++i) r[i] = n[kNumberLength - 1 - i];
+    return r;
+  }
+  // The 24 bytes from `offset` on; the caller checks the length.
+  static Number numberAt(platform::ByteView bytes, size_t offset) {
+    Number n{};
+    for (size_t i = 0; i < kNumberLength; ++i) n[i] = bytes[offset + i];
+    return n;
+  }
+
+  // Overwrites the buffers with zeros in a way the compiler keeps.
+  static void cleanse(std::initializer_list<Number*> numbers);
 
   // Draws a private key from the secure random source and writes it with its
   // public key. False only when the arithmetic fails.

@@ -1,27 +1,38 @@
 #include "mesh/core/MeshLog.hpp"
 
-#include <syslog.h>
-
 #include <memory>
 #include <mutex>
+#include <optional>
+
+#include "platform/Log.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
 
 namespace {
 
-void toSystemLog(const std::string& line) { syslog(LOG_DEBUG, "%s", line.c_str()); }
+void toPlatformLog(const std::string& line) { platform::Log::write(MeshLog::kChannel, line); }
 
 struct State {
   std::mutex mutex;
-  std::shared_ptr<const MeshLog::Sink> sink = std::make_shared<const MeshLog::Sink>(toSystemLog);
+  // Unset: the default, decided from the setting on first use.
+  std::optional<std::shared_ptr<const MeshLog::Sink>> sink;
 };
 
 State& state() {
   static State s;
+  static const bool registered = platform::Singletons::registerReset("MeshLog", [] { MeshLog::restoreDefault(); });
+  (void)registered;
   return s;
 }
 
 std::shared_ptr<const MeshLog::Sink> currentSink() {
-  std::lock_guard lock(state().mutex);
-  return state().sink;
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (!s.sink) {
+    bool on = platform::Settings::boolean(MeshLog::kPacketLogSetting, false);
+    s.sink = on ? std::make_shared<const MeshLog::Sink>(toPlatformLog) : nullptr;
+  }
+  return *s.sink;
 }
 
 }  // namespace
@@ -33,8 +44,13 @@ void MeshLog::write(const std::string& line) {
 }
 
 void MeshLog::setSink(Sink sink) {
-  std::lock_guard lock(state().mutex);
-  state().sink = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sink = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
 }
 
-void MeshLog::restoreDefault() { setSink(toSystemLog); }
+void MeshLog::restoreDefault() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sink.reset();
+}

@@ -1,6 +1,8 @@
 #include "mesh/core/MeshMaspReceiver.hpp"
 
+#include "mesh/core/DIZDevice.hpp"
 #include "mesh/core/DIZDeviceManager.hpp"
+#include "mesh/core/DIZPhoneDevice.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 
 void MeshMaspReceiver::updateAppearance(const platform::Bytes& deviceHash, uint32_t appearance,
@@ -14,12 +16,21 @@ void MeshMaspReceiver::createDevice(const platform::Bytes& uuid, const platform:
   DIZDeviceManager::sharedInstance().createDevice(uuid, strength);
 }
 
+void MeshMaspReceiver::updateSelfAssociation(const platform::Bytes& frame) {
+  DIZPhoneDevice::sharedInstance().updateSelfAssociation(frame);
+}
+
 void MeshMaspReceiver::processMasp(const platform::Bytes& frame) { DIZDeviceManager::sharedInstance().processMasp(frame); }
 
 void MeshMaspReceiver::didGetPublicNetworkkey(const platform::Bytes& key) {
-  for (auto* delegate : MeshServiceApi::sharedInstance().delegates()) delegate->didGetPublicNetworkkey(key);
+  MeshServiceApi::sharedInstance().toDelegatesLater([key](MeshServiceApiDelegate& d) { d.didGetPublicNetworkkey(key); });
 }
 
 void MeshMaspReceiver::didRequestKeyIvStatus(uint16_t deviceId, const platform::Bytes& signature) {
-  for (auto* delegate : MeshServiceApi::sharedInstance().delegates()) delegate->didRequestKeyIvStatus(deviceId, signature);
+  MeshServiceApi::sharedInstance().toDelegatesLater(
+      [deviceId, signature](MeshServiceApiDelegate& d) { d.didRequestKeyIvStatus(deviceId, signature); });
+}
+
+void MeshMaspReceiver::updateNetworkSecurityInboundMasp(uint16_t deviceId, const platform::Bytes& frame) {
+  DIZDeviceManager::sharedInstance().getDeviceFromId(static_cast<long long>(deviceId))->updateNetworkSecurityInboundMasp(frame);
 }

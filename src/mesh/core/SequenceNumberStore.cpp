@@ -7,6 +7,7 @@
 #include "mesh/core/MeshLog.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
+#include "platform/Log.hpp"
 #include "platform/Settings.hpp"
 
 SequenceNumberStore::SequenceNumberStore()
@@ -29,7 +30,7 @@ SequenceNumberStore::~SequenceNumberStore() { queue_->waitIdle(); }
 
 void SequenceNumberStore::store(const std::string& path, uint32_t mark) {
   if (!platform::FileManager::writeAtomically(path, std::to_string(mark), 0600))
-    MESH_LOG("Sequence number mark not stored: " + path);
+    platform::Log::write(MeshLog::kChannel, "Sequence number mark not stored: " + path);
 }
 
 void SequenceNumberStore::writeNow(uint32_t mark) {

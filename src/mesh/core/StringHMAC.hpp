@@ -17,8 +17,7 @@ class StringHMAC {
   static std::string meshIdKey();
 
   // From a pass phrase: its network key is derived first. nullopt when the key
-  // text holds no hex digits, a hex digit is left unpaired, or the pass phrase
-  // is refused by the derivation (too long).
+  // text holds no hex digits or a hex digit is left unpaired.
   static std::optional<std::string> meshIdGenerator(std::string_view keyHex, const std::string& passPhrase);
   // From the 16-byte network key: the last 16 bytes of HMAC-SHA256(key, network
   // key reversed), reversed, as a lower-case UUID text. nullopt for a key of

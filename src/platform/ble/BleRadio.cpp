@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/Singletons.hpp"
+
 namespace platform {
 namespace {
 
@@ -28,6 +30,9 @@ struct Shared {
 
 Shared& shared() {
   static Shared s;
+  // A reset of the singletons forgets the radio; the next central finds none.
+  static const bool registered = Singletons::registerReset("platform::BleRadio", [] { BleRadio::setShared(nullptr); });
+  (void)registered;
   return s;
 }
 

@@ -44,16 +44,22 @@ TEST_F(MaspDerivationsTest, NetworkKeyFromPassPhrase) {
   EXPECT_EQ(DIZMASP::sha256OfNetworkKey(""), hex(v()["identity"]["emptySuffixKey"]));
   EXPECT_EQ(DIZMASP::sha256OfNetworkKey(std::string(251, 'x')),
             hex(v()["identity"]["passPhrases"][3]["networkKey"]));
-  // Input of 256 bytes or more is refused instead of being hashed in part.
-  EXPECT_FALSE(DIZMASP::sha256OfNetworkKey(std::string(252, 'x')));
-  EXPECT_FALSE(DIZMASP::sha256OfNetworkKey(std::string(1000, 'x')));
-  // The limit counts UTF-8 bytes: 126 characters of two bytes each reach it.
+  // Input of 256 bytes or more is hashed only in part (its length's low 8
+  // bits), as every phone and device derives it: 252 bytes of pass phrase
+  // give the key of no bytes at all, 253 the key of the first byte.
+  const Bytes ofNothing = platform::crypto::sha256(Bytes{});
+  EXPECT_EQ(DIZMASP::sha256OfNetworkKey(std::string(252, 'x')), Bytes(ofNothing.begin() + 16, ofNothing.end()));
+  const Bytes ofX = platform::crypto::sha256(platform::bytesOf("x"));
+  EXPECT_EQ(DIZMASP::sha256OfNetworkKey(std::string(253, 'x')), Bytes(ofX.begin() + 16, ofX.end()));
+  EXPECT_EQ(DIZMASP::getNetworkKeyHash(Bytes(256, 7)), Bytes(ofNothing.begin() + 16, ofNothing.end()));
+  // Where a pass phrase is set, such a length is refused; the limit counts
+  // UTF-8 bytes: 126 characters of two bytes each reach it.
   std::string accented;
   for (int i = 0; i < 126; ++i) accented += "\xC3\xA9";
-  EXPECT_FALSE(DIZMASP::sha256OfNetworkKey(accented));
-  EXPECT_TRUE(DIZMASP::sha256OfNetworkKey(accented.substr(2)));
-  EXPECT_TRUE(DIZMASP::getNetworkKeyHash(Bytes(255)));
-  EXPECT_FALSE(DIZMASP::getNetworkKeyHash(Bytes(256)));
+  EXPECT_TRUE(DIZMASP::isPassPhraseTooLong(accented));
+  EXPECT_FALSE(DIZMASP::isPassPhraseTooLong(accented.substr(2)));
+  EXPECT_FALSE(DIZMASP::isPassPhraseTooLong(std::string(251, 'x')));
+  EXPECT_TRUE(DIZMASP::isPassPhraseTooLong(std::string(252, 'x')));
   const Bytes digest = platform::crypto::sha256(hex("0102"));
   EXPECT_EQ(DIZMASP::getNetworkKeyHash(hex("0102")), Bytes(digest.begin() + 16, digest.end()));
 }

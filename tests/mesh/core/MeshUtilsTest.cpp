@@ -208,7 +208,9 @@ TEST_F(MeshUtilsTest, MeshIdentifiersMatchTheVectors) {
   EXPECT_EQ(StringHMAC::meshIdGenerator(key, Bytes(15)), std::nullopt);
   EXPECT_EQ(StringHMAC::meshIdGenerator("", std::string("hello")), std::nullopt);
   EXPECT_EQ(StringHMAC::meshIdGenerator("ABC", std::string("hello")), std::nullopt);
-  EXPECT_EQ(StringHMAC::meshIdGenerator(key, std::string(252, 'x')), std::nullopt);
+  // A long pass phrase has the identifier of the key every phone derives.
+  const Bytes longKey = *DIZMASP::sha256OfNetworkKey(std::string(252, 'x'));
+  EXPECT_EQ(StringHMAC::meshIdGenerator(key, std::string(252, 'x')), StringHMAC::meshIdGenerator(key, longKey));
 
   platform::Settings::set(StringHMAC::kMeshIdKeySetting, "00112233445566778899AABBCCDDEEFF");
   EXPECT_EQ(StringHMAC::meshIdKey(), "00112233445566778899AABBCCDDEEFF");

@@ -115,9 +115,9 @@ TEST_F(RegistryTest, KeysAndIv) {
   EXPECT_EQ(registry().getNetworkKey(), "pass phrase");  // the pass phrase stays
   EXPECT_EQ(registry().getReverseNetworkKeyHash(), Bytes(raw.rbegin(), raw.rend()));
   EXPECT_FALSE(registry().setNetworkKey(Bytes(15, 1)));
-  // A pass phrase the derivation refuses changes nothing.
-  EXPECT_FALSE(registry().setNetworkKeyFromString(std::string(252, 'x')));
-  EXPECT_EQ(registry().getNetworkKeyHash(), raw);
+  // A long pass phrase gets the key every phone of the home derives for it.
+  EXPECT_TRUE(registry().setNetworkKeyFromString(std::string(252, 'x')));
+  EXPECT_EQ(registry().getNetworkKeyHash(), *DIZMASP::sha256OfNetworkKey(std::string(252, 'x')));
 
   EXPECT_FALSE(registry().setNetworkIv(Bytes(7, 1)));
   EXPECT_FALSE(registry().setNetworkIv(Bytes(16, 1)));

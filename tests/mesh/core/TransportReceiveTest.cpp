@@ -51,6 +51,11 @@ class TransportReceiveTest : public MeshRadioFixture {
         MeshAdvert::notification(peripheral, characteristic(uuid), value), std::nullopt);
   }
 
+  struct Discoveries : MeshServiceApiDelegate {
+    int count = 0;
+    void didDiscoverDevice(const Bytes&, std::optional<int>) override { ++count; }
+  };
+
   RecordingModels models;
   RecordingModel* power = nullptr;
   RecordingModel* tuning = nullptr;
@@ -159,13 +164,32 @@ TEST_F(TransportReceiveTest, RepeatWithinSixtySecondsIsTakenInOnce) {
   EXPECT_EQ(power->replies.size(), 3u);
 }
 
-TEST_F(TransportReceiveTest, WrongMacIsRefusedButRemembered) {
+TEST_F(TransportReceiveTest, ForgedFrameCarryingAGenuineMacDoesNotMaskTheGenuineFrame) {
+  // The duplicate table remembers a frame only once its MAC has verified.
   buildMesh();
-  Bytes packet = sealed(reply(0x0005, {0x89, 0x05, 0x01, 0x09}));
-  packet[8] ^= 0x01;  // the body no longer matches its MAC
-  EXPECT_EQ(advertise(packet), 0);
-  EXPECT_EQ(advertise(packet), 2);  // its code entered the duplicate table
-  EXPECT_TRUE(power->replies.empty());
+  Bytes genuine = sealed(reply(0x0005, {0x89, 0x05, 0x01, 0x09}));
+  Bytes forged = genuine;
+  forged[8] ^= 0x01;  // the body no longer matches the MAC it carries
+  EXPECT_EQ(advertise(forged), 0);
+  EXPECT_EQ(advertise(forged), 0);  // never remembered, never taken in
+  EXPECT_EQ(advertise(genuine), 2);
+  EXPECT_EQ(power->replies.size(), 1u);
+  EXPECT_EQ(advertise(genuine), 2);  // the genuine frame is remembered
+  EXPECT_EQ(power->replies.size(), 1u);
+
+  // The same for an association frame.
+  Discoveries discoveries;
+  MeshServiceApi::sharedInstance().addDelegate(&discoveries);
+  DIZDeviceManager::sharedInstance().setDiscoveryEnabled(true);
+  Bytes frame = *DIZEncodePacket::maspDeviceIdentification(Bytes(16, 0x42));
+  frame.push_back(255);
+  Bytes forgedFrame = frame;
+  forgedFrame[3] ^= 0x01;
+  EXPECT_EQ(advertise(forgedFrame), 0);
+  EXPECT_EQ(advertise(frame), 2);
+  drain();
+  EXPECT_EQ(discoveries.count, 1);
+  MeshServiceApi::sharedInstance().removeDelegate(&discoveries);
 }
 
 TEST_F(TransportReceiveTest, ShortPacketsAreDroppedBeforeAnyRead) {
@@ -229,10 +253,7 @@ TEST_F(TransportReceiveTest, ModelSendingUnderTheSameIdWhileHandlingTheReplyLose
 
 TEST_F(TransportReceiveTest, AssociationFramesReachTheRegistryNewOrRepeated) {
   buildMesh();
-  struct Discoveries : MeshServiceApiDelegate {
-    int count = 0;
-    void didDiscoverDevice(const Bytes&, std::optional<int>) override { ++count; }
-  } discoveries;
+  Discoveries discoveries;
   MeshServiceApi::sharedInstance().addDelegate(&discoveries);
   DIZDeviceManager::sharedInstance().setDiscoveryEnabled(true);
   Bytes uuid(16);
