@@ -1,0 +1,29 @@
+#pragma once
+// Seals the secrets of the place store (network keys, pass phrases, DHM keys,
+// tokens) before they reach the disk: AES-256-GCM under a random key that
+// lives only in the keychain (item "DIZPlaceStoreKey"), made on first use.
+// A sealed value is 1 version byte (1), a 12-byte random nonce, the
+// ciphertext and the 16-byte tag; the associated data binds it to its entity,
+// attribute and object, so a value copied into another row does not open.
+// Stateless apart from the key; main thread, like the store.
+#include <optional>
+#include <string>
+
+#include "platform/Bytes.hpp"
+
+class DIZSecretCipher {
+ public:
+  static constexpr const char* kKeychainItem = "DIZPlaceStoreKey";
+
+  // Reads the key from the keychain, or makes and stores a new one. nullopt
+  // when no key can be read or stored.
+  static std::optional<DIZSecretCipher> fromKeychain();
+  explicit DIZSecretCipher(platform::Bytes key) : key_(std::move(key)) {}
+
+  std::optional<platform::Bytes> seal(platform::ByteView plain, const std::string& associatedData) const;
+  // nullopt when the value was not sealed by this key for this associated data.
+  std::optional<platform::Bytes> open(platform::ByteView sealed, const std::string& associatedData) const;
+
+ private:
+  platform::Bytes key_;
+};
