@@ -8,17 +8,12 @@
 
 namespace rest_test {
 
-inline constexpr std::string_view kStatusNames[] = {"Pending", "Completed", "TimeOut"};
 inline constexpr std::string_view kColourNames[] = {"red", "green", "blue"};
 
-class TransferEnvelope : public RIVOzavMessage<TransferEnvelope> {
+class TransferEnvelope : public RIVOzavStatusEnvelope<TransferEnvelope> {
  public:
   static const RIVOzavClassDescriptor& descriptor() {
-    static const RIVOzavFieldDescriptor fields[] = {
-        RIVOZAV_ENUM("status", "status", kStatusNames),
-        RIVOZAV_VALUE("statusUrl", "status_url"),
-        RIVOZAV_LIST("transfer", "transfer", RIVOzavObjectTransfer),
-    };
+    static const RIVOzavFieldDescriptor fields[] = {RIVOZAV_ENVELOPE_FIELDS("transfer", "transfer", RIVOzavObjectTransfer)};
     static const RIVOzavClassDescriptor d{"TestTransferEnvelope", fields, &make};
     return d;
   }
@@ -26,9 +21,7 @@ class TransferEnvelope : public RIVOzavMessage<TransferEnvelope> {
                                                           RIVOzavMessageList transfer) {
     return create({status, value(std::move(url)), std::move(transfer)});
   }
-  RIVOZAV_ENUM_FIELD(status, Status, 0)
-  RIVOZAV_VALUE_FIELD(statusUrl, StatusUrl, 1)
-  const RIVOzavMessageList& transfer() const { return listAt(2); }
+  const RIVOzavMessageList& transfer() const { return payloads(); }
 };
 
 class NestingAck : public RIVOzavMessage<NestingAck> {

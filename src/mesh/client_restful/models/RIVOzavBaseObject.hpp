@@ -156,3 +156,21 @@ RIVOzavMessageList rivozavMessageList(const std::vector<std::shared_ptr<T>>& obj
 #define RIVOZAV_ENUM(property, key, names) RIVOzavFieldDescriptor{property, key, RIVOzavFieldKind::Enumerated, names}
 #define RIVOZAV_LIST(property, key, Element) \
   RIVOzavFieldDescriptor{property, key, RIVOzavFieldKind::PayloadList, {}, &Element::descriptor}
+
+// The status envelope of the model-message replies: "status" (its own table
+// of "Pending" 0, "Completed" 1, "TimeOut" 2), "status_url" and one payload
+// list, in that order.
+inline constexpr std::string_view kRIVOzavEnvelopeStatusNames[] = {"Pending", "Completed", "TimeOut"};
+#define RIVOZAV_ENVELOPE_FIELDS(listProperty, listKey, Element)                                   \
+  RIVOZAV_ENUM("status", "status", kRIVOzavEnvelopeStatusNames), RIVOZAV_VALUE("statusUrl", "status_url"), \
+      RIVOZAV_LIST(listProperty, listKey, Element)
+
+template <typename T>
+class RIVOzavStatusEnvelope : public RIVOzavMessage<T> {
+ public:
+  int64_t status() const { return this->ordinalAt(0); }
+  void setStatus(int64_t v) { this->setOrdinalAt(0, v); }
+  const platform::Json* statusUrl() const { return this->valueAt(1); }
+  void setStatusUrl(std::optional<platform::Json> v) { this->setValueAt(1, std::move(v)); }
+  const RIVOzavMessageList& payloads() const { return this->listAt(2); }
+};
