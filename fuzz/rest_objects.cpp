@@ -1,0 +1,27 @@
+// fuzz-deps: mesh_client_restful
+// fuzz-dict: cloud_json.dict
+// A reply body of the mesh cloud or a gateway, as JSON, read by every message
+// class that exists by name, written back, and read again from what was
+// written: nothing may crash, and what is written must read back the same.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzEnvironment.hpp"
+#include "mesh/client_restful/models/RIVOzavMessageClassRegistry.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::prepareEnvironment(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto json = razad_fuzz::jsonInput(data, size);
+  if (!json) return 0;
+  for (const RIVOzavClassDescriptor* d : RIVOzavMessageClassRegistry::allClasses()) {
+    auto object = RIVOzavBaseObject::initWithValues(*d, *json);
+    if (!object) continue;
+    platform::Json written = object->asDictionary();
+    (void)object->description();
+    auto again = RIVOzavBaseObject::initWithValues(*d, written);
+    if (!again) razad_fuzz::violated("a written object does not read back");
+    if (again->asDictionary() != written) razad_fuzz::violated("a written object reads back differently");
+  }
+  return 0;
+}

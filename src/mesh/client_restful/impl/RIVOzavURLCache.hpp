@@ -1,0 +1,40 @@
+#pragma once
+// The optional response cache of the REST client: successful GET replies by
+// URL, kept in memory up to a capacity in bytes (the oldest go first; a reply
+// larger than a twentieth of the capacity is not kept). A request that may
+// use cached data only (offline mode) is answered from here or fails.
+// Main thread only.
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Bytes.hpp"
+#include "platform/URLSession.hpp"
+
+class RIVOzavURLCache {
+ public:
+  struct Entry {
+    platform::HTTPResponse response;
+    platform::Bytes body;
+  };
+
+  RIVOzavURLCache(uint64_t memoryCapacity, uint64_t diskCapacity, std::string diskPath);
+
+  std::optional<Entry> cachedResponseForURL(const std::string& url) const;
+  void storeCachedResponse(const std::string& url, Entry entry);
+
+  uint64_t memoryCapacity() const { return memoryCapacity_; }
+  uint64_t diskCapacity() const { return diskCapacity_; }
+  const std::string& diskPath() const { return diskPath_; }
+  uint64_t currentMemoryUsage() const { return used_; }
+
+ private:
+  uint64_t memoryCapacity_;
+  uint64_t diskCapacity_;
+  std::string diskPath_;
+  uint64_t used_ = 0;
+  std::list<std::string> order_;  // oldest first
+  std::unordered_map<std::string, Entry> entries_;
+};

@@ -1,0 +1,118 @@
+#include "mesh/client_restful/models/RIVOzavOpcodeObjects.hpp"
+
+using platform::Json;
+
+namespace {
+
+constexpr std::string_view kFileTypeNames[] = {"partial_image", "full_image", "others"};
+constexpr std::string_view kTransferStatusNames[] = {"success", "in_progress", "failure"};
+
+}  // namespace
+
+const RIVOzavClassDescriptor& RIVOzavExtensionRequestRequest::descriptor() {
+  static const RIVOzavFieldDescriptor fields[] = {
+      RIVOZAV_VALUE("extensionHash", "ExtensionHash"),
+      RIVOZAV_VALUE("proposedOpCode", "ProposedOpCode"),
+      RIVOZAV_VALUE("range", "Range"),
+  };
+  static const RIVOzavClassDescriptor d{"RIVOzavExtensionRequestRequest", fields, &make};
+  return d;
+}
+
+std::shared_ptr<RIVOzavExtensionRequestRequest> RIVOzavExtensionRequestRequest::initWithextensionHash(
+    std::optional<Json> extensionHash, std::optional<Json> proposedOpCode, std::optional<Json> range) {
+  return create({value(std::move(extensionHash)), value(std::move(proposedOpCode)), value(std::move(range))});
+}
+
+const RIVOzavClassDescriptor& RIVOzavRegisterResponseOpcodesRequest::descriptor() {
+  static const RIVOzavFieldDescriptor fields[] = {
+      RIVOZAV_VALUE("proposedOpCode", "ProposedOpCode"),
+      RIVOZAV_VALUE("range", "Range"),
+  };
+  static const RIVOzavClassDescriptor d{"RIVOzavRegisterResponseOpcodesRequest", fields, &make};
+  return d;
+}
+
+std::shared_ptr<RIVOzavRegisterResponseOpcodesRequest> RIVOzavRegisterResponseOpcodesRequest::initWithproposedOpCode(
+    std::optional<Json> proposedOpCode, std::optional<Json> range) {
+  return create({value(std::move(proposedOpCode)), value(std::move(range))});
+}
+
+const RIVOzavClassDescriptor& RIVOzavIssueExtendedOpcodeMessageRequest::descriptor() {
+  static const RIVOzavFieldDescriptor fields[] = {
+      RIVOZAV_VALUE("payload", "payload"),
+      RIVOZAV_VALUE("opcode", "opcode"),
+  };
+  static const RIVOzavClassDescriptor d{"RIVOzavIssueExtendedOpcodeMessageRequest", fields, &make};
+  return d;
+}
+
+std::shared_ptr<RIVOzavIssueExtendedOpcodeMessageRequest> RIVOzavIssueExtendedOpcodeMessageRequest::initWithpayload(
+    std::optional<Json> payload, std::optional<Json> opcode) {
+  return create({value(std::move(payload)), value(std::move(opcode))});
+}
+
+const RIVOzavClassDescriptor& RIVOzavOpcodeMessage::descriptor() {
+  static const RIVOzavFieldDescriptor fields[] = {
+      RIVOZAV_VALUE("deviceId", "DeviceID"),
+      RIVOZAV_VALUE("payload", "payload"),
+  };
+  static const RIVOzavClassDescriptor d{"RIVOzavOpcodeMessage", fields, &make};
+  return d;
+}
+
+std::shared_ptr<RIVOzavOpcodeMessage> RIVOzavOpcodeMessage::initWithdeviceId(std::optional<Json> deviceId,
+                                                                             std::optional<Json> payload) {
+  return create({value(std::move(deviceId)), value(std::move(payload))});
+}
+
+const RIVOzavClassDescriptor& RIVOzavObjectTransferRequest::descriptor() {
+  static const RIVOzavFieldDescriptor fields[] = {
+      RIVOZAV_VALUE("devices", "devices"),
+      RIVOZAV_ENUM("fileType", "file_type", kFileTypeNames),
+      RIVOZAV_VALUE("companyCode", "company_code"),
+      RIVOZAV_VALUE("timeout", "timeout"),
+      RIVOZAV_VALUE("fileName", "file_name"),
+      RIVOZAV_VALUE("majorVersion", "major_version"),
+      RIVOZAV_VALUE("minorVersion", "minor_version"),
+  };
+  static const RIVOzavClassDescriptor d{"RIVOzavObjectTransferRequest", fields, &make};
+  return d;
+}
+
+std::shared_ptr<RIVOzavObjectTransferRequest> RIVOzavObjectTransferRequest::initWithdevices(
+    std::optional<Json> devices, int64_t fileType, std::optional<Json> companyCode, std::optional<Json> timeout,
+    std::optional<Json> fileName, std::optional<Json> majorVersion, std::optional<Json> minorVersion) {
+  return create({value(std::move(devices)), fileType, value(std::move(companyCode)), value(std::move(timeout)),
+                 value(std::move(fileName)), value(std::move(majorVersion)), value(std::move(minorVersion))});
+}
+
+int64_t RIVOzavObjectTransferRequest::valueFromRIVOzavObjectTransferRequestFileTypeEnumJson(const Json& values) {
+  return valueFromEnumJson(descriptor().fields[1], values);
+}
+
+Json RIVOzavObjectTransferRequest::jsonFromRIVOzavObjectTransferRequestFileTypeEnumValue(int64_t value) {
+  return jsonFromEnumValue(descriptor().fields[1], value);
+}
+
+const RIVOzavClassDescriptor& RIVOzavObjectTransfer::descriptor() {
+  static const RIVOzavFieldDescriptor fields[] = {
+      RIVOZAV_VALUE("deviceId", "DeviceID"),
+      RIVOZAV_ENUM("status", "Status", kTransferStatusNames),
+  };
+  static const RIVOzavClassDescriptor d{"RIVOzavObjectTransfer", fields, &make};
+  return d;
+}
+
+std::shared_ptr<RIVOzavObjectTransfer> RIVOzavObjectTransfer::initWithdeviceId(std::optional<Json> deviceId,
+                                                                               int64_t status) {
+  return create({value(std::move(deviceId)), status});
+}
+
+int64_t RIVOzavObjectTransfer::valueFromRIVOzavObjectTransferStatusEnumJson(const Json& values) {
+  return valueFromEnumJson(descriptor().fields[1], values);
+}
+
+Json RIVOzavObjectTransfer::jsonFromRIVOzavObjectTransferStatusEnumValue(int64_t value) {
+  return jsonFromEnumValue(descriptor().fields[1], value);
+}
