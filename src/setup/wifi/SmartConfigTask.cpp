@@ -118,7 +118,10 @@ std::vector<SmartConfigResult> SmartConfigTask::executeForResults(int expectTask
   return resultList();
 }
 
-SmartConfigResult SmartConfigTask::executeForResult() { return executeForResults(1).at(0); }
+SmartConfigResult SmartConfigTask::executeForResult() {
+  auto results = executeForResults(1);
+  return results.empty() ? SmartConfigResult{} : results.front();
+}
 
 bool SmartConfigTask::execute(const SmartConfigGenerator& generator) {
   const double start = nowSeconds();
