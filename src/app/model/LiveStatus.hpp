@@ -43,6 +43,13 @@ struct IotHubLiveStatusResponse {
   std::optional<std::string> firmwareVersion;
   std::optional<double> diagTime;
   std::optional<DiagPayload> diagPayload;
+
+  // What the reader starts an entry from: nothing known, connected.
+  static IotHubLiveStatusResponse makeEmpty() {
+    IotHubLiveStatusResponse status;
+    status.connState = 1;
+    return status;
+  }
 };
 
 // `sourceIdNumber`/`sourceId` (and the destination pair) read one key two ways.
@@ -55,4 +62,7 @@ struct IotDeviceMessage {
   std::optional<int64_t> destinationIdNumber;
   std::optional<std::string> sourceId;
   std::optional<std::string> destinationId;
+
+  // What the reader starts a message from: every field absent.
+  static IotDeviceMessage makeEmpty() { return {}; }
 };

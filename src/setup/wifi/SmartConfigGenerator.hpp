@@ -1,0 +1,22 @@
+#pragma once
+// The datagram payloads of one SmartConfig run, built once before sending:
+// one payload per guide length and three per data code, each a read-only
+// buffer of that many 0x31 bytes. The payloads share one static buffer, so
+// the lists hold views only. Immutable once built; any thread.
+#include <string_view>
+#include <vector>
+
+#include "platform/Bytes.hpp"
+
+class SmartConfigGenerator {
+ public:
+  SmartConfigGenerator(std::string_view ssid, std::string_view bssid, std::string_view password,
+                       platform::ByteView inetAddr, bool isSsidHidden);
+
+  const std::vector<platform::ByteView>& getGCBytes2() const { return gcBytes2_; }
+  const std::vector<platform::ByteView>& getDCBytes2() const { return dcBytes2_; }
+
+ private:
+  std::vector<platform::ByteView> gcBytes2_;
+  std::vector<platform::ByteView> dcBytes2_;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The fans' own byte protocol. A frame is A5, its length, a type (06 set
+// state, 07 query), for set state a value (1 to 5 level, 0 off, 100 on) and
+// the XOR of the bytes before it. A fan that is a mesh node gets the frame
+// over Bluetooth; a Wi-Fi fan gets it as lower-case hex in a cloud command.
+// This manager builds the frames and the command records, picks the road,
+// and reads the fans' state reports into the update to store; the routing
+// layer sends and the cache stores.
+//
+// Lives on the main thread (`length` is the only state kept between calls).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Bytes.hpp"
+#include "setup/wifi/WifiFanCommunication.hpp"
+
+// Which way a frame goes: over the mesh to a fan with a mesh device id, over
+// the cloud to a Wi-Fi fan with a MAC, or nowhere.
+enum class FanRoad { bluetooth, internet, none };
+
+// What a state report changes: the level (absent when the report says off)
+// and the power (0 or 100), for the fan with `meshDeviceId` (1 or more) or,
+// for a Wi-Fi fan, the one with `macAddress`.
+struct FanStateUpdate {
+  int64_t meshDeviceId = 0;
+  std::optional<std::string> macAddress;
+  std::optional<int> level;
+  int power = 0;
+};
+
+class SmartFanManager {
+ public:
+  static constexpr uint8_t kStart = 0xA5;
+  static constexpr uint8_t kSetStateLength = 5;
+  static constexpr uint8_t kQueryLength = 4;
+  static constexpr uint8_t kSetState = 0x06;
+  static constexpr uint8_t kQueryState = 0x07;
+  static constexpr uint8_t kPowerOff = 0;
+  static constexpr uint8_t kPowerOn = 100;
+
+  static SmartFanManager& shared();
+
+  // The length byte of the frame last built.
+  uint8_t length = 0;
+
+  // A5 05 06 value checksum; sets `length` to 5.
+  platform::Bytes setStateFrame(uint8_t value);
+  // The frame with the XOR of bytes first..last stored at `target`; returned
+  // unchanged when the indices do not lie inside it.
+  static platform::Bytes setXorChecksum(platform::Bytes frame, size_t first, size_t last, size_t target);
+  // Two lower-case hex digits a byte, no separator.
+  static std::string hexForm(platform::ByteView frame);
+
+  static FanRoad chooseRoad(int64_t meshDeviceId, const std::optional<std::string>& macAddress);
+
+  // Cloud command records; `now` is seconds since 1970 (rounded to whole
+  // seconds, halves away from zero).
+  static WifiFanCommunication setStateCommand(platform::ByteView frame, const std::optional<std::string>& deviceUid,
+                                              const std::optional<std::string>& macAddress, double now);
+  static WifiFanCommunication deleteCommand(const std::optional<std::string>& macAddress,
+                                            const std::optional<std::string>& deviceUid, double now);
+  static WifiFanCommunication rebootCommand(const std::optional<std::string>& macAddress,
+                                            const std::optional<std::string>& deviceUid, double now);
+
+  // A state report: at least 4 bytes, A5 first, type 6 or 7; byte 3 is the
+  // value. None for anything else, and for a Wi-Fi fan (id below 1) without
+  // a MAC. The length is checked before any byte is read.
+  static std::optional<FanStateUpdate> readFanReply(platform::ByteView frame, int64_t meshDeviceId,
+                                                    const std::optional<std::string>& macAddress);
+};
