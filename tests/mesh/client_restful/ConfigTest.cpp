@@ -38,17 +38,17 @@ TEST_F(ConfigTest, PlaceholderHostIsASetting) {
 
 TEST_F(ConfigTest, ServerUrlsAreBuiltFromTheirParts) {
   auto& c = RIVOzavConfig::sharedInstance();
-  c.setServerUrl(1, "http", "192.168.1.20", "81", "/cgi-bin/zuzozev/config", 1);
-  EXPECT_EQ(c.serverUrlConfig(), "http://192.168.1.20:81/cgi-bin/zuzozev/config");
-  c.setServerUrl(0, "https", "10.0.0.5", "", "/zuzozev/cnc", 0);
-  EXPECT_EQ(c.serverUrlCNC(), "https://10.0.0.5/zuzozev/cnc");
+  c.setServerUrl(1, "http", "127.0.0.20", "81", "/cgi-bin/zuzozev/config", 1);
+  EXPECT_EQ(c.serverUrlConfig(), "http://127.0.0.20:81/cgi-bin/zuzozev/config");
+  c.setServerUrl(0, "https", "127.0.0.5", "", "/zuzozev/cnc", 0);
+  EXPECT_EQ(c.serverUrlCNC(), "https://127.0.0.5/zuzozev/cnc");
   EXPECT_EQ(c.connectionChannel(), 0);
 
   // A port stored earlier stays in its field but not in the URL.
-  c.setServerUrl(0, "https", "10.0.0.5", "444", std::nullopt, 0);
-  c.setServerUrl(0, "https", "10.0.0.5", std::nullopt, std::nullopt, 0);
+  c.setServerUrl(0, "https", "127.0.0.5", "444", std::nullopt, 0);
+  c.setServerUrl(0, "https", "127.0.0.5", std::nullopt, std::nullopt, 0);
   EXPECT_EQ(c.portCNC(), "444");
-  EXPECT_EQ(c.serverUrlCNC(), "https://10.0.0.5/zuzozev/cnc");
+  EXPECT_EQ(c.serverUrlCNC(), "https://127.0.0.5/zuzozev/cnc");
 
   // Every part absent: rebuilt from the stored parts, without a port.
   c.setServerUrl(2, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1);
@@ -58,7 +58,7 @@ TEST_F(ConfigTest, ServerUrlsAreBuiltFromTheirParts) {
   // Another kind changes the channel alone.
   c.setServerUrl(5, "https", "x", "1", "/y", 0);
   EXPECT_EQ(c.connectionChannel(), 0);
-  EXPECT_EQ(c.serverUrlConfig(), "http://192.168.1.20:81/cgi-bin/zuzozev/config");
+  EXPECT_EQ(c.serverUrlConfig(), "http://127.0.0.20:81/cgi-bin/zuzozev/config");
   EXPECT_EQ(c.serverUrlAuth(), "http://nil/zuzozev/security");
 }
 
@@ -108,8 +108,8 @@ TEST_F(ConfigTest, BearerContextStartsOnBluetoothWithThePlaceholderTenancy) {
 
 TEST_F(ConfigTest, SetupCloudSetsAServerAndDelegatesAreASet) {
   auto& m = ZUZOzevUserManager::sharedInstance();
-  m.setupCloud("http", "192.168.1.20", "81", "/cgi-bin/zuzozev/security", 2, 1);
-  EXPECT_EQ(RIVOzavConfig::sharedInstance().serverUrlAuth(), "http://192.168.1.20:81/cgi-bin/zuzozev/security");
+  m.setupCloud("http", "127.0.0.20", "81", "/cgi-bin/zuzozev/security", 2, 1);
+  EXPECT_EQ(RIVOzavConfig::sharedInstance().serverUrlAuth(), "http://127.0.0.20:81/cgi-bin/zuzozev/security");
 
   auto observer = std::make_shared<int>(1);
   m.addDelegate(observer);
