@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
@@ -228,4 +229,19 @@ std::optional<platform::Bytes> DIZUtilities::uncompressGZip(platform::ByteView b
   if (inflateEnd(&stream) != Z_OK || status != Z_STREAM_END || produced > cap) return std::nullopt;
   out.resize(produced);
   return out;
+}
+
+uint32_t DIZUtilities::doubleValue(platform::ByteView bytes, size_t offset) {
+  constexpr size_t kDoubleSize = 8;
+  if (offset > bytes.size() || bytes.size() - offset < kDoubleSize) return 0;
+  const uint64_t bits = NSDataToInt(bytes.subspan(offset, kDoubleSize));
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  // Out-of-range values saturate (and NaN reads as 0) rather than being undefined.
+  int32_t whole = 0;
+  if (value >= static_cast<double>(INT32_MAX)) whole = INT32_MAX;
+  else if (value <= static_cast<double>(INT32_MIN)) whole = INT32_MIN;
+  else if (value == value) whole = static_cast<int32_t>(value);
+  const auto u = static_cast<uint32_t>(whole);
+  return (u & 0xFF00FF00u) >> 8 | (u & 0x00FF00FFu) << 8;
 }

@@ -1,15 +1,28 @@
 #pragma once
 // The mesh app layer's toolbox: stateless operations on strings, bytes and
-// hexadecimal, little-endian integers, files and paths, user defaults,
-// digests, random bytes and gzip inflation. Pure apart from the file system
-// and the user defaults; any thread (the defaults are thread-safe).
+// hexadecimal, little-endian integers, dates, files and paths, JSON text, user
+// defaults, digests, random bytes, gzip inflation, colours, images and a few
+// view helpers. Pure apart from the file system, the user defaults and the
+// log. The view and image helpers belong on the main thread; everything else
+// may run on any thread (the defaults are thread-safe).
+//
+// Dates are seconds since 1970-01-01 UTC; texts use the process's time zone.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Bytes.hpp"
 #include "platform/Value.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace platform::ui {
+class View;
+}
 
 // Two lower-case hexadecimal digits per byte ("" for no bytes).
 std::string hexadecimalString(platform::ByteView bytes);
@@ -19,6 +32,9 @@ class DIZUtilities {
   // Inflated output larger than this is refused (a setting may lower or raise it).
   static constexpr const char* kMaxInflatedBytesSetting = "mesh.gzip.maxInflatedBytes";
   static constexpr long long kDefaultMaxInflatedBytes = 16 * 1024 * 1024;
+  // The application's reverse-DNS label, which names its folder in the caches.
+  static constexpr const char* kBundleIdentifierSetting = "app.bundleIdentifier";
+  static constexpr const char* kDefaultBundleIdentifier = "com.razad.app";
 
   // --- Strings ---
   // True for null, "", or only spaces and tabs (a line break is not white space here).
@@ -53,12 +69,35 @@ class DIZUtilities {
   // 4, 2 or 1 bytes as an unsigned little-endian number; 0 otherwise.
   static int64_t intValue(const std::optional<platform::Bytes>& bytes);
   static platform::Bytes authCodefromString(std::string_view text);
+  // The little-endian double at `offset` truncated to 32 bits (saturating),
+  // with the two bytes of each 16-bit half swapped; 0 when fewer than 8 bytes
+  // lie there.
+  static uint32_t doubleValue(platform::ByteView bytes, size_t offset);
+
+  // --- Dates ---
+  // "dd-MM-yy HH:mm:ss", or "dd-MM-yy HH:mm:ss.SSS : " with milliseconds.
+  static std::string createDateTimeString(double date, bool skipMiliSeconds);
+  // Whole seconds since 1970 (toward zero) in decimal.
+  static std::string createUnixTimestampFromDate(double date);
+  static double createDateFromUnixTimestamp(double seconds) { return seconds; }
+  // The whole text read with the pattern (see DIZDateParser); nothing when it does not fit.
+  static std::optional<double> createDateFromString(std::string_view text, std::string_view format);
+  static std::string formatDate(double date, std::string_view format);
+  static std::string formatUnixTimestamp(double seconds, std::string_view format);
+  // The last digit of the current time's milliseconds (main run loop clock).
+  static std::string getSecondsDigit();
 
   // --- Files and user defaults ---
   // The user's caches folder.
   static std::string documentsDirectoryPath();
   // The user's documents folder (where the place store lives).
   static std::string documentsDirectoryPathURL();
+  // The names in the folder, sorted; nothing when it cannot be listed.
+  static std::optional<std::vector<std::string>> getFilesAtPath(const std::string& path);
+  // <caches>/<bundle identifier>[/name]; the folder is created when missing.
+  static std::string createFile(const std::optional<std::string>& name);
+  // Pretty-printed JSON ("" when it cannot be written).
+  static std::string createJSONstringFromDictionary(const platform::Value::Map& dictionary);
   static std::optional<platform::Value> getValueFromDefaultsForKey(const std::string& key);
   static bool saveObject(platform::Value object, const std::string& key);
 
@@ -71,4 +110,41 @@ class DIZUtilities {
   // A gzip member or zlib stream inflated; empty input comes back as it is;
   // nothing for damaged or truncated data or output over the cap.
   static std::optional<platform::Bytes> uncompressGZip(platform::ByteView bytes);
+
+  // --- Views and diagnostics ---
+  // The bounding box of the text drawn with the font, wrapped at word
+  // boundaries (characters for a word wider than the box) into maxWidth.
+  static double calculateLabelHeightForText(const std::string& text, const platform::ui::Font& font,
+                                            double maxWidth);
+  static double calculateLabelWidthForText(const std::string& text, const platform::ui::Font& font,
+                                           double maxWidth);
+  // Depth first through the subviews: whether one of kind() `className` is there.
+  static bool iterateSubviewsOfUIView(const platform::ui::View& view, int depth, std::string_view className);
+  // Logs the caller's entry of the call stack in five parts.
+  static void stackTrace();
+
+  // --- Colours ---
+  // Packed RGB: red in bits 16-23, green 8-15, blue 0-7.
+  static platform::ui::Color colorFromRGB(int64_t rgb);
+  // Up to six hexadecimal digits from the first nine characters; others skipped.
+  static platform::ui::Color colorFromHex(std::string_view text);
+  // Components 0 to 255; alpha 0 to 1.
+  static platform::ui::Color colorFromActualRed(float red, float green, float blue, float alpha);
+  // "%2X%2X%2X": blank-padded.
+  static std::string hexFromRGB(int64_t rgb);
+  // ARGB as a signed 32-bit number widened to 64 bits; 0 without a colour.
+  static int64_t rgbFromColor(const std::optional<platform::ui::Color>& color);
+  // "rrggbb" in lower case; nothing without a colour.
+  static std::optional<std::string> hexFromColor(const std::optional<platform::ui::Color>& color);
+  static std::optional<platform::ui::Color> multiplyIntensityOfColor(const std::optional<platform::ui::Color>& color,
+                                                                     double factor);
+  // The six upper-case digits of the named colour (exact name); nothing when unknown.
+  static std::optional<std::string> rgbFromColorName(std::string_view name);
+  // The nearest named colour; ties go to the lower value.
+  static std::string colorNameForRGB(int64_t rgb);
+  // The colour under `point` on a colour wheel filling width x height; a point
+  // beyond the rim is moved onto it.
+  static platform::ui::Color colorFromImageAtPoint(platform::ui::Point& point, double width, double height);
+  static platform::ui::ImagePtr imageWithColor(const platform::ui::Color& color);
+  static platform::ui::ImagePtr imageWithImage(const platform::ui::ImagePtr& image, platform::ui::Size size);
 };
