@@ -34,7 +34,7 @@ class DIZUtilities {
   static constexpr long long kDefaultMaxInflatedBytes = 16 * 1024 * 1024;
   // The application's reverse-DNS label, which names its folder in the caches.
   static constexpr const char* kBundleIdentifierSetting = "app.bundleIdentifier";
-  static constexpr const char* kDefaultBundleIdentifier = "com.razad.app";
+  static constexpr const char* kDefaultBundleIdentifier = "com.razad.ezed";
 
   // --- Strings ---
   // True for null, "", or only spaces and tabs (a line break is not white space here).
