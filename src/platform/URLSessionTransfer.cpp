@@ -166,9 +166,11 @@ CURL* SessionTransfer::begin() {
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-  // Refused early when the announced length is already too large; the body
-  // callback counts what arrives, after decompression.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*config.maximumReplyBytes));
+  // Refused early when the announced length is already too large (a HEAD
+  // reply announces a body it does not carry); the body callback counts what
+  // arrives, after decompression.
+  if (request_.method != "HEAD")
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(*config.maximumReplyBytes));
 
   // Trust: the session's own store (no bundle read per exchange), and a fresh
   // connection and TLS session for every exchange so that each one is

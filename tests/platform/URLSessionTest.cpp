@@ -177,8 +177,12 @@ TEST_F(URLSessionTest, HeadReadsStatusAndHeadersWithoutBody) {
     res.headers["X-Probe"] = "yes";
     res.body = "a body that HEAD must not read";
   });
-  Reply reply = fetch(request(server_.url("/probe"), "HEAD"));
-  ASSERT_FALSE(reply.error);
+  // The announced length is no body: a reply limit below it does not apply.
+  URLSessionConfiguration config;
+  config.maximumReplyBytes = 5;
+  URLSession session(config);
+  Reply reply = fetch(session, request(server_.url("/probe"), "HEAD"));
+  ASSERT_FALSE(reply.error) << reply.error->localizedDescription();
   EXPECT_EQ(reply.response->statusCode, 200);
   EXPECT_EQ(reply.response->headers.at("x-probe"), "yes");
   EXPECT_TRUE(reply.body.empty());
