@@ -85,7 +85,7 @@ void NetworkUtility::send(platform::URLRequest request, ReplyHandler onReply) {
 
 void NetworkUtility::sendWithRules(platform::URLRequest request, ReplyRules rules, Completion completion) {
   send(std::move(request), [this, rules = std::move(rules), completion = std::move(completion)](Exchange exchange) {
-    reply(std::move(exchange), rules, completion);
+    reply(exchange, rules, completion);
   });
 }
 

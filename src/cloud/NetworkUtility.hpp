@@ -131,9 +131,9 @@ class NetworkUtility {
   enum class Verdict { internalServerError, notFound, unauthorized, other };
   static Verdict verdictOf(const Exchange& exchange);
   platform::Json textConversion(const Exchange& exchange) const;
-  platform::Json jsonConversion(Exchange exchange) const;
+  platform::Json jsonConversion(const Exchange& exchange) const;
   void traceReply(const std::string& url, const Exchange& exchange) const;
-  void reply(Exchange exchange, const ReplyRules& rules, const Completion& completion);
+  void reply(const Exchange& exchange, const ReplyRules& rules, const Completion& completion);
   // Any reply but a 401 clears the renewal mark.
   void noteReply(Verdict verdict);
 

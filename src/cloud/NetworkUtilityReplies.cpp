@@ -43,7 +43,7 @@ void NetworkUtility::traceReply(const std::string& url, const Exchange& exchange
   logReply(url, exchange.response, exchange.body.size(), exchange.error);
 }
 
-void NetworkUtility::reply(Exchange exchange, const ReplyRules& rules, const Completion& completion) {
+void NetworkUtility::reply(const Exchange& exchange, const ReplyRules& rules, const Completion& completion) {
   if (rules.trace) traceReply(rules.url, exchange);
   auto verdict = verdictOf(exchange);
   noteReply(verdict);
@@ -58,8 +58,7 @@ void NetworkUtility::reply(Exchange exchange, const ReplyRules& rules, const Com
                             [this, completion] { completion(exceptionJsonObject); });
     }
     case Verdict::other:
-      return completion(rules.conversion == Conversion::json ? jsonConversion(std::move(exchange))
-                                                             : textConversion(exchange));
+      return completion(rules.conversion == Conversion::json ? jsonConversion(exchange) : textConversion(exchange));
   }
 }
 
@@ -74,7 +73,7 @@ platform::Json NetworkUtility::textConversion(const Exchange& exchange) const {
   return platform::Json(replyText(exchange.body, exchange.response->headers));
 }
 
-platform::Json NetworkUtility::jsonConversion(Exchange exchange) const {
+platform::Json NetworkUtility::jsonConversion(const Exchange& exchange) const {
   if (exchange.error || !exchange.response) {
     bool timedOut = exchange.error && exchange.error->code == platform::URLError::kTimedOut;
     return timedOut ? timeOutJsonObject : faiedJsonObject;
@@ -82,7 +81,7 @@ platform::Json NetworkUtility::jsonConversion(Exchange exchange) const {
   // A body that is not JSON fails the reply reader like a failed exchange.
   auto document = platform::parseJson(replyText(exchange.body, exchange.response->headers));
   if (!document) return faiedJsonObject;
-  return std::move(*document);
+  return std::move(*document);  // the parsed document is moved, never copied
 }
 
 // ---- Operations without status rules ----
