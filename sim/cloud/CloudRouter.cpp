@@ -67,8 +67,10 @@ void CloudRouter::dispatch(const httplib::Request& request, httplib::Response& r
     if (route.auth != RouteAuth::none) {
       auto user = authenticate(route.auth, request);
       if (!user) {
-        reply(response, 401, {{"error", "invalid_token"}, {"error_description", "Full authentication is required"}});
-        return;
+        if (route.auth == RouteAuth::basic) return refuseBasic(response);
+        bool gaveToken = request.get_header_value("Authorization").rfind("Bearer ", 0) == 0;
+        return refuseBearer(response, gaveToken ? std::optional<std::string>("The access token is not valid")
+                                                : std::nullopt);
       }
       call.userUuid = *user;
     }
@@ -82,6 +84,26 @@ void CloudRouter::dispatch(const httplib::Request& request, httplib::Response& r
 void reply(httplib::Response& response, int status, const platform::Json& body) {
   response.status = status;
   response.set_content(body.dump(), "application/json;charset=UTF-8");
+}
+
+namespace {
+constexpr const char* kRealm = "realm=\"razad\"";
+}  // namespace
+
+void refuseBearer(httplib::Response& response, const std::optional<std::string>& description) {
+  std::string challenge = std::string("Bearer ") + kRealm;
+  platform::Json body = {{"error", "unauthorized"}, {"error_description", "Full authentication is required"}};
+  if (description) {
+    challenge += ", error=\"invalid_token\", error_description=\"" + *description + "\"";
+    body = {{"error", "invalid_token"}, {"error_description", *description}};
+  }
+  response.set_header("WWW-Authenticate", challenge);
+  reply(response, 401, body);
+}
+
+void refuseBasic(httplib::Response& response) {
+  response.set_header("WWW-Authenticate", std::string("Basic ") + kRealm + ", charset=\"UTF-8\"");
+  reply(response, 401, {{"error", "unauthorized"}, {"error_description", "Full authentication is required"}});
 }
 
 platform::Json success(const platform::Json& extra) {

@@ -63,6 +63,11 @@ class CloudRouter {
 
 // The JSON replies of the cloud.
 void reply(httplib::Response& response, int status, const platform::Json& body);
+// 401 for a bearer route (RFC 6750 section 3): the challenge, with the error
+// "invalid_token" when a token was given (`description` set).
+void refuseBearer(httplib::Response& response, const std::optional<std::string>& description);
+// 401 for a Basic route (RFC 7617).
+void refuseBasic(httplib::Response& response);
 // {"code": "200", "message": "Success"} plus `extra`'s members.
 platform::Json success(const platform::Json& extra = platform::Json::object());
 // {"code": <code>, "message": <message>}, answered with HTTP status 200 as the

@@ -83,7 +83,8 @@ struct SimulatedCloud::Impl {
   explicit Impl(Options o)
       : options(std::move(o)),
         tokens(options.clientId,
-               options.clientSecret.value_or(platform::Settings::string("cloud.oauth.clientSecret", ""))) {
+               options.clientSecret.value_or(platform::Settings::string("cloud.oauth.clientSecret", "")),
+               options.accessTokenLifetimeSeconds) {
     if (options.https) {
       folder = makeFolder();
       certificate = makeSelfSignedCertificate(folder, "cloud");
@@ -98,6 +99,10 @@ struct SimulatedCloud::Impl {
                                    if (!user || user->password != password) return std::nullopt;
                                    return user->uuid;
                                  });
+      // RFC 6749 section 5.1: no cache may keep a token reply.
+      res.set_header("Cache-Control", "no-store");
+      res.set_header("Pragma", "no-cache");
+      if (!answer.wwwAuthenticate.empty()) res.set_header("WWW-Authenticate", answer.wwwAuthenticate);
       reply(res, answer.status, answer.body);
     });
     addAccountRoutes(router);
@@ -136,7 +141,7 @@ struct SimulatedCloud::Impl {
     if (fault) {
       switch (fault->fault) {
         case CloudFault::unauthorized:
-          return reply(response, 401, {{"error", "invalid_token"}, {"error_description", "Access token expired"}});
+          return refuseBearer(response, "Access token expired");
         case CloudFault::notFound:
           return reply(response, 404, {{"code", "404"}, {"message", "Not found"}});
         case CloudFault::serverError:
@@ -230,6 +235,7 @@ void SimulatedCloud::expireAccessTokens() { impl_->tokens.expireAccessTokens(); 
 void SimulatedCloud::expireRefreshTokens() { impl_->tokens.expireRefreshTokens(); }
 int SimulatedCloud::passwordGrants() const { return impl_->tokens.passwordGrants(); }
 int SimulatedCloud::refreshGrants() const { return impl_->tokens.refreshGrants(); }
+int SimulatedCloud::refreshTokenReuses() const { return impl_->tokens.refreshTokenReuses(); }
 
 std::mutex& SimulatedCloud::dataMutex() { return impl_->dataMutex; }
 CloudData& SimulatedCloud::data() { return impl_->data; }

@@ -3,9 +3,11 @@
 // HTTP or HTTPS server on 127.0.0.1 (a port the system picks) that keeps its
 // data in memory and answers the token endpoint "/oauth/token" and the REST
 // operations under "/api" that Communication.plist names. It checks bearer
-// tokens (and Basic credentials for the history upload), expires tokens on
-// demand, records every request, and can be told to answer 401, 404 or 500,
-// to answer slowly, or not to answer at all.
+// tokens (and Basic credentials for the history upload) as a conforming
+// OAuth 2.0 server does (see TokenService; every 401 carries its
+// WWW-Authenticate challenge, token replies are never to be cached), records
+// every request, and can be told to answer 401, 404 or 500, to answer slowly
+// (real time), or not to answer at all.
 //
 // Its TLS certificate is self-signed and made when the cloud is made, in a
 // folder of its own; a client pins it by reading that folder (see
@@ -58,6 +60,8 @@ class SimulatedCloud {
     std::optional<std::string> clientSecret{};
     // Longest time a request with the noAnswer fault is held.
     int maxHoldMilliseconds = 30000;
+    // "expires_in" of the access tokens, on the main run loop's clock.
+    int accessTokenLifetimeSeconds = 3600;
   };
 
   SimulatedCloud();
@@ -87,6 +91,8 @@ class SimulatedCloud {
   void expireRefreshTokens();
   int passwordGrants() const;
   int refreshGrants() const;
+  // Spent refresh tokens presented again (each revoked its family).
+  int refreshTokenReuses() const;
 
   // ---- Data ----
   // Runs `f` with the data under the cloud's lock.

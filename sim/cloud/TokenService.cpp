@@ -2,12 +2,16 @@
 
 #include <cctype>
 
+#include <sstream>
+
 #include "platform/Crypto.hpp"
+#include "platform/RunLoop.hpp"
 
 namespace sim {
 namespace {
 
-constexpr int kAccessTokenLifetimeSeconds = 3600;
+// The only scope the cloud knows.
+constexpr const char* kScope = "openid";
 
 platform::Json oauthError(const char* error, const char* description) {
   return {{"error", error}, {"error_description", description}};
@@ -41,8 +45,8 @@ std::string percentDecode(const std::string& text, bool plusIsSpace) {
   return out;
 }
 
-std::map<std::string, std::string> parseForm(const std::string& form) {
-  std::map<std::string, std::string> fields;
+std::vector<std::pair<std::string, std::string>> parseFormFields(const std::string& form) {
+  std::vector<std::pair<std::string, std::string>> fields;
   size_t start = 0;
   while (start <= form.size()) {
     size_t end = form.find('&', start);
@@ -52,10 +56,16 @@ std::map<std::string, std::string> parseForm(const std::string& form) {
       size_t eq = pair.find('=');
       std::string name = percentDecode(pair.substr(0, eq), true);
       std::string value = eq == std::string::npos ? "" : percentDecode(pair.substr(eq + 1), true);
-      fields.emplace(std::move(name), std::move(value));
+      fields.emplace_back(std::move(name), std::move(value));
     }
     start = end + 1;
   }
+  return fields;
+}
+
+std::map<std::string, std::string> parseForm(const std::string& form) {
+  std::map<std::string, std::string> fields;
+  for (auto& [name, value] : parseFormFields(form)) fields.emplace(std::move(name), std::move(value));
   return fields;
 }
 
@@ -86,8 +96,10 @@ std::optional<std::string> base64Decode(const std::string& text) {
   return out;
 }
 
-TokenService::TokenService(std::string clientId, std::string clientSecret)
-    : clientId_(std::move(clientId)), clientSecret_(std::move(clientSecret)) {}
+TokenService::TokenService(std::string clientId, std::string clientSecret, int accessTokenLifetimeSeconds)
+    : clientId_(std::move(clientId)),
+      clientSecret_(std::move(clientSecret)),
+      accessTokenLifetimeSeconds_(accessTokenLifetimeSeconds) {}
 
 bool TokenService::clientAuthenticated(const std::map<std::string, std::string>& form,
                                        const std::string& authorization) const {
@@ -109,25 +121,58 @@ bool TokenService::clientAuthenticated(const std::map<std::string, std::string>&
   return id == clientId_ && secret == clientSecret_;
 }
 
-TokenService::Answer TokenService::issue(const std::string& userUuid) {
+TokenService::Answer TokenService::issue(const std::string& userUuid, uint64_t family) {
   std::string access = newToken();
   std::string refresh = newToken();
-  accessTokens_[access] = userUuid;
-  refreshTokens_[refresh] = userUuid;
+  double expiresAt = platform::RunLoop::main().now() + accessTokenLifetimeSeconds_;
+  accessTokens_[access] = AccessToken{userUuid, family, expiresAt};
+  refreshTokens_[refresh] = RefreshToken{userUuid, family};
   return {200,
           {{"access_token", access},
            {"token_type", "bearer"},
            {"refresh_token", refresh},
-           {"expires_in", kAccessTokenLifetimeSeconds},
-           {"scope", "openid"}}};
+           {"expires_in", accessTokenLifetimeSeconds_},
+           {"scope", kScope}}};
+}
+
+TokenService::Answer TokenService::refresh(const std::string& token) {
+  if (auto it = refreshTokens_.find(token); it != refreshTokens_.end()) {
+    RefreshToken spent = it->second;
+    refreshTokens_.erase(it);
+    spentRefreshTokens_[token] = spent.family;
+    return issue(spent.user, spent.family);
+  }
+  if (auto spent = spentRefreshTokens_.find(token); spent != spentRefreshTokens_.end()) {
+    ++refreshTokenReuses_;
+    revokeFamily(spent->second);
+    return {400, oauthError("invalid_grant", "Refresh token already used")};
+  }
+  return {400, oauthError("invalid_grant", "Invalid refresh token")};
+}
+
+void TokenService::revokeFamily(uint64_t family) {
+  std::erase_if(accessTokens_, [family](const auto& entry) { return entry.second.family == family; });
+  std::erase_if(refreshTokens_, [family](const auto& entry) { return entry.second.family == family; });
 }
 
 TokenService::Answer TokenService::grant(const std::string& form, const std::string& authorization,
                                          const PasswordCheck& checkPassword) {
-  auto fields = parseForm(form);
+  // Section 3.1: a parameter sent without a value counts as omitted, and none
+  // may be sent twice.
+  std::map<std::string, std::string> fields;
+  for (auto& [name, value] : parseFormFields(form)) {
+    if (value.empty()) continue;
+    if (!fields.emplace(name, value).second)
+      return {400, oauthError("invalid_request", "A request parameter is repeated")};
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!clientAuthenticated(fields, authorization))
-    return {401, oauthError("invalid_client", "Client authentication failed")};
+    return {401, oauthError("invalid_client", "Client authentication failed"), "Basic realm=\"razad\""};
+  if (auto scope = fields.find("scope"); scope != fields.end()) {
+    std::istringstream words(scope->second);
+    for (std::string word; words >> word;)
+      if (word != kScope) return {400, oauthError("invalid_scope", "The requested scope is unknown")};
+  }
   std::string grantType = fields.count("grant_type") ? fields["grant_type"] : "";
   if (grantType == "password") {
     ++passwordGrants_;
@@ -135,24 +180,22 @@ TokenService::Answer TokenService::grant(const std::string& form, const std::str
       return {400, oauthError("invalid_request", "username and password are required")};
     auto user = checkPassword(fields["username"], fields["password"]);
     if (!user) return {400, oauthError("invalid_grant", "Bad credentials")};
-    return issue(*user);
+    return issue(*user, nextFamily_++);
   }
   if (grantType == "refresh_token") {
     ++refreshGrants_;
-    auto it = refreshTokens_.find(fields["refresh_token"]);
-    if (it == refreshTokens_.end()) return {400, oauthError("invalid_grant", "Invalid refresh token")};
-    std::string user = it->second;
-    refreshTokens_.erase(it);
-    return issue(user);
+    if (!fields.count("refresh_token")) return {400, oauthError("invalid_request", "refresh_token is required")};
+    return refresh(fields["refresh_token"]);
   }
+  if (grantType.empty()) return {400, oauthError("invalid_request", "grant_type is required")};
   return {400, oauthError("unsupported_grant_type", "Unsupported grant type")};
 }
 
 std::optional<std::string> TokenService::userOfAccessToken(const std::string& token) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = accessTokens_.find(token);
-  if (it == accessTokens_.end()) return std::nullopt;
-  return it->second;
+  if (it == accessTokens_.end() || platform::RunLoop::main().now() >= it->second.expiresAt) return std::nullopt;
+  return it->second.user;
 }
 
 void TokenService::expireAccessTokens() {
@@ -173,6 +216,11 @@ int TokenService::passwordGrants() const {
 int TokenService::refreshGrants() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return refreshGrants_;
+}
+
+int TokenService::refreshTokenReuses() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return refreshTokenReuses_;
 }
 
 }  // namespace sim

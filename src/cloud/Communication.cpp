@@ -1,14 +1,36 @@
 #include "cloud/Communication.hpp"
 
 #include "cloud/CloudSettings.hpp"
+#include "platform/Log.hpp"
 #include "platform/PropertyList.hpp"
 #include "platform/Settings.hpp"
+
+namespace {
+
+bool isLoopback(const std::string& host) {
+  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+}  // namespace
+
+bool Communication::isAcceptableBase(const std::string& base) {
+  // Judged as the operations that encode their whole address would send it.
+  auto url = CloudURL::parse(base);
+  if (!url) url = CloudURL::parse(percentEncodeQueryAllowed(base));
+  return url && (url->scheme == "https" || (url->scheme == "http" && isLoopback(url->host)));
+}
 
 platform::Value::Map Communication::load() {
   auto table = platform::PropertyList::readFile(platform::Settings::resourcePath("Communication.plist"));
   if (!table || !table->isMap()) return {};
   platform::Value::Map map = *table->asMap();
   if (auto base = platform::Settings::find(cloud_settings::kBaseUrl)) map["baseUrl"] = *base;
+  // Credentials travel to the base address: never in clear over a network.
+  auto base = map.find("baseUrl");
+  if (base != map.end() && base->second.asString() && !isAcceptableBase(*base->second.asString())) {
+    platform::Log::write("cloud", "The cloud base address is refused: it is not https (only loopback may be http)");
+    map.erase(base);
+  }
   return map;
 }
 

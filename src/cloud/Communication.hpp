@@ -3,6 +3,9 @@
 // a dictionary with the base address under "baseUrl" and one path per
 // operation key. It is read from disk on every call (nothing is cached); the
 // setting "cloud.baseUrl" replaces the base address of a table that was read.
+// A base address that is not https is dropped (every address is then
+// missing, so nothing is sent), unless its host is the loopback interface:
+// the password grant and the bearer tokens must never go out in clear.
 #include <optional>
 #include <string>
 
@@ -14,6 +17,8 @@ class Communication {
   // The table, or an empty dictionary when the resource is missing,
   // unreadable or not a dictionary.
   static platform::Value::Map load();
+  // https, or http to a loopback host (127.0.0.0/8, ::1, localhost).
+  static bool isAcceptableBase(const std::string& base);
 
   // The base address followed directly by the value of `key` (no separator
   // added); nullopt when either is missing or is not text.

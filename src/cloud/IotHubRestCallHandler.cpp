@@ -1,7 +1,5 @@
 #include "cloud/IotHubRestCallHandler.hpp"
 
-#include <iostream>
-
 #include "app/model/ObjectMapper.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cloud/CloudAddress.hpp"
@@ -9,6 +7,7 @@
 #include "cloud/Communication.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -30,7 +29,7 @@ std::optional<platform::Bytes> deviceListBody(const IotHubRestCallHandler::Devic
 
 // Device records carry keys (authCode, dmKey): the console gets their count.
 void traceDeviceList(const char* operation, const IotHubRestCallHandler::DeviceList& devices) {
-  std::cout << operation << ": " << devices.size() << " device(s)" << std::endl;
+  platform::Log::write("cloud", std::string(operation) + ": " + std::to_string(devices.size()) + " device(s)");
 }
 
 }  // namespace

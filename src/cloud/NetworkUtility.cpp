@@ -103,7 +103,8 @@ void NetworkUtility::postJSON(Token token, const platform::Json& parameters, con
   auto request = makeRequest(url, "POST", std::move(headers));
   request.body = jsonBody(parameters);
   ReplyRules rules{.url = url, .isResend = isResend};
-  if (!publicCall) rules.resend = ResendRecord{.kind = HttpMethod::post, .url = url, .parameters = parameters};
+  if (!publicCall)
+    rules.resend = ResendRecord{.kind = HttpMethod::post, .url = url, .sentToken = token, .parameters = parameters};
   sendWithRules(std::move(request), std::move(rules), std::move(completion));
 }
 
@@ -120,7 +121,7 @@ void NetworkUtility::postRequest(Token token, const std::string& url, const plat
                 ReplyRules{.url = url,
                            .trace = false,
                            .conversion = Conversion::json,
-                           .resend = ResendRecord{.kind = HttpMethod::post, .url = url, .body = body},
+                           .resend = ResendRecord{.kind = HttpMethod::post, .url = url, .sentToken = token, .body = body},
                            .isResend = isResend},
                 std::move(completion));
 }
@@ -156,7 +157,9 @@ void NetworkUtility::request(Token token, const std::string& url, const std::str
   sendWithRules(
       makeRequest(url, method, header_sets::bearer(token)),
       ReplyRules{.url = url,
-                 .resend = ResendRecord{.kind = method == "DELETE" ? HttpMethod::delete_ : HttpMethod::get, .url = url},
+                 .resend = ResendRecord{.kind = method == "DELETE" ? HttpMethod::delete_ : HttpMethod::get,
+                                        .url = url,
+                                        .sentToken = token},
                  .isResend = isResend},
       std::move(completion));
 }
@@ -171,7 +174,7 @@ void NetworkUtility::getString(Token token, const std::string& url, StringComple
     return;
   }
   send(makeRequest(url, "GET", header_sets::bearer(token)),
-       [this, url, isResend, completion = std::move(completion)](Exchange exchange) {
+       [this, url, token, isResend, completion = std::move(completion)](Exchange exchange) {
          traceReply(url, exchange);
          auto verdict = verdictOf(exchange);
          noteReply(verdict);
@@ -180,7 +183,8 @@ void NetworkUtility::getString(Token token, const std::string& url, StringComple
            case Verdict::notFound: return completion(notFoundJsonObject, 404);
            case Verdict::unauthorized:
              return renewAndResend(
-                 ResendRecord{.kind = HttpMethod::get, .url = url, .stringCompletion = completion}, isResend,
+                 ResendRecord{.kind = HttpMethod::get, .url = url, .sentToken = token, .stringCompletion = completion},
+                 isResend,
                  [this, completion] { completion(exceptionJsonObject, 401); });
            case Verdict::other: return completion(textConversion(exchange), exchange.status());
          }
@@ -197,13 +201,14 @@ void NetworkUtility::getData(Token token, const std::string& url, DataCompletion
     return;
   }
   send(makeRequest(url, "GET", header_sets::picture(token)),
-       [this, url, isResend, completion = std::move(completion)](Exchange exchange) {
+       [this, url, token, isResend, completion = std::move(completion)](Exchange exchange) {
          traceReply(url, exchange);
          auto verdict = verdictOf(exchange);
          noteReply(verdict);
          if (verdict == Verdict::unauthorized) {
-           return renewAndResend(ResendRecord{.kind = HttpMethod::getImage, .url = url, .dataCompletion = completion},
-                                 isResend, [completion] { completion(std::nullopt); });
+           return renewAndResend(
+               ResendRecord{.kind = HttpMethod::getImage, .url = url, .sentToken = token, .dataCompletion = completion},
+               isResend, [completion] { completion(std::nullopt); });
          }
          if (!exchange.response) return completion(std::nullopt);
          completion(std::move(exchange.body));
@@ -221,7 +226,7 @@ void NetworkUtility::putRequest(Token token, const std::string& url, const std::
   if (body) request.body = *body;
   sendWithRules(std::move(request),
                 ReplyRules{.url = url,
-                           .resend = ResendRecord{.kind = HttpMethod::put, .url = url, .body = body},
+                           .resend = ResendRecord{.kind = HttpMethod::put, .url = url, .sentToken = token, .body = body},
                            .isResend = isResend},
                 std::move(completion));
 }
@@ -243,7 +248,10 @@ void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::
   request.multipart.push_back(platform::MultipartPart{"file", "name", "image/png", *picture});
   sendWithRules(std::move(request),
                 ReplyRules{.url = url,
-                           .resend = ResendRecord{.kind = HttpMethod::upload, .url = url, .body = picture},
+                           .resend = ResendRecord{.kind = HttpMethod::upload,
+                                                  .url = url,
+                                                  .sentToken = token,
+                                                  .body = picture},
                            .isResend = isResend},
                 std::move(completion));
 }

@@ -3,7 +3,11 @@
 // the session with public-key pinning for the cloud host (`manager`), the
 // header rule of each request operation, the request operations themselves,
 // the reply rules with the five canned replies, and the renewal of the
-// bearer token after a 401 with one re-send.
+// bearer token after a 401 with one re-send (requests refused at the same
+// time share one renewal).
+//
+// Lives on the main thread: every operation is called there, and every reply
+// is handled there (the URL session delivers on the main queue).
 //
 // Every operation calls its completion exactly once. A completion that follows
 // an HTTP exchange runs on the main queue; one that an operation calls without
@@ -16,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cloud/CloudReply.hpp"
 #include "cloud/HttpMethod.hpp"
@@ -135,8 +140,12 @@ class NetworkUtility {
   // Renewal after a 401 (NetworkUtilityRenewal.cpp). `blocked` answers the
   // caller when no renewal may run.
   void renewAndResend(ResendRecord record, bool isResend, std::function<void()> blocked);
+  void renewed(Token token);
   void resend(ResendRecord record);
 
+  // The requests waiting for the renewal that is running; absent when none
+  // runs.
+  std::optional<std::vector<ResendRecord>> renewalWaiters_;
   std::shared_ptr<bool> alive_;
   std::unique_ptr<CloudSession> manager_;
 };

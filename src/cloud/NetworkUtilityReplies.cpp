@@ -7,16 +7,24 @@
 // connection, time-out, refused pinning): a time-out (-1001) becomes
 // `timeOutJsonObject`, any other failure `faiedJsonObject`.
 //
-// The console gets one line per reply with its address and status, never a
-// body: bodies carry passwords, tokens and device keys.
-#include <iostream>
-
+// The log (channel "cloud") gets one line per reply with its address and
+// status, never a body: bodies carry passwords, tokens and device keys.
 #include "cloud/CloudKeychain.hpp"
 #include "cloud/HeaderSets.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/ReplyText.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
 #include "utilities/NWLog.hpp"
+
+namespace {
+
+void logReply(const std::string& url, const std::optional<platform::HTTPResponse>& response, size_t bodySize,
+              const std::optional<platform::Error>& error) {
+  platform::Log::write("cloud", "response: " + describeExchange(url, response, bodySize, error));
+}
+
+}  // namespace
 
 NetworkUtility::Verdict NetworkUtility::verdictOf(const Exchange& exchange) {
   switch (exchange.status().value_or(0)) {
@@ -32,8 +40,7 @@ void NetworkUtility::noteReply(Verdict verdict) {
 }
 
 void NetworkUtility::traceReply(const std::string& url, const Exchange& exchange) const {
-  std::cout << "response: " << describeExchange(url, exchange.response, exchange.body.size(), exchange.error)
-            << std::endl;
+  logReply(url, exchange.response, exchange.body.size(), exchange.error);
 }
 
 void NetworkUtility::reply(const Exchange& exchange, const ReplyRules& rules, const Completion& completion) {
@@ -58,7 +65,7 @@ void NetworkUtility::reply(const Exchange& exchange, const ReplyRules& rules, co
 platform::Json NetworkUtility::textConversion(const Exchange& exchange) const {
   if (exchange.error || !exchange.response) {
     if (exchange.error && exchange.error->code == platform::URLError::kTimedOut) {
-      std::cout << "timeOut" << std::endl;
+      platform::Log::write("cloud", "timeOut");
       return timeOutJsonObject;
     }
     return faiedJsonObject;
@@ -73,7 +80,8 @@ platform::Json NetworkUtility::jsonConversion(const Exchange& exchange) const {
   }
   // A body that is not JSON fails the reply reader like a failed exchange.
   auto document = platform::parseJson(replyText(exchange.body, exchange.response->headers));
-  return document ? *document : faiedJsonObject;
+  if (!document) return faiedJsonObject;
+  return std::move(*document);  // the parsed document is moved, never copied
 }
 
 // ---- Operations without status rules ----
@@ -89,8 +97,7 @@ void NetworkUtility::plainGetJSON(const std::string& url, Completion completion)
                  LogCategory::apMode);
       return completion(std::nullopt);
     }
-    std::cout << "response: " << describeExchange(url, exchange.response, exchange.body.size(), exchange.error)
-              << std::endl;
+    logReply(url, exchange.response, exchange.body.size(), exchange.error);
     completion(std::move(document));
   });
 }
@@ -100,8 +107,7 @@ void NetworkUtility::plainPostString(const std::string& url, const platform::Jso
   auto request = makeRequest(url, "POST", header_sets::plain());
   request.body = platform::bytesOf(parameters.dump());
   send(std::move(request), [url, completion = std::move(completion)](Exchange exchange) {
-    std::cout << "response: " << describeExchange(url, exchange.response, exchange.body.size(), exchange.error)
-              << std::endl;
+    logReply(url, exchange.response, exchange.body.size(), exchange.error);
     if (!exchange.response || exchange.error) {
       NWLog::log("URL: " + url + " \n Response: " +
                      describeExchange(url, exchange.response, exchange.body.size(), exchange.error),

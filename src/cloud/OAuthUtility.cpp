@@ -1,12 +1,11 @@
 #include "cloud/OAuthUtility.hpp"
 
-#include <iostream>
-
 #include "cloud/CloudKeychain.hpp"
 #include "cloud/CloudSettings.hpp"
 #include "cloud/Communication.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -24,6 +23,12 @@ OAuth2Client& preparedClient() {
   client.clientCredentialsInHeader = true;
   client.requireBearerTokenType = true;
   return client;
+}
+
+// The grant's error description (the token endpoint's "error" and
+// "error_description"), never a token or a password.
+void logFailure(const std::optional<platform::Error>& error) {
+  platform::Log::write("cloud", error ? error->localizedDescription() : std::string());
 }
 
 void storeTokens(const OAuth2Client::Tokens& tokens) {
@@ -57,7 +62,7 @@ void OAuthUtility::passwordGrant(TokenCompletion completion) {
                                      std::optional<OAuth2Client::Tokens> tokens, std::optional<platform::Error> error) {
                                    if (alive.expired()) return;
                                    if (!tokens) {
-                                     std::cout << (error ? error->localizedDescription() : "") << std::endl;
+                                     logFailure(error);
                                      return completion(std::nullopt);
                                    }
                                    storeTokens(*tokens);
@@ -77,7 +82,7 @@ void OAuthUtility::renewToken(TokenCompletion completion) {
           storeTokens(*tokens);
           return completion(tokens->accessToken);
         }
-        std::cout << (error ? error->localizedDescription() : "") << std::endl;
+        logFailure(error);
         passwordGrant(completion);
       });
 }

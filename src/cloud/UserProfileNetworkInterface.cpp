@@ -1,7 +1,5 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 
-#include <iostream>
-
 #include "app/model/DeviceOpHistory.hpp"
 #include "app/model/ObjectMapper.hpp"
 #include "app/model/Place.hpp"
@@ -11,6 +9,7 @@
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/RoomsReply.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -74,7 +73,7 @@ void UserProfileNetworkInterface::getUser(const User&, Completion completion) {
 
 void UserProfileNetworkInterface::registerUser(const User& user, Completion completion) {
   if (!user.firstName || !user.phoneNumber || !user.password) {
-    std::cout << "Show alert here" << std::endl;
+    platform::Log::write("cloud", "Show alert here");
     return cannotForm(completion);
   }
   Json body = {{"firstName", *user.firstName},
@@ -92,7 +91,7 @@ void UserProfileNetworkInterface::registerUser(const User& user, Completion comp
 
 void UserProfileNetworkInterface::forgotPassword(const User& user, Completion completion) {
   if (!user.firstName) {
-    std::cout << "Show alert here" << std::endl;
+    platform::Log::write("cloud", "Show alert here");
     return cannotForm(completion);
   }
   Json body = {{"userName", *user.firstName}, {"tenantUid", cloudTenantUid()}};

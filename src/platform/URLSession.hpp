@@ -1,7 +1,12 @@
 #pragma once
-// HTTP and HTTPS over libcurl. Each task runs on a worker thread; its
-// completion is posted to the main queue (RunLoop::main()), as a URL session
-// with the main operation queue as delegate queue does.
+// HTTP and HTTPS over libcurl. Every task of every session is driven by the
+// one network thread (NetworkThread), through one multi handle; its
+// completion runs on the main queue (RunLoop::main()), as a URL session with
+// the main operation queue as delegate queue does. The request and resource
+// time-outs are run-loop timers, so they follow the test clock.
+//
+// A session is made and used on the main thread; cancel() may come from any
+// thread.
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +62,8 @@ inline constexpr long long kNetworkConnectionLost = -1005;
 inline constexpr long long kHTTPTooManyRedirects = -1007;
 inline constexpr long long kBadServerResponse = -1011;
 inline constexpr long long kCancelled = -999;
+inline constexpr long long kDataLengthExceedsMaximum = -1103;
+inline constexpr long long kAppTransportSecurityRequiresSecureConnection = -1022;
 inline constexpr long long kServerCertificateUntrusted = -1202;
 inline constexpr long long kSecureConnectionFailed = -1200;
 inline constexpr long long kUnknown = -1;
@@ -75,9 +82,19 @@ struct URLSessionConfiguration {
   // Verify the server's chain and host name (off only for a pinned peer whose
   // certificate is not issued for its host name). Without chain verification
   // the pins are checked against the certificates the server presents.
+  // A session that pins or verifies follows a redirect from an https address
+  // to https only (kAppTransportSecurityRequiresSecureConnection otherwise).
   bool verifyPeer = true;
   bool verifyHost = true;
+  // Largest reply body kept, in bytes, counted after decompression; a reply
+  // over it fails with kDataLengthExceedsMaximum. Absent: the setting
+  // "net.maxReplyBytes" (32 MiB unless set), read when the session is made.
+  std::optional<size_t> maximumReplyBytes;
 };
+
+// The setting that bounds reply bodies, and its default (bytes).
+inline constexpr const char* kMaxReplyBytesSetting = "net.maxReplyBytes";
+inline constexpr size_t kDefaultMaxReplyBytes = size_t{32} << 20;
 
 class URLSessionTask {
  public:
@@ -96,14 +113,11 @@ class URLSession {
   explicit URLSession(URLSessionConfiguration configuration = {});
   ~URLSession();
 
+  // The configuration in force (maximumReplyBytes resolved).
   const URLSessionConfiguration& configuration() const;
   // Starts at once. `completion` runs on the main queue exactly once, also
-  // after cancel() (with kCancelled).
-  std::shared_ptr<URLSessionTask> dataTask(const URLRequest& request, Completion completion);
-  // Blocks the calling thread until the reply (never call on the main thread
-  // in application code; for worker threads and tests).
-  void sendSynchronously(const URLRequest& request, std::optional<HTTPResponse>& response, Bytes& body,
-                         std::optional<Error>& error);
+  // after cancel() (with kCancelled) or a time-out (kTimedOut).
+  std::shared_ptr<URLSessionTask> dataTask(URLRequest request, Completion completion);
 
  private:
   struct Impl;

@@ -74,9 +74,9 @@ TEST_F(BearerTokenTest, ARefusedPasswordGrantGivesNothingAndRemovesTheToken) {
   cloud().addUser(kUserName, "another-password");
   keychain().set("UserName", kUserName);
   keychain().set("Password", kPassword);
-  testing::internal::CaptureStdout();
+  CloudLog log;
   EXPECT_FALSE(askToken(std::nullopt));
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = log.text();
   EXPECT_FALSE(keychain().contains("token.login"));
   EXPECT_NE(out.find("invalid_grant"), std::string::npos);
   EXPECT_EQ(out.find(kPassword), std::string::npos);

@@ -1,9 +1,40 @@
 #include "CloudTest.hpp"
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
 #include "platform/Settings.hpp"
 
 namespace cloud_test {
+
+struct CloudLog::Lines {
+  std::mutex mutex;
+  std::string text;
+};
+
+CloudLog::CloudLog() : lines_(std::make_shared<Lines>()) {
+  platform::Log::setSink([lines = lines_](std::string_view channel, std::string_view message) {
+    if (channel != "cloud") return;
+    std::lock_guard lock(lines->mutex);
+    lines->text.append(message).append("\n");
+  });
+}
+
+CloudLog::~CloudLog() { platform::Log::restoreDefault(); }
+
+std::string CloudLog::text() const {
+  std::lock_guard lock(lines_->mutex);
+  return lines_->text;
+}
+
+bool CloudTest::waitForRequests(const std::string& pathContains, size_t count) {
+  for (int i = 0; i < 1000 && cloud_->requests(pathContains).size() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return cloud_->requests(pathContains).size() >= count;
+}
 
 void CloudTest::SetUp() {
   AppTest::SetUp();

@@ -18,6 +18,21 @@ inline constexpr const char* kUserName = "9876543210";
 // A password in the form the sign-in screen stores it (a SHA-512 hex text).
 inline constexpr const char* kPassword = "3c9909afec25354d551dae21590bb26e38d53f2173b8d3dc3eee4c047e7ab1c1";
 
+// Collects the lines of the log channel "cloud" while it lives.
+class CloudLog {
+ public:
+  CloudLog();
+  ~CloudLog();
+  CloudLog(const CloudLog&) = delete;
+  CloudLog& operator=(const CloudLog&) = delete;
+  // Every line so far, each followed by a line break.
+  std::string text() const;
+
+ private:
+  struct Lines;
+  std::shared_ptr<Lines> lines_;
+};
+
 // What one completion received, and how often it ran.
 struct Received {
   int calls = 0;
@@ -36,8 +51,12 @@ class CloudTest : public razad_test::AppTest {
   // sign-in screen does; returns the user's uuid.
   std::string addSignedInUser();
   // Runs the main queue and waits for every request in flight, until all is
-  // quiet (HTTP exchanges run on worker threads and answer on the main queue).
+  // quiet (HTTP exchanges run on the network thread and answer on the main
+  // queue). Never with a request the cloud holds: fire its time-out first.
   void settle() { drain(); }
+  // Waits (bounded, in real time) until the cloud has received `count`
+  // requests whose path contains `pathContains`.
+  bool waitForRequests(const std::string& pathContains, size_t count);
 
   // Completions that record into a Received kept alive by the fixture.
   std::shared_ptr<Received> receiver();

@@ -8,6 +8,7 @@
 #include "cloud/CloudURL.hpp"
 #include "cloud/Communication.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
+#include "platform/Log.hpp"
 #include "platform/PropertyList.hpp"
 #include "platform/Settings.hpp"
 #include "support/AppTest.hpp"
@@ -49,11 +50,34 @@ TEST_F(CommunicationTest, TheBaseAddressSettingReplacesTheTables) {
 }
 
 TEST_F(CommunicationTest, BaseAndPathAreJoinedAsTheyAre) {
-  useTable("<key>baseUrl</key><string>http://h/api</string><key>a</key><string>x/y</string>"
+  useTable("<key>baseUrl</key><string>https://h/api</string><key>a</key><string>x/y</string>"
            "<key>n</key><integer>5</integer>");
-  EXPECT_EQ(Communication::address("a"), "http://h/apix/y");
+  EXPECT_EQ(Communication::address("a"), "https://h/apix/y");
   EXPECT_FALSE(Communication::address("n"));        // not text
   EXPECT_FALSE(Communication::address("missing"));  // no such key
+}
+
+TEST_F(CommunicationTest, APlainHttpBaseIsRefusedExceptOnLoopback) {
+  std::vector<std::string> log;
+  platform::Log::setSink([&log](std::string_view, std::string_view line) { log.emplace_back(line); });
+  struct Case {
+    const char* base;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"https://cloud.razad.example/api", true}, Case{"http://cloud.razad.example/api", false},
+                        Case{"HTTP://10.0.0.1:8080/api", false}, Case{"ftp://cloud.razad.example/api", false},
+                        Case{"http://127.0.0.1:8080/api", true}, Case{"http://[::1]:8080/api", true},
+                        Case{"http://localhost/api", true}}) {
+    SCOPED_TRACE(c.base);
+    log.clear();
+    platform::Settings::set("cloud.baseUrl", c.base);
+    EXPECT_EQ(Communication::isAcceptableBase(c.base), c.accepted);
+    EXPECT_EQ(Communication::address("getUser").has_value(), c.accepted);
+    EXPECT_EQ(Communication::cloudURL().has_value(), c.accepted);
+    EXPECT_EQ(IotHubRestCallHandler::loadCommunication().count("baseUrl") > 0, c.accepted);
+    EXPECT_EQ(log.empty(), c.accepted);
+  }
+  platform::Log::restoreDefault();
 }
 
 TEST_F(CommunicationTest, ABaseThatIsNotTextCountsAsMissing) {

@@ -7,6 +7,7 @@
 #include "cloud/HeaderSets.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
 #include "utilities/NWLog.hpp"
 
@@ -274,19 +275,23 @@ TEST_F(NetworkUtilityTest, GetDataHandsOverTheBodyOfA404) {
   EXPECT_NE(platform::stringOf(*bytes).find("No such operation"), std::string::npos);
 }
 
-TEST_F(NetworkUtilityTest, ATimedOutExchangeGivesTheTimeOutReply) {
-  platform::Settings::set("cloud.requestTimeout", "0.3");
-  NetworkUtility::shared();  // built with the short time-out
+TEST_F(NetworkUtilityTest, ATimedOutExchangeGivesTheTimeOutReplyOnTheRunLoopClock) {
+  platform::Settings::set("cloud.requestTimeout", "60");
+  NetworkUtility::shared();  // built with the 60-second time-out
   cloud().injectFault(CloudFault::noAnswer);
   auto r = receiver();
-  testing::internal::CaptureStdout();
+  CloudLog log;
   utility().get("T", unknownAddress(), completionInto(r));
-  settle();
-  std::string out = testing::internal::GetCapturedStdout();
-  cloud().releaseHeldRequests();
+  ASSERT_TRUE(waitForRequests("/echo", 1));
+  platform::RunLoop::main().runFor(59.9);  // virtual time: the test waits none
+  EXPECT_EQ(r->calls, 0);
+  platform::RunLoop::main().runFor(0.1);
   ASSERT_EQ(r->calls, 1);
   EXPECT_EQ(*r->reply, utility().timeOutJsonObject);
-  EXPECT_NE(out.find("timeOut"), std::string::npos);
+  EXPECT_NE(log.text().find("timeOut"), std::string::npos);
+  cloud().releaseHeldRequests();
+  settle();
+  EXPECT_EQ(r->calls, 1);
 }
 
 TEST_F(NetworkUtilityTest, AFailedExchangeGivesTheFailedReply) {
@@ -346,11 +351,11 @@ TEST_F(NetworkUtilityTest, ConsoleLinesCarryNoBody) {
   std::optional<std::string> token;
   NetworkUtility::getAuthToken(std::nullopt, [&](auto t) { token = t; });
   settle();
-  testing::internal::CaptureStdout();
+  CloudLog log;
   utility().get(token, cloud().apiBaseUrl() + "/user/profilePicture", [](auto) {});
   utility().postJSON(std::nullopt, {{"password", "hunter2"}}, unknownAddress(), true, [](auto) {});
   settle();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = log.text();
   EXPECT_EQ(out.find("hunter2"), std::string::npos);
   EXPECT_EQ(out.find(*token), std::string::npos);
   EXPECT_NE(out.find("response: 404"), std::string::npos);

@@ -35,10 +35,10 @@ TEST_F(TokenRenewalTest, A401RenewsTheTokenAndSendsOnceMore) {
   std::string token = signIn();
   cloud().expireAccessTokens();
   auto r = receiver();
-  testing::internal::CaptureStdout();
+  CloudLog log;
   utility().get(token, userAddress(), completionInto(r));
   settle();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = log.text();
 
   ASSERT_EQ(r->calls, 1);
   ASSERT_TRUE(r->reply && r->reply->is_string());
@@ -49,9 +49,52 @@ TEST_F(TokenRenewalTest, A401RenewsTheTokenAndSendsOnceMore) {
   EXPECT_EQ(sent[1].header("Authorization"), "Bearer " + storedToken());
   EXPECT_NE(storedToken(), token);
   EXPECT_EQ(cloud().refreshGrants(), 1);
-  EXPECT_NE(out.find("\nNetworkUtility >> Renew token initiated"), std::string::npos);
+  EXPECT_NE(out.find("NetworkUtility >> Renew token initiated"), std::string::npos);
   // A reply that is not a 401 clears the renewal mark.
   EXPECT_FALSE(utility().isAuthTokenRefreshed);
+}
+
+TEST_F(TokenRenewalTest, RequestsRefusedTogetherShareOneRenewal) {
+  // The access token runs out by its "expires_in" on the run loop's clock; the
+  // cloud rotates refresh tokens and revokes the whole line on a replay.
+  std::string token = signIn();
+  runFor(3600);
+  std::vector<std::shared_ptr<Received>> replies;
+  for (int i = 0; i < 3; ++i) {
+    replies.push_back(receiver());
+    utility().get(token, userAddress(), completionInto(replies.back()));
+  }
+  auto data = std::make_shared<int>(0);
+  utility().getData(token, cloud().apiBaseUrl() + "/user/profilePicture", [data](auto) { ++*data; });
+  settle();
+
+  EXPECT_EQ(cloud().refreshGrants(), 1);
+  EXPECT_EQ(cloud().refreshTokenReuses(), 0);
+  EXPECT_EQ(cloud().passwordGrants(), 1);  // the sign-in's
+  for (const auto& r : replies) {
+    ASSERT_EQ(r->calls, 1);
+    ASSERT_TRUE(r->reply && r->reply->is_string());
+    EXPECT_EQ((*platform::parseJson(r->reply->get<std::string>()))["uuid"], userUuid);
+  }
+  EXPECT_EQ(*data, 1);
+  // Each one re-sent once, with the renewal's token.
+  auto sent = cloud().requests("/api/user");
+  ASSERT_EQ(sent.size(), 8u);
+  for (size_t i = 4; i < sent.size(); ++i) EXPECT_EQ(sent[i].header("Authorization"), "Bearer " + storedToken());
+}
+
+TEST_F(TokenRenewalTest, A401ForAnOlderTokenIsResentWithTheStoredOneWithoutRenewing) {
+  signIn();
+  platform::Keychain::shared().set("token.login", storedToken());
+  auto r = receiver();
+  utility().get("an-older-token", userAddress(), completionInto(r));
+  settle();
+  ASSERT_EQ(r->calls, 1);
+  EXPECT_TRUE(r->reply && r->reply->is_string());
+  EXPECT_EQ(cloud().refreshGrants(), 0);
+  auto sent = cloud().requests("/api/user");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].header("Authorization"), "Bearer " + storedToken());
 }
 
 TEST_F(TokenRenewalTest, AFailedRefreshFallsBackToThePasswordGrant) {
@@ -72,15 +115,15 @@ TEST_F(TokenRenewalTest, A401OnTheResendIsBlocked) {
   std::string token = signIn();
   cloud().injectFault(CloudFault::unauthorized, "/api/user", 2);
   auto r = receiver();
-  testing::internal::CaptureStdout();
+  CloudLog log;
   utility().get(token, userAddress(), completionInto(r));
   settle();
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = log.text();
   ASSERT_EQ(r->calls, 1);
   EXPECT_EQ(*r->reply, utility().exceptionJsonObject);
   EXPECT_EQ(cloud().requests("/api/user").size(), 2u);
-  auto renewed = out.find("\nNetworkUtility >> Renew token initiated");
-  auto blocked = out.find("\nNetworkUtility >> Blocked infinity loop");
+  auto renewed = out.find("NetworkUtility >> Renew token initiated");
+  auto blocked = out.find("NetworkUtility >> Blocked infinity loop");
   ASSERT_NE(renewed, std::string::npos);
   ASSERT_NE(blocked, std::string::npos);
   EXPECT_LT(renewed, blocked);

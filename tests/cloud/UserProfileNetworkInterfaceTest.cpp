@@ -107,7 +107,7 @@ TEST_F(UserProfileTest, ARequestThatCannotBeFormedAnswersAtOnceWithTheFailedRepl
       [&](auto c) { api().updateUser(nullptr, c); },
       [&](auto c) { api().putPlace(unnamed, c); },
   };
-  testing::internal::CaptureStdout();
+  CloudLog log;
   for (size_t i = 0; i < operations.size(); ++i) {
     SCOPED_TRACE(i);
     auto r = receiver();
@@ -115,7 +115,7 @@ TEST_F(UserProfileTest, ARequestThatCannotBeFormedAnswersAtOnceWithTheFailedRepl
     ASSERT_EQ(r->calls, 1);  // before the operation returned
     EXPECT_EQ(*r->reply, failed);
   }
-  std::string out = testing::internal::GetCapturedStdout();
+  std::string out = log.text();
   EXPECT_NE(out.find("Show alert here"), std::string::npos);
   settle();
   EXPECT_TRUE(cloud().requests().empty());

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +16,9 @@
 
 #include "platform/Dispatch.hpp"
 #include "platform/Json.hpp"
+#include "platform/NetworkThread.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/Settings.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/URLSession.hpp"
 #include "support/AppTest.hpp"
@@ -56,6 +59,10 @@ class Gate {
       open_ = true;
     }
     cv_.notify_all();
+  }
+  void close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
   }
 
  private:
@@ -100,6 +107,29 @@ class URLSessionTest : public razad_test::AppTest {
   }
 
   static long long errorCode(const Reply& reply) { return reply.error ? reply.error->code : 0; }
+
+  // The gzip form (RFC 1952) of `text`.
+  static std::string gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+  }
+
+  // Waits (bounded, in real time) until the server has seen `count` requests:
+  // an exchange the server holds never ends by itself, so drain() would wait.
+  bool waitForRequests(size_t count) {
+    for (int i = 0; i < 1000 && server_.requestCount() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return server_.requestCount() >= count;
+  }
 
   void TearDown() override {
     gate_.open();  // lets held handlers end before the server stops
@@ -147,8 +177,12 @@ TEST_F(URLSessionTest, HeadReadsStatusAndHeadersWithoutBody) {
     res.headers["X-Probe"] = "yes";
     res.body = "a body that HEAD must not read";
   });
-  Reply reply = fetch(request(server_.url("/probe"), "HEAD"));
-  ASSERT_FALSE(reply.error);
+  // The announced length is no body: a reply limit below it does not apply.
+  URLSessionConfiguration config;
+  config.maximumReplyBytes = 5;
+  URLSession session(config);
+  Reply reply = fetch(session, request(server_.url("/probe"), "HEAD"));
+  ASSERT_FALSE(reply.error) << reply.error->localizedDescription();
   EXPECT_EQ(reply.response->statusCode, 200);
   EXPECT_EQ(reply.response->headers.at("x-probe"), "yes");
   EXPECT_TRUE(reply.body.empty());
@@ -243,13 +277,53 @@ TEST_F(URLSessionTest, FollowsRedirectsToTheFinalResponse) {
   EXPECT_EQ(platform::stringOf(reply.body), "here");
 }
 
+TEST_F(URLSessionTest, RepliesOverTheSessionsLimitFailAfterDecompression) {
+  const std::string plain(4096, 'a');
+  server_.on("GET", "/plain/(\\d+)", [&plain](const LoopbackRequest& req, LoopbackResponse& res) {
+    res.body = plain.substr(0, std::stoul(req.captures.at(0)));
+  });
+  // 4 KiB of zeros deflate to a few dozen bytes: only the decompressed size
+  // can tell.
+  const std::string bomb = gzip(std::string(4096, '\0'));
+  ASSERT_LT(bomb.size(), 100u);
+  server_.on("GET", "/bomb", [&bomb](const LoopbackRequest&, LoopbackResponse& res) {
+    res.headers["Content-Encoding"] = "gzip";
+    res.body = bomb;
+  });
+  URLSessionConfiguration config;
+  config.maximumReplyBytes = 1000;
+  URLSession session(config);
+  struct Case {
+    std::string path;
+    long long code;
+  };
+  for (const Case& c : {Case{"/plain/1000", 0}, Case{"/plain/1001", URLError::kDataLengthExceedsMaximum},
+                        Case{"/bomb", URLError::kDataLengthExceedsMaximum}}) {
+    SCOPED_TRACE(c.path);
+    Reply reply = fetch(session, request(server_.url(c.path)));
+    EXPECT_EQ(errorCode(reply), c.code);
+    if (c.code == 0) {
+      EXPECT_EQ(reply.body.size(), 1000u);
+    } else {
+      EXPECT_FALSE(reply.response);
+      EXPECT_TRUE(reply.body.empty());
+      EXPECT_NE(reply.error->localizedDescription().find("larger than 1000 bytes"), std::string::npos);
+    }
+  }
+  // Without a limit of its own a session takes the setting.
+  platform::Settings::set(platform::kMaxReplyBytesSetting, "999");
+  EXPECT_EQ(URLSession().configuration().maximumReplyBytes, 999u);
+  platform::Settings::unset(platform::kMaxReplyBytesSetting);
+  EXPECT_EQ(URLSession().configuration().maximumReplyBytes, platform::kDefaultMaxReplyBytes);
+}
+
 TEST_F(URLSessionTest, StatusErrorsAreResponsesNotErrors) {
   Reply reply = fetch(request(server_.url("/nowhere")));
   ASSERT_FALSE(reply.error);
   EXPECT_EQ(reply.response->statusCode, 404);
 }
 
-TEST_F(URLSessionTest, TimesOutWhenTheServerStaysSilent) {
+TEST_F(URLSessionTest, TimesOutOnTheRunLoopClockWhenTheServerStaysSilent) {
   server_.on("GET", "/slow", [this](const LoopbackRequest&, LoopbackResponse& res) {
     gate_.wait();
     res.body = "late";
@@ -260,21 +334,27 @@ TEST_F(URLSessionTest, TimesOutWhenTheServerStaysSilent) {
     double resourceTimeout;
   };
   // The idle limit of the request, then the limit on the whole exchange.
-  for (const Case& c : {Case{"request", 0.3, 30}, Case{"resource", 30, 0.3}}) {
+  for (const Case& c : {Case{"request", 3, 30}, Case{"resource", 30, 3}}) {
+    SCOPED_TRACE(c.name);
+    server_.clearRequests();
     URLSessionConfiguration config;
     config.timeoutIntervalForResource = c.resourceTimeout;
     URLSession session(config);
     URLRequest r = request(server_.url("/slow"));
     r.timeoutInterval = c.requestTimeout;
-    auto began = std::chrono::steady_clock::now();
-    Reply reply = fetch(session, r);
-    auto took = std::chrono::steady_clock::now() - began;
-    EXPECT_EQ(errorCode(reply), URLError::kTimedOut) << c.name;
-    if (reply.error) {
-      EXPECT_EQ(reply.error->domain, URLError::kDomain);
-    }
-    EXPECT_FALSE(reply.response);
-    EXPECT_LT(took, std::chrono::seconds(4)) << c.name;  // ended by the limit, not by the gate
+    auto reply = start(session, r);
+    ASSERT_TRUE(waitForRequests(1));
+    platform::RunLoop::main().runFor(2.9);  // virtual time: nothing sleeps
+    EXPECT_EQ(reply->calls, 0);
+    platform::RunLoop::main().runFor(0.1);
+    ASSERT_EQ(reply->calls, 1);  // delivered by the timer itself
+    EXPECT_EQ(errorCode(*reply), URLError::kTimedOut);
+    EXPECT_EQ(reply->error->domain, URLError::kDomain);
+    EXPECT_FALSE(reply->response);
+    gate_.open();  // the server's late answer is dropped
+    drain();
+    EXPECT_EQ(reply->calls, 1);
+    gate_.close();
   }
 }
 
@@ -325,13 +405,11 @@ TEST_F(URLSessionTest, CancelEndsTheTaskOnceWithCancelled) {
   server_.on("GET", "/hang", [this](const LoopbackRequest&, LoopbackResponse&) { gate_.wait(); });
   std::shared_ptr<platform::URLSessionTask> task;
   auto reply = start(session_, request(server_.url("/hang")), &task);
-  // Wait (bounded) until the exchange is under way, then cancel it.
-  for (int i = 0; i < 500 && server_.requestCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_EQ(server_.requestCount(), 1u);
-  auto began = std::chrono::steady_clock::now();
+  // Wait (bounded) until the exchange is under way, then cancel it: the
+  // completion comes while the server still holds the request.
+  ASSERT_TRUE(waitForRequests(1));
   task->cancel();
   drain();
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
   EXPECT_EQ(reply->calls, 1);
   EXPECT_EQ(errorCode(*reply), URLError::kCancelled);
   task->cancel();  // again, after the end: nothing more
@@ -352,25 +430,13 @@ TEST_F(URLSessionTest, CancelEndsTheTaskOnceWithCancelled) {
 TEST_F(URLSessionTest, CompletionRunsOnTheMainQueueOnlyWhenItIsDrained) {
   server_.on("GET", "/ping", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "pong"; });
   auto reply = start(session_, request(server_.url("/ping")));
-  platform::DispatchQueue::global().waitIdle();  // the worker has finished the exchange
+  platform::NetworkThread::shared().waitIdle();  // the exchange is over
   EXPECT_EQ(server_.requestCount(), 1u);
   EXPECT_EQ(reply->calls, 0);  // ... but the main queue has not run yet
   EXPECT_GE(platform::RunLoop::main().drain(), 1u);
   EXPECT_EQ(reply->calls, 1);
   EXPECT_TRUE(reply->onMainThread);
   EXPECT_EQ(platform::stringOf(reply->body), "pong");
-}
-
-TEST_F(URLSessionTest, SendSynchronouslyAnswersOnTheCallingThread) {
-  server_.on("GET", "/sync", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "now"; });
-  std::optional<HTTPResponse> response;
-  Bytes body;
-  std::optional<platform::Error> error;
-  session_.sendSynchronously(request(server_.url("/sync")), response, body, error);
-  ASSERT_FALSE(error);
-  EXPECT_EQ(response->statusCode, 200);
-  EXPECT_EQ(platform::stringOf(body), "now");
-  EXPECT_EQ(platform::RunLoop::main().drain(), 0u);  // nothing went through the main queue
 }
 
 TEST_F(URLSessionTest, SharedSessionTakesTheStartUpConfigurationUntilReset) {
@@ -496,6 +562,53 @@ TEST_F(URLSessionTrustTest, HostNameMustMatchUnlessHostCheckIsOff) {
   Reply reply = fetchSecure(https, config);
   EXPECT_EQ(errorCode(reply), 0);
   EXPECT_EQ(platform::stringOf(reply.body), "secret");
+}
+
+TEST_F(URLSessionTrustTest, ASecureRequestNeverFollowsARedirectToPlainHttp) {
+  LoopbackServer https(LoopbackServer::Scheme::Https);
+  LoopbackServer plain;
+  plain.on("GET", "/.*", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "attacker"; });
+  plain.on("POST", "/.*", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "attacker"; });
+  https.on("GET", "/found", [&plain](const LoopbackRequest&, LoopbackResponse& res) {
+    res.status = 302;
+    res.headers["Location"] = plain.url("/found");
+  });
+  https.on("POST", "/token", [&plain](const LoopbackRequest&, LoopbackResponse& res) {
+    res.status = 307;
+    res.headers["Location"] = plain.url("/token");
+  });
+  https.on("GET", "/moved", [&https](const LoopbackRequest&, LoopbackResponse& res) {
+    res.status = 301;
+    res.headers["Location"] = https.url("/secure");
+  });
+  answerOk(https);
+  const auto& cert = https.certificate();
+
+  struct Case {
+    const char* name;
+    std::vector<Bytes> pins;
+  };
+  for (const Case& c : {Case{"verifying", {}}, Case{"pinned", {cert.publicKeySha256}}}) {
+    SCOPED_TRACE(c.name);
+    URLSessionConfiguration config;
+    config.anchorCertificatePaths = {cert.certificatePath};
+    config.pinnedPublicKeySha256 = c.pins;
+    URLSession session(config);
+    Reply found = fetch(session, request(https.url("/found")));
+    EXPECT_EQ(errorCode(found), URLError::kAppTransportSecurityRequiresSecureConnection);
+    EXPECT_FALSE(found.response);
+    EXPECT_TRUE(found.body.empty());
+
+    URLRequest grant = request(https.url("/token"), "POST");
+    grant.body = platform::bytesOf("grant_type=password&username=u&password=secret");
+    EXPECT_EQ(errorCode(fetch(session, grant)), URLError::kAppTransportSecurityRequiresSecureConnection);
+    EXPECT_EQ(plain.requestCount(), 0u) << "nothing may go out in clear";
+
+    // A redirect that stays on https is followed.
+    Reply moved = fetch(session, request(https.url("/moved")));
+    EXPECT_EQ(errorCode(moved), 0);
+    EXPECT_EQ(platform::stringOf(moved.body), "secret");
+  }
 }
 
 TEST_F(URLSessionTrustTest, UnreadableAnchorFailsSecureRequests) {

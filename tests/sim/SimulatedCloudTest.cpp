@@ -3,7 +3,11 @@
 // with the platform's URL session pinned to its certificate.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Json.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
 #include "platform/URLSession.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
@@ -49,16 +53,26 @@ class SimulatedCloudTest : public razad_test::AppTest {
     request.headers = std::move(headers);
     request.body = platform::bytesOf(body);
     request.timeoutInterval = timeout;
-    std::optional<platform::HTTPResponse> response;
-    platform::Bytes bytes;
+    return exchange(*session, std::move(request));
+  }
+  // Sends and waits for the answer (the server answers by itself).
+  Reply exchange(platform::URLSession& via, platform::URLRequest request) {
     Reply reply;
-    session->sendSynchronously(request, response, bytes, reply.error);
-    if (response) {
-      reply.status = response->statusCode;
-      reply.headers = response->headers;
-    }
-    reply.body = platform::stringOf(bytes);
+    start(via, std::move(request), reply);
+    drain();
     return reply;
+  }
+  // Sends; `reply` is filled in when the answer comes.
+  static void start(platform::URLSession& via, platform::URLRequest request, Reply& reply) {
+    via.dataTask(std::move(request), [&reply](std::optional<platform::HTTPResponse> response, platform::Bytes bytes,
+                                              std::optional<platform::Error> error) {
+      if (response) {
+        reply.status = response->statusCode;
+        reply.headers = response->headers;
+      }
+      reply.body = platform::stringOf(bytes);
+      reply.error = std::move(error);
+    });
   }
   Reply grant(const std::string& form, const std::string& clientAuthorization = "Basic am9jX3RlbTpzM2NyZXQ=") {
     platform::Headers headers{{"Content-Type", "application/x-www-form-urlencoded"}};
@@ -101,11 +115,26 @@ TEST_F(SimulatedCloudTest, TheTokenEndpointAnswersErrorsAsTheStandardSays) {
            {"grant_type=password&username=9000000001", "Basic am9jX3RlbTpzM2NyZXQ=", 400, "invalid_request"},
            {"grant_type=refresh_token&refresh_token=nope", "Basic am9jX3RlbTpzM2NyZXQ=", 400, "invalid_grant"},
            {"grant_type=client_credentials", "Basic am9jX3RlbTpzM2NyZXQ=", 400, "unsupported_grant_type"},
+           // Section 3.1: no parameter twice; one without a value is omitted.
+           {"grant_type=password&username=9000000001&password=pw%26x&password=pw%26x", "Basic am9jX3RlbTpzM2NyZXQ=",
+            400, "invalid_request"},
+           {"grant_type=password&grant_type=refresh_token&username=9000000001&password=pw%26x",
+            "Basic am9jX3RlbTpzM2NyZXQ=", 400, "invalid_request"},
+           {"grant_type=password&username=9000000001&password=", "Basic am9jX3RlbTpzM2NyZXQ=", 400,
+            "invalid_request"},
+           {"grant_type=password&username=9000000001&password=pw%26x&scope=openid+admin",
+            "Basic am9jX3RlbTpzM2NyZXQ=", 400, "invalid_scope"},
        }) {
     SCOPED_TRACE(c.form);
     Reply reply = grant(c.form, c.clientAuthorization);
     EXPECT_EQ(reply.status, c.status);
     EXPECT_EQ(reply.json()["error"], c.error);
+    EXPECT_EQ(reply.headers["Cache-Control"], "no-store");
+    EXPECT_EQ(reply.headers["Pragma"], "no-cache");
+    // Section 5.2: a 401 names the authentication scheme.
+    if (c.status == 401) {
+      EXPECT_EQ(reply.headers["WWW-Authenticate"].rfind("Basic realm=", 0), 0u);
+    }
   }
   // The client may authenticate with form parameters instead.
   EXPECT_EQ(grant("grant_type=password&username=9000000001&password=pw%26x&client_id=joc_tem&client_secret=s3cret", "")
@@ -113,35 +142,66 @@ TEST_F(SimulatedCloudTest, TheTokenEndpointAnswersErrorsAsTheStandardSays) {
             200);
 }
 
-TEST_F(SimulatedCloudTest, ARefreshTokenIsSpentWhenUsed) {
+TEST_F(SimulatedCloudTest, ARefreshTokenIsSpentWhenUsedAndItsReuseRevokesItsFamily) {
   cloud->addUser("9000000001", "pw&x");
-  std::string refresh = passwordGrant().json()["refresh_token"];
+  Reply first = passwordGrant();
+  EXPECT_EQ(first.headers["Cache-Control"], "no-store");
+  EXPECT_EQ(first.headers["Pragma"], "no-cache");
+  std::string refresh = first.json()["refresh_token"];
   Reply renewed = grant("grant_type=refresh_token&refresh_token=" + refresh);
   ASSERT_EQ(renewed.status, 200);
-  EXPECT_NE(renewed.json()["refresh_token"], refresh);
-  EXPECT_EQ(grant("grant_type=refresh_token&refresh_token=" + refresh).status, 400);
-  EXPECT_EQ(cloud->refreshGrants(), 2);
+  std::string rotated = renewed.json()["refresh_token"];
+  std::string access = renewed.json()["access_token"];
+  EXPECT_NE(rotated, refresh);
+  EXPECT_EQ(send("GET", "/api/user", {{"Authorization", "Bearer " + access}}).status, 200);
+  EXPECT_EQ(cloud->refreshTokenReuses(), 0);
+
+  // A replay of the spent token: refused, and every token of its line dies.
+  Reply replay = grant("grant_type=refresh_token&refresh_token=" + refresh);
+  EXPECT_EQ(replay.status, 400);
+  EXPECT_EQ(replay.json()["error"], "invalid_grant");
+  EXPECT_EQ(cloud->refreshTokenReuses(), 1);
+  EXPECT_EQ(send("GET", "/api/user", {{"Authorization", "Bearer " + access}}).status, 401);
+  EXPECT_EQ(grant("grant_type=refresh_token&refresh_token=" + rotated).status, 400);
+  EXPECT_EQ(cloud->refreshGrants(), 3);
 }
 
-TEST_F(SimulatedCloudTest, BearerTokensAreCheckedAndExpireOnDemand) {
+TEST_F(SimulatedCloudTest, BearerTokensAreCheckedAndExpire) {
   std::string uuid = cloud->addUser("9000000001", "pw&x");
-  std::string token = passwordGrant().json()["access_token"];
-  EXPECT_EQ(send("GET", "/api/user").status, 401);
-  EXPECT_EQ(send("GET", "/api/user", {{"Authorization", "Bearer wrong"}}).status, 401);
+  Json tokens = passwordGrant().json();
+  std::string token = tokens["access_token"];
+  // RFC 6750 section 3: the challenge, with an error only when a token came.
+  Reply anonymous = send("GET", "/api/user");
+  EXPECT_EQ(anonymous.status, 401);
+  EXPECT_EQ(anonymous.headers["WWW-Authenticate"], "Bearer realm=\"razad\"");
+  Reply wrong = send("GET", "/api/user", {{"Authorization", "Bearer wrong"}});
+  EXPECT_EQ(wrong.status, 401);
+  EXPECT_EQ(wrong.headers["WWW-Authenticate"].rfind("Bearer realm=\"razad\", error=\"invalid_token\"", 0), 0u);
   Reply user = send("GET", "/api/user", {{"Authorization", "Bearer " + token}});
   ASSERT_EQ(user.status, 200);
   EXPECT_EQ(user.json()["uuid"], uuid);
   EXPECT_FALSE(user.json().contains("password"));
-  cloud->expireAccessTokens();
+  // The token lives "expires_in" seconds of the run loop's clock.
+  const double lifetime = tokens["expires_in"].get<double>();
+  runFor(lifetime - 1);
+  EXPECT_EQ(send("GET", "/api/user", {{"Authorization", "Bearer " + token}}).status, 200);
+  runFor(1);
   Reply expired = send("GET", "/api/user", {{"Authorization", "Bearer " + token}});
   EXPECT_EQ(expired.status, 401);
   EXPECT_EQ(expired.json()["error"], "invalid_token");
+
+  // Or at once, on demand.
+  token = passwordGrant().json()["access_token"];
+  cloud->expireAccessTokens();
+  EXPECT_EQ(send("GET", "/api/user", {{"Authorization", "Bearer " + token}}).status, 401);
 }
 
 TEST_F(SimulatedCloudTest, TheHistoryUploadNeedsTheUsersBasicCredentials) {
   cloud->addUser("9000000001", "pw&x");
   const std::string good = "Basic OTAwMDAwMDAwMTpwdyZ4";  // 9000000001:pw&x
-  EXPECT_EQ(send("POST", "/api/deviceHistory", {{"Authorization", "Basic OTAwMDAwMDAwMTp4"}}, "[]").status, 401);
+  Reply refused = send("POST", "/api/deviceHistory", {{"Authorization", "Basic OTAwMDAwMDAwMTp4"}}, "[]");
+  EXPECT_EQ(refused.status, 401);
+  EXPECT_EQ(refused.headers["WWW-Authenticate"].rfind("Basic realm=", 0), 0u);
   EXPECT_EQ(send("POST", "/api/deviceHistory", {{"Authorization", good}}, "[{\"id\":1}]").status, 200);
   cloud->withData([](sim::CloudData& data) { EXPECT_EQ(data.deviceHistory.size(), 1u); });
 }
@@ -161,12 +221,19 @@ TEST_F(SimulatedCloudTest, FaultsApplyToMatchingRequestsAsOftenAsAsked) {
 
 TEST_F(SimulatedCloudTest, ASlowAnswerComesLateAndAHeldOneNever) {
   cloud->injectFault(CloudFault::slow, "", 1, 300);
-  auto start = std::chrono::steady_clock::now();
+  auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(send("GET", "/slow").status, 404);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
 
   cloud->injectFault(CloudFault::noAnswer);
-  Reply held = send("GET", "/held", {}, "", 0.3);
+  platform::URLRequest request;
+  request.url = cloud->origin() + "/held";
+  request.timeoutInterval = 0.3;
+  Reply held;
+  start(*session, request, held);
+  for (int i = 0; i < 1000 && cloud->requests("/held").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  platform::RunLoop::main().runFor(0.3);  // the client's time-out, on the test clock
   ASSERT_TRUE(held.error);
   EXPECT_EQ(held.error->code, platform::URLError::kTimedOut);
   cloud->releaseHeldRequests();
@@ -198,20 +265,15 @@ TEST_F(SimulatedCloudTest, EveryRequestIsRecordedAsSent) {
   EXPECT_TRUE(cloud->requests("/nothing").empty());
 }
 
-TEST(SimulatedCloudHttpTest, ServesPlainHttpToo) {
-  sim::SimulatedCloud cloud(sim::SimulatedCloud::Options{.https = false});
-  cloud.start();
-  EXPECT_EQ(cloud.origin().rfind("http://127.0.0.1:", 0), 0u);
-  EXPECT_TRUE(cloud.certificateFolder().empty());
-  platform::URLSession session;
+TEST_F(SimulatedCloudTest, ServesPlainHttpToo) {
+  sim::SimulatedCloud plain(sim::SimulatedCloud::Options{.https = false});
+  plain.start();
+  EXPECT_EQ(plain.origin().rfind("http://127.0.0.1:", 0), 0u);
+  EXPECT_TRUE(plain.certificateFolder().empty());
+  platform::URLSession unpinned;
   platform::URLRequest request;
-  request.url = cloud.origin() + "/api/user";
-  std::optional<platform::HTTPResponse> response;
-  platform::Bytes body;
-  std::optional<platform::Error> error;
-  session.sendSynchronously(request, response, body, error);
-  ASSERT_TRUE(response);
-  EXPECT_EQ(response->statusCode, 401);
+  request.url = plain.origin() + "/api/user";
+  EXPECT_EQ(exchange(unpinned, request).status, 401);
 }
 
 TEST(SimulatedCloudFormTest, FormsAndBase64Decode) {

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Reachability.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
 #include "platform/ui/Console.hpp"
 #include "support/AppTest.hpp"
@@ -152,8 +154,15 @@ TEST_F(InternetProbeTest, ASilentServerIsFalseOnceAfterTheTimeOut) {
   auto gate = std::make_shared<Gate>();
   server_.on("GET", "/", [gate](const razad_test::LoopbackRequest&, razad_test::LoopbackResponse&) { gate->wait(); });
   platform::Settings::set(Reachability::kProbeTimeoutSetting, "0.3");
-  const auto answers = probe(server_.url("/"));
+  platform::Settings::set(Reachability::kProbeUrlSetting, server_.url("/"));
+  std::vector<bool> answers;
+  Reachability::probeInternet([&answers](bool reached) { answers.push_back(reached); });
+  // The time-out runs on the test clock once the server holds the request.
+  for (int i = 0; i < 1000 && server_.requestCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  platform::RunLoop::main().runFor(0.3);
   gate->open();
+  drain();
   EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
