@@ -8,25 +8,12 @@
 // is 7.5 ms). The mesh log is off, as a release build's debug lines are.
 #include <benchmark/benchmark.h>
 
-#include "BenchPhone.hpp"
-
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "MeshBridgeSetup.hpp"
 #include "mesh/core/DAVEDE.hpp"
-#include "mesh/core/DIZDeviceManager.hpp"
-#include "mesh/core/MeshAdvert.hpp"
-#include "mesh/core/MeshLog.hpp"
-#include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/core/ZUZozevApi.hpp"
-#include "platform/FileManager.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/Singletons.hpp"
-#include "platform/ble/CentralManager.hpp"
-#include "sim/radio/SimBridge.hpp"
-#include "sim/radio/SimRadio.hpp"
 
 namespace {
 
@@ -43,37 +30,7 @@ class PowerModel : public ZUZozevApi {
   }
 };
 
-
-struct Setup {
-  std::string home;
-  std::shared_ptr<sim::SimRadio> radio = sim::SimRadio::create();
-  std::shared_ptr<sim::SimBridge> bridge;
-  BenchPhone phone;
-  std::shared_ptr<platform::CentralManager> central;
-
-  explicit Setup(sim::SimBridge::Pairs pairs) {
-    home = (std::filesystem::temp_directory_path() / ("razad-bench-" + std::to_string(::getpid()))).string();
-    platform::FileManager::setHome(home);
-    platform::Singletons::resetAll();
-    platform::RunLoop::main().reset();
-    platform::RunLoop::main().useTestClock();
-    MeshLog::setSink(nullptr);
-    DIZDeviceManager::sharedInstance().setNetworkKeyFromString("bench network");
-    bridge = std::make_shared<sim::SimBridge>("BRIDGE", "Bridge", nullptr, pairs);
-    bridge->setRecordWrites(false);
-    radio->add(bridge);
-    central = platform::CentralManager::create(&phone, radio);
-    BenchPhone::connect(*central, *bridge);
-  }
-  ~Setup() {
-    central.reset();
-    platform::Singletons::resetAll();
-    platform::RunLoop::main().reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-  }
-  bool ready() const { return DAVEDE::sharedInstance().bridges().size() == 1; }
-};
+using bench_support::Setup;
 
 // An unacknowledged command: no blocks, no TID, no resend record.
 void BM_UnacknowledgedCommand(benchmark::State& state) {

@@ -10,23 +10,12 @@
 namespace sim {
 namespace {
 
-constexpr uint32_t kPowerSetUnacknowledged = 0x8900, kPowerSet = 0x8901, kPowerToggleUnacknowledged = 0x8902,
-                   kPowerToggle = 0x8903, kPowerGet = 0x8904, kPowerState = 0x8905;
-constexpr uint32_t kLightSetLevelUnacknowledged = 0x8A00, kLightSetLevel = 0x8A01, kLightGet = 0x8A07,
-                   kLightState = 0x8A08;
-
 constexpr size_t kTrailerLength = 9;  // MAC and TTL
 
 uint64_t codeOf(const platform::Bytes& packet) {
   uint64_t code = 0;
   std::memcpy(&code, packet.data() + packet.size() - 9, 8);
   return code;
-}
-
-// The TID of a message whose parameters are `fields` bytes long: the byte
-// after them, or 0 when the sender added none.
-uint8_t tidAfter(const platform::Bytes& parameters, size_t fields) {
-  return parameters.size() > fields ? parameters[fields] : 0;
 }
 
 }  // namespace
@@ -94,46 +83,11 @@ void SimMeshNode::receiveFromAir(const platform::Bytes& packet) {
 void SimMeshNode::handle(const Received& m) {
   received_.push_back(m);
   if (!answering_) return;
-  const auto& a = m.parameters;
-  switch (m.opcode) {
-    case kPowerSetUnacknowledged:
-      if (!a.empty()) powerState_ = a[0];
-      break;
-    case kPowerSet:
-      if (a.empty()) break;
-      powerState_ = a[0];
-      reply(m.source, kPowerState, {powerState_}, tidAfter(a, 1));
-      break;
-    case kPowerToggleUnacknowledged:
-      powerState_ = powerState_ ? 0 : 1;
-      break;
-    case kPowerToggle:
-      powerState_ = powerState_ ? 0 : 1;
-      reply(m.source, kPowerState, {powerState_}, tidAfter(a, 0));
-      break;
-    case kPowerGet:
-      reply(m.source, kPowerState, {powerState_}, tidAfter(a, 0));
-      break;
-    case kLightSetLevelUnacknowledged:
-      if (!a.empty()) lightLevel_ = a[0];
-      break;
-    case kLightSetLevel:
-      if (a.empty()) break;
-      lightLevel_ = a[0];
-      [[fallthrough]];
-    case kLightGet: {
-      // power, level, red, green, blue, colour temperature (2), supports
-      platform::Bytes state = {powerState_, lightLevel_, 0xFF, 0xFF, 0xFF, 0x88, 0x13, 0x07};
-      reply(m.source, kLightState, std::move(state), tidAfter(a, m.opcode == kLightSetLevel ? 1 : 0));
-      break;
-    }
-    default:
-      break;
-  }
+  for (auto& out : models_.handle(m.source, m.opcode, m.parameters))
+    reply(out.destination, out.opcode, std::move(out.parameters));
 }
 
-void SimMeshNode::reply(uint16_t destination, uint32_t opcode, platform::Bytes parameters, uint8_t tid) {
-  parameters.push_back(tid);
+void SimMeshNode::reply(uint16_t destination, uint32_t opcode, platform::Bytes parameters) {
   std::weak_ptr<bool> alive = alive_;
   platform::RunLoop::main().postAfter(replyDelay_, [this, alive, destination, opcode, parameters] {
     if (alive.expired()) return;

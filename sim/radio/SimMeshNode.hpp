@@ -1,12 +1,9 @@
 #pragma once
 // A simulated mesh device on the air: it holds the network key and IV, opens
 // the control packets sealed with them, relays what it has not seen before
-// with its TTL lowered by one, and answers a small set of model messages
-// addressed to it (or to everyone) with replies sealed the same way:
-//   power: set 0x8900/0x8901, toggle 0x8902/0x8903, get 0x8904 -> state 0x8905
-//   light: set level 0x8A00/0x8A01, get state 0x8A07 -> state 0x8A08
-// A reply carries the request's TID as its last byte (0 when the request
-// carried none). Optionally the phone hears the node's own transmissions as
+// with its TTL lowered by one, and answers the model messages addressed to
+// it (or to everyone) with replies sealed the same way; what it answers and
+// the state it keeps are its SimNodeModels. Optionally the phone hears the node's own transmissions as
 // advertisements (mesh service data), as when it is near the phone.
 #include <cstdint>
 #include <memory>
@@ -18,6 +15,7 @@
 #include "platform/Bytes.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimNodeCipher.hpp"
+#include "sim/radio/SimNodeModels.hpp"
 
 namespace sim {
 
@@ -39,9 +37,11 @@ class SimMeshNode final : public SimMeshMember {
   ~SimMeshNode() override;
 
   uint16_t deviceId() const { return deviceId_; }
-  uint8_t powerState() const { return powerState_; }
-  void setPowerState(uint8_t state) { powerState_ = state; }
-  uint8_t lightLevel() const { return lightLevel_; }
+  uint8_t powerState() const { return models_.powerState(); }
+  void setPowerState(uint8_t state) { models_.setPowerState(state); }
+  uint8_t lightLevel() const { return models_.lightLevel(); }
+  // The node's model state and its answers.
+  SimNodeModels& models() { return models_; }
 
   // A silent node takes messages in but answers none.
   void setAnswering(bool on) { answering_ = on; }
@@ -65,7 +65,7 @@ class SimMeshNode final : public SimMeshMember {
 
  private:
   void handle(const Received& message);
-  void reply(uint16_t destination, uint32_t opcode, platform::Bytes parameters, uint8_t tid);
+  void reply(uint16_t destination, uint32_t opcode, platform::Bytes parameters);
   void transmit(const platform::Bytes& packet);
 
   uint16_t deviceId_;
@@ -76,8 +76,7 @@ class SimMeshNode final : public SimMeshMember {
   bool answering_ = true;
   bool relaying_ = true;
   double replyDelay_ = 0.02;
-  uint8_t powerState_ = 0;
-  uint8_t lightLevel_ = 0;
+  SimNodeModels models_;
   std::unordered_set<uint64_t> seen_;
   std::vector<Received> received_;
   size_t relayed_ = 0;

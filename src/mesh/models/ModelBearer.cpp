@@ -1,0 +1,5 @@
+#include "mesh/models/ModelBearer.hpp"
+
+#include "platform/Singletons.hpp"
+
+ModelBearer& ModelBearer::sharedInstance() { return platform::ResettableSingleton<ModelBearer>::get(); }
