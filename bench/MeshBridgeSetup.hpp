@@ -21,6 +21,7 @@
 #include "platform/Singletons.hpp"
 #include "platform/ble/CentralManager.hpp"
 #include "sim/radio/SimBridge.hpp"
+#include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimRadio.hpp"
 
 namespace bench_support {
@@ -32,7 +33,8 @@ struct Setup {
   BenchPhone phone;
   std::shared_ptr<platform::CentralManager> central;
 
-  explicit Setup(sim::SimBridge::Pairs pairs) {
+  // `air`: the mesh the bridge is on (none: it only takes the bytes).
+  explicit Setup(sim::SimBridge::Pairs pairs, std::shared_ptr<sim::SimMeshAir> air = nullptr) {
     home = (std::filesystem::temp_directory_path() / ("razad-bench-" + std::to_string(::getpid()))).string();
     platform::FileManager::setHome(home);
     platform::Singletons::resetAll();
@@ -40,7 +42,7 @@ struct Setup {
     platform::RunLoop::main().useTestClock();
     MeshLog::setSink(nullptr);
     DIZDeviceManager::sharedInstance().setNetworkKeyFromString("bench network");
-    bridge = std::make_shared<sim::SimBridge>("BRIDGE", "Bridge", nullptr, pairs);
+    bridge = std::make_shared<sim::SimBridge>("BRIDGE", "Bridge", std::move(air), pairs);
     bridge->setRecordWrites(false);
     radio->add(bridge);
     central = platform::CentralManager::create(&phone, radio);

@@ -7,48 +7,20 @@
 // shared secret on each side). The mesh log is off.
 #include <benchmark/benchmark.h>
 
-#include "BenchPhone.hpp"
-
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 
-#include "mesh/core/DAVEDE.hpp"
-#include "mesh/core/DIZDeviceManager.hpp"
-#include "mesh/core/MeshLog.hpp"
+#include "MeshBridgeSetup.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
-#include "platform/FileManager.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/Singletons.hpp"
-#include "platform/ble/CentralManager.hpp"
-#include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
-#include "sim/radio/SimRadio.hpp"
 #include "sim/radio/SimUnassociatedDevice.hpp"
 
 namespace {
 
-
 void BM_WholeAssociation(benchmark::State& state) {
-  const std::string home =
-      (std::filesystem::temp_directory_path() / ("razad-bench-assoc-" + std::to_string(::getpid()))).string();
-  platform::FileManager::setHome(home);
-  platform::Singletons::resetAll();
-  platform::RunLoop::main().reset();
-  platform::RunLoop::main().useTestClock();
-  MeshLog::setSink(nullptr);
-  DIZDeviceManager::sharedInstance().setNetworkKeyFromString("bench network");
-  auto radio = sim::SimRadio::create();
   auto air = sim::SimMeshAir::create();
   air->setDelay(0.001);
-  auto bridge = std::make_shared<sim::SimBridge>("BRIDGE", "Bridge", air);
-  bridge->setRecordWrites(false);
-  radio->add(bridge);
-  BenchPhone phone;
-  auto central = platform::CentralManager::create(&phone, radio);
-  BenchPhone::connect(*central, *bridge);
-  if (DAVEDE::sharedInstance().bridges().size() != 1) return state.SkipWithError("the bridge did not connect");
+  bench_support::Setup setup(sim::SimBridge::Pairs::Both, air);
+  if (!setup.ready()) return state.SkipWithError("the bridge did not connect");
   const platform::Bytes code{1, 2, 3, 4, 5, 6, 7, 8};
   uint8_t seed = 0;
   int associated = 0;
@@ -63,10 +35,6 @@ void BM_WholeAssociation(benchmark::State& state) {
     platform::RunLoop::main().runFor(0.2);
   }
   if (associated != static_cast<int>(state.iterations())) state.SkipWithError("an association did not complete");
-  central.reset();
-  platform::Singletons::resetAll();
-  platform::RunLoop::main().reset();
-  std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_WholeAssociation)->Unit(benchmark::kMicrosecond);
 
