@@ -56,6 +56,12 @@ std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, 
   try {
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
                                                            SQLite::OPEN_FULLMUTEX);
+    // Write-ahead logging: a commit appends to one log file instead of a
+    // rollback journal written, synced and deleted. The log is synced at its
+    // checkpoints rather than at every commit: a power cut may lose the last
+    // saves of this copy of the cloud's data, never leave the file damaged.
+    db->tryExec("PRAGMA journal_mode=WAL");
+    db->tryExec("PRAGMA synchronous=NORMAL");
     sqlite3_trace_v2(db->getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
     return std::shared_ptr<CacheConnection>(new CacheConnection(std::move(db), path));
   } catch (const std::exception& e) {

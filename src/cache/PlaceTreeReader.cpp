@@ -76,8 +76,10 @@ void readFloor(TreeQueries& q, const Place& place, Floor& floor) {
 
 PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const std::string& placeUid,
                                               const Cryptogrpahy& crypto) {
-  return connection.exclusive([&] {
-    Places places;
+  Places places;
+  // One read transaction: the walk sees one state of the file, and SQLite
+  // takes its file lock once instead of once per query.
+  connection.transaction([&] {
     TreeQueries q(connection, crypto);
     try {
       places = q.where(CacheRecords::place(), "uuid", placeUid, "id");
@@ -91,8 +93,9 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
     } catch (const QueryFailed& failure) {
       writeCacheLine("NWCache - fetch error " + failure.description);
     }
-    return places;
+    return true;
   });
+  return places;
 }
 
 NWCacheStore::List<Place> NWCacheStore::fetchPlaceTree(CacheConnection& connection, const std::string& placeUid,

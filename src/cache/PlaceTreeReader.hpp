@@ -11,8 +11,9 @@
 // A node whose key is absent or empty gets empty child lists and runs no
 // query for them: a NULL key would collect every row without one. Any failing
 // query ends the walk: the places read so far are returned, each with the
-// floors finished before the failure, in row order. Holds the connection for
-// the whole walk, so it sees no half-done write of another thread.
+// floors finished before the failure, in row order. The walk is one read
+// transaction holding the connection, so it sees no half-done write of
+// another thread.
 //
 // Runs on the caller's thread: the cache queue.
 #include <memory>

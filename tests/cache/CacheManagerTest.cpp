@@ -28,6 +28,12 @@ TEST_F(CacheManagerTest, FirstLaunchMakesTheFolderAndAPrivateFile) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(logLines(), std::vector<std::string>{"NWCache Store - try Connection"});
+  // The write-ahead log that SQLite keeps beside it is as private.
+  signIn();
+  cache().setupDatabase();
+  drain();
+  ASSERT_EQ(::stat((path + "-wal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(CacheManagerTest, AnExistingFileIsReopenedAndMadePrivate) {

@@ -174,8 +174,12 @@ TEST_F(RowWriterTest, TheFileHoldsNoValueInTheClear) {
   g->mqttPassword = "secret-pass-4711";
   ASSERT_TRUE(NWCacheStore::insertGateways(db(), {g}, crypto()));
   ASSERT_TRUE(NWCacheStore::insertPlaces(db(), {place({})}, crypto()));
-  std::string file;
+  // The database and its write-ahead log, whichever holds the rows now.
+  std::string file, log;
   ASSERT_TRUE(platform::FileManager::readText(cache().cacheStore().filePath(), file));
+  ASSERT_TRUE(platform::FileManager::readText(cache().cacheStore().filePath() + "-wal", log));
+  file += log;
+  ASSERT_GT(file.size(), 4096u);
   EXPECT_EQ(file.find("secret-pass-4711"), std::string::npos);
   EXPECT_EQ(file.find("b-gw"), std::string::npos);
   EXPECT_EQ(file.find("Home"), std::string::npos);
