@@ -5,9 +5,9 @@
 // Threads: the cache's serial queue runs most statements, but a few readers
 // and writers use the connection on their own thread (the main thread among
 // them). Every call here takes the connection's lock, so statements run one at
-// a time; transaction() and exclusive() hold it for their whole body, so no
-// other thread's statement can fall inside a list write or between the
-// queries of one tree read. The lock is re-entrant: a body may call back in.
+// a time; transaction() holds it for its whole body, so no other thread's
+// statement can fall inside a list write or between the queries of one tree
+// read. The lock is re-entrant: a body may call back in.
 //
 // Every cached value is an enciphered BLOB (NULL for a value the writer did
 // not have), so bindings and results are bytes or nothing. Every statement
@@ -57,14 +57,6 @@ class CacheConnection {
   // Kept when `body` returns true, rolled back as a whole otherwise. True
   // only when the body succeeded and its work was kept.
   bool transaction(const std::function<bool()>& body, std::string* error = nullptr);
-
-  // Runs `body` with the lock held, so that its statements see no other
-  // thread's work in between.
-  template <typename Body>
-  auto exclusive(Body&& body) {
-    std::lock_guard lock(mutex_);
-    return body();
-  }
 
   // Test seam: statements whose SQL the predicate accepts fail before they
   // run, as a database error would. An empty predicate restores normal work.

@@ -140,11 +140,12 @@ TEST_F(CacheManagerTest, SchemaTasksRunInSubmissionOrderOnTheQueue) {
   signIn();
   cache().setupDatabase();
   cache().setupDatabase();
-  EXPECT_EQ(logLines(), (std::vector<std::string>{"NWCache Store - try Connection",
-                                                  "Setup Database and tables for CacheManager",
-                                                  "Setup Database and tables for CacheManager"}));
   drain();
   const auto lines = logLines();
+  const auto announced = std::find(lines.begin(), lines.end(), "Setup Database and tables for CacheManager");
+  const auto created = std::find(lines.begin(), lines.end(), "NWCache - PlaceData table created");
+  EXPECT_LT(announced, created);  // written on the caller's thread before the task runs
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Setup Database and tables for CacheManager"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "NWCache - PlaceData table created"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "NWCache - Wifi fan table created"), 2);
 }

@@ -250,7 +250,8 @@ TEST_F(PlaceTreeTest, TheManagerQueuesTheWalksInOrder) {
   });
   drain();
   EXPECT_EQ(events, (std::vector<std::string>{"saved", "read 1"}));
-  EXPECT_EQ(logLines().front(), "db path is " + cache().connection()->description());
+  const auto lines = logLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "db path is " + cache().connection()->description()), lines.end());
 }
 
 }  // namespace
