@@ -1,6 +1,7 @@
 #include "cache/PlaceTreeReader.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "cache/CacheLog.hpp"
 #include "cache/CacheRecords.hpp"
@@ -13,64 +14,106 @@ struct QueryFailed {
   std::string description;
 };
 
-class TreeQueries {
+// The enciphered form of a wanted value; none for an absent or empty one.
+CacheConnection::Blob keyOf(const Cryptogrpahy& crypto, const std::optional<std::string>& value) {
+  return value ? crypto.encrypt(*value) : std::nullopt;
+}
+
+// The records of `map` whose `column` holds the enciphered `value`, in the
+// query's order; none, and no query, when the value is absent or empty.
+template <typename T>
+std::vector<std::shared_ptr<T>> recordsWhere(CacheConnection& connection, const Cryptogrpahy& crypto,
+                                             const CacheRecordMap<T>& map, const char* column,
+                                             const std::optional<std::string>& value, const char* orderBy = nullptr) {
+  std::vector<std::shared_ptr<T>> records;
+  const auto key = keyOf(crypto, value);
+  if (!key) return records;
+  std::string suffix = " WHERE " + CacheSchema::quoted(column) + " = ?";
+  if (orderBy) suffix += std::string(" ORDER BY ") + CacheSchema::quoted(orderBy) + " ASC";
+  std::string error;
+  if (!map.select(connection, suffix, {key}, crypto, records, &error)) throw QueryFailed{error};
+  return records;
+}
+
+// The rows of one child table that switch boards collect, read with one
+// query the first time a board asks and grouped by the enciphered value of
+// `keyColumn`: the same rows, in the same order, as one query per board,
+// without scanning the table once per board. Each board gets its own objects.
+template <typename T>
+class ChildRows {
  public:
-  TreeQueries(CacheConnection& connection, const Cryptogrpahy& crypto) : connection_(connection), crypto_(crypto) {}
+  ChildRows(const CacheRecordMap<T>& map, const char* keyColumn, std::string suffix = "",
+            CacheConnection::Blob filter = std::nullopt)
+      : map_(map), keyIndex_(map.table().indexOf(keyColumn)), suffix_(std::move(suffix)), filter_(std::move(filter)) {}
 
-  // The records of `map` whose `column` holds the enciphered `value`; none,
-  // and no query, when the value is absent or empty.
-  template <typename T>
-  std::vector<std::shared_ptr<T>> where(const CacheRecordMap<T>& map, const char* column,
-                                        const std::optional<std::string>& value, const char* orderBy = nullptr) {
-    return whereBoth(map, column, value, nullptr, std::nullopt, orderBy);
-  }
-
-  // The same with a second condition joined by AND (when `column2` is given).
-  template <typename T>
-  std::vector<std::shared_ptr<T>> whereBoth(const CacheRecordMap<T>& map, const char* column,
-                                            const std::optional<std::string>& value, const char* column2,
-                                            const std::optional<std::string>& value2, const char* orderBy) {
+  std::vector<std::shared_ptr<T>> of(CacheConnection& connection, const Cryptogrpahy& crypto,
+                                     const CacheConnection::Blob& key) {
     std::vector<std::shared_ptr<T>> records;
-    std::vector<CacheConnection::Blob> bindings{key(value)};
-    if (!bindings[0]) return records;
-    std::string suffix = " WHERE " + CacheSchema::quoted(column) + " = ?";
-    if (column2) {
-      bindings.push_back(key(value2));
-      if (!bindings[1]) return records;
-      suffix += " AND " + CacheSchema::quoted(column2) + " = ?";
-    }
-    if (orderBy) suffix += std::string(" ORDER BY ") + CacheSchema::quoted(orderBy) + " ASC";
-    std::string error;
-    if (!map.select(connection_, suffix, bindings, crypto_, records, &error)) throw QueryFailed{error};
+    if (!key) return records;
+    if (!loaded_) load(connection);
+    const auto found = groups_.find(platform::stringOf(*key));
+    if (found == groups_.end()) return records;
+    for (const auto& row : found->second) records.push_back(map_.fromRow(row, crypto));
     return records;
   }
 
  private:
-  CacheConnection::Blob key(const std::optional<std::string>& value) const {
-    return value ? crypto_.encrypt(*value) : std::nullopt;
+  void load(CacheConnection& connection) {
+    std::vector<CacheConnection::Row> rows;
+    std::vector<CacheConnection::Blob> bindings;
+    if (filter_) bindings.push_back(filter_);
+    std::string error;
+    if (!connection.run(map_.selectSql() + suffix_, bindings, &rows, &error)) throw QueryFailed{error};
+    for (auto& row : rows) {
+      if (keyIndex_ < row.size() && row[keyIndex_]) groups_[platform::stringOf(*row[keyIndex_])].push_back(std::move(row));
+    }
+    loaded_ = true;
+  }
+
+  const CacheRecordMap<T>& map_;
+  size_t keyIndex_;
+  std::string suffix_;
+  CacheConnection::Blob filter_;
+  bool loaded_ = false;
+  // Keyed by the enciphered bytes, held as a string.
+  std::unordered_map<std::string, std::vector<CacheConnection::Row>> groups_;
+};
+
+// The walk below one place.
+class PlaceWalk {
+ public:
+  PlaceWalk(CacheConnection& connection, const Cryptogrpahy& crypto, const CacheConnection::Blob& placeKey)
+      : connection_(connection),
+        crypto_(crypto),
+        loads_(CacheRecords::device(), "switchboardUid", " WHERE \"placeUid\" = ? ORDER BY \"ordinal\" ASC", placeKey),
+        gateways_(CacheRecords::gateway(), "deviceId"),
+        wifiFans_(CacheRecords::wifiFan(), "macAddress") {}
+
+  void floor(Floor& floor) {
+    floor.rooms = recordsWhere(connection_, crypto_, CacheRecords::room(), "floorUid", floor.uuid, "id");
+    for (const auto& room : floor.rooms) {
+      room->switchboards = recordsWhere(connection_, crypto_, CacheRecords::switchboard(), "roomUid", room->uuid);
+      for (const auto& board : *room->switchboards) {
+        if (board->uid && !board->uid->empty()) children(*board);
+      }
+    }
+  }
+
+ private:
+  void children(SmartDevice& board) {
+    board.devices = loads_.of(connection_, crypto_, keyOf(crypto_, board.uid));
+    std::optional<std::string> deviceId;
+    if (board.deviceId) deviceId = CacheValueText::fromInteger(*board.deviceId);
+    board.smartGateways = gateways_.of(connection_, crypto_, keyOf(crypto_, deviceId));
+    board.wifiFans = wifiFans_.of(connection_, crypto_, keyOf(crypto_, board.hardwareUid));
   }
 
   CacheConnection& connection_;
   const Cryptogrpahy& crypto_;
+  ChildRows<Device> loads_;
+  ChildRows<GatewayDevice> gateways_;
+  ChildRows<WifiFan> wifiFans_;
 };
-
-void readChildren(TreeQueries& q, const Place& place, SmartDevice& board) {
-  board.devices = q.whereBoth(CacheRecords::device(), "switchboardUid", board.uid, "placeUid", place.uuid, "ordinal");
-  std::optional<std::string> deviceId;
-  if (board.deviceId) deviceId = CacheValueText::fromInteger(*board.deviceId);
-  board.smartGateways = q.where(CacheRecords::gateway(), "deviceId", deviceId);
-  board.wifiFans = q.where(CacheRecords::wifiFan(), "macAddress", board.hardwareUid);
-}
-
-void readFloor(TreeQueries& q, const Place& place, Floor& floor) {
-  floor.rooms = q.where(CacheRecords::room(), "floorUid", floor.uuid, "id");
-  for (const auto& room : floor.rooms) {
-    room->switchboards = q.where(CacheRecords::switchboard(), "roomUid", room->uuid);
-    for (const auto& board : *room->switchboards) {
-      if (board->uid && !board->uid->empty()) readChildren(q, place, *board);
-    }
-  }
-}
 
 }  // namespace
 
@@ -80,12 +123,13 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
   // One read transaction: the walk sees one state of the file, and SQLite
   // takes its file lock once instead of once per query.
   connection.transaction([&] {
-    TreeQueries q(connection, crypto);
     try {
-      places = q.where(CacheRecords::place(), "uuid", placeUid, "id");
+      places = recordsWhere(connection, crypto, CacheRecords::place(), "uuid", placeUid, "id");
       for (const auto& place : places) {
-        for (const auto& floor : q.where(CacheRecords::floor(), "placeUid", place->uuid)) {
-          readFloor(q, *place, *floor);
+        PlaceWalk walk(connection, crypto, keyOf(crypto, place->uuid));
+        for (const auto& floor :
+             recordsWhere(connection, crypto, CacheRecords::floor(), "placeUid", place->uuid)) {
+          walk.floor(*floor);
           place->floors.push_back(floor);  // a floor joins its place once it is whole
         }
       }

@@ -8,8 +8,10 @@
 // bytes (fixed for one key, but not numeric); switch boards, gateways and
 // Wi-Fi fans in row order; floors last written first.
 //
-// A node whose key is absent or empty gets empty child lists and runs no
-// query for them: a NULL key would collect every row without one. Any failing
+// A node whose key is absent or empty gets empty child lists: a NULL key
+// would collect every row without one. The loads of the place, the gateways
+// and the Wi-Fi fans are each read with one query, on the first switch board
+// that asks, and handed out by key. Any failing
 // query ends the walk: the places read so far are returned, each with the
 // floors finished before the failure, in row order. The walk is one read
 // transaction holding the connection, so it sees no half-done write of

@@ -222,6 +222,25 @@ TEST_F(PlaceTreeTest, NodesWithoutKeysCollectNothing) {
   EXPECT_EQ(queries, 5);
 }
 
+TEST_F(PlaceTreeTest, ChildrenHangByKeyOnly) {
+  auto first = board("b-1", "r-1", 32770);
+  first->devices = {load("l-1", "b-1", 1), load("l-other", "b-1", 2, "place-2")};  // one of another place
+  auto twin = board("b-2", "r-1", 32770);  // the same mesh id
+  twin->devices = {load("l-2", "b-2", 1)};
+  ASSERT_TRUE(write({place({floor("f-1", {room("r-1", "f-1", 1, {first, twin})})})}));
+  ASSERT_TRUE(NWCacheStore::insertGateways(db(), {gateway("elsewhere", 32770)}, crypto()));
+  const auto places = read();
+  ASSERT_EQ(places.size(), 1u);
+  const auto& boards = *places[0]->floors[0]->rooms[0]->switchboards;
+  ASSERT_EQ(boards.size(), 2u);
+  ASSERT_EQ(boards[0]->devices.size(), 1u);
+  EXPECT_EQ(boards[0]->devices[0]->uuid, "l-1");
+  ASSERT_EQ(boards[0]->smartGateways.size(), 1u);
+  ASSERT_EQ(boards[1]->smartGateways.size(), 1u);
+  EXPECT_NE(boards[0]->smartGateways[0], boards[1]->smartGateways[0]);  // each board its own copy
+  EXPECT_EQ(boards[1]->smartGateways[0]->smartDeviceUid, "elsewhere");
+}
+
 TEST_F(PlaceTreeTest, AFailedQueryGivesTheFloorsFinishedBeforeIt) {
   ASSERT_TRUE(write({home()}));
   int roomQueries = 0;
