@@ -4,6 +4,7 @@
 // place's gateway flag that the utilities read and write.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "cache/NWCacheStore.hpp"
@@ -148,6 +149,22 @@ TEST_F(CacheManagerTest, SchemaTasksRunInSubmissionOrderOnTheQueue) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Setup Database and tables for CacheManager"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "NWCache - PlaceData table created"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "NWCache - Wifi fan table created"), 2);
+}
+
+TEST_F(CacheManagerTest, EveryStatementIsTracedWithoutItsValues) {
+  openCache();
+  std::vector<std::string> trace;
+  platform::Log::setSink([&](std::string_view channel, std::string_view message) {
+    if (channel == "NWCache.sql") trace.emplace_back(message);
+  });
+  ASSERT_TRUE(NWCacheStore::insertPlaces(db(), {place({})}, crypto()));
+  NWCacheStore::fetchGatewayEnabled(db(), "place-1", crypto());
+  platform::Log::restoreDefault();
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0], "SAVEPOINT cache_unit_0");
+  EXPECT_EQ(trace[1].rfind("INSERT OR REPLACE INTO \"place\" (\"id\", \"status\", \"uuid\"", 0), 0u) << trace[1];
+  EXPECT_EQ(trace.back(), "SELECT \"gwEnabled\" FROM \"place\" WHERE \"uuid\" = ?1");
+  for (const auto& line : trace) EXPECT_EQ(line.find("place-1"), std::string::npos) << line;
 }
 
 TEST_F(CacheManagerTest, GatewayFlagOfAPlace) {

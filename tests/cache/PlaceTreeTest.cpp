@@ -1,6 +1,8 @@
 // Writing a place tree received from the cloud and reading it back: what each
 // level writes, the device-kind defaults, the reader's orders, keyless nodes,
 // and the partial result of a failed walk.
+#include <algorithm>
+
 #include "app/model/SmartBatten.hpp"
 #include "app/model/SmartFan.hpp"
 #include "cache/CacheFixture.hpp"
