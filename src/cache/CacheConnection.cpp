@@ -1,55 +1,157 @@
 #include "cache/CacheConnection.hpp"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
-std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error) {
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                 nullptr);
-  if (rc != SQLITE_OK) {
-    if (error) *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close(db);
-    return nullptr;
+#include "platform/Log.hpp"
+
+namespace {
+
+constexpr const char* kTraceChannel = "NWCache.sql";
+
+// The statement trace: one line of SQL text per statement that starts.
+int traceStatement(unsigned type, void*, void* statement, void*) {
+  if (type == SQLITE_TRACE_STMT) {
+    if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) platform::Log::write(kTraceChannel, sql);
   }
-  return std::shared_ptr<CacheConnection>(new CacheConnection(db, path));
+  return 0;
 }
 
-CacheConnection::~CacheConnection() { sqlite3_close(db_); }
+void bindAll(SQLite::Statement& statement, const std::vector<CacheConnection::Blob>& bindings) {
+  for (size_t i = 0; i < bindings.size(); ++i) {
+    const int index = static_cast<int>(i + 1);
+    if (bindings[i]) {
+      statement.bindNoCopy(index, bindings[i]->data(), static_cast<int>(bindings[i]->size()));
+    } else {
+      statement.bind(index);
+    }
+  }
+}
+
+CacheConnection::Row rowOf(SQLite::Statement& statement) {
+  CacheConnection::Row row;
+  const int count = statement.getColumnCount();
+  row.reserve(static_cast<size_t>(count));
+  for (int c = 0; c < count; ++c) {
+    SQLite::Column column = statement.getColumn(c);
+    if (column.isNull()) {
+      row.emplace_back(std::nullopt);
+      continue;
+    }
+    const auto* data = static_cast<const uint8_t*>(column.getBlob());
+    row.emplace_back(platform::Bytes(data, data + column.getBytes()));
+  }
+  return row;
+}
+
+bool failWith(std::string* error, const char* what) {
+  if (error) *error = what;
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error) {
+  try {
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                           SQLite::OPEN_FULLMUTEX);
+    // Write-ahead logging: a commit appends to one log file instead of a
+    // rollback journal written, synced and deleted. The log is synced at its
+    // checkpoints rather than at every commit: a power cut may lose the last
+    // saves of this copy of the cloud's data, never leave the file damaged.
+    db->tryExec("PRAGMA journal_mode=WAL");
+    db->tryExec("PRAGMA synchronous=NORMAL");
+    sqlite3_trace_v2(db->getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
+    return std::shared_ptr<CacheConnection>(new CacheConnection(std::move(db), path));
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  }
+}
+
+CacheConnection::CacheConnection(std::unique_ptr<SQLite::Database> db, std::string path)
+    : db_(std::move(db)), path_(std::move(path)) {}
+
+CacheConnection::~CacheConnection() = default;
+
+bool CacheConnection::forcedFailure(const std::string& sql, std::string* error) const {
+  if (!failFilter_ || !failFilter_(sql)) return false;
+  if (error) *error = "statement failed (forced by a test)";
+  return true;
+}
 
 bool CacheConnection::run(const std::string& sql, const std::vector<Blob>& bindings, std::vector<Row>* rows,
                           std::string* error) {
   std::lock_guard lock(mutex_);
-  sqlite3_stmt* statement = nullptr;
-  auto fail = [&] {
-    if (error) *error = sqlite3_errmsg(db_);
-    sqlite3_finalize(statement);
-    return false;
-  };
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) return fail();
-  for (size_t i = 0; i < bindings.size(); ++i) {
-    const int index = static_cast<int>(i + 1);
-    const int rc = bindings[i] ? sqlite3_bind_blob(statement, index, bindings[i]->data(),
-                                                   static_cast<int>(bindings[i]->size()), SQLITE_TRANSIENT)
-                               : sqlite3_bind_null(statement, index);
-    if (rc != SQLITE_OK) return fail();
-  }
-  for (;;) {
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return fail();
-    if (!rows) continue;
-    Row row;
-    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-      if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
-        row.emplace_back(std::nullopt);
-        continue;
-      }
-      const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, c));
-      const int size = sqlite3_column_bytes(statement, c);
-      row.emplace_back(platform::Bytes(data, data + size));
+  if (forcedFailure(sql, error)) return false;
+  try {
+    SQLite::Statement statement(*db_, sql);
+    bindAll(statement, bindings);
+    while (statement.executeStep()) {
+      if (rows) rows->push_back(rowOf(statement));
     }
-    rows->push_back(std::move(row));
+    return true;
+  } catch (const std::exception& e) {
+    return failWith(error, e.what());
   }
-  sqlite3_finalize(statement);
-  return true;
+}
+
+bool CacheConnection::runEach(const std::string& sql, const std::vector<std::vector<Blob>>& bindings,
+                              std::string* error) {
+  std::lock_guard lock(mutex_);
+  if (forcedFailure(sql, error)) return false;
+  try {
+    SQLite::Statement statement(*db_, sql);
+    for (const auto& values : bindings) {
+      statement.reset();
+      statement.clearBindings();
+      bindAll(statement, values);
+      while (statement.executeStep()) {
+      }
+    }
+    return true;
+  } catch (const std::exception& e) {
+    return failWith(error, e.what());
+  }
+}
+
+bool CacheConnection::transaction(const std::function<bool()>& body, std::string* error) {
+  std::lock_guard lock(mutex_);
+  // Each level has its own savepoint name, so a nested unit never releases
+  // or rolls back its parent's.
+  const std::string name = "cache_unit_" + std::to_string(savepointDepth_);
+  try {
+    db_->exec("SAVEPOINT " + name);
+  } catch (const std::exception& e) {
+    return failWith(error, e.what());
+  }
+  ++savepointDepth_;
+  bool kept = false;
+  try {
+    kept = body();
+  } catch (...) {
+    kept = false;
+  }
+  --savepointDepth_;
+  if (kept) {
+    try {
+      db_->exec("RELEASE " + name);
+      return true;
+    } catch (const std::exception& e) {
+      if (error) *error = e.what();
+    }
+  }
+  // Some errors end the transaction inside SQLite already; then there is
+  // nothing left to roll back.
+  if (!sqlite3_get_autocommit(db_->getHandle())) {
+    db_->tryExec("ROLLBACK TO " + name);
+    db_->tryExec("RELEASE " + name);
+  }
+  return false;
+}
+
+void CacheConnection::failStatementsForTesting(std::function<bool(std::string_view sql)> predicate) {
+  std::lock_guard lock(mutex_);
+  failFilter_ = std::move(predicate);
 }

@@ -1,18 +1,31 @@
 #pragma once
-// The local cache's database connection: one SQLite connection, opened once
-// per process and kept open. Besides the cache's serial queue a few readers
-// use it on their own thread, so statements run one at a time under its lock.
+// The local cache's database connection: one SQLite connection (through
+// SQLiteCpp), opened once per process and kept open.
+//
+// Threads: the cache's serial queue runs most statements, but a few readers
+// and writers use the connection on their own thread (the main thread among
+// them). Every call here takes the connection's lock, so statements run one at
+// a time; transaction() holds it for its whole body, so no other thread's
+// statement can fall inside a list write or between the queries of one tree
+// read. The lock is re-entrant: a body may call back in.
+//
 // Every cached value is an enciphered BLOB (NULL for a value the writer did
-// not have), so bindings and results are bytes or nothing.
+// not have), so bindings and results are bytes or nothing. Every statement
+// that starts to run is traced, as its SQL text without bound values, to the
+// platform log's "NWCache.sql" channel.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Bytes.hpp"
 
-struct sqlite3;
+namespace SQLite {
+class Database;
+}
 
 class CacheConnection {
  public:
@@ -35,10 +48,27 @@ class CacheConnection {
   bool run(const std::string& sql, const std::vector<Blob>& bindings = {}, std::vector<Row>* rows = nullptr,
            std::string* error = nullptr);
 
- private:
-  CacheConnection(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  // Prepares `sql` once and runs it for each list of bindings in order,
+  // stopping at the first failure. Callers wrap it in transaction().
+  bool runEach(const std::string& sql, const std::vector<std::vector<Blob>>& bindings, std::string* error = nullptr);
 
-  std::mutex mutex_;
-  sqlite3* db_;
+  // Runs `body` as one unit under the lock: inside a savepoint, which is a
+  // transaction of its own when none is open and nests inside one that is.
+  // Kept when `body` returns true, rolled back as a whole otherwise. True
+  // only when the body succeeded and its work was kept.
+  bool transaction(const std::function<bool()>& body, std::string* error = nullptr);
+
+  // Test seam: statements whose SQL the predicate accepts fail before they
+  // run, as a database error would. An empty predicate restores normal work.
+  void failStatementsForTesting(std::function<bool(std::string_view sql)> predicate);
+
+ private:
+  CacheConnection(std::unique_ptr<SQLite::Database> db, std::string path);
+  bool forcedFailure(const std::string& sql, std::string* error) const;
+
+  std::recursive_mutex mutex_;
+  std::unique_ptr<SQLite::Database> db_;
   std::string path_;
+  std::function<bool(std::string_view)> failFilter_;
+  int savepointDepth_ = 0;
 };

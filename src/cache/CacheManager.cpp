@@ -1,54 +1,74 @@
 #include "cache/CacheManager.hpp"
 
-#include <cstdio>
-
+#include "cache/CacheKeys.hpp"
+#include "cache/CacheLog.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "platform/Crypto.hpp"
-#include "platform/FileManager.hpp"
-#include "platform/Keychain.hpp"
+#include "cache/PlaceTreeReader.hpp"
+#include "cache/PlaceTreeWriter.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 
-namespace {
-
-// A fresh random UUID's text, upper case, without its dashes.
-std::string newIvText() {
-  platform::Bytes uuid = platform::crypto::randomBytes(16);
-  uuid[6] = static_cast<uint8_t>((uuid[6] & 0x0F) | 0x40);
-  uuid[8] = static_cast<uint8_t>((uuid[8] & 0x3F) | 0x80);
-  return platform::toHexUpper(uuid);
-}
-
-}  // namespace
-
 CacheManager& CacheManager::shared() { return platform::ResettableSingleton<CacheManager>::get(); }
 
-CacheManager::CacheManager() : queue_(platform::DispatchQueue::serial(kQueueLabel)) {
-  const std::string folder = platform::FileManager::nwCacheDir();
-  if (!platform::FileManager::createDirectories(folder))
-    std::printf("NWCache Store - Create Dir & File Error - %s\n", folder.c_str());
-  std::printf("NWCache Store - try Connection\n");
-  std::string error;
-  connection_ = CacheConnection::open(folder + "/" + kFileName, &error);
-  if (!connection_) std::printf("NWCache Store - Connection error %s\n", error.c_str());
+CacheManager::CacheManager()
+    : store_(std::make_unique<NWCacheStore>()), queue_(platform::DispatchQueue::serial(kQueueLabel)) {
+  connection_ = store_->connection();
 }
+
+CacheManager::~CacheManager() = default;
 
 std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   auto userUid = platform::UserDefaults::standard().object("userUid");
   if (!userUid || !userUid->isString() || userUid->asString()->empty()) return nullptr;
-  const std::string& keyText = *userUid->asString();
+  const std::string& user = *userUid->asString();
 
   std::lock_guard lock(cryptoMutex_);
-  if (crypto_ && crypto_->key() == Cryptogrpahy(keyText, {}).key()) return crypto_->isUsable() ? crypto_ : nullptr;
+  if (crypto_ && cryptoUser_ == user) return crypto_;
+  auto ivText = CacheKeys::ivText(kIvKeychainItem);
+  auto key = CacheKeys::userKey(kKeyKeychainPrefix + user);
+  if (!ivText || !key) return nullptr;
+  auto crypto = std::make_shared<Cryptogrpahy>(std::move(*key), platform::bytesOf(*ivText));
+  if (!crypto->isUsable()) return nullptr;
+  crypto_ = std::move(crypto);
+  cryptoUser_ = user;
+  return crypto_;
+}
 
-  auto& keychain = platform::Keychain::shared();
-  std::optional<std::string> ivText = keychain.string(kIvKeychainItem);
-  if (!ivText) {
-    ivText = newIvText();
-    keychain.set(kIvKeychainItem, *ivText);
+void CacheManager::setupDatabase() {
+  if (!connection_) return;
+  writeCacheLine("Setup Database and tables for CacheManager");
+  queue_->async([connection = connection_] { NWCacheStore::setupTables(*connection); });
+}
+
+void CacheManager::migrateDatabase() {
+  if (!connection_) return;
+  queue_->async([connection = connection_] { NWCacheStore::migrateTables(*connection); });
+}
+
+void CacheManager::savePlace(std::optional<Places> places, std::function<void(bool)> completion) {
+  auto crypto = connection_ ? getCrypto() : nullptr;
+  if (!crypto) {
+    if (completion) completion(false);
+    return;
   }
-  crypto_ = std::make_shared<Cryptogrpahy>(keyText, platform::bytesOf(*ivText));
-  return crypto_->isUsable() ? crypto_ : nullptr;
+  queue_->async([connection = connection_, crypto, places = std::move(places), completion = std::move(completion)] {
+    const bool written = PlaceTreeWriter::write(*connection, places, *crypto);
+    if (completion) completion(written);
+  });
+}
+
+void CacheManager::fetchPlaceTree(const std::string& placeUid,
+                                  std::function<void(std::optional<Places>)> completion) {
+  auto crypto = connection_ ? getCrypto() : nullptr;
+  if (!crypto) {
+    if (completion) completion(std::nullopt);
+    return;
+  }
+  writeCacheLine("db path is " + connection_->description());
+  queue_->async([connection = connection_, crypto, placeUid, completion = std::move(completion)] {
+    auto places = PlaceTreeReader::read(*connection, placeUid, *crypto);
+    if (completion) completion(std::move(places));
+  });
 }
 
 void CacheManager::updatePlaceGateway(const std::shared_ptr<CacheConnection>& connection, int64_t gwEnabled,

@@ -1,20 +1,35 @@
 #pragma once
 // The local cache's one entry for the rest of the application: the shared
-// manager owns the database connection, the serial queue on which all cache
-// work runs, and the value cipher of the signed-in user.
+// manager owns the store with its database connection, the serial queue on
+// which all cache work runs, and the value cipher of the signed-in user.
 //
 // The database is the file "KastrelSS.sqlite3" in the home folder's NWCache/,
 // opened once when the manager is made; when it cannot be opened the
 // connection stays absent for the life of the process and cache work is
 // skipped. "The cache is open" means a connection and a cipher.
+//
+// Threads: any thread may call the manager. The connection and the store are
+// set once at creation; the cipher is replaced under its own lock when the
+// signed-in user changes, and a cipher handed out stays valid for the tasks
+// that hold it. Completions run on the cache queue unless said otherwise.
+//
+// Transitions (the manager's own state):
+//   not created -> created, connection present or absent   shared()
+//   no cipher -> cipher of user A                          getCrypto()
+//   cipher of user A -> cipher of user B                   getCrypto()
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cache/CacheConnection.hpp"
 #include "cache/Cryptogrpahy.hpp"
 #include "platform/Dispatch.hpp"
+
+class NWCacheStore;
+struct Place;
 
 class CacheManager {
  public:
@@ -22,18 +37,38 @@ class CacheManager {
   static constexpr const char* kQueueLabel = "com.kastrel.cacheManager";
   // The keychain item holding the IV text, shared by every user of the phone.
   static constexpr const char* kIvKeychainItem = "cryptography-iv";
+  // Keychain items holding each user's cache key, followed by the user id.
+  static constexpr const char* kKeyKeychainPrefix = "cryptography-key.";
+
+  using Places = std::vector<std::shared_ptr<Place>>;
 
   static CacheManager& shared();
 
   // Absent when the database could not be opened.
   const std::shared_ptr<CacheConnection>& connection() const { return connection_; }
+  const NWCacheStore& cacheStore() const { return *store_; }
   platform::DispatchQueue& cacheDispatchQueue() const { return *queue_; }
 
   // The cipher of the signed-in user (user default "userUid"); nothing while
-  // no user id is stored, or when the id or the IV cannot make an AES key.
-  // The IV text is made once (32 upper-case hexadecimal digits of a random
-  // UUID) and kept in the keychain.
+  // no user id is stored, and nothing when the key material cannot be had.
+  // Each user has a random 256-bit key, made on first use and kept in the
+  // keychain; the IV text (32 upper-case hexadecimal digits of a random UUID)
+  // is made once for the phone and kept in the keychain too.
   std::shared_ptr<Cryptogrpahy> getCrypto();
+
+  // Queue the creation of every table (after a sign-in), or the migration of
+  // an older file (at launch). Without a connection, nothing.
+  void setupDatabase();
+  void migrateDatabase();
+
+  // Queues the writing of a whole place tree (PlaceTreeWriter); the
+  // completion learns whether every list was written. When the cache is not
+  // open, nothing is queued and the completion is called at once with false.
+  void savePlace(std::optional<Places> places, std::function<void(bool)> completion);
+
+  // Queues the reading of one place tree (PlaceTreeReader). When the cache is
+  // not open, the completion is called at once with nothing.
+  void fetchPlaceTree(const std::string& placeUid, std::function<void(std::optional<Places>)> completion);
 
   // Writes the place's gateway flag (NWCacheStore::updatePlaceGateway) and
   // then calls the completion. Runs on the calling thread; callers queue it on
@@ -43,10 +78,13 @@ class CacheManager {
                                  const std::function<void()>& completion);
 
   CacheManager();
+  ~CacheManager();
 
  private:
   std::shared_ptr<CacheConnection> connection_;
+  std::unique_ptr<NWCacheStore> store_;
   std::shared_ptr<platform::DispatchQueue> queue_;
   std::mutex cryptoMutex_;
+  std::string cryptoUser_;
   std::shared_ptr<Cryptogrpahy> crypto_;
 };

@@ -1,22 +1,18 @@
 #include "cache/Cryptogrpahy.hpp"
 
-#include <charconv>
-
+#include "cache/CacheValueText.hpp"
 #include "platform/Crypto.hpp"
 
 namespace {
-constexpr size_t kBlock = 16;
+constexpr size_t kAesBlockBytes = 16;
 }  // namespace
 
-Cryptogrpahy::Cryptogrpahy(std::string_view keyText, platform::Bytes iv) : iv_(std::move(iv)) {
-  for (char c : keyText) {
-    if (c != '-') key_.push_back(static_cast<uint8_t>(c));
-  }
-  if (iv_.size() > kBlock) iv_.resize(kBlock);
+Cryptogrpahy::Cryptogrpahy(platform::Bytes key, platform::Bytes iv) : key_(std::move(key)), iv_(std::move(iv)) {
+  if (iv_.size() > kAesBlockBytes) iv_.resize(kAesBlockBytes);
 }
 
 bool Cryptogrpahy::isUsable() const {
-  return (key_.size() == 16 || key_.size() == 24 || key_.size() == 32) && iv_.size() == kBlock;
+  return (key_.size() == 16 || key_.size() == 24 || key_.size() == 32) && iv_.size() == kAesBlockBytes;
 }
 
 std::optional<platform::Bytes> Cryptogrpahy::encrypt(std::string_view text) const {
@@ -33,24 +29,6 @@ std::optional<std::string> Cryptogrpahy::decrypt(const std::optional<platform::B
 
 std::optional<int64_t> Cryptogrpahy::decryptInt(const std::optional<platform::Bytes>& stored) const {
   auto text = decrypt(stored);
-  if (!text || text->empty()) return std::nullopt;
-  return integerFromText(*text);
-}
-
-std::optional<int64_t> Cryptogrpahy::integerFromText(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  // Read with the sign so that the most negative value fits.
-  std::string digits = (negative ? "-" : "") + std::string(text);
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
+  if (!text) return std::nullopt;
+  return CacheValueText::integerFromText(*text);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The cache's value cipher. Every cached value is written as text, enciphered
-// with AES-CBC and PKCS#7 padding under the signed-in user's key, and stored
-// as the bare ciphertext. With the key and the IV fixed, the same text always
-// gives the same bytes, which is what lets a query compare an enciphered
-// column with an enciphered value.
-//   key: the UTF-8 bytes of the user id with every "-" removed (a 36-character
-//        UUID text gives 32 bytes: AES-256);
-//   iv:  the first 16 of the IV bytes handed in.
-// The object never changes after it is made; calls may overlap.
+// with AES-CBC and PKCS#7 padding, and stored as the bare ciphertext (no
+// header, no IV, no tag): a text of n bytes gives 16 * (n / 16 + 1) bytes.
+// With the key and the IV fixed, the same text always gives the same bytes,
+// which is what lets a query compare an enciphered column with an enciphered
+// value and what makes ORDER BY on such a column follow the ciphertext.
+//   key: the user's 32 random key bytes (AES-256), kept in the keychain;
+//   iv:  the first 16 of the IV bytes handed in (the ASCII of the keychain's
+//        IV text).
+// The object never changes after it is made and keeps no cipher context, so
+// any thread may use one object at the same time as others.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +19,7 @@
 
 class Cryptogrpahy {
  public:
-  Cryptogrpahy(std::string_view keyText, platform::Bytes iv);
+  Cryptogrpahy(platform::Bytes key, platform::Bytes iv);
 
   // Whether the key and IV can drive AES (16, 24 or 32 key bytes; at least 16
   // IV bytes). An object that cannot must not be used.
@@ -28,13 +30,11 @@ class Cryptogrpahy {
   std::optional<platform::Bytes> encrypt(std::string_view text) const;
   // The text of stored bytes; nothing for NULL, a length that is not a
   // multiple of 16 or padding that does not check out. An empty plaintext
-  // gives the empty text.
+  // gives the empty text; other bytes are taken as UTF-8 as they stand.
   std::optional<std::string> decrypt(const std::optional<platform::Bytes>& stored) const;
   // decrypt, then the text as a signed 64-bit decimal integer (an optional
   // "+" or "-" and digits only); nothing otherwise.
   std::optional<int64_t> decryptInt(const std::optional<platform::Bytes>& stored) const;
-
-  static std::optional<int64_t> integerFromText(std::string_view text);
 
  private:
   platform::Bytes key_;

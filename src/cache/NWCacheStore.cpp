@@ -1,42 +1,103 @@
 #include "cache/NWCacheStore.hpp"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "cache/CacheConnection.hpp"
-#include "cache/Cryptogrpahy.hpp"
+#include <filesystem>
+
+#include "cache/CacheLog.hpp"
+#include "cache/CacheRecords.hpp"
+#include "platform/FileManager.hpp"
 
 namespace {
 
-// The cache's messages go to the device console (standard output).
-void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
+// The store file holds the user's places and devices: only its owner may
+// read or write it. SQLite gives its journal the same mode.
+void makeStoreFilePrivate(const std::string& path) { ::chmod(path.c_str(), 0600); }
+
+// Creates an empty file when none is there; its outcome is of no matter, as
+// opening the connection creates a missing file as well.
+void createEmptyFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
 
 }  // namespace
 
-bool NWCacheStore::createPlaceTable(CacheConnection& connection) {
-  return connection.run(
-      "CREATE TABLE IF NOT EXISTS \"place\" (\"id\" BLOB, \"status\" BLOB, \"uuid\" BLOB UNIQUE, \"userUid\" BLOB, "
-      "\"templateUid\" BLOB, \"description\" BLOB, \"createdTime\" BLOB, \"modifiedTime\" BLOB, \"name\" BLOB, "
-      "\"createdOn\" BLOB, \"modifiedOn\" BLOB, \"createdBy\" BLOB, \"submittedTime\" BLOB, \"gwEnabled\" BLOB)");
+NWCacheStore::NWCacheStore() : applicationSupportPath_(platform::FileManager::home()) {
+  const std::string folder = applicationSupportPath_ + "/" + kFolderName;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    writeCacheLine("NWCache Store - Create Dir & File Error - " + ec.message());
+  } else {
+    createEmptyFile(filePath());
+    makeStoreFilePrivate(filePath());
+  }
+  writeCacheLine("NWCache Store - try Connection");
+  std::string error;
+  connection_ = CacheConnection::open(filePath(), &error);
+  if (!connection_) {
+    writeCacheLine("NWCache Store - Connection error " + error);
+    return;
+  }
+  makeStoreFilePrivate(filePath());
+}
+
+std::string NWCacheStore::filePath() const {
+  return applicationSupportPath_ + "/" + kFolderName + "/" + kFileName;
+}
+
+std::shared_ptr<Place> NWCacheStore::placeFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::place().fromRow(row, crypto);
+}
+
+std::shared_ptr<Floor> NWCacheStore::floorFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::floor().fromRow(row, crypto);
+}
+
+std::shared_ptr<Room> NWCacheStore::roomFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::room().fromRow(row, crypto);
+}
+
+std::shared_ptr<SmartDevice> NWCacheStore::smartDeviceFromRow(const CacheConnection::Row& row,
+                                                              const Cryptogrpahy& crypto) {
+  return CacheRecords::switchboard().fromRow(row, crypto);
+}
+
+std::shared_ptr<::Device> NWCacheStore::deviceFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::device().fromRow(row, crypto);
+}
+
+std::shared_ptr<GatewayDevice> NWCacheStore::gatewayFromRow(const CacheConnection::Row& row,
+                                                            const Cryptogrpahy& crypto) {
+  return CacheRecords::gateway().fromRow(row, crypto);
+}
+
+std::shared_ptr<WifiFan> NWCacheStore::wifiFanFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::wifiFan().fromRow(row, crypto);
 }
 
 std::optional<int64_t> NWCacheStore::fetchGatewayEnabled(CacheConnection& connection, const std::string& placeUuid,
                                                          const Cryptogrpahy& crypto) {
-  std::vector<CacheConnection::Row> rows;
   const auto uuid = crypto.encrypt(placeUuid);
-  const bool ok = uuid ? connection.run("SELECT \"gwEnabled\" FROM \"place\" WHERE \"uuid\" = ?1", {uuid}, &rows)
-                       : connection.run("SELECT \"gwEnabled\" FROM \"place\" WHERE \"uuid\" IS NULL", {}, &rows);
-  if (!ok || rows.empty() || rows.front().empty()) return std::nullopt;
+  if (!uuid) return std::nullopt;
+  std::vector<CacheConnection::Row> rows;
+  if (!connection.run("SELECT \"gwEnabled\" FROM \"place\" WHERE \"uuid\" = ?1", {uuid}, &rows) || rows.empty() ||
+      rows.front().empty())
+    return std::nullopt;
   return crypto.decryptInt(rows.front().front());
 }
 
-void NWCacheStore::updatePlaceGateway(CacheConnection& connection, int64_t gwEnabled, const std::string& placeUuid,
+bool NWCacheStore::updatePlaceGateway(CacheConnection& connection, int64_t gwEnabled, const std::string& placeUuid,
                                       const Cryptogrpahy& crypto) {
-  const auto value = crypto.encrypt(std::to_string(gwEnabled));
   const auto uuid = crypto.encrypt(placeUuid);
+  if (!uuid) return false;
+  const auto value = crypto.encrypt(CacheValueText::fromInteger(gwEnabled));
   std::string error;
-  const bool ok = uuid ? connection.run("UPDATE \"place\" SET \"gwEnabled\" = ?1 WHERE \"uuid\" = ?2", {value, uuid},
-                                        nullptr, &error)
-                       : connection.run("UPDATE \"place\" SET \"gwEnabled\" = ?1 WHERE \"uuid\" IS NULL", {value},
-                                        nullptr, &error);
-  printLine(ok ? "NWCache - Update successful Place" : "NWCache - Update error Place " + error);
+  const bool ok =
+      connection.run("UPDATE \"place\" SET \"gwEnabled\" = ?1 WHERE \"uuid\" = ?2", {value, uuid}, nullptr, &error);
+  writeCacheLine(ok ? "NWCache - Update successful Place" : "NWCache - Update error Place " + error);
+  return ok;
 }

@@ -1,29 +1,124 @@
 #pragma once
-// The cache's row operations on the place table. Values are compared and
-// stored enciphered (Cryptogrpahy); an empty place uuid enciphers to nothing
-// and so matches only rows whose uuid is NULL.
+// The cache's store: the database file "KastrelSS.sqlite3" in the home
+// folder's NWCache/, its one connection, and every statement run on it.
+//
+// An NWCacheStore object finds the folder, creates it and the file (readable
+// by the owner only) and opens the connection, once per process; it never
+// reopens or closes it. The operations are static: each takes the open
+// connection first and, where it stores or compares values, the user's cipher
+// last. Values are stored and compared enciphered (Cryptogrpahy), so a filter
+// on a column compares it with the enciphered wanted value.
+//
+// Threads: the operations run on the caller's thread, which is the cache
+// queue except for the few direct readers and writers (fetchGatewayEnabled,
+// updatePlaceGateway); the connection serialises them. A lookup or update
+// whose key is absent or empty runs no statement: it would otherwise match
+// every row whose key is NULL.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-class CacheConnection;
+#include "cache/CacheConnection.hpp"
+
+struct Place;
+struct Floor;
+struct Room;
+struct SmartDevice;
+struct Device;  // named ::Device below: screens bring a widget class of the same name into scope
+class SmartBatten;
+class SmartFan;
+class GatewayDevice;
+class WifiFan;
 class Cryptogrpahy;
+struct CacheTable;
 
 class NWCacheStore {
  public:
-  // Creates the table `place` (14 BLOB columns, `uuid` UNIQUE) when missing.
-  static bool createPlaceTable(CacheConnection& connection);
+  static constexpr double kVersion = 1.0;
+  static constexpr const char* kFileName = "KastrelSS.sqlite3";
+  static constexpr const char* kFolderName = "NWCache";
 
-  // The place's gateway flag `gwEnabled`, deciphered; nothing when no row has
-  // the uuid, the value is NULL or does not decode, or on a database error.
-  // May be called on any thread.
+  template <typename T>
+  using List = std::vector<std::shared_ptr<T>>;
+
+  // Creates the folder and an empty file when missing, then opens the
+  // connection; failures are logged and leave connection() absent.
+  NWCacheStore();
+  const std::string& applicationSupportPath() const { return applicationSupportPath_; }
+  std::string filePath() const;
+  const std::shared_ptr<CacheConnection>& connection() const { return connection_; }
+
+  // --- Schema: creating tables and bringing older files up to date. Each
+  // step looks at the file itself; running either sequence again changes
+  // nothing.
+  // Creates every table, and the columns later layouts added.
+  static void setupTables(CacheConnection& connection);
+  // Adds the columns older files lack and the tables they may not have.
+  static void migrateTables(CacheConnection& connection);
+  // Creates one table of CacheSchema when missing, logs its line ("NWCache -
+  // PlaceData table created", or its failure prefix and the description), and
+  // runs its column step (place, switchboards). True when the CREATE ran.
+  static bool createTable(CacheConnection& connection, const CacheTable& table);
+  static bool createPlaceTable(CacheConnection& connection);
+  // Silent: a failed test counts as absent, a failed addition is dropped.
+  static void addPlaceGatewayColumn(CacheConnection& connection);
+  static void addSwitchboardColumns(CacheConnection& connection);
+  static bool columnExists(CacheConnection& connection, const std::string& column, const std::string& table);
+
+  // --- Row writers: one INSERT OR REPLACE per table, run for every object
+  // of the list in one transaction; a failing row rolls the whole list back.
+  // An empty list writes nothing and succeeds. Each logs one line and
+  // returns whether the list was written.
+  static bool insertPlaces(CacheConnection& connection, const List<Place>& places, const Cryptogrpahy& crypto);
+  // Only floors with at least one room that has switch boards.
+  static bool insertFloors(CacheConnection& connection, const List<Floor>& floors, const Cryptogrpahy& crypto);
+  static bool insertRooms(CacheConnection& connection, const List<Room>& rooms, const Cryptogrpahy& crypto);
+  static bool insertSwitchboards(CacheConnection& connection, const List<SmartDevice>& boards,
+                                 const Cryptogrpahy& crypto);
+  static bool insertDevices(CacheConnection& connection, const List<::Device>& loads, const Cryptogrpahy& crypto);
+  static bool insertBattens(CacheConnection& connection, const List<SmartBatten>& battens, const Cryptogrpahy& crypto);
+  static bool insertFans(CacheConnection& connection, const List<SmartFan>& fans, const Cryptogrpahy& crypto);
+  static bool insertGateways(CacheConnection& connection, const List<GatewayDevice>& gateways,
+                             const Cryptogrpahy& crypto);
+  static bool insertWifiFans(CacheConnection& connection, const List<WifiFan>& fans, const Cryptogrpahy& crypto);
+  // insertWifiFans with its outcome handed to `completion`; an empty list
+  // gives false.
+  static void saveWifiFans(CacheConnection& connection, const List<WifiFan>& fans, const Cryptogrpahy& crypto,
+                           const std::function<void(bool)>& completion);
+  // Whether a room belongs in the place tree's room step: it has switch
+  // boards, or its type reads "smartloads" once blanks go and case is folded.
+  static bool roomQualifies(const Room& room);
+
+  // --- Row readers: one new object per row of CacheRecordMap::selectSql().
+  static std::shared_ptr<Place> placeFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<Floor> floorFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<Room> roomFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<SmartDevice> smartDeviceFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<::Device> deviceFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<GatewayDevice> gatewayFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<WifiFan> wifiFanFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+
+  // --- The place tree (PlaceTreeReader): the place with its floors (last
+  // written first), rooms, switch boards and their loads, gateways and Wi-Fi
+  // fans. A database error ends the walk and gives what was read so far.
+  static List<Place> fetchPlaceTree(CacheConnection& connection, const std::string& placeUid,
+                                    const Cryptogrpahy& crypto);
+
+  // --- The place's gateway flag. Both may be called on any thread.
+  // The deciphered `gwEnabled`; nothing when no row has the uuid, the value
+  // is NULL or does not decode, or on a database error.
   static std::optional<int64_t> fetchGatewayEnabled(CacheConnection& connection, const std::string& placeUuid,
                                                     const Cryptogrpahy& crypto);
-
   // Stores the flag (callers pass 1 or 0) in the place row with that uuid and
-  // prints "NWCache - Update successful Place", or on a database error
-  // "NWCache - Update error Place " with its description.
-  static void updatePlaceGateway(CacheConnection& connection, int64_t gwEnabled, const std::string& placeUuid,
+  // logs "NWCache - Update successful Place", or on a database error
+  // "NWCache - Update error Place " with its description. True when stored.
+  static bool updatePlaceGateway(CacheConnection& connection, int64_t gwEnabled, const std::string& placeUuid,
                                  const Cryptogrpahy& crypto);
+
+ private:
+  std::string applicationSupportPath_;
+  std::shared_ptr<CacheConnection> connection_;
 };

@@ -1,93 +1,212 @@
-// The cache manager's stand-in: the database under the home folder, the
-// user's cipher with its IV kept in the keychain, and the place's gateway
-// flag.
-#include <gtest/gtest.h>
+// The cache manager and its store: the database file under the home folder,
+// private to its owner; the connection failure path; the user's cipher with
+// its key and IV kept in the keychain; the queued schema tasks; and the
+// place's gateway flag that the utilities read and write.
+#include <sys/stat.h>
 
-#include <string>
+#include <algorithm>
+#include <filesystem>
 
-#include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
+#include "cache/CacheFixture.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
-#include "platform/UserDefaults.hpp"
-#include "support/AppTest.hpp"
+#include "platform/Singletons.hpp"
 
 namespace {
 
-const std::string kUserA = "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab";
-const std::string kUserB = "0a1b2c3d-7d4a-4e2b-9c3d-0123456789ab";
+using namespace cache_test;
 
-class CacheManagerTest : public razad_test::AppTest {
- protected:
-  CacheManager& cache() { return CacheManager::shared(); }
-};
+class CacheManagerTest : public CacheTest {};
 
-TEST_F(CacheManagerTest, OpensItsDatabaseInTheCacheFolder) {
+TEST_F(CacheManagerTest, FirstLaunchMakesTheFolderAndAPrivateFile) {
   ASSERT_TRUE(cache().connection());
-  EXPECT_EQ(cache().connection()->description(), platform::FileManager::nwCacheDir() + "/KastrelSS.sqlite3");
-  EXPECT_TRUE(platform::FileManager::exists(cache().connection()->description()));
+  const std::string path = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  EXPECT_EQ(cache().connection()->description(), path);
+  EXPECT_EQ(cache().cacheStore().filePath(), path);
   EXPECT_EQ(cache().cacheDispatchQueue().label(), "com.kastrel.cacheManager");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(logLines(), std::vector<std::string>{"NWCache Store - try Connection"});
+  // The write-ahead log that SQLite keeps beside it is as private.
+  signIn();
+  cache().setupDatabase();
+  drain();
+  ASSERT_EQ(::stat((path + "-wal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(CacheManagerTest, AnExistingFileIsReopenedAndMadePrivate) {
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(platform::FileManager::writeAtomically(folder + "/KastrelSS.sqlite3", "", 0644));
+  ASSERT_TRUE(cache().connection());
+  struct stat st {};
+  ASSERT_EQ(::stat((folder + "/KastrelSS.sqlite3").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(CacheManagerTest, WithoutAConnectionNothingIsQueuedAndCallersHearAtOnce) {
+  // A folder where the file should be: SQLite cannot open it.
+  std::filesystem::create_directories(platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3");
+  signIn();
+  EXPECT_FALSE(cache().connection());
+  const auto lines = logLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "NWCache Store - try Connection");
+  EXPECT_EQ(lines[1].rfind("NWCache Store - Connection error ", 0), 0u) << lines[1];
+
+  clearLog();
+  cache().setupDatabase();
+  cache().migrateDatabase();
+  std::optional<bool> saved;
+  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+  EXPECT_EQ(saved, false);  // on the calling thread, before returning
+  bool fetched = false;
+  cache().fetchPlaceTree("place-1", [&](std::optional<CacheManager::Places> places) {
+    fetched = true;
+    EXPECT_FALSE(places);
+  });
+  EXPECT_TRUE(fetched);
+  drain();
+  EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(CacheManagerTest, NoCipherWithoutAUserAndNoKeychainAccess) {
   EXPECT_EQ(cache().getCrypto(), nullptr);
   EXPECT_FALSE(platform::Keychain::shared().contains(CacheManager::kIvKeychainItem));
+  std::optional<bool> saved;
+  cache().savePlace(CacheManager::Places{}, [&](bool ok) { saved = ok; });
+  EXPECT_EQ(saved, false);
 }
 
-TEST_F(CacheManagerTest, TheIvIsMadeOnceAndSharedByEveryUser) {
-  platform::UserDefaults::standard().set("userUid", kUserA);
+TEST_F(CacheManagerTest, EachUserHasARandomKeyAndTheIvIsSharedByAll) {
+  signIn(kUserA);
   auto first = cache().getCrypto();
   ASSERT_TRUE(first);
-  auto iv = platform::Keychain::shared().string(CacheManager::kIvKeychainItem);
+  auto& keychain = platform::Keychain::shared();
+  auto iv = keychain.string(CacheManager::kIvKeychainItem);
   ASSERT_TRUE(iv);
   EXPECT_EQ(iv->size(), 32u);
   EXPECT_EQ(iv->find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  auto keyA = keychain.data(CacheManager::kKeyKeychainPrefix + kUserA);
+  ASSERT_TRUE(keyA);
+  EXPECT_EQ(keyA->size(), 32u);
+  EXPECT_EQ(first->key(), *keyA);
+  EXPECT_NE(first->key(), platform::bytesOf("5b2f3c1e7d4a4e2b9c3d0123456789ab"));  // not the user id
   EXPECT_EQ(cache().getCrypto(), first);  // same user, same cipher
 
-  platform::UserDefaults::standard().set("userUid", kUserB);
+  signIn(kUserB);
   auto second = cache().getCrypto();
   ASSERT_TRUE(second);
-  EXPECT_NE(second, first);
-  EXPECT_EQ(platform::Keychain::shared().string(CacheManager::kIvKeychainItem), iv);
+  EXPECT_NE(second->key(), first->key());
+  EXPECT_EQ(keychain.string(CacheManager::kIvKeychainItem), iv);
   EXPECT_NE(second->encrypt("abc"), first->encrypt("abc"));
+
+  signIn(kUserA);  // back to A: A's own key again
+  EXPECT_EQ(cache().getCrypto()->key(), *keyA);
+}
+
+TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesLeavesTheCacheClosed) {
+  signIn();
+  platform::Keychain::shared().set(CacheManager::kIvKeychainItem, "0123");  // shorter than a block
+  EXPECT_EQ(cache().getCrypto(), nullptr);
+  platform::Keychain::shared().set(CacheManager::kIvKeychainItem, "0123456789ABCDEF0123456789ABCDEF");
+  platform::Keychain::shared().setData(CacheManager::kKeyKeychainPrefix + kUserA, platform::Bytes(5, 1));
+  EXPECT_EQ(cache().getCrypto(), nullptr);
+}
+
+TEST_F(CacheManagerTest, WhatOneLaunchWroteTheNextReadsBack) {
+  signIn();
+  cache().setupDatabase();
+  std::optional<bool> saved;
+  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+  drain();
+  EXPECT_EQ(saved, true);
+
+  platform::Singletons::resetAll();  // a new launch on the same home folder
+  platform::Keychain::shared().reload();
+  platform::UserDefaults::standard().reload();
+  cache().migrateDatabase();
+  std::optional<CacheManager::Places> read;
+  cache().fetchPlaceTree("place-1", [&](std::optional<CacheManager::Places> places) { read = std::move(places); });
+  drain();
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 1u);
+  EXPECT_EQ(read->front()->name, "Home");
+}
+
+TEST_F(CacheManagerTest, SchemaTasksRunInSubmissionOrderOnTheQueue) {
+  signIn();
+  cache().setupDatabase();
+  cache().setupDatabase();
+  drain();
+  const auto lines = logLines();
+  const auto announced = std::find(lines.begin(), lines.end(), "Setup Database and tables for CacheManager");
+  const auto created = std::find(lines.begin(), lines.end(), "NWCache - PlaceData table created");
+  EXPECT_LT(announced, created);  // written on the caller's thread before the task runs
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Setup Database and tables for CacheManager"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "NWCache - PlaceData table created"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "NWCache - Wifi fan table created"), 2);
+}
+
+TEST_F(CacheManagerTest, EveryStatementIsTracedWithoutItsValues) {
+  openCache();
+  std::vector<std::string> trace;
+  platform::Log::setSink([&](std::string_view channel, std::string_view message) {
+    if (channel == "NWCache.sql") trace.emplace_back(message);
+  });
+  ASSERT_TRUE(NWCacheStore::insertPlaces(db(), {place({})}, crypto()));
+  NWCacheStore::fetchGatewayEnabled(db(), "place-1", crypto());
+  platform::Log::restoreDefault();
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ(trace[0], "SAVEPOINT cache_unit_0");
+  EXPECT_EQ(trace[1].rfind("INSERT OR REPLACE INTO \"place\" (\"id\", \"status\", \"uuid\"", 0), 0u) << trace[1];
+  EXPECT_EQ(trace.back(), "SELECT \"gwEnabled\" FROM \"place\" WHERE \"uuid\" = ?1");
+  for (const auto& line : trace) EXPECT_EQ(line.find("place-1"), std::string::npos) << line;
 }
 
 TEST_F(CacheManagerTest, GatewayFlagOfAPlace) {
-  platform::UserDefaults::standard().set("userUid", kUserA);
-  auto crypto = cache().getCrypto();
+  openCache();
   auto connection = cache().connection();
-  ASSERT_TRUE(crypto && connection);
-  ASSERT_TRUE(NWCacheStore::createPlaceTable(*connection));
+  auto cipher = cache().getCrypto();
   ASSERT_TRUE(connection->run("INSERT INTO place (uuid, name) VALUES (?1, ?2)",
-                              {crypto->encrypt("place-1"), crypto->encrypt("Home")}));
+                              {cipher->encrypt("place-1"), cipher->encrypt("Home")}));
 
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *crypto), std::nullopt);  // NULL column
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-2", *crypto), std::nullopt);  // no such place
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *cipher), std::nullopt);  // NULL column
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-2", *cipher), std::nullopt);  // no such place
 
   bool completed = false;
-  CacheManager::updatePlaceGateway(connection, 1, "place-1", crypto, [&] { completed = true; });
+  CacheManager::updatePlaceGateway(connection, 1, "place-1", cipher, [&] { completed = true; });
   EXPECT_TRUE(completed);
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *crypto), 1);
-  NWCacheStore::updatePlaceGateway(*connection, 0, "place-1", *crypto);
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *crypto), 0);
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *cipher), 1);
+  EXPECT_TRUE(NWCacheStore::updatePlaceGateway(*connection, 0, "place-1", *cipher));
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *cipher), 0);
 
-  // The empty uuid matches only rows without one: no place changes.
-  NWCacheStore::updatePlaceGateway(*connection, 1, "", *crypto);
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *crypto), 0);
+  // An empty uuid runs no statement: a place row without uuid keeps its flag.
+  ASSERT_TRUE(connection->run("INSERT INTO place (name, gwEnabled) VALUES (?1, ?2)",
+                              {cipher->encrypt("Nameless"), cipher->encrypt("0")}));
+  clearLog();
+  EXPECT_FALSE(NWCacheStore::updatePlaceGateway(*connection, 1, "", *cipher));
+  EXPECT_TRUE(logLines().empty());
+  EXPECT_EQ(rows("SELECT gwEnabled FROM place WHERE uuid IS NULL").front().front(), cipher->encrypt("0"));
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "", *cipher), std::nullopt);
 
   // Under another user's key the row is not found.
-  platform::UserDefaults::standard().set("userUid", kUserB);
+  signIn(kUserB);
   EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *cache().getCrypto()), std::nullopt);
 }
 
 TEST_F(CacheManagerTest, ADatabaseErrorReadsAsNoFlag) {
-  platform::UserDefaults::standard().set("userUid", kUserA);
-  auto crypto = cache().getCrypto();
+  signIn();
+  auto cipher = cache().getCrypto();
   // No place table yet.
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*cache().connection(), "place-1", *crypto), std::nullopt);
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*cache().connection(), "place-1", *cipher), std::nullopt);
   bool completed = false;
-  CacheManager::updatePlaceGateway(cache().connection(), 1, "place-1", crypto, [&] { completed = true; });
+  CacheManager::updatePlaceGateway(cache().connection(), 1, "place-1", cipher, [&] { completed = true; });
   EXPECT_TRUE(completed);
+  EXPECT_EQ(logLines().back().rfind("NWCache - Update error Place ", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "cache/CacheKeys.hpp"
+
+#include "platform/Crypto.hpp"
+#include "platform/Keychain.hpp"
+
+namespace {
+
+// A fresh random (version 4) UUID's text, upper case, without its dashes.
+std::string newUuidHex() {
+  platform::Bytes uuid = platform::crypto::randomBytes(16);
+  uuid[6] = static_cast<uint8_t>((uuid[6] & 0x0F) | 0x40);
+  uuid[8] = static_cast<uint8_t>((uuid[8] & 0x3F) | 0x80);
+  return platform::toHexUpper(uuid);
+}
+
+}  // namespace
+
+std::optional<std::string> CacheKeys::ivText(const std::string& item) {
+  auto& keychain = platform::Keychain::shared();
+  if (auto stored = keychain.string(item)) return stored;
+  std::string made = newUuidHex();
+  if (!keychain.set(item, made)) return std::nullopt;
+  return made;
+}
+
+std::optional<platform::Bytes> CacheKeys::userKey(const std::string& item) {
+  auto& keychain = platform::Keychain::shared();
+  if (auto stored = keychain.data(item)) return stored;
+  platform::Bytes made = platform::crypto::randomBytes(kUserKeyBytes);
+  if (!keychain.setData(item, made)) return std::nullopt;
+  return made;
+}

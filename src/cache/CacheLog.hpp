@@ -1,0 +1,11 @@
+#pragma once
+// The cache's diagnostic lines ("NWCache - ...") go to the platform log's
+// "NWCache" channel, never to standard output. They never carry a value of
+// the cache: no key, no deciphered text.
+#include <string_view>
+
+#include "platform/Log.hpp"
+
+inline constexpr const char* kCacheLogChannel = "NWCache";
+
+inline void writeCacheLine(std::string_view line) { platform::Log::write(kCacheLogChannel, line); }

@@ -1,0 +1,34 @@
+#pragma once
+// Reads one place from the cache with everything below it, depth first:
+// the place row, its floors, each floor's rooms, each room's switch boards
+// and, for each switch board, its loads, the gateway rows with its mesh
+// device id and the Wi-Fi fan rows whose MAC address is its hardware uid.
+//
+// Orders: rooms by `id` and loads by `ordinal`, which compare the enciphered
+// bytes (fixed for one key, but not numeric); switch boards, gateways and
+// Wi-Fi fans in row order; floors last written first.
+//
+// A node whose key is absent or empty gets empty child lists: a NULL key
+// would collect every row without one. The loads of the place, the gateways
+// and the Wi-Fi fans are each read with one query, on the first switch board
+// that asks, and handed out by key. Any failing
+// query ends the walk: the places read so far are returned, each with the
+// floors finished before the failure, in row order. The walk is one read
+// transaction holding the connection, so it sees no half-done write of
+// another thread.
+//
+// Runs on the caller's thread: the cache queue.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/model/Place.hpp"
+#include "cache/CacheConnection.hpp"
+#include "cache/Cryptogrpahy.hpp"
+
+class PlaceTreeReader {
+ public:
+  using Places = std::vector<std::shared_ptr<Place>>;
+
+  static Places read(CacheConnection& connection, const std::string& placeUid, const Cryptogrpahy& crypto);
+};
