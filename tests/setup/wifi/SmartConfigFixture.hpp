@@ -59,7 +59,10 @@ class SmartConfigFixture : public AppTest {
     Settings::set("smartconfig.listenAddress4", "127.0.0.1");
     Settings::set("smartconfig.listenAddress6", "::1");
     Settings::set("smartconfig.portListening4", std::to_string(freeUdpPort()));
-    scaleWindows(/*sendingMs=*/400, /*receivingMs=*/150);
+    // A run ends as soon as the devices it waits for have answered; the
+    // sending window only bounds a machine under load, where a device needs
+    // longer to hear the whole sequence.
+    scaleWindows(/*sendingMs=*/3000, /*receivingMs=*/150);
   }
 
   void TearDown() override {

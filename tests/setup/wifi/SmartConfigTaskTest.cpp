@@ -125,6 +125,7 @@ TEST_F(SmartConfigTaskTest, OneDeviceAnsweringEndsTheRunWithoutTheFinalWait) {
 }
 
 TEST_F(SmartConfigTaskTest, NobodyAnsweringSendsTheWholeWindowThenWaits) {
+  scaleWindows(/*sendingMs=*/400, /*receivingMs=*/150);
   sim::SimWifiDevice quiet;
   quiet.silent = true;
   auto& device = startDevices({false, {quiet}});
