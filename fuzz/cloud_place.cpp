@@ -1,4 +1,4 @@
-// fuzz-deps: app_model
+// fuzz-deps: app_model mesh_app
 // fuzz-dict: cloud_json.dict
 // A place reply of the cloud, as JSON text, through Parser::parsePlace: the
 // whole tree of floors, rooms, switch boards, loads, battens, fans, gateways
@@ -9,8 +9,12 @@
 
 #include "FuzzEnvironment.hpp"
 #include "app/model/Parser.hpp"
+#include "mesh/app/MeshStoreSeams.hpp"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::prepareEnvironment(); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  registerMeshStoreSeams();  // the place reaches the mesh store, as in the application
+  return razad_fuzz::prepareEnvironment();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto json = razad_fuzz::jsonInput(data, size);

@@ -29,6 +29,7 @@ CacheManager::CacheManager() : queue_(platform::DispatchQueue::serial(kQueueLabe
     std::printf("NWCache Store - Create Dir & File Error - %s\n", folder.c_str());
   std::printf("NWCache Store - try Connection\n");
   std::string error;
+  platform::FileManager::makePrivate(folder + "/" + kFileName);  // 0600 before SQLite creates it
   connection_ = CacheConnection::open(folder + "/" + kFileName, &error);
   if (!connection_) std::printf("NWCache Store - Connection error %s\n", error.c_str());
 }
