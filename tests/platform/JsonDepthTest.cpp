@@ -75,9 +75,12 @@ TEST_F(JsonDepthTest, TheParserRefusesNestingPastTheLimitWithAReason) {
     std::string error;
     const auto json = platform::parseJson(c.text, &error);
     EXPECT_EQ(json.has_value(), c.accepted) << c.name;
-    if (!c.accepted && c.name.find("hostile") != std::string::npos)
+    if (!c.accepted && c.name.find("hostile") != std::string::npos) {
       EXPECT_EQ(error, "JSON nested deeper than 64 levels") << c.name;
-    if (json) EXPECT_FALSE(json->dump().empty()) << c.name;
+    }
+    if (json) {
+      EXPECT_FALSE(json->dump().empty()) << c.name;
+    }
   }
   std::string error;
   EXPECT_FALSE(platform::parseJson("[1,", &error));
