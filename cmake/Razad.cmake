@@ -17,6 +17,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND RAZAD_WARNINGS -Wno-subobject-linkage)
 endif()
 
+if(RAZAD_WERROR)
+  list(APPEND RAZAD_WARNINGS -Werror)
+endif()
+
 function(razad_library name dir)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")

@@ -2,8 +2,9 @@
 // fuzz-dict: cloud_json.dict
 // A place reply of the cloud, as JSON text, through Parser::parsePlace: the
 // whole tree of floors, rooms, switch boards, loads, battens, fans, gateways
-// and Wi-Fi fans, and the hand-over of the place and its smart devices to the
-// mesh store. A place always comes back, whatever the reply holds.
+// and Wi-Fi fans, and the dictionaries of the place and its smart devices
+// (the mesh store, a higher layer, is not registered here, so the hand-over
+// goes nowhere). A place always comes back, whatever the reply holds.
 #include <cstddef>
 #include <cstdint>
 

@@ -9,4 +9,8 @@ namespace razad {
 
 std::shared_ptr<platform::ui::ApplicationDelegate> makeApplicationDelegate();
 
+// Connects the layers: every higher layer registers into the seams of the
+// layers below it (the mesh store, the cache). Called first thing at start-up.
+void registerSeams();
+
 }  // namespace razad

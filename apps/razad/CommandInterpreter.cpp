@@ -1,8 +1,10 @@
 #include "apps/razad/CommandInterpreter.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
@@ -70,6 +72,17 @@ bool isTouch(const std::string& command) {
 
 }  // namespace
 
+std::string helpText() {
+  size_t width = 0;
+  for (const auto& c : kCommands) width = std::max(width, std::string_view(c.usage).size());
+  std::string text = "Commands:\n";
+  for (const auto& c : kCommands) {
+    text += "  " + std::string(c.usage) + std::string(width - std::string_view(c.usage).size() + 2, ' ') + c.what + "\n";
+  }
+  text += "REF is a handle shown on the screen (b1, f2, r3, ...) or the element's text, quoted if need be.\n";
+  return text;
+}
+
 void CommandInterpreter::settle() {
   if (clock_ == Clock::Test) {
     platform::drainAllQueues();
@@ -104,6 +117,11 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     r.printScreen = true;
     return r;
   }
+  if (command == "help") {
+    CommandResult r;
+    r.message = helpText();
+    return r;
+  }
   if (command == "wait") {
     auto seconds = number(rest);
     if (!seconds || *seconds < 0) return failure("wait needs a number of seconds");
@@ -122,7 +140,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     if (screen().find(wanted) == std::string::npos) return failure("expected to see: " + wanted);
     return {};
   }
-  if (!isTouch(command)) return failure("unknown command: " + command);
+  if (!isTouch(command)) return failure("unknown command: " + command + " (type help for the list)");
 
   settle();
   const Rendering shown = Renderer::render();
@@ -212,7 +230,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     }
     return {};
   }
-  return failure("unknown command: " + command);
+  return failure("unknown command: " + command + " (type help for the list)");
 }
 
 }  // namespace razad

@@ -1,18 +1,6 @@
 #pragma once
-// The launcher's commands, as a person at the phone would give them:
-//   tap REF              tap a button, row, tab, field or anything with a handle
-//   type REF TEXT        type TEXT into a text field, one character at a time
-//   erase REF [N]        press the delete key N times (all the text when no N)
-//   slide REF VALUE      drag a slider to VALUE
-//   toggle REF           flip a switch
-//   select REF           select a table row or collection item (or a segment)
-//   back                 the navigation bar's back button
-//   tab REF              a tab of the tab bar, by number (from 1) or title
-//   swipe REF left|right turn a pager's page (left shows the next one)
-//   wait SECONDS         let time pass
-//   screen               print the screen
-//   expect TEXT          fail unless TEXT is on the screen
-//   quit
+// The launcher's commands, as a person at the phone would give them; the
+// list with a line on each is kCommands (what `help` prints).
 // REF is a handle shown on the screen (b1, f2, r3, ...) or the text of the
 // element; it may be quoted ("Sign out"). Blank lines and lines starting with
 // # do nothing.
@@ -26,11 +14,36 @@
 
 namespace razad {
 
+struct CommandHelp {
+  const char* usage;  // the command with its arguments
+  const char* what;   // what it does, in a line
+};
+
+inline constexpr CommandHelp kCommands[] = {
+    {"tap REF", "tap a button, row, tab, field or anything with a handle"},
+    {"type REF TEXT", "type TEXT into a text field, one character at a time"},
+    {"erase REF [N]", "press the delete key N times (all the text when no N)"},
+    {"slide REF VALUE", "drag a slider to VALUE"},
+    {"toggle REF", "flip a switch"},
+    {"select REF", "select a table row or collection item (or a segment)"},
+    {"back", "the navigation bar's back button"},
+    {"tab REF", "a tab of the tab bar, by number (from 1) or title"},
+    {"swipe REF left|right", "turn a pager's page (left shows the next one)"},
+    {"wait SECONDS", "let time pass"},
+    {"screen", "print the screen"},
+    {"expect TEXT", "fail unless TEXT is on the screen"},
+    {"help", "list these commands"},
+    {"quit", "end the session (also: exit)"},
+};
+
+// Every command with its line, then what REF stands for.
+std::string helpText();
+
 struct CommandResult {
   bool ok = true;
   bool quit = false;
   bool printScreen = false;  // the command asked for the screen
-  std::string message;       // what went wrong, or what to say
+  std::string message;       // what went wrong, or what to say (`help`)
   double waitSeconds = 0;    // real clock: how long the session should wait
 };
 

@@ -16,6 +16,8 @@ namespace razad {
 namespace {
 
 constexpr double kPollInterval = 0.05;  // seconds between looks at standard input and the screen
+// Closes every screen shown: the line tells a newcomer where to start and how to leave.
+constexpr const char* kPrompt = "---- type a command: help lists them, quit ends the session";
 
 // Lines from standard input, read without blocking.
 class InputLines {
@@ -69,7 +71,7 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
     const std::string now = interpreter.screen();
     if (now == shown && !always) return;
     shown = now;
-    std::printf("%s----\n", now.c_str());
+    std::printf("%s%s\n", now.c_str(), kPrompt);
     std::fflush(stdout);
   };
   show(true);
@@ -89,6 +91,9 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
       const CommandResult result = interpreter.execute(line);
       if (!result.ok) {
         std::printf("! %s\n", result.message.c_str());
+        std::fflush(stdout);
+      } else if (!result.message.empty()) {
+        std::printf("%s", result.message.c_str());
         std::fflush(stdout);
       }
       if (result.quit) {

@@ -1,7 +1,8 @@
 #pragma once
 // The interactive launcher: the application on the real clock's main run
 // loop, commands read from standard input (without blocking the loop), and
-// the screen printed whenever it changes. Ends at `quit` or the end of input.
+// the screen printed whenever it changes, each time followed by a line that
+// names `help` and `quit`. Ends at `quit` or the end of input.
 #include <memory>
 
 namespace platform::ui {

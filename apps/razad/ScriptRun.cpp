@@ -30,6 +30,7 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err,
       return 1;
     }
     if (result.quit) break;
+    out << result.message;  // what a command has to say (help)
     const std::string now = interpreter.screen();
     if (now != shown || result.printScreen) {
       out << now << "----\n";

@@ -1,6 +1,7 @@
 // The launcher: plays the phone's role for the application.
 //   razad demo          the application on the real clock, commands on standard input
 //   razad script FILE   the commands of FILE on the test clock; exit 1 when one fails
+//   razad help          how to call it and the commands it takes
 #include <stdlib.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "apps/razad/ApplicationEntry.hpp"
+#include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/InteractiveSession.hpp"
 #include "apps/razad/ScriptRun.hpp"
 #include "platform/FileManager.hpp"
@@ -37,9 +39,20 @@ class FreshHome {
   std::string path_;
 };
 
+constexpr const char* kUsage =
+    "usage: razad demo          the application with commands from standard input\n"
+    "       razad script FILE   the commands of FILE on a virtual clock; exit 1 when one fails\n"
+    "       razad help          this text and the commands\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  razad::registerSeams();
+  if (argc == 2 && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(razad::helpText().c_str(), stdout);
+    return 0;
+  }
   if (argc == 2 && std::strcmp(argv[1], "demo") == 0) {
     FreshHome home;
     return razad::runInteractive(razad::makeApplicationDelegate());
@@ -53,6 +66,6 @@ int main(int argc, char** argv) {
     FreshHome home;
     return razad::runScript(script, std::cout, std::cerr, razad::makeApplicationDelegate());
   }
-  std::fputs("usage: razad demo | razad script FILE\n", stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }

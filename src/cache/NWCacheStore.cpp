@@ -1,29 +1,11 @@
 #include "cache/NWCacheStore.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "cache/CacheLog.hpp"
 #include "cache/CacheRecords.hpp"
 #include "platform/FileManager.hpp"
-
-namespace {
-
-// The store file holds the user's places and devices: only its owner may
-// read or write it. SQLite gives its journal the same mode.
-void makeStoreFilePrivate(const std::string& path) { ::chmod(path.c_str(), 0600); }
-
-// Creates an empty file when none is there; its outcome is of no matter, as
-// opening the connection creates a missing file as well.
-void createEmptyFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-}
-
-}  // namespace
 
 NWCacheStore::NWCacheStore() : applicationSupportPath_(platform::FileManager::home()) {
   const std::string folder = applicationSupportPath_ + "/" + kFolderName;
@@ -32,8 +14,9 @@ NWCacheStore::NWCacheStore() : applicationSupportPath_(platform::FileManager::ho
   if (ec) {
     writeCacheLine("NWCache Store - Create Dir & File Error - " + ec.message());
   } else {
-    createEmptyFile(filePath());
-    makeStoreFilePrivate(filePath());
+    // The store holds the user's places and devices: only its owner may read
+    // it, and SQLite gives its journal the same mode.
+    platform::FileManager::makePrivate(filePath());
   }
   writeCacheLine("NWCache Store - try Connection");
   std::string error;
@@ -42,7 +25,7 @@ NWCacheStore::NWCacheStore() : applicationSupportPath_(platform::FileManager::ho
     writeCacheLine("NWCache Store - Connection error " + error);
     return;
   }
-  makeStoreFilePrivate(filePath());
+  platform::FileManager::makePrivate(filePath());
 }
 
 std::string NWCacheStore::filePath() const {

@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 
 namespace platform {
@@ -288,8 +288,8 @@ void drainAllQueues(int maxRounds) {
       ran += loop.drain();
       if (idle) break;
       if (std::chrono::steady_clock::now() > deadline) {
-        std::fprintf(stderr, "drainAllQueues: worker queues still busy after %lld s\n",
-                     static_cast<long long>(kRoundLimit.count()));
+        Log::write("drainAllQueues",
+                   "worker queues still busy after " + std::to_string(kRoundLimit.count()) + " s");
         return;
       }
     }
@@ -297,7 +297,7 @@ void drainAllQueues(int maxRounds) {
     for (auto* w : lists) after += w->finishedCount();
     if (ran == 0 && after == before) return;
   }
-  std::fprintf(stderr, "drainAllQueues: work still arriving after %d rounds\n", maxRounds);
+  Log::write("drainAllQueues", "work still arriving after " + std::to_string(maxRounds) + " rounds");
 }
 
 }  // namespace platform

@@ -46,9 +46,31 @@ std::string homeFromEnvironment() {
   return user + "/.local/share/razad";
 }
 
-void makeFolders(const std::string& home) {
+constexpr mode_t kPrivateFolderMode = 0700;  // the owner alone lists and enters
+constexpr mode_t kPrivateFileMode = 0600;    // the owner alone reads and writes
+
+// Creates every missing folder of `path` readable by the owner alone (the mode
+// is set after mkdir, so the umask does not matter); folders that already
+// existed keep theirs. True when `path` is a folder at the end.
+bool makePrivateFolders(const fs::path& path) {
   std::error_code ec;
-  for (const char* sub : {"Documents/Log", "Library", "Caches", "NWCache"}) fs::create_directories(fs::path(home) / sub, ec);
+  if (path.empty() || fs::is_directory(path, ec)) return !path.empty();
+  if (!makePrivateFolders(path.parent_path()) && !path.parent_path().empty()) return false;
+  if (::mkdir(path.c_str(), kPrivateFolderMode) == 0) {
+    ::chmod(path.c_str(), kPrivateFolderMode);
+  } else if (errno != EEXIST) {
+    return false;
+  }
+  return fs::is_directory(path, ec);
+}
+
+// The home folder and its standard sub-folders, each closed to everyone but
+// the owner, including a home that already existed (a test's temporary
+// folder, $RAZAD_HOME).
+void makeFolders(const std::string& home) {
+  for (const char* sub : {"Documents/Log", "Library", "Caches", "NWCache"}) makePrivateFolders(fs::path(home) / sub);
+  for (const char* sub : {"", "Documents", "Documents/Log", "Library", "Caches", "NWCache"})
+    ::chmod((fs::path(home) / sub).c_str(), kPrivateFolderMode);
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -121,10 +143,18 @@ bool FileManager::exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-bool FileManager::createDirectories(const std::string& path) {
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  return !ec && fs::is_directory(path, ec);
+bool FileManager::createDirectories(const std::string& path) { return makePrivateFolders(fs::path(path)); }
+
+bool FileManager::makePrivate(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPrivateFileMode);
+    if (fd < 0) return errno == EEXIST && makePrivate(path);  // made by someone else meanwhile
+    const bool ok = ::fchmod(fd, kPrivateFileMode) == 0;
+    return (::close(fd) == 0) && ok;
+  }
+  return ::chmod(path.c_str(), S_ISDIR(st.st_mode) ? kPrivateFolderMode : kPrivateFileMode) == 0;
 }
 
 bool FileManager::removeItem(const std::string& path) {
@@ -167,9 +197,10 @@ bool FileManager::writeAtomically(const std::string& path, std::string_view data
 }
 
 bool FileManager::appendText(const std::string& path, std::string_view data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kPrivateFileMode);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, data);
+  // A file made by an earlier version (or under another umask) is closed down too.
+  bool ok = ::fchmod(fd, kPrivateFileMode) == 0 && writeAll(fd, data);
   return (::close(fd) == 0) && ok;
 }
 

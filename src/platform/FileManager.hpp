@@ -4,6 +4,11 @@
 //   <home>/NWCache.
 // <home> is $RAZAD_HOME, else $XDG_DATA_HOME/razad, else ~/.local/share/razad,
 // unless a test set it with setHome().
+//
+// Everything here is private to the user: the home folder and every folder
+// made through this class are 0700, every file written through it 0600
+// (whatever the umask). Stores opened by a library of their own (SQLite) call
+// makePrivate() on their file before opening it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,14 +29,22 @@ class FileManager {
   static std::string nwCacheDir();
 
   static bool exists(const std::string& path);
+  // Creates the missing folders of `path`, each 0700.
   static bool createDirectories(const std::string& path);
+  // Makes `path` private to the owner: an absent file is created empty with
+  // mode 0600, an existing file becomes 0600 and a folder 0700. False when
+  // that cannot be done. Call it before a library opens (and so creates) the
+  // file, e.g. an SQLite database: SQLite gives its journal files the
+  // database file's mode.
+  static bool makePrivate(const std::string& path);
   static bool removeItem(const std::string& path);
   static bool readFile(const std::string& path, Bytes& out);
   static bool readText(const std::string& path, std::string& out);
   // Writes a temporary file beside `path`, flushes it and renames it over
   // `path`: a reader sees the old file whole or the new one whole.
   // `mode` is applied to the temporary file before the rename.
-  static bool writeAtomically(const std::string& path, std::string_view data, unsigned mode = 0644);
+  static bool writeAtomically(const std::string& path, std::string_view data, unsigned mode = 0600);
+  // Appends to `path`, creating it; the file is 0600 afterwards.
   static bool appendText(const std::string& path, std::string_view data);
 };
 

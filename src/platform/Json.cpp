@@ -1,10 +1,49 @@
 #include "platform/Json.hpp"
 
-namespace platform {
+#include <algorithm>
 
-std::optional<Json> parseJson(std::string_view text) {
+namespace platform {
+namespace {
+
+// The deepest nesting of arrays and objects in `text`, counted outside
+// strings; stops counting once past `limit`. Exact for well-formed JSON; on
+// malformed text it agrees with the parser up to the parser's first error,
+// which is as far as the parser builds.
+size_t nestingDepth(std::string_view text, size_t limit) {
+  size_t depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+std::optional<Json> parseJson(std::string_view text, std::string* error) {
+  if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
+    if (error) *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
   Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) return std::nullopt;
+  if (j.is_discarded()) {
+    if (error) *error = "malformed JSON";
+    return std::nullopt;
+  }
   return j;
 }
 

@@ -4,6 +4,7 @@
 // or written; headers that merely pass JSON around use <nlohmann/json_fwd.hpp>.
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Value.hpp"
@@ -12,8 +13,16 @@ namespace platform {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; nullopt on malformed input (never throws).
-std::optional<Json> parseJson(std::string_view text);
+// Arrays and objects nested deeper than this are refused: every reply and
+// file the application reads stays far below it, and with it bounded the
+// recursive readers and writers (valueFromJson, dump) cannot run out of stack.
+constexpr size_t kMaxJsonDepth = 64;
+
+// The one entry for JSON text from outside (cloud replies, files, settings).
+// Parses text; nullopt on malformed input or nesting deeper than
+// kMaxJsonDepth, with the reason in `error` when given (never throws). The
+// depth is measured before the parser builds anything.
+std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
 Value valueFromJson(const Json& json);
 // Bytes become lower-case hex strings.
 Json jsonFromValue(const Value& value);

@@ -13,6 +13,7 @@
 
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
+#include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
 namespace platform {
@@ -49,8 +50,12 @@ struct Keychain::Impl {
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), kFileMode);
     std::string text;
     if (!FileManager::readText(path, text)) return;
-    auto json = parseJson(text);
-    if (!json || !json->is_object()) return;
+    std::string error = "not a JSON object";
+    auto json = parseJson(text, &error);
+    if (!json || !json->is_object()) {
+      Log::write("Keychain", path + ": " + error + "; starting empty");
+      return;
+    }
     for (auto it = json->begin(); it != json->end(); ++it) {
       const Json& entry = it.value();
       if (!entry.is_object()) continue;

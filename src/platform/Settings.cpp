@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Json.hpp"
+#include "platform/Log.hpp"
 
 namespace platform {
 namespace {
@@ -46,8 +47,12 @@ void mergeFile(const std::string& path, std::map<std::string, std::string>& into
   if (!in) return;
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto json = parseJson(buffer.str());
-  if (!json || !json->is_object()) return;
+  std::string error = "not a JSON object";
+  auto json = parseJson(buffer.str(), &error);
+  if (!json || !json->is_object()) {
+    Log::write("Settings", path + ": " + error + "; its settings are ignored");
+    return;
+  }
   for (auto it = json->begin(); it != json->end(); ++it) into[it.key()] = scalarText(it.value());
 }
 

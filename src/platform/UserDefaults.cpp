@@ -12,6 +12,7 @@
 
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
+#include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
 namespace platform {
@@ -90,9 +91,10 @@ struct UserDefaults::Impl {
     path = FileManager::libraryDir() + "/Preferences.json";
     std::string text;
     if (!FileManager::readText(path, text)) return;
-    auto json = parseJson(text);
+    std::string error = "not a JSON object";
+    auto json = parseJson(text, &error);
     if (!json || !json->is_object()) {
-      std::fprintf(stderr, "UserDefaults: %s is not a JSON object; starting empty\n", path.c_str());
+      Log::write("UserDefaults", path + ": " + error + "; starting empty");
       return;
     }
     Value stored = valueFromJson(*json);
@@ -103,8 +105,7 @@ struct UserDefaults::Impl {
   void saveLocked() const {
     Json json = Json::object();
     for (const auto& [k, v] : values) json[k] = jsonFromValue(toStored(v));
-    if (!FileManager::writeAtomically(path, json.dump(2) + "\n"))
-      std::fprintf(stderr, "UserDefaults: could not write %s\n", path.c_str());
+    if (!FileManager::writeAtomically(path, json.dump(2) + "\n")) Log::write("UserDefaults", "could not write " + path);
   }
 
   const Value* findLocked(const std::string& key) const {

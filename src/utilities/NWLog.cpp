@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <system_error>
 
 #include "platform/FileManager.hpp"
+#include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
 #include "utilities/DateText.hpp"
@@ -87,8 +87,7 @@ void feedRollingLogger(unsigned bit, const char* level, const char* function, co
   double time = now();
   if (s.fileLogger) s.fileLogger->logMessage(level, function, msg, time);
   if (s.consoleLogger) {
-    std::string line = DateText::format(time, "yyyy-MM-dd HH:mm:ss.SSS") + " " + function + ": " + msg + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    platform::Log::write("NWLog", DateText::format(time, "yyyy-MM-dd HH:mm:ss.SSS") + " " + function + ": " + msg);
   }
 }
 
@@ -132,7 +131,7 @@ void NWLog::startLog(const std::string& fileName) {
   auto path = logFileURL();
   if (!path) return;
   // O_EXCL: only the launch that creates the day's file writes the banner.
-  int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);  // private, as every file of the home folder
   if (fd < 0) return;
   ::close(fd);
   std::string started = DateText::format(now(), "yyyy-MM-dd HH:mm:ss", DateText::Zone::utc) + " +0000";

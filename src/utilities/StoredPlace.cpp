@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
-#include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/ui/Console.hpp"
+#include "utilities/StoredPlaceSeams.hpp"
 
 namespace {
 
@@ -15,34 +13,22 @@ std::string currentPlaceUid() { return platform::Keychain::shared().string("Plac
 }  // namespace
 
 void deleteAllMeshPlaces() {
-  DIZManagedObjectContext& context = DIZDatabaseManager::sharedInstance().managedObjectContext();
+  MeshPlaceEntities* store = MeshPlaceEntitiesSeam::get();
+  if (!store) return;  // no mesh store: no places to delete
   auto& console = platform::ui::Console::shared();
-  if (auto places = context.fetch("DIZPlaceEntity")) {
-    for (const auto& place : *places) context.deleteObject(place);
-  } else {
-    console.print("Failed");
-  }
-  if (!context.save()) console.print("Failed saving");
+  if (!store->deleteAllPlaces()) console.print("Failed");
+  if (!store->save()) console.print("Failed saving");
 }
 
 AppModeEnum fetchCurrentPlaceDevices() {
-  const std::string placeUid = currentPlaceUid();
-  CacheManager& cache = CacheManager::shared();
-  auto connection = cache.connection();
-  auto crypto = cache.getCrypto();
-  if (!connection || !crypto) return AppModeEnum::bluetoothOnly;
-  const auto flag = NWCacheStore::fetchGatewayEnabled(*connection, placeUid, *crypto);
-  return flag == 1 ? AppModeEnum::bluetoothAndGateway : AppModeEnum::bluetoothOnly;
+  CachedPlaceGateway* cache = CachedPlaceGatewaySeam::get();
+  if (!cache) return AppModeEnum::bluetoothOnly;
+  return cache->gatewayEnabled(currentPlaceUid()) == 1 ? AppModeEnum::bluetoothAndGateway
+                                                        : AppModeEnum::bluetoothOnly;
 }
 
 void updateCurrentPlaceFlag(std::optional<bool> flag) {
-  const std::string placeUid = currentPlaceUid();
-  CacheManager& cache = CacheManager::shared();
-  auto connection = cache.connection();
-  auto crypto = cache.getCrypto();
-  if (!connection || !crypto) return;
-  const int64_t gwEnabled = flag.value_or(true) ? 1 : 0;
-  cache.cacheDispatchQueue().async([connection, crypto, gwEnabled, placeUid] {
-    CacheManager::updatePlaceGateway(connection, gwEnabled, placeUid, crypto, [] {});
-  });
+  CachedPlaceGateway* cache = CachedPlaceGatewaySeam::get();
+  if (!cache) return;
+  cache->updateGatewayEnabled(currentPlaceUid(), flag.value_or(true) ? 1 : 0);
 }

@@ -2,7 +2,8 @@
 // Operations on the stored place: wiping the mesh store's places, and reading
 // or writing the current place's gateway flag in the local cache. The current
 // place is the keychain item "PlaceUID" (the empty text when absent); "the
-// cache is open" means it has a database connection and a cipher.
+// cache is open" means it has a database connection and a cipher. The mesh
+// store and the cache are reached through StoredPlaceSeams.hpp.
 #include <optional>
 
 #include "utilities/AppModeEnum.hpp"

@@ -52,6 +52,27 @@ TEST_F(LauncherTest, CommandsThatCannotBeCarriedOutFailTheRun) {
   EXPECT_EQ(run("# comment only\n\nquit\nexpect never read\n"), 0);
 }
 
+// A newcomer's way in: help names every command the interpreter takes, each
+// with its line, and a command it does not know points there.
+TEST_F(LauncherTest, HelpListsEveryCommandAndAnUnknownOnePointsToIt) {
+  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+  const auto help = interpreter.execute("help");
+  EXPECT_TRUE(help.ok);
+  for (const auto& command : razad::kCommands) {
+    EXPECT_NE(help.message.find(std::string(command.usage) + "  "), std::string::npos) << command.usage;
+    EXPECT_NE(help.message.find(command.what), std::string::npos) << command.usage;
+    const std::string word = std::string(command.usage).substr(0, std::string(command.usage).find(' '));
+    EXPECT_EQ(interpreter.execute(word).message.find("unknown command"), std::string::npos) << word;
+  }
+  const auto unknown = interpreter.execute("fly away");
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.message, "unknown command: fly (type help for the list)");
+
+  EXPECT_EQ(run("help\nquit\n"), 0);
+  EXPECT_NE(out.str().find("> help\n" + razad::helpText()), std::string::npos) << out.str();
+}
+
 TEST_F(LauncherTest, WaitMovesTheTestClock) {
   platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);

@@ -124,6 +124,9 @@ TEST_F(HelpersTest, JsonToDictionaryKeepsOnlyObjects) {
   EXPECT_EQ(jsonToDictionary(Json("{\"code\":200}")), (Json{{"code", 200}}));
   // A text that cannot be written as JSON (not UTF-8) gives nothing.
   EXPECT_EQ(jsonToDictionary(Json{{"bad", std::string("\xFF")}}), std::nullopt);
+  // A text nested past the parser's limit gives nothing either.
+  EXPECT_EQ(jsonToDictionary(Json("{\"a\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}")),
+            std::nullopt);
 }
 
 TEST_F(HelpersTest, JsonToArrayWantsAListOfObjects) {

@@ -8,13 +8,16 @@
 #include <string>
 
 #include "cache/CacheManager.hpp"
+#include "cache/CacheSeams.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/MeshStoreSeams.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Console.hpp"
 #include "support/AppTest.hpp"
 #include "utilities/StoredPlace.hpp"
+#include "utilities/StoredPlaceSeams.hpp"
 
 namespace {
 
@@ -23,6 +26,16 @@ const std::string kPlace = "9f1c2d3e-4b5a-4c6d-8e7f-a1b2c3d4e5f6";
 
 class StoredPlaceTest : public razad_test::AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerMeshStoreSeams();
+    registerCacheSeams();
+  }
+  void TearDown() override {
+    registerMeshStoreSeams();  // a test may have emptied the seams
+    registerCacheSeams();
+    AppTest::TearDown();
+  }
   // A signed-in user whose current place is cached.
   void cachePlace() {
     platform::UserDefaults::standard().set("userUid", kUser);
@@ -119,6 +132,25 @@ TEST_F(StoredPlaceTest, AFailedSaveIsReported) {
   EXPECT_TRUE(context.fetch("DIZPlaceEntity")->empty());
   EXPECT_TRUE(context.hasChanges());  // the deletion is still unsaved
   EXPECT_EQ(consoleLines(), std::vector<std::string>{"Failed saving"});
+}
+
+// Utilities sit below the mesh store and the cache: with nothing registered
+// the helpers see an empty store and a closed cache.
+TEST_F(StoredPlaceTest, WithoutTheHigherLayersRegisteredNothingIsTouched) {
+  cachePlace();
+  updateCurrentPlaceFlag(true);
+  drain();
+  auto& context = DIZDatabaseManager::sharedInstance().managedObjectContext();
+  context.insertNewObject("DIZPlaceEntity");
+  MeshPlaceEntitiesSeam::set(nullptr);
+  CachedPlaceGatewaySeam::set(nullptr);
+  EXPECT_EQ(fetchCurrentPlaceDevices(), AppModeEnum::bluetoothOnly);
+  updateCurrentPlaceFlag(false);
+  deleteAllMeshPlaces();
+  drain();
+  EXPECT_EQ(storedFlag(), 1);
+  EXPECT_EQ(context.fetch("DIZPlaceEntity")->size(), 1u);
+  EXPECT_EQ(context.saveCount(), 0u);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include "app/model/Device.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "app/model/JsonFields.hpp"
+#include "app/model/MeshPlaceStore.hpp"
 #include "app/model/SmartBatten.hpp"
 #include "app/model/SmartFan.hpp"
 #include "app/model/SwitchBitMask.hpp"
 #include "app/model/WifiFan.hpp"
-#include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/Singletons.hpp"
 
 namespace jf = json_fields;
@@ -261,5 +261,5 @@ void Parser::savePlaceToMeshStore() {
   platform::Value::Array devices;
   devices.reserve(devicesDictionary().size());
   for (const auto& d : devicesDictionary()) devices.emplace_back(d);
-  DIZDatabaseManager::sharedInstance().insertPlaceEntity(places, devices);
+  if (MeshPlaceStore* store = MeshPlaceStoreSeam::get()) store->insertPlaceEntity(places, devices);
 }

@@ -6,7 +6,7 @@
 // replaces its default. No mapper reports an error.
 //
 // parsePlace also records the place and every smart device it meets and hands
-// them to the mesh store (DIZDatabaseManager::insertPlaceEntity). The two
+// them to the mesh store (through MeshPlaceStoreSeam, see MeshPlaceStore.hpp). The two
 // lists are emptied when a parsePlace starts and keep their contents after the
 // hand-over until the next one. The parser takes no lock: use it from the main
 // thread.

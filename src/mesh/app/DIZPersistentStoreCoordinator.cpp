@@ -1,11 +1,9 @@
 #include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Crypto.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
 
 namespace {
@@ -16,13 +14,6 @@ constexpr const char* kModelKey = "model";
 constexpr const char* kStoreIdKey = "uuid";
 constexpr const char* kLastKeyKey = "lastpk";
 
-// The store's files are the user's alone. Kept in one place so that the
-// platform's private-file helper can take over.
-void makeStoreFilePrivate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd >= 0) ::close(fd);
-  ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
-}
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 std::string toOneColumn(const std::string& relationship) { return "Z_" + relationship; }
@@ -111,7 +102,7 @@ std::shared_ptr<DIZPersistentStoreCoordinator> DIZPersistentStoreCoordinator::op
     return nullptr;
   }
   try {
-    makeStoreFilePrivate(path);
+    platform::FileManager::makePrivate(path);  // the user's alone, before SQLite opens it
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");

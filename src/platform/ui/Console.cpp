@@ -1,7 +1,6 @@
 #include "platform/ui/Console.hpp"
 
-#include <cstdio>
-
+#include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
 namespace platform::ui {
@@ -11,7 +10,7 @@ Console& Console::shared() { return ResettableSingleton<Console>::get(); }
 void Console::print(const std::string& line) {
   std::lock_guard lock(mutex_);
   lines_.push_back(line);
-  if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+  if (echo_) Log::write("console", line);
 }
 
 std::vector<std::string> Console::lines() const {

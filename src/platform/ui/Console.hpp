@@ -1,7 +1,7 @@
 #pragma once
 // The debug console: lines that code prints for a developer (not the log
-// file). Kept for tests; echoed to standard error when `echo` is set. Any
-// thread may print.
+// file). Kept for tests; echoed to the platform log (channel "console") when
+// `echo` is set. Any thread may print.
 #include <mutex>
 #include <string>
 #include <vector>

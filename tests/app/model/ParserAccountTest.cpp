@@ -3,6 +3,7 @@
 
 #include "app/model/Parser.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/MeshStoreSeams.hpp"
 #include "platform/Json.hpp"
 #include "support/AppTest.hpp"
 
@@ -13,6 +14,10 @@ namespace {
 
 class ParserAccountTest : public razad_test::AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerMeshStoreSeams();
+  }
   Parser& parser() { return Parser::shared(); }
 };
 

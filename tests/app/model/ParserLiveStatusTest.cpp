@@ -16,6 +16,19 @@ Json statusWith(const std::string& key, const std::string& embeddedText) {
   return status;
 }
 
+// JSON text carried inside a reply is outside JSON too: nesting past the
+// parser's limit leaves the embedded record absent, and nothing overflows.
+TEST(ParserLiveStatus, HostilyDeepEmbeddedJsonIsLeftOut) {
+  Parser parser;
+  const std::string hostile = std::string(200'000, '[') + std::string(200'000, ']');
+  const std::string deepObject = "{\"frame\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  EXPECT_FALSE(parser.dictionaryFromJsonText(hostile));
+  EXPECT_FALSE(parser.dictionaryFromJsonText(deepObject));
+  const auto status = parser.parseLiveStatus(statusWith("payload", deepObject));
+  EXPECT_FALSE(status.payload);
+  EXPECT_EQ(status.deviceId, "32768");
+}
+
 TEST(ParserLiveStatus, ReadsEachStatusOfTheReply) {
   Parser parser;
   auto reply = *parseJson(R"({

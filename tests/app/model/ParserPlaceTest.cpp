@@ -11,7 +11,9 @@
 #include "app/model/SmartBatten.hpp"
 #include "app/model/SmartFan.hpp"
 #include "app/model/WifiFan.hpp"
+#include "app/model/MeshPlaceStore.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/MeshStoreSeams.hpp"
 #include "platform/Json.hpp"
 #include "support/AppTest.hpp"
 
@@ -31,6 +33,14 @@ Json loadVector(const std::string& name) {
 
 class ParserPlaceTest : public razad_test::AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerMeshStoreSeams();
+  }
+  void TearDown() override {
+    registerMeshStoreSeams();  // a test may have put its own store in the seam
+    AppTest::TearDown();
+  }
   std::shared_ptr<Place> parseFixture() { return Parser::shared().parsePlace(loadVector("place_skip_rules.json")); }
   const DIZDatabaseManager& store() { return DIZDatabaseManager::sharedInstance(); }
 };
@@ -176,6 +186,26 @@ TEST_F(ParserPlaceTest, UnusableFloorListsGiveAnEmptyPlaceAndStillHandOver) {
     EXPECT_TRUE(store().lastInsertedDevices().empty());
   }
   EXPECT_EQ(store().insertCount(), 4u);
+}
+
+// The data model sits below the mesh store: it reaches whatever store is
+// registered in its seam, and parses alone when none is.
+TEST_F(ParserPlaceTest, TheHandOverGoesThroughTheSeam) {
+  struct RecordingStore : MeshPlaceStore {
+    void insertPlaceEntity(const Value::Array& places, const Value::Array& devices) override {
+      calls.emplace_back(places.size(), devices.size());
+    }
+    std::vector<std::pair<size_t, size_t>> calls;
+  } recording;
+  MeshPlaceStoreSeam::set(&recording);
+  parseFixture();
+  ASSERT_EQ(recording.calls.size(), 1u);
+  EXPECT_EQ(recording.calls[0].first, 1u);
+  EXPECT_EQ(store().insertCount(), 0u);
+
+  MeshPlaceStoreSeam::set(nullptr);
+  EXPECT_EQ(parseFixture()->uuid, "place-1");
+  EXPECT_EQ(recording.calls.size(), 1u);
 }
 
 TEST_F(ParserPlaceTest, ASecondPlaceHandsOverOnlyItsOwnDictionaries) {

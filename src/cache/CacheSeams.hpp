@@ -1,0 +1,5 @@
+#pragma once
+// Registers the cache into the seams of the layers below it (the stored-place
+// helpers' CachedPlaceGateway). Called once at the application's start, and by
+// test fixtures that exercise those helpers; calling it again does no harm.
+void registerCacheSeams();
