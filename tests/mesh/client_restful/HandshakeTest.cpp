@@ -161,7 +161,20 @@ TEST_F(Handshake, BrokenRepliesOfTheGatewayFailTheCall) {
   }
   EXPECT_FALSE(call("/ping")->error);
   gateway().setFault(sim::GatewayFault::repeatNumber, true);
-  EXPECT_TRUE(call("/ping")->error);  // carries number 3 again... refused as a repeat
+  EXPECT_TRUE(call("/ping")->error);  // carries number 3 again: refused as a repeat
+}
+
+TEST_F(Handshake, AReplyNumberOutsideTheWindowRenewsTheSession) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  gateway().setFault(sim::GatewayFault::numberAhead, true);
+  auto o = call("/ping");
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, 419);
+  settleUntil([&] { return states().size() >= 4; });
+  EXPECT_EQ(states(), (States{2, 1, 2, 1}));
+  EXPECT_EQ(gateway().handshakeCount("exchange"), 2);
 }
 
 }  // namespace

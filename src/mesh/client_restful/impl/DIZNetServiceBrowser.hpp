@@ -10,6 +10,10 @@
 //   resolving --netServiceDidResolveAddress------> reported to the delegates
 //   resolving --netServiceDidNotResolve (or time-out) -> dropped
 //
+// The mesh app layer's state manager is meant to register as a delegate and
+// authenticate to its place's gateway; until it has that operation, callers
+// register their own delegate.
+//
 // Lives on the main thread; the platform calls back on the main run loop.
 #include <memory>
 #include <mutex>
