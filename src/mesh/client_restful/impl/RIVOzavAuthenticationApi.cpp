@@ -136,7 +136,8 @@ void RIVOzavAuthenticationApi::onExchange(const std::shared_ptr<RIVOzavExchangeS
   auto diversifier = base64At(reply->diversifier());
   auto iv = base64At(reply->authMaskSeed());
   auto signature = base64At(reply->signature());
-  if (!diversifier || !iv || !signature) return fail();
+  // The IV fills the reply nonce after the 3 counter bytes: 9 bytes exactly.
+  if (!diversifier || diversifier->empty() || !iv || iv->size() != gw::kIVLength || !signature) return fail();
   const Bytes key = gw::sessionKey(dhmKey_, *diversifier);
   if (!gw::sameBytes(gw::gatewaySignature(key, *diversifier, *iv), *signature)) {
     RIVOZAV_LOG(kRIVOzavLogDebug, "Signature not Matched");
