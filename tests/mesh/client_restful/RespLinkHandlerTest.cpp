@@ -162,6 +162,29 @@ TEST_F(Polling, CredentialsStayWithTheServerThatAnswered) {
   EXPECT_EQ(status(0), "Completed");
 }
 
+TEST_F(Polling, APollWithoutReplyClassEndsOnTheStatusTextOrTimesOut) {
+  RIVOzavConfig::sharedInstance().setMaxRetryAttempts(2);
+  statusAnswers({{200, R"({"status":"Pending"})"}, {200, R"({"status":"Done"})"}});
+  std::vector<std::optional<platform::Error>> outcomes;
+  auto handler = [&](int64_t, std::optional<platform::Error> e, std::shared_ptr<RIVOzavErrorResponse>) {
+    outcomes.push_back(e);
+  };
+  auto& polls = RIVOzavRespLinkHandler::sharedInstance();
+  polls.responseWithApiClient(client(), *RIVOzavResponseLink::initWithstatusUrl("/zuzozev/cnc/status/1"), handler, {},
+                              1);
+  advance(2, 1);
+  advance(12, 2);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_FALSE(outcomes[0]);
+  statusAnswers({{200, R"({"status":"Pending"})"}}, "/zuzozev/cnc/status/9");
+  polls.responseWithApiClient(client(), *RIVOzavResponseLink::initWithstatusUrl("/zuzozev/cnc/status/9"), handler, {},
+                              2);
+  advance(2, 3);
+  advance(12, 4);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[1]->code, 504);
+}
+
 TEST_F(Polling, ALinkWithoutStatusURLFailsAtOnce) {
   auto link = RIVOzavResponseLink::initWithValues(Json::object());
   RIVOzavRespLinkHandler::sharedInstance().responseWithApiClient(
