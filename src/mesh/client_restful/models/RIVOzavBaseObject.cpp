@@ -159,7 +159,9 @@ Json RIVOzavBaseObject::asDictionary() const {
           if (*object) out[key] = (*object)->asDictionary();
         } else if (const auto* list = std::get_if<RIVOzavMessageList>(&s)) {
           Json array = Json::array();
-          for (const auto& element : *list) array.push_back(element ? element->asDictionary() : Json(nullptr));
+          // An empty element (a typed initialiser that refused) is left out.
+          for (const auto& element : *list)
+            if (element) array.push_back(element->asDictionary());
           out[key] = std::move(array);
         }
         break;

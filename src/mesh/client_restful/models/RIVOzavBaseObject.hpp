@@ -14,6 +14,7 @@
 //    message object that a caller put there.
 //  - a payload list holds message objects of one element class; elements
 //    that their class refuses are left out; never absent after reading.
+//    Writing leaves out an empty element that a caller put in the list.
 //  - an enumerated list holds ordinals, -1 for a name outside the table.
 // Request classes that the model-message table knows add "modelname" and
 // "messagename" to their dictionary form. The plain variant (handshake and

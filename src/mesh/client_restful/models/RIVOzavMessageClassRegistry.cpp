@@ -2,15 +2,23 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
+#include "mesh/client_restful/models/RIVOzavActuatorObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavBeaconObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavBeaconProxyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavBeaconReplyObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 #include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavOpcodeObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavSensorObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavSensorReplyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavTrackerObjects.hpp"
 
 std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allClasses() {
-  // Every message class that exists by name. A message family adds its
-  // classes here.
-  static const std::array classes = {
+  // Every message class that exists by name: the classes below, then each
+  // family's list. A message family adds one line to `families`.
+  static const std::array base = {
       &RIVOzavErrorResponse::descriptor(),
       &RIVOzavErrorInfo::descriptor(),
       &RIVOzavAuthSeedResponse::descriptor(),
@@ -26,6 +34,22 @@ std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allC
       &RIVOzavObjectTransferRequest::descriptor(),
       &RIVOzavObjectTransfer::descriptor(),
   };
+  using Family = std::span<const RIVOzavClassDescriptor* const> (*)();
+  static const Family families[] = {
+      &rivozavSensorRequestClasses,
+      &rivozavSensorReplyClasses,
+      &rivozavActuatorClasses,
+      &rivozavBeaconRequestClasses,
+      &rivozavBeaconReplyClasses,
+      &rivozavBeaconProxyClasses,
+      &rivozavTrackerClasses,
+  };
+  static const std::vector<const RIVOzavClassDescriptor*> classes = [] {
+    std::vector<const RIVOzavClassDescriptor*> all(base.begin(), base.end());
+    for (Family family : families)
+      for (const RIVOzavClassDescriptor* d : family()) all.push_back(d);
+    return all;
+  }();
   return classes;
 }
 

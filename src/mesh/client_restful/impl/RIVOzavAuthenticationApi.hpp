@@ -1,0 +1,90 @@
+#pragma once
+// The gateway authentication handshake: three unsealed exchanges with the
+// gateway's security server (seed, authenticate, exchange secret) that prove
+// both sides know the mesh's network key and the gateway's DHM key and agree
+// on one session key per direction, kept in RIVOzavAuthConfig. It also
+// renews the session when the sealed channel reports 419 and marks it
+// expired on 403.
+//
+// States: 0 failed or never run, 1 authenticated, 2 in progress, 3 expired.
+// Invariants:
+//  - The session keys are stored and `authenticated` set only once the
+//    gateway's exchange signature verified; every failure and an expiry
+//    clear them, so nothing is sealed with keys of a failed handshake.
+//  - Seeds, keys, challenges and signatures are never written to a log.
+//
+// Transitions (function that performs each):
+//   any   --startAuthentication------------------------------> 2 (seed sent)
+//   2     --onSeed: challenge sent / onAuthenticate: exchange sent
+//   2     --onExchange: signature verifies-------------------> 1
+//   2     --fail (error, no "auth_seed", wrong response or signature) -> 0
+//   any   --sessionExpiryNotification 419 -> 2 --reNewSession -> exchange sent
+//   any   --sessionExpiryNotification 403 -----------------> 3
+//
+// Lives on the main thread: started there, replies arrive on the main queue.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
+#include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
+#include "platform/Bytes.hpp"
+#include "platform/NotificationCenter.hpp"
+
+class RIVOzavAuthenticationDelegate {
+ public:
+  virtual ~RIVOzavAuthenticationDelegate() = default;
+  virtual void notifyAuthenticationState(int64_t /*state*/) {}
+};
+
+class RIVOzavAuthenticationApi {
+ public:
+  enum State : int64_t { kFailed = 0, kAuthenticated = 1, kInProgress = 2, kExpired = 3 };
+  template <typename Reply>
+  using Handler = std::function<void(int64_t requestId, std::shared_ptr<Reply> reply,
+                                     std::optional<platform::Error> error,
+                                     std::shared_ptr<RIVOzavErrorResponse> errorReply)>;
+
+  // The one instance; its creation also observes the expiry notification and
+  // installs the sealed channel into the request pipeline.
+  static RIVOzavAuthenticationApi& sharedInstance();
+  RIVOzavAuthenticationApi();
+  ~RIVOzavAuthenticationApi();
+
+  // False, changing nothing, when any value is missing or empty.
+  bool startAuthentication(const std::optional<std::string>& deviceUUID, const std::optional<std::string>& meshId,
+                           const std::optional<platform::Bytes>& dhmKey,
+                           const std::optional<platform::Bytes>& networkKey);
+  int64_t getAuthenticationState() const { return state_; }
+  void reNewSession();
+  void sessionExpiryNotification(const platform::Notification& notification);
+
+  int64_t getAuthenticateionSeed(const std::string& deviceUUID, Handler<RIVOzavAuthSeedResponse> handler);
+  int64_t authenticateGateway(const RIVOzavAuthenticateGatewayRequest& request,
+                              Handler<RIVOzavAuthenticateGatewayResponse> handler);
+  int64_t exchangeSecret(const RIVOzavExchangeSecretRequest& request, Handler<RIVOzavExchangeSecretResponse> handler);
+
+  std::shared_ptr<RIVOzavAuthenticationDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<RIVOzavAuthenticationDelegate> delegate) { delegate_ = std::move(delegate); }
+
+ private:
+  template <typename Reply>
+  int64_t post(const std::string& path, const platform::Json& body, Handler<Reply> handler);
+  void onSeed(const std::shared_ptr<RIVOzavAuthSeedResponse>& reply);
+  void onAuthenticate(const std::shared_ptr<RIVOzavAuthenticateGatewayResponse>& reply);
+  void sendExchange(const std::string& seed2);
+  void onExchange(const std::shared_ptr<RIVOzavExchangeSecretResponse>& reply);
+  // Takes the CE IV, diversifier and session key from a client seed.
+  void storeCE(const std::string& seed);
+  void fail();
+  void setState(int64_t state);
+
+  int64_t state_ = kFailed;
+  platform::Bytes networkKey_;
+  platform::Bytes dhmKey_;
+  std::string clientSeed_;
+  std::weak_ptr<RIVOzavAuthenticationDelegate> delegate_;
+  platform::NotificationCenter::Token expiryObserver_ = 0;
+};

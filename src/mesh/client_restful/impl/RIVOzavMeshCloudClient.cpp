@@ -1,0 +1,66 @@
+#include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
+
+#include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
+#include "mesh/client_restful/impl/ZUZOzevUserManager.hpp"
+
+namespace {
+
+// An operation whose server calls this client does not make yet.
+constexpr long long kRIVOzavErrorNotCarried = 4;
+
+platform::Error notCarried(const char* operation) {
+  return platform::Error(kRIVOzavApiClientErrorDomain, kRIVOzavErrorNotCarried,
+                         {{"NSLocalizedDescription", std::string("The mesh cloud client does not carry ") + operation +
+                                                         " yet."}});
+}
+
+}  // namespace
+
+std::string RIVOzavMeshCloudClient::meshId() const { return ZUZOzevUserManager::sharedInstance().meshId(); }
+void RIVOzavMeshCloudClient::setMeshId(const std::string& meshId) {
+  ZUZOzevUserManager::sharedInstance().setMeshId(meshId);
+}
+int RIVOzavMeshCloudClient::bearerType() const {
+  return static_cast<int>(ZUZOzevUserManager::sharedInstance().bearerType());
+}
+void RIVOzavMeshCloudClient::setBearerType(int type) { ZUZOzevUserManager::sharedInstance().setBearerType(type); }
+std::string RIVOzavMeshCloudClient::applicationId() const {
+  return ZUZOzevUserManager::sharedInstance().applicationId();
+}
+std::string RIVOzavMeshCloudClient::tenantId() const {
+  const auto& tenant = ZUZOzevUserManager::sharedInstance().tenant();
+  return tenant ? tenant->tenantId().value_or("") : "";
+}
+std::string RIVOzavMeshCloudClient::siteId() const {
+  const auto& site = ZUZOzevUserManager::sharedInstance().site();
+  return site ? site->siteId().value_or("") : "";
+}
+
+void RIVOzavMeshCloudClient::startAuthentication(const std::string& clientId, const std::string& meshId,
+                                                 const platform::Bytes& dhmKey,
+                                                 const platform::Bytes& reverseNetworkKey,
+                                                 std::function<void(int)> notify) {
+  notify_ = std::move(notify);
+  auto& api = RIVOzavAuthenticationApi::sharedInstance();
+  api.setDelegate(weak_from_this());
+  if (!api.startAuthentication(clientId, meshId, dhmKey, reverseNetworkKey))
+    notifyAuthenticationState(RIVOzavAuthenticationApi::kFailed);
+}
+
+void RIVOzavMeshCloudClient::notifyAuthenticationState(int64_t state) {
+  if (notify_) notify_(static_cast<int>(state));
+}
+
+void RIVOzavMeshCloudClient::blacklistDevice(const std::string&, const std::string&, const std::string&,
+                                             const std::string&, const std::string&, const std::string&,
+                                             const platform::Value&, const std::vector<int>&,
+                                             std::function<void(const std::optional<platform::Error>&)> handler) {
+  if (handler) handler(notCarried("the device black list"));
+}
+
+void RIVOzavMeshCloudClient::blacklistDeviceStateRequest(const std::string&, const std::string&, const std::string&,
+                                                         const std::string&, const std::string&,
+                                                         std::function<void(const platform::Error&)> onError,
+                                                         std::function<void(const platform::Value&)>) {
+  if (onError) onError(notCarried("the device black-list state"));
+}

@@ -1,0 +1,180 @@
+// The gateway handshake against the simulated gateway: states, stored
+// session, every way it fails, and renewal and expiry.
+#include <gtest/gtest.h>
+
+#include "ApiClientFixture.hpp"
+#include "GatewayFixture.hpp"
+#include "mesh/client_restful/impl/RIVOzavAuthConfig.hpp"
+#include "mesh/client_restful/impl/RIVOzavBase64.hpp"
+#include "platform/NotificationCenter.hpp"
+
+namespace {
+
+using rest_test::GatewayTest;
+using rest_test::settleUntil;
+using States = std::vector<int64_t>;
+
+class Handshake : public GatewayTest {
+ protected:
+  std::shared_ptr<rest_test::Outcome> call(const std::string& path) {
+    RIVOzavRequestInfo info;
+    info.url = RIVOzavConfig::sharedInstance().serverUrlCNC() + path;
+    info.responseContentType = "application/json";
+    auto o = std::make_shared<rest_test::Outcome>();
+    RIVOzavApiClient::sharedRestLibInstanceForURL(RIVOzavConfig::sharedInstance().serverUrlCNC())
+        .getResponseDictionaryFromRequest(info, rest_test::recordInto(o));
+    settleUntil([&] { return o->calls > 0; });
+    return o;
+  }
+};
+
+TEST_F(Handshake, CompletesAndTheFirstSealedRequestCarriesNumberOne) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  EXPECT_EQ(states(), States{2});  // told before any reply
+  ASSERT_TRUE(settlesIn(1));
+  EXPECT_EQ(states(), (States{2, 1}));
+  auto& auth = RIVOzavAuthConfig::sharedInstance();
+  EXPECT_TRUE(auth.authenticated);
+  EXPECT_EQ(auth.sessionKeyCE->size(), 16u);
+  EXPECT_EQ(auth.sessionKeyGateway->size(), 16u);
+  EXPECT_EQ(auth.deviceUUID, rest_test::kPhoneId);
+
+  auto o = call("/ping");
+  ASSERT_EQ(o->calls, 1);
+  ASSERT_FALSE(o->error) << o->error->localizedDescription();
+  EXPECT_EQ(*o->reply, platform::Json::parse(R"({"pong":true})"));
+  EXPECT_EQ(auth.sequenceNumberCE(), 1);
+  EXPECT_EQ(auth.sequenceNumberGateway(), 1);
+  auto requests = gateway().requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].sealed);
+  EXPECT_EQ(requests[0].url, "/cnc/ping");
+}
+
+TEST_F(Handshake, TheCEIVAndDiversifierAreTheClientSeedsFirstBytes) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  auto& auth = RIVOzavAuthConfig::sharedInstance();
+  ASSERT_EQ(auth.initialVectorCE->size(), 9u);
+  // Both come from one 16-character seed of a UUID's text form.
+  EXPECT_TRUE(std::equal(auth.diversifierCE->begin(), auth.diversifierCE->end(), auth.initialVectorCE->begin()));
+  EXPECT_TRUE(std::all_of(auth.initialVectorCE->begin(), auth.initialVectorCE->begin() + 8,
+                          [](uint8_t c) { return std::isxdigit(c); }));
+}
+
+TEST_F(Handshake, AStartWithAMissingValueChangesNothing) {
+  auto& api = RIVOzavAuthenticationApi::sharedInstance();
+  EXPECT_FALSE(api.startAuthentication(rest_test::kPhoneId, rest_test::kMeshId, std::nullopt,
+                                       gateway().options().networkKey));
+  EXPECT_FALSE(api.startAuthentication(rest_test::kPhoneId, "", gateway().options().dhmKey,
+                                       gateway().options().networkKey));
+  drain();
+  EXPECT_TRUE(states().empty());
+  EXPECT_EQ(gateway().handshakeCount("seed"), 0);
+}
+
+TEST_F(Handshake, EachFailureEndsInStateZeroWithTheSessionCleared) {
+  struct Case {
+    sim::GatewayFault fault;
+    int exchanges;
+  };
+  const Case cases[] = {{sim::GatewayFault::noAuthSeed, 0},
+                        {sim::GatewayFault::wrongResponse, 0},
+                        {sim::GatewayFault::wrongSignature, 1}};
+  for (const Case& c : cases) {
+    states().clear();
+    gateway().setFault(c.fault, true);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(settlesIn(0)) << static_cast<int>(c.fault);
+    EXPECT_EQ(states(), (States{2, 0}));
+    EXPECT_FALSE(RIVOzavAuthConfig::sharedInstance().authenticated);
+    EXPECT_FALSE(RIVOzavAuthConfig::sharedInstance().sessionKeyGateway);
+    EXPECT_FALSE(RIVOzavAuthConfig::sharedInstance().sessionKeyCE);
+    gateway().setFault(c.fault, false);
+  }
+  EXPECT_EQ(gateway().handshakeCount("exchange"), 1);
+}
+
+TEST_F(Handshake, AMeshIdThatIsNoUuidFails) {
+  ASSERT_TRUE(RIVOzavAuthenticationApi::sharedInstance().startAuthentication(
+      rest_test::kPhoneId, "mesh-1", gateway().options().dhmKey, gateway().options().networkKey));
+  EXPECT_TRUE(settlesIn(0));
+}
+
+TEST_F(Handshake, AnUnreachableSecurityServerFails) {
+  gateway().stop();
+  ASSERT_TRUE(start());
+  EXPECT_TRUE(settlesIn(0));
+  EXPECT_EQ(states(), (States{2, 0}));
+}
+
+TEST_F(Handshake, InnerStatus419RenewsWithOneExchange) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  const auto oldKey = *RIVOzavAuthConfig::sharedInstance().sessionKeyCE;
+  gateway().overrideNextInnerStatus(419);
+  auto o = call("/ping");
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, 419);
+  settleUntil([&] { return states().size() >= 4; });
+  EXPECT_EQ(states(), (States{2, 1, 2, 1}));
+  EXPECT_EQ(RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState(), 1);
+  EXPECT_EQ(gateway().handshakeCount("seed"), 1);
+  EXPECT_EQ(gateway().handshakeCount("authenticate"), 1);
+  EXPECT_EQ(gateway().handshakeCount("exchange"), 2);
+  EXPECT_NE(*RIVOzavAuthConfig::sharedInstance().sessionKeyCE, oldKey);
+  auto again = call("/ping");
+  EXPECT_FALSE(again->error);
+  EXPECT_EQ(RIVOzavAuthConfig::sharedInstance().sequenceNumberCE(), 1);  // counters restarted
+}
+
+TEST_F(Handshake, InnerStatus403ExpiresAndLaterRequestsAreNotSent) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  gateway().overrideNextInnerStatus(403);
+  auto o = call("/ping");
+  EXPECT_EQ(o->error->code, 403);
+  drain();
+  EXPECT_EQ(states(), (States{2, 1, 3}));
+  EXPECT_FALSE(RIVOzavAuthConfig::sharedInstance().authenticated);
+  EXPECT_EQ(gateway().handshakeCount("exchange"), 1);
+  auto refused = call("/ping");
+  ASSERT_TRUE(refused->error);
+  EXPECT_EQ(refused->error->code, kRIVOzavErrorNoSession);
+  EXPECT_EQ(gateway().requests().size(), 1u);
+}
+
+TEST_F(Handshake, BrokenRepliesOfTheGatewayFailTheCall) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  for (auto fault : {sim::GatewayFault::brokenTag, sim::GatewayFault::shortBody}) {
+    gateway().setFault(fault, true);
+    auto o = call("/ping");
+    ASSERT_TRUE(o->error);
+    EXPECT_EQ(o->error->code, 0);
+    EXPECT_EQ(RIVOzavAuthConfig::sharedInstance().sequenceNumberGateway(), 0);
+    gateway().setFault(fault, false);
+  }
+  EXPECT_FALSE(call("/ping")->error);
+  gateway().setFault(sim::GatewayFault::repeatNumber, true);
+  EXPECT_TRUE(call("/ping")->error);  // carries number 3 again: refused as a repeat
+}
+
+TEST_F(Handshake, AReplyNumberOutsideTheWindowRenewsTheSession) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  gateway().setFault(sim::GatewayFault::numberAhead, true);
+  auto o = call("/ping");
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, 419);
+  settleUntil([&] { return states().size() >= 4; });
+  EXPECT_EQ(states(), (States{2, 1, 2, 1}));
+  EXPECT_EQ(gateway().handshakeCount("exchange"), 2);
+}
+
+}  // namespace
