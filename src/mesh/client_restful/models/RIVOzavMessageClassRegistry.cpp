@@ -1,16 +1,28 @@
 #include "mesh/client_restful/models/RIVOzavMessageClassRegistry.hpp"
 
-#include <array>
 #include <unordered_map>
+#include <vector>
 
+#include "mesh/client_restful/models/RIVOzavActionObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavAssetDataObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavBatteryAttentionObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavCloudConfigObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavCloudTenancyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavConfigModelObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 #include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavGroupBearerObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavOpcodeObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavOpcodeReplyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavPowerLightObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavTimeWatchdogObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavTuningPingObjects.hpp"
 
-std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allClasses() {
-  // Every message class that exists by name. A message family adds its
-  // classes here.
-  static const std::array classes = {
+namespace {
+
+// The classes of the handshake, error and opcode objects.
+std::span<const RIVOzavClassDescriptor* const> coreClasses() {
+  static const RIVOzavClassDescriptor* const classes[] = {
       &RIVOzavErrorResponse::descriptor(),
       &RIVOzavErrorInfo::descriptor(),
       &RIVOzavAuthSeedResponse::descriptor(),
@@ -26,6 +38,33 @@ std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allC
       &RIVOzavObjectTransferRequest::descriptor(),
       &RIVOzavObjectTransfer::descriptor(),
   };
+  return classes;
+}
+
+}  // namespace
+
+std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allClasses() {
+  // Every message class that exists by name: one line per message family.
+  using Family = std::span<const RIVOzavClassDescriptor* const> (*)();
+  static const Family families[] = {
+      &coreClasses,
+      &rivozavPowerLightClasses,
+      &rivozavBatteryAttentionClasses,
+      &rivozavActionClasses,
+      &rivozavAssetDataClasses,
+      &rivozavConfigModelClasses,
+      &rivozavGroupBearerClasses,
+      &rivozavTimeWatchdogClasses,
+      &rivozavTuningPingClasses,
+      &rivozavOpcodeReplyClasses,
+      &rivozavCloudConfigClasses,
+      &rivozavCloudTenancyClasses,
+  };
+  static const std::vector<const RIVOzavClassDescriptor*> classes = [] {
+    std::vector<const RIVOzavClassDescriptor*> all;
+    for (Family family : families) all.insert(all.end(), family().begin(), family().end());
+    return all;
+  }();
   return classes;
 }
 
