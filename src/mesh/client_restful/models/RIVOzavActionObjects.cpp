@@ -27,6 +27,11 @@ bool storedActionReadable(const RIVOzavBaseObject& object) {
 
 }  // namespace
 
+#define RIVOZAV_STOREDACTION_FIELDS                                                                                \
+  RIVOZAV_VALUE("deviceId", "DeviceID"), RIVOZAV_VALUE("actionId", "ActionID"), RIVOZAV_VALUE("action", "Action"), \
+      RIVOZAV_VALUE("startTime", "StartTime"), RIVOZAV_VALUE("repeatInterval", "RepeatInterval"),                  \
+      RIVOZAV_VALUE("numRepeats", "NumRepeats"), RIVOZAV_ENUM("timeType", "TimeType", kActionTimeTypeNames)
+
 const RIVOzavClassDescriptor& RIVOzavActionGetRequest::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
       RIVOZAV_VALUE("actionId", "ActionID"),
@@ -168,31 +173,12 @@ Json RIVOzavActionDeleteAckResponse::jsonFromRIVOzavActionDeleteAckResponseStatu
 
 const RIVOzavClassDescriptor& RIVOzavActionSetActionRequest::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
-      RIVOZAV_VALUE("deviceId", "DeviceID"),
-      RIVOZAV_VALUE("actionId", "ActionID"),
-      RIVOZAV_VALUE("action", "Action"),
-      RIVOZAV_VALUE("startTime", "StartTime"),
-      RIVOZAV_VALUE("repeatInterval", "RepeatInterval"),
-      RIVOZAV_VALUE("numRepeats", "NumRepeats"),
-      RIVOZAV_ENUM("timeType", "TimeType", kActionTimeTypeNames),
+      RIVOZAV_STOREDACTION_FIELDS,
   };
   static const RIVOzavClassDescriptor d{
       "RIVOzavActionSetActionRequest", fields, &make, /*plain=*/false, /*buildsNestedMessages=*/false,
       &rivozavOrdinalsInTable};
   return d;
-}
-
-std::shared_ptr<RIVOzavActionSetActionRequest> RIVOzavActionSetActionRequest::initWithdeviceId(
-    std::optional<platform::Json> deviceId, std::optional<platform::Json> actionId, RIVOzavBaseObject::Slot action,
-    std::optional<platform::Json> startTime, std::optional<platform::Json> repeatInterval,
-    std::optional<platform::Json> numRepeats, int64_t timeType) {
-  return create({value(std::move(deviceId)), value(std::move(actionId)), std::move(action), value(std::move(startTime)),
-                 value(std::move(repeatInterval)), value(std::move(numRepeats)), timeType});
-}
-
-RIVOzavMessagePtr RIVOzavActionSetActionRequest::actionObject() const {
-  const auto* object = std::get_if<RIVOzavMessagePtr>(&slot(2));
-  return object ? *object : nullptr;
 }
 
 int64_t RIVOzavActionSetActionRequest::valueFromRIVOzavActionSetActionRequestTimeTypeEnumJson(const Json& values) {
@@ -205,31 +191,12 @@ Json RIVOzavActionSetActionRequest::jsonFromRIVOzavActionSetActionRequestTimeTyp
 
 const RIVOzavClassDescriptor& RIVOzavActionGetActionAck::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
-      RIVOZAV_VALUE("deviceId", "DeviceID"),
-      RIVOZAV_VALUE("actionId", "ActionID"),
-      RIVOZAV_VALUE("action", "Action"),
-      RIVOZAV_VALUE("startTime", "StartTime"),
-      RIVOZAV_VALUE("repeatInterval", "RepeatInterval"),
-      RIVOZAV_VALUE("numRepeats", "NumRepeats"),
-      RIVOZAV_ENUM("timeType", "TimeType", kActionTimeTypeNames),
+      RIVOZAV_STOREDACTION_FIELDS,
   };
   static const RIVOzavClassDescriptor d{
       "RIVOzavActionGetActionAck", fields, &make, /*plain=*/false, /*buildsNestedMessages=*/true,
       &storedActionReadable};
   return d;
-}
-
-std::shared_ptr<RIVOzavActionGetActionAck> RIVOzavActionGetActionAck::initWithdeviceId(
-    std::optional<platform::Json> deviceId, std::optional<platform::Json> actionId, RIVOzavBaseObject::Slot action,
-    std::optional<platform::Json> startTime, std::optional<platform::Json> repeatInterval,
-    std::optional<platform::Json> numRepeats, int64_t timeType) {
-  return create({value(std::move(deviceId)), value(std::move(actionId)), std::move(action), value(std::move(startTime)),
-                 value(std::move(repeatInterval)), value(std::move(numRepeats)), timeType});
-}
-
-RIVOzavMessagePtr RIVOzavActionGetActionAck::actionObject() const {
-  const auto* object = std::get_if<RIVOzavMessagePtr>(&slot(2));
-  return object ? *object : nullptr;
 }
 
 int64_t RIVOzavActionGetActionAck::valueFromRIVOzavActionGetActionAckTimeTypeEnumJson(const Json& values) {

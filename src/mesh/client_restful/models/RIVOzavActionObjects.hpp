@@ -14,6 +14,43 @@
 #include "mesh/client_restful/models/RIVOzavBaseObject.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 
+// The fields that the classes below share, in the same order.
+template <typename T>
+class RIVOzavStoredActionFields : public RIVOzavMessage<T> {
+ public:
+  // The designated initialiser of the classes that have no further field.
+  static std::shared_ptr<T> initWithdeviceId(std::optional<platform::Json> deviceId,
+                                             std::optional<platform::Json> actionId, RIVOzavBaseObject::Slot action,
+                                             std::optional<platform::Json> startTime,
+                                             std::optional<platform::Json> repeatInterval,
+                                             std::optional<platform::Json> numRepeats, int64_t timeType) {
+    return RIVOzavMessage<T>::create({RIVOzavMessage<T>::value(std::move(deviceId)),
+                                      RIVOzavMessage<T>::value(std::move(actionId)), std::move(action),
+                                      RIVOzavMessage<T>::value(std::move(startTime)),
+                                      RIVOzavMessage<T>::value(std::move(repeatInterval)),
+                                      RIVOzavMessage<T>::value(std::move(numRepeats)), timeType});
+  }
+  const platform::Json* deviceId() const { return this->valueAt(0); }
+  void setDeviceId(std::optional<platform::Json> v) { this->setValueAt(0, std::move(v)); }
+  const platform::Json* actionId() const { return this->valueAt(1); }
+  void setActionId(std::optional<platform::Json> v) { this->setValueAt(1, std::move(v)); }
+  // A message object, or the JSON value as stored.
+  const RIVOzavBaseObject::Slot& action() const { return this->slot(2); }
+  RIVOzavMessagePtr actionObject() const {
+    const auto* object = std::get_if<RIVOzavMessagePtr>(&this->slot(2));
+    return object ? *object : nullptr;
+  }
+  void setAction(RIVOzavBaseObject::Slot v) { this->setSlot(2, std::move(v)); }
+  const platform::Json* startTime() const { return this->valueAt(3); }
+  void setStartTime(std::optional<platform::Json> v) { this->setValueAt(3, std::move(v)); }
+  const platform::Json* repeatInterval() const { return this->valueAt(4); }
+  void setRepeatInterval(std::optional<platform::Json> v) { this->setValueAt(4, std::move(v)); }
+  const platform::Json* numRepeats() const { return this->valueAt(5); }
+  void setNumRepeats(std::optional<platform::Json> v) { this->setValueAt(5, std::move(v)); }
+  int64_t timeType() const { return this->ordinalAt(6); }
+  void setTimeType(int64_t v) { this->setOrdinalAt(6, v); }
+};
+
 // action / get: the zero-based slot of the action to read.
 class RIVOzavActionGetRequest : public RIVOzavMessage<RIVOzavActionGetRequest> {
  public:
@@ -125,50 +162,24 @@ class RIVOzavActionDeleteAckResponse : public RIVOzavStatusEnvelope<RIVOzavActio
 // with its own names; a JSON object read into it stays a dictionary. The
 // body goes whole, names included. "TimeType": 0 "ABSOLUTE_NO_REPEAT",
 // 1 "ABSOLUTE_REPEAT", 2 "RELATIVE_NO_REPEAT", 3 "RELATIVE_REPEAT".
-class RIVOzavActionSetActionRequest : public RIVOzavMessage<RIVOzavActionSetActionRequest> {
+class RIVOzavActionSetActionRequest : public RIVOzavStoredActionFields<RIVOzavActionSetActionRequest> {
  public:
   static const RIVOzavClassDescriptor& descriptor();
-  static std::shared_ptr<RIVOzavActionSetActionRequest> initWithdeviceId(
-      std::optional<platform::Json> deviceId, std::optional<platform::Json> actionId, RIVOzavBaseObject::Slot action,
-      std::optional<platform::Json> startTime, std::optional<platform::Json> repeatInterval,
-      std::optional<platform::Json> numRepeats, int64_t timeType);
+  using RIVOzavStoredActionFields<RIVOzavActionSetActionRequest>::initWithdeviceId;
   static int64_t valueFromRIVOzavActionSetActionRequestTimeTypeEnumJson(const platform::Json& values);
   static platform::Json jsonFromRIVOzavActionSetActionRequestTimeTypeEnumValue(int64_t value);
-  RIVOZAV_VALUE_FIELD(deviceId, DeviceId, 0)
-  RIVOZAV_VALUE_FIELD(actionId, ActionId, 1)
-  // A message object, or the JSON value as stored.
-  const Slot& action() const { return slot(2); }
-  RIVOzavMessagePtr actionObject() const;
-  void setAction(Slot v) { setSlot(2, std::move(v)); }
-  RIVOZAV_VALUE_FIELD(startTime, StartTime, 3)
-  RIVOZAV_VALUE_FIELD(repeatInterval, RepeatInterval, 4)
-  RIVOZAV_VALUE_FIELD(numRepeats, NumRepeats, 5)
-  RIVOZAV_ENUM_FIELD(timeType, TimeType, 6)
 };
 
 // One stored action read back, with the keys of the set-action request. A
 // JSON object in any field becomes the request object that its "modelname"
 // and "messagename" name; an element whose "Action" gives none, or
 // whose nested objects cannot name their message, is refused.
-class RIVOzavActionGetActionAck : public RIVOzavMessage<RIVOzavActionGetActionAck> {
+class RIVOzavActionGetActionAck : public RIVOzavStoredActionFields<RIVOzavActionGetActionAck> {
  public:
   static const RIVOzavClassDescriptor& descriptor();
-  static std::shared_ptr<RIVOzavActionGetActionAck> initWithdeviceId(
-      std::optional<platform::Json> deviceId, std::optional<platform::Json> actionId, RIVOzavBaseObject::Slot action,
-      std::optional<platform::Json> startTime, std::optional<platform::Json> repeatInterval,
-      std::optional<platform::Json> numRepeats, int64_t timeType);
+  using RIVOzavStoredActionFields<RIVOzavActionGetActionAck>::initWithdeviceId;
   static int64_t valueFromRIVOzavActionGetActionAckTimeTypeEnumJson(const platform::Json& values);
   static platform::Json jsonFromRIVOzavActionGetActionAckTimeTypeEnumValue(int64_t value);
-  RIVOZAV_VALUE_FIELD(deviceId, DeviceId, 0)
-  RIVOZAV_VALUE_FIELD(actionId, ActionId, 1)
-  // A message object, or the JSON value as stored.
-  const Slot& action() const { return slot(2); }
-  RIVOzavMessagePtr actionObject() const;
-  void setAction(Slot v) { setSlot(2, std::move(v)); }
-  RIVOZAV_VALUE_FIELD(startTime, StartTime, 3)
-  RIVOZAV_VALUE_FIELD(repeatInterval, RepeatInterval, 4)
-  RIVOZAV_VALUE_FIELD(numRepeats, NumRepeats, 5)
-  RIVOZAV_ENUM_FIELD(timeType, TimeType, 6)
 };
 
 // Reply of action / get.

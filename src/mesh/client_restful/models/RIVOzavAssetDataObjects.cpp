@@ -8,25 +8,17 @@ constexpr std::string_view kAssetDataDataStatusNames[] = {"Pending", "Completed"
 
 }  // namespace
 
+#define RIVOZAV_ASSET_FIELDS                                                                    \
+  RIVOZAV_VALUE("interval", "Interval"), RIVOZAV_VALUE("sideEffects", "SideEffects"),           \
+      RIVOZAV_VALUE("toDestinationId", "ToDestinationID"), RIVOZAV_VALUE("txPower", "TxPower"), \
+      RIVOZAV_VALUE("numAnnounces", "NumAnnounces"), RIVOZAV_VALUE("announceInterval", "AnnounceInterval")
+
 const RIVOzavClassDescriptor& RIVOzavAssetSetStateRequest::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
-      RIVOZAV_VALUE("interval", "Interval"),
-      RIVOZAV_VALUE("sideEffects", "SideEffects"),
-      RIVOZAV_VALUE("toDestinationId", "ToDestinationID"),
-      RIVOZAV_VALUE("txPower", "TxPower"),
-      RIVOZAV_VALUE("numAnnounces", "NumAnnounces"),
-      RIVOZAV_VALUE("announceInterval", "AnnounceInterval"),
+      RIVOZAV_ASSET_FIELDS,
   };
   static const RIVOzavClassDescriptor d{"RIVOzavAssetSetStateRequest", fields, &make};
   return d;
-}
-
-std::shared_ptr<RIVOzavAssetSetStateRequest> RIVOzavAssetSetStateRequest::initWithinterval(
-    std::optional<platform::Json> interval, std::optional<platform::Json> sideEffects,
-    std::optional<platform::Json> toDestinationId, std::optional<platform::Json> txPower,
-    std::optional<platform::Json> numAnnounces, std::optional<platform::Json> announceInterval) {
-  return create({value(std::move(interval)), value(std::move(sideEffects)), value(std::move(toDestinationId)),
-                 value(std::move(txPower)), value(std::move(numAnnounces)), value(std::move(announceInterval))});
 }
 
 const RIVOzavClassDescriptor& RIVOzavAssetGetStateRequest::descriptor() {
@@ -36,12 +28,7 @@ const RIVOzavClassDescriptor& RIVOzavAssetGetStateRequest::descriptor() {
 
 const RIVOzavClassDescriptor& RIVOzavAssetState::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
-      RIVOZAV_VALUE("interval", "Interval"),
-      RIVOZAV_VALUE("sideEffects", "SideEffects"),
-      RIVOZAV_VALUE("toDestinationId", "ToDestinationID"),
-      RIVOZAV_VALUE("txPower", "TxPower"),
-      RIVOZAV_VALUE("numAnnounces", "NumAnnounces"),
-      RIVOZAV_VALUE("announceInterval", "AnnounceInterval"),
+      RIVOZAV_ASSET_FIELDS,
       RIVOZAV_VALUE("deviceId", "DeviceID"),
   };
   static const RIVOzavClassDescriptor d{"RIVOzavAssetState", fields, &make};

@@ -12,22 +12,41 @@
 #include "mesh/client_restful/models/RIVOzavBaseObject.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 
+// The fields that the classes below share, in the same order.
+template <typename T>
+class RIVOzavAssetFields : public RIVOzavMessage<T> {
+ public:
+  // The designated initialiser of the classes that have no further field.
+  static std::shared_ptr<T> initWithinterval(std::optional<platform::Json> interval,
+                                             std::optional<platform::Json> sideEffects,
+                                             std::optional<platform::Json> toDestinationId,
+                                             std::optional<platform::Json> txPower,
+                                             std::optional<platform::Json> numAnnounces,
+                                             std::optional<platform::Json> announceInterval) {
+    return RIVOzavMessage<T>::create(
+        {RIVOzavMessage<T>::value(std::move(interval)), RIVOzavMessage<T>::value(std::move(sideEffects)),
+         RIVOzavMessage<T>::value(std::move(toDestinationId)), RIVOzavMessage<T>::value(std::move(txPower)),
+         RIVOzavMessage<T>::value(std::move(numAnnounces)), RIVOzavMessage<T>::value(std::move(announceInterval))});
+  }
+  const platform::Json* interval() const { return this->valueAt(0); }
+  void setInterval(std::optional<platform::Json> v) { this->setValueAt(0, std::move(v)); }
+  const platform::Json* sideEffects() const { return this->valueAt(1); }
+  void setSideEffects(std::optional<platform::Json> v) { this->setValueAt(1, std::move(v)); }
+  const platform::Json* toDestinationId() const { return this->valueAt(2); }
+  void setToDestinationId(std::optional<platform::Json> v) { this->setValueAt(2, std::move(v)); }
+  const platform::Json* txPower() const { return this->valueAt(3); }
+  void setTxPower(std::optional<platform::Json> v) { this->setValueAt(3, std::move(v)); }
+  const platform::Json* numAnnounces() const { return this->valueAt(4); }
+  void setNumAnnounces(std::optional<platform::Json> v) { this->setValueAt(4, std::move(v)); }
+  const platform::Json* announceInterval() const { return this->valueAt(5); }
+  void setAnnounceInterval(std::optional<platform::Json> v) { this->setValueAt(5, std::move(v)); }
+};
+
 // asset / set_state.
-class RIVOzavAssetSetStateRequest : public RIVOzavMessage<RIVOzavAssetSetStateRequest> {
+class RIVOzavAssetSetStateRequest : public RIVOzavAssetFields<RIVOzavAssetSetStateRequest> {
  public:
   static const RIVOzavClassDescriptor& descriptor();
-  static std::shared_ptr<RIVOzavAssetSetStateRequest> initWithinterval(std::optional<platform::Json> interval,
-                                                                       std::optional<platform::Json> sideEffects,
-                                                                       std::optional<platform::Json> toDestinationId,
-                                                                       std::optional<platform::Json> txPower,
-                                                                       std::optional<platform::Json> numAnnounces,
-                                                                       std::optional<platform::Json> announceInterval);
-  RIVOZAV_VALUE_FIELD(interval, Interval, 0)
-  RIVOZAV_VALUE_FIELD(sideEffects, SideEffects, 1)
-  RIVOZAV_VALUE_FIELD(toDestinationId, ToDestinationId, 2)
-  RIVOZAV_VALUE_FIELD(txPower, TxPower, 3)
-  RIVOZAV_VALUE_FIELD(numAnnounces, NumAnnounces, 4)
-  RIVOZAV_VALUE_FIELD(announceInterval, AnnounceInterval, 5)
+  using RIVOzavAssetFields<RIVOzavAssetSetStateRequest>::initWithinterval;
 };
 
 // asset / get_state, without fields.
@@ -40,7 +59,7 @@ class RIVOzavAssetGetStateRequest : public RIVOzavMessage<RIVOzavAssetGetStateRe
 };
 
 // One asset's state.
-class RIVOzavAssetState : public RIVOzavMessage<RIVOzavAssetState> {
+class RIVOzavAssetState : public RIVOzavAssetFields<RIVOzavAssetState> {
  public:
   static const RIVOzavClassDescriptor& descriptor();
   static std::shared_ptr<RIVOzavAssetState> initWithinterval(std::optional<platform::Json> interval,
@@ -50,12 +69,6 @@ class RIVOzavAssetState : public RIVOzavMessage<RIVOzavAssetState> {
                                                              std::optional<platform::Json> numAnnounces,
                                                              std::optional<platform::Json> announceInterval,
                                                              std::optional<platform::Json> deviceId);
-  RIVOZAV_VALUE_FIELD(interval, Interval, 0)
-  RIVOZAV_VALUE_FIELD(sideEffects, SideEffects, 1)
-  RIVOZAV_VALUE_FIELD(toDestinationId, ToDestinationId, 2)
-  RIVOZAV_VALUE_FIELD(txPower, TxPower, 3)
-  RIVOZAV_VALUE_FIELD(numAnnounces, NumAnnounces, 4)
-  RIVOZAV_VALUE_FIELD(announceInterval, AnnounceInterval, 5)
   RIVOZAV_VALUE_FIELD(deviceId, DeviceId, 6)
 };
 

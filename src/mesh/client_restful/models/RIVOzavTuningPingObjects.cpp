@@ -10,14 +10,16 @@ constexpr std::string_view kTuningPingFalseTrueNames[] = {"False", "True"};
 
 }  // namespace
 
+#define RIVOZAV_TUNING_FIELDS                                                                               \
+  RIVOZAV_VALUE("numeratorHighTrafficNeighRatio", "NumeratorHighTrafficNeighRatio"),                        \
+      RIVOZAV_VALUE("numeratorNormalTrafficNeighRatio", "NumeratorNormalTrafficNeighRatio"),                \
+      RIVOZAV_VALUE("denominatorTrafficNeighRatio", "DenominatorTrafficNeighRatio"),                        \
+      RIVOZAV_VALUE("normalGoalValue", "NormalGoalValue"), RIVOZAV_VALUE("highGoalValue", "HighGoalValue"), \
+      RIVOZAV_VALUE("currentScanDutyCycle", "CurrentScanDutyCycle")
+
 const RIVOzavClassDescriptor& RIVOzavTuningSetConfigRequest::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
-      RIVOZAV_VALUE("numeratorHighTrafficNeighRatio", "NumeratorHighTrafficNeighRatio"),
-      RIVOZAV_VALUE("numeratorNormalTrafficNeighRatio", "NumeratorNormalTrafficNeighRatio"),
-      RIVOZAV_VALUE("denominatorTrafficNeighRatio", "DenominatorTrafficNeighRatio"),
-      RIVOZAV_VALUE("normalGoalValue", "NormalGoalValue"),
-      RIVOZAV_VALUE("highGoalValue", "HighGoalValue"),
-      RIVOZAV_VALUE("currentScanDutyCycle", "CurrentScanDutyCycle"),
+      RIVOZAV_TUNING_FIELDS,
       RIVOZAV_ENUM("ackRequest", "AckRequest", kTuningPingFalseTrueNames),
   };
   static const RIVOzavClassDescriptor d{
@@ -47,12 +49,7 @@ Json RIVOzavTuningSetConfigRequest::jsonFromRIVOzavTuningSetConfigRequestAckRequ
 
 const RIVOzavClassDescriptor& RIVOzavTuningAckConfig::descriptor() {
   static const RIVOzavFieldDescriptor fields[] = {
-      RIVOZAV_VALUE("numeratorHighTrafficNeighRatio", "NumeratorHighTrafficNeighRatio"),
-      RIVOZAV_VALUE("numeratorNormalTrafficNeighRatio", "NumeratorNormalTrafficNeighRatio"),
-      RIVOZAV_VALUE("denominatorTrafficNeighRatio", "DenominatorTrafficNeighRatio"),
-      RIVOZAV_VALUE("normalGoalValue", "NormalGoalValue"),
-      RIVOZAV_VALUE("highGoalValue", "HighGoalValue"),
-      RIVOZAV_VALUE("currentScanDutyCycle", "CurrentScanDutyCycle"),
+      RIVOZAV_TUNING_FIELDS,
       RIVOZAV_VALUE("deviceId", "DeviceID"),
   };
   static const RIVOzavClassDescriptor d{"RIVOzavTuningAckConfig", fields, &make};

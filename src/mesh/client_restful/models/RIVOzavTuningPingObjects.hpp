@@ -12,9 +12,40 @@
 #include "mesh/client_restful/models/RIVOzavBaseObject.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 
+// The fields that the classes below share, in the same order.
+template <typename T>
+class RIVOzavTuningFields : public RIVOzavMessage<T> {
+ public:
+  // The designated initialiser of the classes that have no further field.
+  static std::shared_ptr<T> initWithnumeratorHighTrafficNeighRatio(
+      std::optional<platform::Json> numeratorHighTrafficNeighRatio,
+      std::optional<platform::Json> numeratorNormalTrafficNeighRatio,
+      std::optional<platform::Json> denominatorTrafficNeighRatio, std::optional<platform::Json> normalGoalValue,
+      std::optional<platform::Json> highGoalValue, std::optional<platform::Json> currentScanDutyCycle) {
+    return RIVOzavMessage<T>::create({RIVOzavMessage<T>::value(std::move(numeratorHighTrafficNeighRatio)),
+                                      RIVOzavMessage<T>::value(std::move(numeratorNormalTrafficNeighRatio)),
+                                      RIVOzavMessage<T>::value(std::move(denominatorTrafficNeighRatio)),
+                                      RIVOzavMessage<T>::value(std::move(normalGoalValue)),
+                                      RIVOzavMessage<T>::value(std::move(highGoalValue)),
+                                      RIVOzavMessage<T>::value(std::move(currentScanDutyCycle))});
+  }
+  const platform::Json* numeratorHighTrafficNeighRatio() const { return this->valueAt(0); }
+  void setNumeratorHighTrafficNeighRatio(std::optional<platform::Json> v) { this->setValueAt(0, std::move(v)); }
+  const platform::Json* numeratorNormalTrafficNeighRatio() const { return this->valueAt(1); }
+  void setNumeratorNormalTrafficNeighRatio(std::optional<platform::Json> v) { this->setValueAt(1, std::move(v)); }
+  const platform::Json* denominatorTrafficNeighRatio() const { return this->valueAt(2); }
+  void setDenominatorTrafficNeighRatio(std::optional<platform::Json> v) { this->setValueAt(2, std::move(v)); }
+  const platform::Json* normalGoalValue() const { return this->valueAt(3); }
+  void setNormalGoalValue(std::optional<platform::Json> v) { this->setValueAt(3, std::move(v)); }
+  const platform::Json* highGoalValue() const { return this->valueAt(4); }
+  void setHighGoalValue(std::optional<platform::Json> v) { this->setValueAt(4, std::move(v)); }
+  const platform::Json* currentScanDutyCycle() const { return this->valueAt(5); }
+  void setCurrentScanDutyCycle(std::optional<platform::Json> v) { this->setValueAt(5, std::move(v)); }
+};
+
 // tuning / set_config; "AckRequest" travels as "False" (0) or "True" (1),
 // anything else is refused.
-class RIVOzavTuningSetConfigRequest : public RIVOzavMessage<RIVOzavTuningSetConfigRequest> {
+class RIVOzavTuningSetConfigRequest : public RIVOzavTuningFields<RIVOzavTuningSetConfigRequest> {
  public:
   static const RIVOzavClassDescriptor& descriptor();
   static std::shared_ptr<RIVOzavTuningSetConfigRequest> initWithnumeratorHighTrafficNeighRatio(
@@ -25,17 +56,11 @@ class RIVOzavTuningSetConfigRequest : public RIVOzavMessage<RIVOzavTuningSetConf
       int64_t ackRequest);
   static int64_t valueFromRIVOzavTuningSetConfigRequestAckRequestEnumJson(const platform::Json& values);
   static platform::Json jsonFromRIVOzavTuningSetConfigRequestAckRequestEnumValue(int64_t value);
-  RIVOZAV_VALUE_FIELD(numeratorHighTrafficNeighRatio, NumeratorHighTrafficNeighRatio, 0)
-  RIVOZAV_VALUE_FIELD(numeratorNormalTrafficNeighRatio, NumeratorNormalTrafficNeighRatio, 1)
-  RIVOZAV_VALUE_FIELD(denominatorTrafficNeighRatio, DenominatorTrafficNeighRatio, 2)
-  RIVOZAV_VALUE_FIELD(normalGoalValue, NormalGoalValue, 3)
-  RIVOZAV_VALUE_FIELD(highGoalValue, HighGoalValue, 4)
-  RIVOZAV_VALUE_FIELD(currentScanDutyCycle, CurrentScanDutyCycle, 5)
   RIVOZAV_ENUM_FIELD(ackRequest, AckRequest, 6)
 };
 
 // One device's acknowledged tuning configuration.
-class RIVOzavTuningAckConfig : public RIVOzavMessage<RIVOzavTuningAckConfig> {
+class RIVOzavTuningAckConfig : public RIVOzavTuningFields<RIVOzavTuningAckConfig> {
  public:
   static const RIVOzavClassDescriptor& descriptor();
   static std::shared_ptr<RIVOzavTuningAckConfig> initWithnumeratorHighTrafficNeighRatio(
@@ -44,12 +69,6 @@ class RIVOzavTuningAckConfig : public RIVOzavMessage<RIVOzavTuningAckConfig> {
       std::optional<platform::Json> denominatorTrafficNeighRatio, std::optional<platform::Json> normalGoalValue,
       std::optional<platform::Json> highGoalValue, std::optional<platform::Json> currentScanDutyCycle,
       std::optional<platform::Json> deviceId);
-  RIVOZAV_VALUE_FIELD(numeratorHighTrafficNeighRatio, NumeratorHighTrafficNeighRatio, 0)
-  RIVOZAV_VALUE_FIELD(numeratorNormalTrafficNeighRatio, NumeratorNormalTrafficNeighRatio, 1)
-  RIVOZAV_VALUE_FIELD(denominatorTrafficNeighRatio, DenominatorTrafficNeighRatio, 2)
-  RIVOZAV_VALUE_FIELD(normalGoalValue, NormalGoalValue, 3)
-  RIVOZAV_VALUE_FIELD(highGoalValue, HighGoalValue, 4)
-  RIVOZAV_VALUE_FIELD(currentScanDutyCycle, CurrentScanDutyCycle, 5)
   RIVOZAV_VALUE_FIELD(deviceId, DeviceId, 6)
 };
 
