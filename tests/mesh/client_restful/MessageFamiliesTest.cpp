@@ -3,6 +3,7 @@
 // name, and the registry against the classes that callers make by name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -111,6 +112,25 @@ TEST(MessageRegistry, EveryClassReadsBackWhatItWrites) {
       EXPECT_EQ(again->asDictionary(), written) << d->className;
     }
   }
+}
+
+TEST(MessageRegistry, EveryClassReadsTheFuzzSeedsBackAsItWritesThem) {
+  const std::filesystem::path seeds = std::filesystem::path(RAZAD_VECTORS_DIR) / "../../fuzz/corpus/rest_objects";
+  size_t read = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    std::ifstream in(entry.path());
+    Json values = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+    for (const RIVOzavClassDescriptor* d : RIVOzavMessageClassRegistry::allClasses()) {
+      auto object = RIVOzavBaseObject::initWithValues(*d, values);
+      if (!object) continue;
+      ++read;
+      Json written = object->asDictionary();
+      auto again = RIVOzavBaseObject::initWithValues(*d, written);
+      ASSERT_TRUE(again) << d->className << " " << entry.path();
+      EXPECT_EQ(again->asDictionary(), written) << d->className << " " << entry.path();
+    }
+  }
+  EXPECT_GT(read, 0u);
 }
 
 TEST(MessageRegistry, KnowsEveryClassThatCallersMakeByName) {
