@@ -3,6 +3,7 @@
 // changes, and a user walking away from one bridge to another with device
 // commands still delivered or reported failed.
 #include "MeshAppFixture.hpp"
+#include "mesh/core/MeshGatt.hpp"
 
 namespace mesh_app_test {
 namespace {
@@ -97,6 +98,25 @@ TEST_F(DIZBridgeRoamingTest, LoweringTheModeDropsTheExtraBridge) {
   EXPECT_EQ(roaming.connectedBridges().size(), 1u);
   runFor(0.1);
   EXPECT_EQ(DAVEDE::sharedInstance().bridges().size(), 1u);
+}
+
+TEST_F(DIZBridgeRoamingTest, ListenModeSwitchesTheNotificationsOfConnectedBridges) {
+  auto a = addBridge("A", -60);
+  startCentral(this);
+  runFor(7);
+  ASSERT_TRUE(a->isConnected());
+  ASSERT_TRUE(a->isNotifying(mesh_gatt::meshCharComp()));
+  auto post = [](int mode) {
+    platform::NotificationCenter::defaultCenter().post(ZUZozevSettings::kBridgeListenMode,
+                                                       {{ZUZozevSettings::kBridgeListenMode, mode}});
+  };
+  DIZBridgeRoaming::sharedInstance();
+  post(0);
+  runFor(0.1);
+  EXPECT_FALSE(a->isNotifying(mesh_gatt::meshCharComp()));
+  post(2);  // any mode but 0 counts as on
+  runFor(0.1);
+  EXPECT_TRUE(a->isNotifying(mesh_gatt::meshCharComp()));
 }
 
 // A user walks from bridge A (near the door) towards bridge B: A fades and

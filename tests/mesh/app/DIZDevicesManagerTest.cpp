@@ -176,6 +176,26 @@ TEST_F(DIZDevicesManagerTest, ResetOfASilentDeviceWithdrawsItsScanAndFilter) {
   EXPECT_EQ(registry().getDeviceFromDeviceId(0x8009), d);
 }
 
+TEST_F(DIZDevicesManagerTest, GroupCountKeepsTheSmallestPositiveCountOfTheModels) {
+  setConnectMode(2);
+  meshWithDevice();
+  auto d = registry().addDeviceWithDeviceHash(device->deviceHash(), code);
+  associate(d);
+  auto row = DIZDatabaseManager::sharedInstance().managedObjectContext().insertNewObject("DIZDeviceEntity");
+  row->setValue("deviceId", 0x8005);
+  DIZAppStateManager::sharedInstance().selectedPlace()->addObject("devices", row);
+  ASSERT_TRUE(device->node());
+  auto& models = device->node()->models();
+  models.setGroupCount(0, 4);
+  models.setGroupCount(2, 2);
+  models.setGroupCount(15, 0);
+  ASSERT_GT(DIZBridgeRoaming::sharedInstance().numberOfConnectedBridges(), 0u);
+  d->createModelsWithModelNumber({0x05, 0x80}, ZUZozevDevice::kModelLowInfoType);
+  runFor(3);
+  EXPECT_EQ(row->valueForKey("nGroups"), platform::Value(2));
+  EXPECT_EQ(row->valueForKey("groups"), platform::Value(Bytes(4, 0)));
+}
+
 TEST_F(DIZDevicesManagerTest, AreasSortByNameAndAnswerByNumber) {
   auto& r = registry();
   r.createAreaFromProperties({{DIZDevicesManager::kAreaNumber, 2}, {DIZDevicesManager::kAreaName, "Study"}});
