@@ -7,6 +7,7 @@
 #include "mesh/app/ZUZozevSettings.hpp"
 #include "mesh/core/MeshAdvert.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
@@ -83,6 +84,7 @@ void DIZBluetoothLE::stopScan() {
 }
 
 void DIZBluetoothLE::setScanner(bool enable, const void* source) {
+  assertMeshThread();
   const auto changed = scannerEnablers_.update(enable, source);
   if (!changed || !centralManager_) return;
   if (*changed) {
@@ -164,6 +166,7 @@ void DIZBluetoothLE::subscribeToMeshSimNotifyChar(platform::Peripheral& peripher
 void DIZBluetoothLE::didDiscoverPeripheral(platform::CentralManager&,
                                            const std::shared_ptr<platform::Peripheral>& peripheral,
                                            const platform::AdvertisementData& data, int rssi) {
+  assertMeshThread();
   auto& info = CBPeripheralInfo::of(*peripheral);
   info.rssi = rssi;
   MeshAdvert advert;

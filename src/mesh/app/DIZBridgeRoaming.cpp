@@ -5,6 +5,7 @@
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/ZUZozevSettings.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -76,6 +77,7 @@ void DIZBridgeRoaming::forgetDeadPeripherals() {
 }
 
 void DIZBridgeRoaming::timerThread() {
+  assertMeshThread();
   if (tickBusy_) {
     tickBusy_ = false;
     return;

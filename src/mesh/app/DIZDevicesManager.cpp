@@ -4,6 +4,7 @@
 
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "mesh/models/ConfigModelApi.hpp"
 #include "mesh/models/GroupModelApi.hpp"
 #include "platform/Singletons.hpp"
@@ -69,6 +70,7 @@ void DIZDevicesManager::clearPlace() {
 }
 
 void DIZDevicesManager::createDeviceFromProperties(const platform::Value::Map& properties) {
+  assertMeshThread();
   std::lock_guard guard(lock_);
   auto hashIt = properties.find(kDeviceHash);
   if (hashIt == properties.end() || !hashIt->second.asBytes()) return;
@@ -232,6 +234,7 @@ bool DIZDevicesManager::setNetworkKey(const platform::Bytes& key) {
 // --- Light sync -----------------------------------------------------------------
 
 void DIZDevicesManager::timerInMainLoop() {
+  assertMeshThread();
   std::lock_guard guard(lock_);
   const auto devices = meshDevices_;
   for (const auto& d : devices)

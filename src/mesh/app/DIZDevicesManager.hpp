@@ -127,6 +127,8 @@ class DIZDevicesManager : public DataModelApiDelegate {
   ZUZozevArea::Ptr getArea(size_t index);
   ZUZozevArea::Ptr getAreaFromId(uint16_t areaNumber) const;
   void removeAreaWithAreaId(uint16_t areaNumber);
+  // The first event of the selected place with this id leaves the place.
+  void removeEventWithEventId(int64_t eventId);
 
   // --- Light sync ---
   void timerInMainLoop();

@@ -4,6 +4,7 @@
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "mesh/core/DAVEDE.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
+#include "mesh/core/MeshThread.hpp"
 #include "mesh/models/LightModelApi.hpp"
 #include "mesh/core/MeshError.hpp"
 #include "mesh/models/ModelError.hpp"
@@ -21,6 +22,7 @@ void logCommand(const std::string& text) { platform::Log::write(kCommandsLogChan
 }  // namespace
 
 bool DIZDevicesManager::sendData(uint16_t deviceId, const platform::Bytes& data, SendFailure failure) {
+  assertMeshThread();
   std::optional<platform::Error> refused;
   if (MeshServiceApi::sharedInstance().getActiveBearer() == kBluetoothBearer && DAVEDE::sharedInstance().bridges().empty())
     refused = platform::Error(kMeshErrorDomain, kModelErrorData, {{"data", "No bridge connected"}});

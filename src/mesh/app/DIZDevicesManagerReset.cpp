@@ -1,6 +1,7 @@
 // The registry's reset and removal of devices, and its areas.
 #include <algorithm>
 
+#include "mesh/app/DIZAppStateManager.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
@@ -113,6 +114,16 @@ ZUZozevArea::Ptr DIZDevicesManager::getAreaFromId(uint16_t areaNumber) const {
   for (const auto& a : meshAreas_)
     if (a->areaNumber == areaNumber) return a;
   return nullptr;
+}
+
+void DIZDevicesManager::removeEventWithEventId(int64_t eventId) {
+  const auto& place = DIZAppStateManager::sharedInstance().selectedPlace();
+  if (!place) return;
+  for (const auto& event : place->toMany("events"))
+    if (event->valueForKey("eventid").intOr(-1) == eventId) {
+      place->removeObject("events", event);
+      return;
+    }
 }
 
 void DIZDevicesManager::removeAreaWithAreaId(uint16_t areaNumber) {

@@ -207,6 +207,22 @@ TEST_F(DIZDevicesManagerTest, AreasSortByNameAndAnswerByNumber) {
   EXPECT_EQ(r.getTotalAreas(), 1);
 }
 
+TEST_F(DIZDevicesManagerTest, RemovesTheFirstEventWithTheId) {
+  setConnectMode(2);  // a place is selected
+  auto& context = DIZDatabaseManager::sharedInstance().managedObjectContext();
+  auto place = DIZAppStateManager::sharedInstance().selectedPlace();
+  for (int id : {7, 8, 7}) {
+    auto event = context.insertNewObject("DIZEventEntity");
+    event->setValue("eventid", id);
+    place->addObject("events", event);
+  }
+  registry().removeEventWithEventId(7);
+  ASSERT_EQ(place->toMany("events").size(), 2u);
+  EXPECT_EQ(place->toMany("events")[0]->valueForKey("eventid"), platform::Value(8));
+  registry().removeEventWithEventId(9);  // none: nothing changes
+  EXPECT_EQ(place->toMany("events").size(), 2u);
+}
+
 // --- Commands and replies -------------------------------------------------------
 
 TEST_F(DIZDevicesManagerTest, FramesOutsideABlockAreReportedFailed) {
