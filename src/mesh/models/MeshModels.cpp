@@ -9,6 +9,7 @@
 #include "mesh/models/AssetModelApi.hpp"
 #include "mesh/models/AttentionModelApi.hpp"
 #include "mesh/models/BatteryModelApi.hpp"
+#include "mesh/models/BeaconModelApi.hpp"
 #include "mesh/models/BearerModelApi.hpp"
 #include "mesh/models/ConfigModelApi.hpp"
 #include "mesh/models/DataModelApi.hpp"
@@ -42,6 +43,7 @@ void registerMeshModels() {
   add<AssetModelApi>("AssetModelApi", {0x42, 0x43});
   add<AttentionModelApi>("AttentionModelApi", {0x8401});
   add<BatteryModelApi>("BatteryModelApi", {0x8301});
+  add<BeaconModelApi>("BeaconModelApi", {0x63, 0x65, 0x66, 0x67});
   add<BearerModelApi>("BearerModelApi", {0x8102});
   add<ConfigModelApi>("ConfigModelApi", {0x04, 0x07, 0x08, 0x0A, 0x0C, 0x14});
   add<DataModelApi>("DataModelApi", {0x70, 0x71, 0x72, 0x73});
