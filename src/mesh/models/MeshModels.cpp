@@ -23,6 +23,7 @@
 #include "mesh/models/SensorModelApi.hpp"
 #include "mesh/models/TimeModelApi.hpp"
 #include "mesh/models/TrackerModelApi.hpp"
+#include "mesh/models/TuningModelApi.hpp"
 #include "mesh/models/ZIVDiagnosticModelAPI.hpp"
 #include "mesh/models/ZIVWatchdogModelAPI.hpp"
 
@@ -58,6 +59,7 @@ void registerMeshModels() {
   add<SensorModelApi>("SensorModelApi", {0x21, 0x24, 0x28, 0x29});
   add<TimeModelApi>("TimeModelApi", {0x77});
   add<TrackerModelApi>("TrackerModelApi", {0x45, 0x46});
+  add<TuningModelApi>("TuningModelApi", {0xEF03, 0xEF04});
   add<ZIVDiagnosticModelAPI>("ZIVDiagnosticModelAPI", {0xEF41, 0xEF42});
   add<ZIVWatchdogModelAPI>("ZIVWatchdogModelAPI", {0x00, 0x01, 0x02});
   ModelRegistry::sharedInstance().setAttentionHandler([](bool attract, int duration, uint16_t deviceId) {

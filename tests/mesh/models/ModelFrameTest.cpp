@@ -25,6 +25,7 @@
 #include "mesh/models/SensorModelApi.hpp"
 #include "mesh/models/TimeModelApi.hpp"
 #include "mesh/models/TrackerModelApi.hpp"
+#include "mesh/models/TuningModelApi.hpp"
 #include "mesh/models/ZIVDiagnosticModelAPI.hpp"
 #include "mesh/models/ZIVWatchdogModelAPI.hpp"
 
@@ -60,7 +61,8 @@ TEST_F(ModelFrameTest, EveryReplyOpcodeOfTheRoutingTableReachesItsModel) {
       {{0x63, 0x65, 0x66, 0x67}, &BeaconModelApi::sharedInstance()},
       {{0xEF41, 0xEF42}, &ZIVDiagnosticModelAPI::sharedInstance()},
       // the extension model's own, and every opcode nobody claims
-      {{0xEF10, 0xEF11, 0x61, 0x8000, 0xEF03}, &ExtensionModelApi::sharedInstance()},
+      {{0xEF10, 0xEF11, 0x61, 0x8000, 0xEF02}, &ExtensionModelApi::sharedInstance()},
+      {{0xEF03, 0xEF04}, &TuningModelApi::sharedInstance()},
   };
   auto& registry = ModelRegistry::sharedInstance();
   for (const auto& row : rows)
@@ -73,7 +75,7 @@ TEST_F(ModelFrameTest, EveryReplyOpcodeOfTheRoutingTableReachesItsModel) {
       &ExtensionModelApi::sharedInstance(), &FirmwareModelApi::sharedInstance(), &GroupModelApi::sharedInstance(),
       &LargeObjectTransferModelApi::sharedInstance(), &LightModelApi::sharedInstance(),
       &PingModelApi::sharedInstance(),      &PowerModelApi::sharedInstance(),    &SensorModelApi::sharedInstance(),
-      &TimeModelApi::sharedInstance(),      &TrackerModelApi::sharedInstance(),
+      &TimeModelApi::sharedInstance(),      &TrackerModelApi::sharedInstance(),    &TuningModelApi::sharedInstance(),
       &ZIVDiagnosticModelAPI::sharedInstance(), &ZIVWatchdogModelAPI::sharedInstance()};
   EXPECT_EQ(registry.models(), order);
   registerMeshModels();  // a second call changes nothing

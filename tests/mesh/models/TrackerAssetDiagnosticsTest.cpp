@@ -1,10 +1,11 @@
-// The tracker, asset, watchdog and diagnostic models: their messages,
-// checks and replies.
+// The tracker, asset, tuning, watchdog and diagnostic models: their
+// messages, checks and replies.
 #include <gtest/gtest.h>
 
 #include "ModelTest.hpp"
 #include "mesh/models/AssetModelApi.hpp"
 #include "mesh/models/TrackerModelApi.hpp"
+#include "mesh/models/TuningModelApi.hpp"
 #include "mesh/models/ZIVBluetoothParams.hpp"
 #include "mesh/models/ZIVDiagnosticModelAPI.hpp"
 #include "mesh/models/ZIVWatchdogModelAPI.hpp"
@@ -144,6 +145,41 @@ TEST_F(TrackerAssetDiagnosticsTest, WatchdogAndDiagnostics) {
   EXPECT_EQ(failures.back().code, 1014);
   diagnostic.setState(5, 0x0001, 2, 0xC4, 3);
   EXPECT_EQ(lastSent(), hex("05 00 EF 40 01 00 02 C4 03"));
+}
+
+TEST_F(TrackerAssetDiagnosticsTest, TuningStatsAndConfig) {
+  auto& tuning = TuningModelApi::sharedInstance();
+  std::vector<TuningConfig> configs;
+  auto id = tuning.tuningSetConfig(5, {1, 2, 3, 4, 5, 300}, 1, [&](uint16_t, const TuningConfig& c) { configs.push_back(c); },
+                                   failure);
+  ASSERT_TRUE(id);
+  platform::Bytes expected = hex("05 00 EF 05 01 02 03 04 05 2C 01");
+  expected.push_back(static_cast<uint8_t>(*id));
+  EXPECT_EQ(lastSent(), expected);
+  platform::Bytes ack = hex("EF 04 01 02 03 04 05 06");
+  ack.push_back(static_cast<uint8_t>(*id));
+  reply(5, ack);
+  ASSERT_EQ(configs.size(), 1u);
+  EXPECT_EQ(configs[0].currentScanDutyCycle, 6u);
+
+  // Stats carry no TID: each completes the oldest request of the device that sent it.
+  std::vector<std::string> stats;
+  auto record = [&](const char* name) {
+    return [&stats, name](uint16_t d, const TuningStats& s) {
+      stats.push_back(std::string(name) + " " + std::to_string(d) + " " + std::to_string(s.neighbourId2));
+    };
+  };
+  tuning.tuningStatsRequest(5, {}, record("a"), failure);
+  EXPECT_EQ(lastSent(), hex("05 00 EF 02"));
+  tuning.tuningStatsRequest(6, hex("01"), record("b"), failure);
+  tuning.tuningStatsRequest(5, {}, record("c"), failure);
+  reply(6, hex("EF 03 02 34 12 10 C4 78 56 20 B0"));
+  reply(5, hex("EF 03 02 34 12 10 C4 78 56 20 B0 00"));  // 12 bytes: dropped
+  reply(5, hex("EF 03 02 34 12 10 C4 78 56 20 B0"));
+  EXPECT_EQ(stats, (std::vector<std::string>{"b 6 22136", "a 5 22136"}));
+  runFor(30);
+  ASSERT_EQ(failures.size(), 1u);  // only "c" was never answered
+  EXPECT_EQ(failures[0].code, 1000);
 }
 
 TEST_F(TrackerAssetDiagnosticsTest, RequestsOfEveryModelTimeOut) {
