@@ -139,7 +139,7 @@ std::optional<int> BeaconModelApi::setPayload(uint16_t deviceId, uint16_t payloa
   auto id = assignBlocks(std::move(success), std::move(failure));
   Write write{DIZBeaconPayload(payload, deviceId, id), {}, nullptr};
   write.payload.payloadId = payloadId;
-  const uint8_t last = write.payload.totalNumberOfPackets;
+  const unsigned last = write.payload.totalNumberOfPackets;
   for (size_t i = 0; i < write.payload.packets.size(); ++i) {
     const DIZBeaconPayload::Packet& packet = write.payload.packets[i];
     platform::Bytes message = createPacket(deviceId, kBeaconPacket, 1);

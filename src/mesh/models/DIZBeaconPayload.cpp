@@ -14,6 +14,9 @@ DIZBeaconPayload::DIZBeaconPayload(platform::Bytes bytes, uint16_t device, std::
 DIZBeaconPayload::DIZBeaconPayload(uint8_t type, uint16_t device, std::optional<int> requestId)
     : meshRequestId(requestId), deviceId(device), payloadType(type) {}
 
+DIZBeaconPayload::DIZBeaconPayload(uint16_t device, std::optional<int> requestId)
+    : meshRequestId(requestId), deviceId(device) {}
+
 void DIZBeaconPayload::createPackets(const platform::Bytes& bytes) {
   packets.clear();
   for (size_t offset = 0; offset < bytes.size();) {
@@ -25,5 +28,5 @@ void DIZBeaconPayload::createPackets(const platform::Bytes& bytes) {
                        offset});
     offset += take;
   }
-  totalNumberOfPackets = static_cast<uint8_t>(packets.empty() ? 0 : packets.size() - 1);
+  totalNumberOfPackets = static_cast<unsigned>(packets.empty() ? 0 : packets.size() - 1);
 }

@@ -21,11 +21,15 @@ class DIZBeaconPayload {
   DIZBeaconPayload(platform::Bytes data, uint16_t deviceId, std::optional<int> meshRequestId);
   // A payload to read.
   DIZBeaconPayload(uint8_t payloadType, uint16_t deviceId, std::optional<int> meshRequestId);
+  // A reply of several packets gathered by another model (the beacon
+  // proxy's device list); its last packet sets totalNumberOfPackets.
+  DIZBeaconPayload(uint16_t deviceId, std::optional<int> meshRequestId);
 
   void createPackets(const platform::Bytes& data);
 
-  // The index of the last packet (packets minus 1) of a write.
-  uint8_t totalNumberOfPackets = 0;
+  // The index of the last packet (packets minus 1) of a write; the number of
+  // packets expected of a gathered reply.
+  unsigned totalNumberOfPackets = 0;
   std::optional<int> meshRequestId;
   uint16_t deviceId = 0;
   uint16_t payloadId = 0;

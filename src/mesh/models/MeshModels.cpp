@@ -10,6 +10,7 @@
 #include "mesh/models/AttentionModelApi.hpp"
 #include "mesh/models/BatteryModelApi.hpp"
 #include "mesh/models/BeaconModelApi.hpp"
+#include "mesh/models/BeaconProxyModelApi.hpp"
 #include "mesh/models/BearerModelApi.hpp"
 #include "mesh/models/ConfigModelApi.hpp"
 #include "mesh/models/DataModelApi.hpp"
@@ -45,6 +46,7 @@ void registerMeshModels() {
   add<AttentionModelApi>("AttentionModelApi", {0x8401});
   add<BatteryModelApi>("BatteryModelApi", {0x8301});
   add<BeaconModelApi>("BeaconModelApi", {0x63, 0x65, 0x66, 0x67});
+  add<BeaconProxyModelApi>("BeaconProxyModelApi", {0x6B, 0x6D, 0x6F});
   add<BearerModelApi>("BearerModelApi", {0x8102});
   add<ConfigModelApi>("ConfigModelApi", {0x04, 0x07, 0x08, 0x0A, 0x0C, 0x14});
   add<DataModelApi>("DataModelApi", {0x70, 0x71, 0x72, 0x73});

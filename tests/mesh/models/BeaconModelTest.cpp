@@ -1,9 +1,13 @@
 // The beacon model: status and types, and the payload transfer with its
-// acknowledgements, resends and time-out on the test clock.
+// acknowledgements, resends and time-out on the test clock; the beacon
+// proxy model's address lists and its device list in packets.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "ModelTest.hpp"
 #include "mesh/models/BeaconModelApi.hpp"
+#include "mesh/models/BeaconProxyModelApi.hpp"
 
 namespace models_test {
 namespace {
@@ -132,6 +136,66 @@ TEST_F(BeaconModelTest, APayloadReadCompletesWithoutDisturbingOtherTransfers) {
   EXPECT_FALSE(beacon.reading(5));
   reply(6, hex("67 01 00 00 09 00"));  // the write to 6 still completes
   EXPECT_EQ(written, 1);
+}
+
+TEST_F(BeaconModelTest, ProxyAddressLists) {
+  auto& proxy = BeaconProxyModelApi::sharedInstance();
+  proxy.addDevices(5, true, {0xC001, 0x0005}, nullptr, failure);
+  EXPECT_EQ(lastSent(), hex("05 00 69 42 01 C0 05 00"));
+  proxy.clearQueue(5, false, {7}, nullptr, failure);
+  EXPECT_EQ(lastSent(), hex("05 00 69 81 07 00"));
+  proxy.clearQueue(5, true, {7}, nullptr, failure);
+  EXPECT_EQ(lastSent(), hex("05 00 69 C1 07 00"));
+  proxy.stopProxy(5, nullptr, failure);
+  EXPECT_EQ(lastSent(), hex("05 00 6A 01 00 00"));
+  size_t before = sent().size();
+  EXPECT_FALSE(proxy.addDevices(5, false, {}, nullptr, failure));
+  // More than four addresses are refused rather than cut.
+  EXPECT_FALSE(proxy.removeDevices(5, false, {1, 2, 3, 4, 5, 6}, [](uint16_t) {}, failure));
+  EXPECT_EQ(sent().size(), before);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].code, 1004);
+  std::vector<uint16_t> done;
+  auto id = proxy.removeDevices(5, false, {1, 2, 3, 4}, [&](uint16_t d) { done.push_back(d); }, failure);
+  reply(5, {0x6B, 0x00, static_cast<uint8_t>(*id)});
+  EXPECT_EQ(done, std::vector<uint16_t>{5});
+  auto cloud = useCloud();
+  proxy.addDevices(5, false, {0x0102}, nullptr, nullptr);
+  EXPECT_EQ(cloud->calls.back().call.body,
+            platform::Value(platform::Value::Map{{"NumDevices", 1}, {"DeviceAddresses", platform::Value::Array{2, 1}}}));
+}
+
+TEST_F(BeaconModelTest, ProxyDeviceListArrivesInPacketsInAnyOrder) {
+  auto& proxy = BeaconProxyModelApi::sharedInstance();
+  struct Recorder : BeaconProxyModelApiDelegate {
+    std::vector<BeaconProxyDevices> lists;
+    std::vector<uint16_t> nodes;
+    void didGetBeaconProxyDevices(uint16_t, const BeaconProxyDevices& l) override { lists.push_back(l); }
+    void didGetBeaconProxyStatus(uint16_t, const BeaconProxyStatus& s) override { nodes.push_back(s.numberOfManagedNodes); }
+  } delegate;
+  proxy.addDelegate(&delegate);
+  std::vector<BeaconProxyDevices> got;
+  proxy.getDevices(5, [&](uint16_t, const BeaconProxyDevices& l) { got.push_back(l); }, failure);
+  reply(7, hex("6F 80 00 00 00 00"));  // nobody asked 7
+  reply(5, hex("6F 82 00 07 00"));
+  reply(5, hex("6F 00 00 01 02 00 01 C0 05"));
+  EXPECT_TRUE(got.empty());
+  reply(5, hex("6F 01 00 00 06 00"));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].groups, std::vector<uint16_t>{0xC001});
+  EXPECT_EQ(got[0].devices, (std::vector<uint16_t>{5, 6, 7}));
+  // three devices where two were announced
+  EXPECT_NE(std::find(log.begin(), log.end(), "devices data is NOT correct"), log.end());
+  EXPECT_FALSE(proxy.gathering(5));
+  proxy.getDevices(5, nullptr, nullptr);  // no success block: the delegates still hear of it
+  reply(5, hex("6F 80 00 00 00 00"));
+  EXPECT_EQ(delegate.lists.size(), 2u);
+  EXPECT_TRUE(delegate.lists[1].groups.empty() && delegate.lists[1].devices.empty());
+  proxy.getStatus(5);
+  EXPECT_EQ(lastSent(), hex("05 00 6C"));
+  reply(5, hex("6D 03 00 01 00 00 00 00 10 00"));
+  EXPECT_EQ(delegate.nodes, std::vector<uint16_t>{3});
+  proxy.removeDelegate(&delegate);
 }
 
 }  // namespace

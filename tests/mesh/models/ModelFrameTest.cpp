@@ -11,6 +11,7 @@
 #include "mesh/models/AttentionModelApi.hpp"
 #include "mesh/models/BatteryModelApi.hpp"
 #include "mesh/models/BeaconModelApi.hpp"
+#include "mesh/models/BeaconProxyModelApi.hpp"
 #include "mesh/models/BearerModelApi.hpp"
 #include "mesh/models/ConfigModelApi.hpp"
 #include "mesh/models/DataModelApi.hpp"
@@ -63,6 +64,7 @@ TEST_F(ModelFrameTest, EveryReplyOpcodeOfTheRoutingTableReachesItsModel) {
       // the extension model's own, and every opcode nobody claims
       {{0xEF10, 0xEF11, 0x61, 0x8000, 0xEF02}, &ExtensionModelApi::sharedInstance()},
       {{0xEF03, 0xEF04}, &TuningModelApi::sharedInstance()},
+      {{0x6B, 0x6D, 0x6F}, &BeaconProxyModelApi::sharedInstance()},
   };
   auto& registry = ModelRegistry::sharedInstance();
   for (const auto& row : rows)
@@ -71,6 +73,7 @@ TEST_F(ModelFrameTest, EveryReplyOpcodeOfTheRoutingTableReachesItsModel) {
   std::vector<ZUZozevApi*> order = {
       &ActionModelApi::sharedInstance(),    &ActuatorModelApi::sharedInstance(), &AssetModelApi::sharedInstance(),
       &AttentionModelApi::sharedInstance(), &BatteryModelApi::sharedInstance(),  &BeaconModelApi::sharedInstance(),
+      &BeaconProxyModelApi::sharedInstance(),
       &BearerModelApi::sharedInstance(),    &ConfigModelApi::sharedInstance(),   &DataModelApi::sharedInstance(),
       &ExtensionModelApi::sharedInstance(), &FirmwareModelApi::sharedInstance(), &GroupModelApi::sharedInstance(),
       &LargeObjectTransferModelApi::sharedInstance(), &LightModelApi::sharedInstance(),
