@@ -56,7 +56,8 @@ std::vector<SimNodeModels::Outgoing> SimNodeModels::handle(uint16_t source, uint
   auto add = [&out](uint16_t destination, uint32_t replyOpcode, platform::Bytes p) {
     out.push_back({destination, replyOpcode, std::move(p)});
   };
-  sensors_.handle(source, opcode, parameters, add) || actions_.handle(source, opcode, parameters, add);
+  sensors_.handle(source, opcode, parameters, add) || actions_.handle(source, opcode, parameters, add) ||
+      beacons_.handle(source, opcode, parameters, add);
   return out;
 }
 

@@ -2,8 +2,8 @@
 // The model side of a simulated mesh device: the state a switch board or a
 // batten keeps, and its answers to every model message of the power, light,
 // data, config, group, attention, bearer, battery, ping, firmware and time
-// models addressed to it (the sensor, actuator and action models through
-// SimNodeSensors and SimNodeActions). A reply to a request that carried a TID ends with
+// models addressed to it (the sensor, actuator, action, beacon and beacon
+// proxy models through SimNodeSensors, SimNodeActions and SimNodeBeacons). A reply to a request that carried a TID ends with
 // it; a request that carried none is answered with TID 0 where its reply
 // has one, and acknowledged sets without a TID get no answer.
 //
@@ -22,6 +22,7 @@
 
 #include "platform/Bytes.hpp"
 #include "sim/radio/SimNodeActions.hpp"
+#include "sim/radio/SimNodeBeacons.hpp"
 #include "sim/radio/SimNodeSensors.hpp"
 
 namespace sim {
@@ -89,6 +90,7 @@ class SimNodeModels {
   // The sensors and actuators, and the action slots.
   SimNodeSensors& sensors() { return sensors_; }
   SimNodeActions& actions() { return actions_; }
+  SimNodeBeacons& beacons() { return beacons_; }
 
  private:
   using Replies = std::vector<Outgoing>;
@@ -122,6 +124,7 @@ class SimNodeModels {
   std::vector<platform::Bytes> streams_;
   SimNodeSensors sensors_;
   SimNodeActions actions_;
+  SimNodeBeacons beacons_;
 };
 
 }  // namespace sim

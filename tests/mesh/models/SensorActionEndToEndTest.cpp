@@ -1,7 +1,8 @@
 // The sensor, actuator and action models against a simulated node behind a
 // simulated bridge, on the test clock: values encoded and checked by the
 // sensor type table, action records cut into parts, stored and read back,
-// and a lost part acknowledgement recovered by the transport's resend.
+// a lost part acknowledgement recovered by the transport's resend, and
+// beacon payloads and proxy lists written and read in packets.
 #include <gtest/gtest.h>
 
 #include "mesh/actions/RangeCheck.hpp"
@@ -9,6 +10,8 @@
 #include "mesh/core/MeshRadioFixture.hpp"
 #include "mesh/models/ActionModelApi.hpp"
 #include "mesh/models/ActuatorModelApi.hpp"
+#include "mesh/models/BeaconModelApi.hpp"
+#include "mesh/models/BeaconProxyModelApi.hpp"
 #include "mesh/models/MeshModels.hpp"
 #include "mesh/models/SensorModelApi.hpp"
 
@@ -119,6 +122,49 @@ TEST_F(SensorActionEndToEndTest, ASilentNodeTimesTheRequestsOut) {
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_EQ(failures[0].code, 1000);
   EXPECT_EQ(failures[1].code, 1000);
+}
+
+TEST_F(SensorActionEndToEndTest, BeaconPayloadWithALostPacketIsResentThenReadBack) {
+  auto& beacon = BeaconModelApi::sharedInstance();
+  platform::Bytes payload(20);
+  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<uint8_t>(i + 1);
+  node->models().beacons().losePacket(1);
+  std::vector<uint16_t> written;
+  beacon.setPayload(kNodeId, 0x0102, 0, 5, payload, [&](uint16_t, uint8_t, uint16_t, uint16_t id) { written.push_back(id); },
+                    failure);
+  runFor(3);
+  EXPECT_EQ(written, std::vector<uint16_t>{0x0102});
+  EXPECT_EQ(node->models().beacons().payload(5), payload);
+
+  std::vector<platform::Bytes> read;
+  beacon.getPayload(kNodeId, 5, [&](uint16_t, uint8_t, uint16_t, uint8_t, const platform::Bytes& p) { read.push_back(p); },
+                    failure);
+  runFor(20);
+  EXPECT_EQ(read, std::vector<platform::Bytes>{payload});
+  EXPECT_TRUE(failures.empty());
+
+  node->models().beacons().loseAcknowledgements(1);
+  beacon.setPayload(kNodeId, 0x0103, 0, 5, payload, [&](auto, auto, auto, auto) { written.push_back(0); }, failure);
+  runFor(BeaconModelApi::payloadTimeout() + 1);
+  EXPECT_EQ(written.size(), 1u);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].code, 1000);
+}
+
+TEST_F(SensorActionEndToEndTest, ProxyListIsWrittenAndReadBackInPackets) {
+  auto& proxy = BeaconProxyModelApi::sharedInstance();
+  int done = 0;
+  proxy.addDevices(kNodeId, true, {0xC001, 0x0007, 0x0008, 0x0009}, [&](uint16_t) { ++done; }, failure);
+  proxy.addDevices(kNodeId, false, {0x000A}, [&](uint16_t) { ++done; }, failure);
+  runFor(2);
+  EXPECT_EQ(done, 2);
+  std::vector<BeaconProxyDevices> lists;
+  proxy.getDevices(kNodeId, [&](uint16_t, const BeaconProxyDevices& l) { lists.push_back(l); }, failure);
+  runFor(20);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].groups, std::vector<uint16_t>{0xC001});
+  EXPECT_EQ(lists[0].devices, (std::vector<uint16_t>{7, 8, 9, 10}));
+  EXPECT_TRUE(failures.empty());
 }
 
 }  // namespace
