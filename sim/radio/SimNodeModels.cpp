@@ -57,7 +57,7 @@ std::vector<SimNodeModels::Outgoing> SimNodeModels::handle(uint16_t source, uint
     out.push_back({destination, replyOpcode, std::move(p)});
   };
   sensors_.handle(source, opcode, parameters, add) || actions_.handle(source, opcode, parameters, add) ||
-      beacons_.handle(source, opcode, parameters, add);
+      beacons_.handle(source, opcode, parameters, add) || maintenance_.handle(source, opcode, parameters, add);
   return out;
 }
 

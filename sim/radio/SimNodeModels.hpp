@@ -2,8 +2,10 @@
 // The model side of a simulated mesh device: the state a switch board or a
 // batten keeps, and its answers to every model message of the power, light,
 // data, config, group, attention, bearer, battery, ping, firmware and time
-// models addressed to it (the sensor, actuator, action, beacon and beacon
-// proxy models through SimNodeSensors, SimNodeActions and SimNodeBeacons). A reply to a request that carried a TID ends with
+// models addressed to it (the sensor, actuator, action, beacon, proxy,
+// tracker, asset, extension, tuning, watchdog and diagnostic models
+// through SimNodeSensors, SimNodeActions, SimNodeBeacons and
+// SimNodeMaintenance). A reply to a request that carried a TID ends with
 // it; a request that carried none is answered with TID 0 where its reply
 // has one, and acknowledged sets without a TID get no answer.
 //
@@ -23,6 +25,7 @@
 #include "platform/Bytes.hpp"
 #include "sim/radio/SimNodeActions.hpp"
 #include "sim/radio/SimNodeBeacons.hpp"
+#include "sim/radio/SimNodeMaintenance.hpp"
 #include "sim/radio/SimNodeSensors.hpp"
 
 namespace sim {
@@ -91,6 +94,7 @@ class SimNodeModels {
   SimNodeSensors& sensors() { return sensors_; }
   SimNodeActions& actions() { return actions_; }
   SimNodeBeacons& beacons() { return beacons_; }
+  SimNodeMaintenance& maintenance() { return maintenance_; }
 
  private:
   using Replies = std::vector<Outgoing>;
@@ -125,6 +129,7 @@ class SimNodeModels {
   SimNodeSensors sensors_;
   SimNodeActions actions_;
   SimNodeBeacons beacons_;
+  SimNodeMaintenance maintenance_;
 };
 
 }  // namespace sim
