@@ -5,6 +5,7 @@
 #include "ModelTest.hpp"
 #include "mesh/models/ActionModelApi.hpp"
 #include "mesh/models/ExtensionModelApi.hpp"
+#include "mesh/models/ZUZozevOpcodes.hpp"
 #include "platform/RunLoop.hpp"
 
 namespace models_test {
@@ -216,6 +217,25 @@ TEST_F(ActionExtensionTest, ExtensionConflictsAndVendorReplies) {
   EXPECT_EQ(failures[2].userInfo.at("replyAfter"),
             platform::Value("Must be Unix Time Stamp, seconds since 1 Jan 1970 00:00 (UTC)"));
   extension.removeDelegate(&delegate);
+}
+
+TEST_F(ActionExtensionTest, StandardOpcodesAndTheCloudForms) {
+  int standard = 0;
+  for (int64_t opcode = 0; opcode <= 0xFFFF; ++opcode) standard += ZUZozevOpcodes::checkOpcode(opcode);
+  EXPECT_EQ(standard, 112);
+  EXPECT_FALSE(ZUZozevOpcodes::checkOpcode(0x8A0E));
+
+  auto cloud = useCloud();
+  auto& extension = ExtensionModelApi::sharedInstance();
+  extension.extensionRequest("vendor", 0x8000, 3, failure);
+  const RestModelCall& call = cloud->calls.back().call;
+  EXPECT_EQ(call.deviceId, "0");
+  EXPECT_EQ(call.body.asMap()->at("ExtensionHash"), ModelFrame::numberArray(ExtensionModelApi::hashCode("vendor")));
+  EXPECT_FALSE(extension.oemHash());  // only a Bluetooth claim names this side's provider
+  // Endpoints that cannot carry the vendor calls say so.
+  extension.extensionSendMessage(5, 0x61, {0xAA}, failure);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].code, 1014);
 }
 
 }  // namespace
