@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/RunLoop.hpp"
 
@@ -19,13 +20,6 @@ platform::Json oauthError(const char* error, const char* description) {
 
 std::string newToken() { return platform::toHex(platform::crypto::randomBytes(24)); }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string percentDecode(const std::string& text, bool plusIsSpace) {
@@ -33,8 +27,8 @@ std::string percentDecode(const std::string& text, bool plusIsSpace) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+    if (c == '%' && i + 2 < text.size() && platform::hexDigitValue(text[i + 1]) >= 0 && platform::hexDigitValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(platform::hexDigitValue(text[i + 1]) * 16 + platform::hexDigitValue(text[i + 2])));
       i += 2;
     } else if (c == '+' && plusIsSpace) {
       out.push_back(' ');

@@ -21,6 +21,7 @@ SimBridge::SimBridge(std::string identifier, std::string name, std::shared_ptr<S
 
 SimBridge::~SimBridge() {
   stopAdvertising();
+  if (walkTimer_) walkTimer_->invalidate();
   if (air_) air_->leave(this);
 }
 
@@ -36,6 +37,21 @@ void SimBridge::startAdvertising(double intervalSeconds) {
   };
   advertiseOnce();
   advertTimer_ = platform::Timer::scheduled(intervalSeconds, true, [advertiseOnce](platform::Timer&) { advertiseOnce(); });
+}
+
+void SimBridge::walk(std::vector<int> rssiPerSecond) {
+  if (walkTimer_) walkTimer_->invalidate();
+  walk_ = std::move(rssiPerSecond);
+  walkStep_ = 0;
+  if (walk_.empty()) return;
+  setRssi(walk_[walkStep_++]);
+  walkTimer_ = platform::Timer::scheduled(1.0, true, [this](platform::Timer& t) {
+    if (walkStep_ >= walk_.size()) {
+      t.invalidate();
+      return;
+    }
+    setRssi(walk_[walkStep_++]);
+  });
 }
 
 void SimBridge::stopAdvertising() {

@@ -39,6 +39,9 @@ class SimBridge final : public SimPeripheral, public SimMeshMember {
   void setManufacturerData(std::optional<platform::Bytes> data) { manufacturerData_ = std::move(data); }
   // Ends the link after `count` more writes from the phone.
   void disconnectAfterWrites(int count) { disconnectAfterWrites_ = count; }
+  // Walks the bridge's signal through `rssiPerSecond`, one value a second
+  // (as a user walking through the home sees it); the last value stays.
+  void walk(std::vector<int> rssiPerSecond);
   // Ends the link now.
   void disconnect() { dropLink(); }
 
@@ -74,6 +77,9 @@ class SimBridge final : public SimPeripheral, public SimMeshMember {
   std::shared_ptr<SimMeshAir> air_;
   Pairs pairs_;
   std::shared_ptr<platform::Timer> advertTimer_;
+  std::shared_ptr<platform::Timer> walkTimer_;
+  std::vector<int> walk_;
+  size_t walkStep_ = 0;
   std::optional<platform::Bytes> manufacturerData_;
   std::optional<platform::Bytes> pendingFirstPart_;   // first pair: waiting for the second characteristic
   std::optional<platform::Bytes> pendingContPart_;    // second pair: waiting for "comp"

@@ -53,6 +53,11 @@ std::vector<SimNodeModels::Outgoing> SimNodeModels::handle(uint16_t source, uint
   handlePower(source, opcode, parameters, out) || handleLight(source, opcode, parameters, out) ||
       handleData(source, opcode, parameters, out) || handleConfig(source, opcode, parameters, out) ||
       handleGroup(source, opcode, parameters, out) || handleStatus(source, opcode, parameters, out);
+  auto add = [&out](uint16_t destination, uint32_t replyOpcode, platform::Bytes p) {
+    out.push_back({destination, replyOpcode, std::move(p)});
+  };
+  sensors_.handle(source, opcode, parameters, add) || actions_.handle(source, opcode, parameters, add) ||
+      beacons_.handle(source, opcode, parameters, add) || maintenance_.handle(source, opcode, parameters, add);
   return out;
 }
 

@@ -2,7 +2,10 @@
 // The model side of a simulated mesh device: the state a switch board or a
 // batten keeps, and its answers to every model message of the power, light,
 // data, config, group, attention, bearer, battery, ping, firmware and time
-// models addressed to it. A reply to a request that carried a TID ends with
+// models addressed to it (the sensor, actuator, action, beacon, proxy,
+// tracker, asset, extension, tuning, watchdog and diagnostic models
+// through SimNodeSensors, SimNodeActions, SimNodeBeacons and
+// SimNodeMaintenance). A reply to a request that carried a TID ends with
 // it; a request that carried none is answered with TID 0 where its reply
 // has one, and acknowledged sets without a TID get no answer.
 //
@@ -20,6 +23,10 @@
 #include <vector>
 
 #include "platform/Bytes.hpp"
+#include "sim/radio/SimNodeActions.hpp"
+#include "sim/radio/SimNodeBeacons.hpp"
+#include "sim/radio/SimNodeMaintenance.hpp"
+#include "sim/radio/SimNodeSensors.hpp"
 
 namespace sim {
 
@@ -83,6 +90,11 @@ class SimNodeModels {
   // Blocks received, in order, and streams received whole.
   const std::vector<platform::Bytes>& blocks() const { return blocks_; }
   const std::vector<platform::Bytes>& streams() const { return streams_; }
+  // The sensors and actuators, and the action slots.
+  SimNodeSensors& sensors() { return sensors_; }
+  SimNodeActions& actions() { return actions_; }
+  SimNodeBeacons& beacons() { return beacons_; }
+  SimNodeMaintenance& maintenance() { return maintenance_; }
 
  private:
   using Replies = std::vector<Outgoing>;
@@ -114,6 +126,10 @@ class SimNodeModels {
   std::vector<platform::Bytes> blocks_;
   std::map<uint16_t, platform::Bytes> openStreams_;  // by sender
   std::vector<platform::Bytes> streams_;
+  SimNodeSensors sensors_;
+  SimNodeActions actions_;
+  SimNodeBeacons beacons_;
+  SimNodeMaintenance maintenance_;
 };
 
 }  // namespace sim

@@ -81,13 +81,13 @@ void SimRadio::stopScan() { scanning_ = false; }
 
 void SimRadio::hearAdvertisement(const std::string& identifier, const std::string& name,
                                  const platform::AdvertisementData& data, int rssi) {
-  if (!scanning_ || state_ != platform::CentralManagerState::PoweredOn) return;
+  if (!scanning_ || state_ != platform::CentralManagerState::PoweredOn || !isInRange(identifier)) return;
   deliver([=](platform::BleRadioListener& l) { l.radioDidReceiveAdvertisement(identifier, name, data, rssi); });
 }
 
 void SimRadio::connect(const std::string& peripheralId) {
   auto peripheral = find(peripheralId);
-  if (!peripheral || !peripheral->connectable() || state_ != platform::CentralManagerState::PoweredOn) {
+  if (!peripheral || !peripheral->connectable() || !isInRange(peripheralId) || state_ != platform::CentralManagerState::PoweredOn) {
     deliver([peripheralId](platform::BleRadioListener& l) { l.radioDidFailToConnect(peripheralId); });
     return;
   }
@@ -108,6 +108,15 @@ void SimRadio::dropLink(const std::string& identifier) {
   if (!peripheral || !peripheral->connected_) return;
   endLink(*peripheral);
   deliver([identifier](platform::BleRadioListener& l) { l.radioDidDisconnect(identifier, false); });
+}
+
+void SimRadio::setInRange(const std::string& identifier, bool inRange) {
+  if (inRange) {
+    outOfRange_.erase(identifier);
+    return;
+  }
+  outOfRange_.insert(identifier);
+  dropLink(identifier);
 }
 
 void SimRadio::discoverServices(const std::string& peripheralId) {

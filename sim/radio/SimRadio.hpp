@@ -8,6 +8,7 @@
 // sleeps.
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ class SimRadio final : public platform::BleRadio, public std::enable_shared_from
   void deliverNotification(SimPeripheral& peripheral, const platform::BleUUID& service,
                            const platform::BleUUID& characteristic, const platform::Bytes& value);
   void dropLink(const std::string& identifier);
+  // A peripheral out of range (walked away from, or switched off) is not
+  // heard, cannot be connected and loses its link; back in range it is heard
+  // again. Peripherals start in range.
+  void setInRange(const std::string& identifier, bool inRange);
+  bool isInRange(const std::string& identifier) const { return outOfRange_.count(identifier) == 0; }
 
   // platform::BleRadio
   void attach(platform::BleRadioListener* listener) override;
@@ -65,6 +71,7 @@ class SimRadio final : public platform::BleRadio, public std::enable_shared_from
   bool scanning_ = false;
   size_t scanStarts_ = 0;
   std::map<std::string, std::shared_ptr<SimPeripheral>> peripherals_;
+  std::set<std::string> outOfRange_;
 };
 
 }  // namespace sim

@@ -15,6 +15,8 @@ using ByteView = std::span<const uint8_t>;
 std::string toHex(ByteView bytes);
 // Upper-case hex of every byte, no separators.
 std::string toHexUpper(ByteView bytes);
+// The value of one hex digit in either case, -1 for any other character.
+int hexDigitValue(char c);
 // Parses hex in either case; whitespace is not accepted. Returns false (and
 // leaves `out` empty) on an odd length or a non-hex character.
 bool fromHex(std::string_view hex, Bytes& out);

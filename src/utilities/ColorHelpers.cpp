@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/Bytes.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Screen.hpp"
@@ -14,13 +15,6 @@ using namespace platform::ui;
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 int component255(double value) {
   // Truncated toward zero; kept within a byte so that the text stays "#rrggbb".
@@ -38,7 +32,7 @@ Color colorFromHex(std::string_view hex) {
   if (code.size() != 6) return Color::gray();
   uint32_t v = 0;
   for (char c : code) {
-    const int digit = hexDigit(c);
+    const int digit = platform::hexDigitValue(c);
     if (digit < 0) break;
     v = (v << 4) | static_cast<uint32_t>(digit);
   }

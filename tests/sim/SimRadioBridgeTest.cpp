@@ -170,3 +170,38 @@ TEST_F(SimRadioBridgeTest, RadioPowerAndLatency) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bridges that move and vanish: a walk changes the signal once a second, a
+// bridge out of range is not heard, cannot be connected and loses its link,
+// and is heard again when it comes back.
+TEST_F(SimRadioBridgeTest, BridgesWalkVanishAndComeBack) {
+  auto bridge = addBridge(sim::SimBridge::Pairs::Both);
+  ASSERT_TRUE(bridge->isConnected());
+  bridge->walk({-60, -75, -90});
+  EXPECT_EQ(bridge->rssi(), -60);
+  runFor(2.5);
+  EXPECT_EQ(bridge->rssi(), -90);
+  runFor(3);
+  EXPECT_EQ(bridge->rssi(), -90);  // the last value stays
+
+  radio->setInRange("B1", false);
+  runFor(0.1);
+  EXPECT_FALSE(bridge->isConnected());
+  EXPECT_EQ(phone.disconnects, 1);
+  const size_t heard = phone.adverts.size();
+  central->connect(peripheral);
+  runFor(2);
+  EXPECT_FALSE(bridge->isConnected());
+  EXPECT_EQ(phone.adverts.size(), heard);
+
+  radio->setInRange("B1", true);
+  runFor(1.1);
+  EXPECT_GT(phone.adverts.size(), heard);
+  central->connect(peripheral);
+  runFor(0.1);
+  EXPECT_TRUE(bridge->isConnected());
+}
+
+}  // namespace

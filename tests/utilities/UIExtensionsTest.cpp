@@ -73,7 +73,7 @@ TEST_F(UIExtensionsTest, ShakeIsOneKeyedGroupThatASecondShakeReplaces) {
 }
 
 TEST_F(UIExtensionsTest, StatusBarStripFromSystem13On) {
-  Device::current().systemVersion = "13.0";
+  platform::ui::Device::current().systemVersion = "13.0";
   auto tabs = std::make_shared<TabBarController>();
   auto screen = std::make_shared<ViewController>();
   tabs->setViewControllers({screen});
@@ -107,7 +107,7 @@ TEST_F(UIExtensionsTest, StatusBarStripFromSystem13On) {
 }
 
 TEST_F(UIExtensionsTest, NoStripBeforeSystem13) {
-  Device::current().systemVersion = "12.4";
+  platform::ui::Device::current().systemVersion = "12.4";
   auto screen = std::make_shared<ViewController>();
   const size_t before = screen->view()->subviews().size();
   setStatusBarColor(*screen);
@@ -170,7 +170,7 @@ TEST_F(UIExtensionsTest, CapitalizedWords) {
 }
 
 TEST_F(UIExtensionsTest, NotchByNativeHeightOnPhonesOnly) {
-  Device& device = Device::current();
+  platform::ui::Device& device = platform::ui::Device::current();
   Screen& screen = Screen::main();
   for (double height : {1624.0, 1792.0, 2208.0, 2436.0, 2688.0}) {
     screen.nativeHeight = height;
@@ -327,7 +327,7 @@ TEST_F(ImagePickerTest, TheSheetOffersTheAvailableSources) {
   choose("Cancel");
 
   ImagePickerController::setSourceTypeAvailable(ImagePickerSourceType::Camera, false);
-  Device::current().userInterfaceIdiom = UserInterfaceIdiom::Pad;
+  platform::ui::Device::current().userInterfaceIdiom = UserInterfaceIdiom::Pad;
   picker_->present(anchor);
   EXPECT_EQ(titles(), (std::vector<std::string>{"Photo library", "Cancel"}));
   const auto& popover = sheet()->popoverPresentationController();

@@ -4,7 +4,7 @@
 
 #include "mesh/actions/LittleEndian.hpp"
 #include "mesh/actions/NumberValue.hpp"
-#include "mesh/actions/SensorActuatorTypeTable.hpp"
+#include "mesh/core/DIZDeviceManager.hpp"
 #include "platform/Json.hpp"
 #include "platform/RunLoop.hpp"
 
@@ -79,7 +79,19 @@ bool inRange(const Json& format, uint32_t value) {
 }  // namespace
 
 const nlohmann::ordered_json* RangeCheck::getJson() {
-  return SensorActuatorTypeTable::sharedInstance().sensorActuatorTypes();
+  // The device manager holds the one parsed table; its JSON form is kept
+  // here until the manager's table changes.
+  struct Cache {
+    Value source;
+    std::optional<Json> json;
+  };
+  static thread_local Cache cache;
+  const Value& current = DIZDeviceManager::sharedInstance().sensorActuatorTypes();
+  if (!cache.json || !(cache.source == current)) {
+    cache.source = current;
+    cache.json = current.isNull() ? std::optional<Json>() : std::optional<Json>(platform::jsonFromValue(current));
+  }
+  return cache.json ? &*cache.json : nullptr;
 }
 
 std::optional<Bytes> RangeCheck::encodeSensorActuatorType(const Value& typeNumber, const Value& valueNumber) {

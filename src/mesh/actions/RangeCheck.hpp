@@ -1,7 +1,7 @@
 #pragma once
 // Two jobs, both as class operations without state:
-//  - encoding and decoding a sensor or actuator value by the type table of
-//    SensorActuatorTypeTable (wire form: type, 2 bytes LE, then the value in
+//  - encoding and decoding a sensor or actuator value by the type table that
+//    the mesh core's device manager loads (wire form: type, 2 bytes LE, then the value in
 //    the format's "length" bytes LE), with the format's range checks;
 //  - the argument checks of the action model (action ids, trigger times,
 //    recurrence).
@@ -16,7 +16,7 @@
 
 class RangeCheck {
  public:
-  // The type table, or nullptr when none is loaded.
+  // The device manager's type table as JSON, or nullptr when none is loaded.
   static const nlohmann::ordered_json* getJson();
 
   // The type and the value as the type's format stores it, or nullopt for a

@@ -5,19 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
 
 namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool isValidUtf8(std::string_view s) {
   size_t i = 0;
@@ -42,7 +36,7 @@ std::optional<int32_t> scanInteger(std::string_view text, int base) {
   int64_t value = 0;
   size_t digits = 0;
   for (; i < text.size(); ++i, ++digits) {
-    const int d = hexDigit(text[i]);
+    const int d = platform::hexDigitValue(text[i]);
     if (d < 0 || d >= base) break;
     value = value * base + d;
     if (value > (int64_t{1} << 32)) return std::nullopt;
@@ -71,7 +65,7 @@ bool DIZUtilities::isString(std::string_view text, std::string_view containsChar
 
 bool DIZUtilities::isStringContainsValidHexCharacters(std::string_view text) {
   for (char c : text)
-    if (hexDigit(c) < 0) return false;
+    if (platform::hexDigitValue(c) < 0) return false;
   return true;
 }
 
@@ -103,12 +97,12 @@ platform::Bytes DIZUtilities::dataFromHexString(std::string_view text) {
   platform::Bytes out;
   size_t i = 0;
   while (i + 1 < text.size()) {
-    const int high = hexDigit(text[i]);
+    const int high = platform::hexDigitValue(text[i]);
     if (high < 0) {
       ++i;
       continue;
     }
-    const int low = hexDigit(text[i + 1]);
+    const int low = platform::hexDigitValue(text[i + 1]);
     out.push_back(static_cast<uint8_t>(low < 0 ? high : high * 16 + low));
     i += 2;
   }
@@ -136,7 +130,7 @@ std::optional<platform::Bytes> DIZUtilities::UUIDDataFromHexString(std::string_v
       continue;
     }
     if (i + 1 >= text.size()) return std::nullopt;
-    const int high = hexDigit(text[i]), low = hexDigit(text[i + 1]);
+    const int high = platform::hexDigitValue(text[i]), low = platform::hexDigitValue(text[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     out.push_back(static_cast<uint8_t>(high << 4 | low));
     i += 2;

@@ -5,6 +5,7 @@
 
 #include "mesh/core/DIZRead.hpp"
 #include "mesh/core/MaspConstants.hpp"
+#include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
 
 namespace {
@@ -22,13 +23,6 @@ constexpr std::array<uint8_t, 256> makeSymbolTable() {
   return table;
 }
 constexpr auto kSymbolTable = makeSymbolTable();
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -75,8 +69,8 @@ std::optional<platform::Bytes> DIZUtils::hexstringToUuid(std::string_view text) 
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '-') continue;
     if (i + 1 >= text.size()) return std::nullopt;
-    const int high = hexValue(text[i]);
-    const int low = hexValue(text[i + 1]);
+    const int high = platform::hexDigitValue(text[i]);
+    const int low = platform::hexDigitValue(text[i + 1]);
     if (high < 0 || low < 0) return std::nullopt;
     out.push_back(static_cast<uint8_t>(high << 4 | low));
     ++i;
@@ -94,7 +88,7 @@ std::optional<platform::Bytes> DIZUtils::hexstringToNSData(std::string_view text
     if (i + 1 >= text.size()) return std::nullopt;
     const char partner = upper(text[++i]);
     if (!isHex(partner)) continue;
-    out.push_back(static_cast<uint8_t>(hexValue(c) << 4 | hexValue(partner)));
+    out.push_back(static_cast<uint8_t>(platform::hexDigitValue(c) << 4 | platform::hexDigitValue(partner)));
   }
   return out;
 }

@@ -13,6 +13,7 @@
 // (0 Pending, 1 Completed, 2 TimeOut, as a number or its name) and the
 // reply's array of payload objects under the key the model names.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,19 @@ struct RestModelCall {
   }
 };
 
+// A call outside the model messages (the extension model's vendor messages,
+// response-opcode registration and reply fetch): a path under the
+// command-and-control or the configuration server, its query values and
+// body.
+struct RestPathCall {
+  enum class Server { CommandAndControl, Configuration };
+  Server server = Server::CommandAndControl;
+  std::string method;  // "GET" or "POST"
+  std::string path;    // "/tenants/..."
+  std::map<std::string, std::string> query;
+  platform::Value body;
+};
+
 enum class RestReplyStatus { Pending = 0, Completed = 1, TimeOut = 2 };
 
 class ModelCloudEndpoints {
@@ -59,4 +73,10 @@ class ModelCloudEndpoints {
   virtual CloudIdentity identity() const = 0;
   // Sends one model message; returns the REST request id (1, 2, 3 ...).
   virtual int send(const RestModelCall& call, RequestHandler requestHandler, ResponseHandler responseHandler) = 0;
+  // Sends a call outside the model messages; nullopt when these endpoints
+  // cannot carry it (nothing was sent).
+  virtual std::optional<int> sendPath(const RestPathCall& /*call*/, RequestHandler /*requestHandler*/,
+                                      ResponseHandler /*responseHandler*/) {
+    return std::nullopt;
+  }
 };

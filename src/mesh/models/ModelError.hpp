@@ -9,9 +9,16 @@
 #include "platform/Value.hpp"
 
 enum ModelErrorCode : long long {
+  kModelErrorAction = 1002,       // action model arguments
   kModelErrorConfig = 1003,       // config model arguments
+  kModelErrorBeaconProxy = 1004,  // beacon proxy model arguments
+  kModelErrorBeacon = 1005,       // beacon model arguments
   kModelErrorData = 1006,         // data model arguments
+  kModelErrorSensor = 1007,       // sensor model arguments
+  kModelErrorAsset = 1008,        // asset model arguments
+  kModelErrorExtension = 1009,    // extension model arguments
   kModelErrorGroup = 1010,        // group model arguments
+  kModelErrorActuator = 1011,     // actuator model arguments
   kModelErrorLargeObject = 1013,  // large object transfer model arguments
   // An operation that the selected bearer cannot carry: the cloud bearer is
   // selected but no cloud endpoint is registered, or the operation has no

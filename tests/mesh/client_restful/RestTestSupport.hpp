@@ -27,4 +27,7 @@ bool settleUntil(Done done) {
 
 inline platform::Json json(const char* text) { return platform::Json::parse(text); }
 
+// A dictionary as a JSON value whose key order is not significant.
+inline nlohmann::json value(const platform::Json& ordered) { return nlohmann::json::parse(ordered.dump()); }
+
 }  // namespace rest_test

@@ -328,7 +328,11 @@ Json sampleValues(const RIVOzavClassDescriptor& d, int depth = 0) {
 TEST(SensingRegistry, EveryRegisteredClassRoundTrips) {
   for (const RIVOzavClassDescriptor* d : RIVOzavMessageClassRegistry::allClasses()) {
     auto object = RIVOzavBaseObject::initWithValues(*d, sampleValues(*d));
-    ASSERT_TRUE(object) << d->className;
+    if (!object) {
+      // Only a class with a check of its own may refuse these sample values.
+      EXPECT_TRUE(d->accepts) << d->className;
+      continue;
+    }
     EXPECT_EQ(object->className(), d->className);
     const Json written = object->asDictionary();
     for (const RIVOzavFieldDescriptor& field : d->fields)

@@ -5,11 +5,17 @@
 #include "ModelTest.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/core/ModelRegistry.hpp"
+#include "mesh/models/ActionModelApi.hpp"
+#include "mesh/models/ActuatorModelApi.hpp"
+#include "mesh/models/AssetModelApi.hpp"
 #include "mesh/models/AttentionModelApi.hpp"
 #include "mesh/models/BatteryModelApi.hpp"
+#include "mesh/models/BeaconModelApi.hpp"
+#include "mesh/models/BeaconProxyModelApi.hpp"
 #include "mesh/models/BearerModelApi.hpp"
 #include "mesh/models/ConfigModelApi.hpp"
 #include "mesh/models/DataModelApi.hpp"
+#include "mesh/models/ExtensionModelApi.hpp"
 #include "mesh/models/FirmwareModelApi.hpp"
 #include "mesh/models/GroupModelApi.hpp"
 #include "mesh/models/LargeObjectTransferModelApi.hpp"
@@ -17,7 +23,12 @@
 #include "mesh/models/ModelMessage.hpp"
 #include "mesh/models/PingModelApi.hpp"
 #include "mesh/models/PowerModelApi.hpp"
+#include "mesh/models/SensorModelApi.hpp"
 #include "mesh/models/TimeModelApi.hpp"
+#include "mesh/models/TrackerModelApi.hpp"
+#include "mesh/models/TuningModelApi.hpp"
+#include "mesh/models/ZIVDiagnosticModelAPI.hpp"
+#include "mesh/models/ZIVWatchdogModelAPI.hpp"
 
 namespace models_test {
 namespace {
@@ -42,17 +53,33 @@ TEST_F(ModelFrameTest, EveryReplyOpcodeOfTheRoutingTableReachesItsModel) {
       {{0x8401}, &AttentionModelApi::sharedInstance()},
       {{0x8905}, &PowerModelApi::sharedInstance()},
       {{0x8A08, 0x8A09, 0x8A0D, 0x8A0E}, &LightModelApi::sharedInstance()},
+      {{0x00, 0x01, 0x02}, &ZIVWatchdogModelAPI::sharedInstance()},
+      {{0x21, 0x24, 0x28, 0x29}, &SensorModelApi::sharedInstance()},
+      {{0x31, 0x34, 0x35}, &ActuatorModelApi::sharedInstance()},
+      {{0x42, 0x43}, &AssetModelApi::sharedInstance()},
+      {{0x45, 0x46}, &TrackerModelApi::sharedInstance()},
+      {{0x50, 0x51, 0x52, 0x53, 0x55, 0x56}, &ActionModelApi::sharedInstance()},
+      {{0x63, 0x65, 0x66, 0x67}, &BeaconModelApi::sharedInstance()},
+      {{0xEF41, 0xEF42}, &ZIVDiagnosticModelAPI::sharedInstance()},
+      // the extension model's own, and every opcode nobody claims
+      {{0xEF10, 0xEF11, 0x61, 0x8000, 0xEF02}, &ExtensionModelApi::sharedInstance()},
+      {{0xEF03, 0xEF04}, &TuningModelApi::sharedInstance()},
+      {{0x6B, 0x6D, 0x6F}, &BeaconProxyModelApi::sharedInstance()},
   };
   auto& registry = ModelRegistry::sharedInstance();
   for (const auto& row : rows)
     for (uint16_t opcode : row.opcodes) EXPECT_EQ(registry.modelForOpcode(opcode), row.model) << std::hex << opcode;
   // Time-outs search the models in the core's order.
   std::vector<ZUZozevApi*> order = {
-      &AttentionModelApi::sharedInstance(), &BatteryModelApi::sharedInstance(),  &BearerModelApi::sharedInstance(),
-      &ConfigModelApi::sharedInstance(),    &DataModelApi::sharedInstance(),     &FirmwareModelApi::sharedInstance(),
-      &GroupModelApi::sharedInstance(),     &LargeObjectTransferModelApi::sharedInstance(),
-      &LightModelApi::sharedInstance(),     &PingModelApi::sharedInstance(),     &PowerModelApi::sharedInstance(),
-      &TimeModelApi::sharedInstance()};
+      &ActionModelApi::sharedInstance(),    &ActuatorModelApi::sharedInstance(), &AssetModelApi::sharedInstance(),
+      &AttentionModelApi::sharedInstance(), &BatteryModelApi::sharedInstance(),  &BeaconModelApi::sharedInstance(),
+      &BeaconProxyModelApi::sharedInstance(),
+      &BearerModelApi::sharedInstance(),    &ConfigModelApi::sharedInstance(),   &DataModelApi::sharedInstance(),
+      &ExtensionModelApi::sharedInstance(), &FirmwareModelApi::sharedInstance(), &GroupModelApi::sharedInstance(),
+      &LargeObjectTransferModelApi::sharedInstance(), &LightModelApi::sharedInstance(),
+      &PingModelApi::sharedInstance(),      &PowerModelApi::sharedInstance(),    &SensorModelApi::sharedInstance(),
+      &TimeModelApi::sharedInstance(),      &TrackerModelApi::sharedInstance(),    &TuningModelApi::sharedInstance(),
+      &ZIVDiagnosticModelAPI::sharedInstance(), &ZIVWatchdogModelAPI::sharedInstance()};
   EXPECT_EQ(registry.models(), order);
   registerMeshModels();  // a second call changes nothing
   EXPECT_EQ(registry.models().size(), order.size());

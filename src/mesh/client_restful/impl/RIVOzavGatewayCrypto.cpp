@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/Settings.hpp"
 
@@ -33,13 +34,6 @@ void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begi
 
 Bytes first16(const Bytes& h) { return Bytes(h.begin(), h.begin() + 16); }
 Bytes last16(const Bytes& h) { return Bytes(h.end() - 16, h.end()); }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -121,7 +115,7 @@ std::optional<std::array<uint8_t, 16>> parseUuid(const std::string& text) {
       ++i;
       continue;
     }
-    const int hi = hexValue(text[i]), lo = hexValue(text[i + 1]);
+    const int hi = platform::hexDigitValue(text[i]), lo = platform::hexDigitValue(text[i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     out[byte++] = static_cast<uint8_t>(hi << 4 | lo);
     i += 2;

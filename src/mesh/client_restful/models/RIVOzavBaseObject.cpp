@@ -132,6 +132,7 @@ RIVOzavMessagePtr RIVOzavBaseObject::initWithValues(const RIVOzavClassDescriptor
         break;
     }
   }
+  if (descriptor.accepts && !descriptor.accepts(*object)) return nullptr;
   return object;
 }
 

@@ -58,6 +58,9 @@ struct RIVOzavClassDescriptor {
   // A JSON object in a value field becomes the request object that its
   // "modelname" and "messagename" name (one class only does this).
   bool buildsNestedMessages = false;
+  // A class's own test of an object read from JSON, after every field has
+  // been read; false refuses the object. None: every object is accepted.
+  bool (*accepts)(const RIVOzavBaseObject&) = nullptr;
 };
 
 class RIVOzavBaseObject {
@@ -74,8 +77,8 @@ class RIVOzavBaseObject {
   std::string_view className() const { return classDescriptor().className; }
 
   // Builds an object of the described class from a JSON object; null when
-  // the class refuses it (an enumerated field that reads -1, or a value that
-  // is not a JSON object for a class with fields).
+  // the class refuses it (an enumerated field that reads -1, a value that
+  // is not a JSON object for a class with fields, or the class's own test).
   static RIVOzavMessagePtr initWithValues(const RIVOzavClassDescriptor& descriptor, const platform::Json& values);
   // A fresh JSON object: present fields under their keys, then the model and
   // message names of registered requests.

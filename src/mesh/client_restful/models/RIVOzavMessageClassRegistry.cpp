@@ -1,24 +1,35 @@
 #include "mesh/client_restful/models/RIVOzavMessageClassRegistry.hpp"
 
-#include <array>
 #include <unordered_map>
 #include <vector>
 
+#include "mesh/client_restful/models/RIVOzavActionObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavActuatorObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavAssetDataObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavBatteryAttentionObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavBeaconObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavBeaconProxyObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavBeaconReplyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavCloudConfigObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavCloudTenancyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavConfigModelObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 #include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavGroupBearerObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavOpcodeObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavOpcodeReplyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavPowerLightObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavSensorObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavSensorReplyObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavTimeWatchdogObjects.hpp"
 #include "mesh/client_restful/models/RIVOzavTrackerObjects.hpp"
+#include "mesh/client_restful/models/RIVOzavTuningPingObjects.hpp"
 
-std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allClasses() {
-  // Every message class that exists by name: the classes below, then each
-  // family's list. A message family adds one line to `families`.
-  static const std::array base = {
+namespace {
+
+// The classes of the handshake, error and opcode objects.
+std::span<const RIVOzavClassDescriptor* const> coreClasses() {
+  static const RIVOzavClassDescriptor* const classes[] = {
       &RIVOzavErrorResponse::descriptor(),
       &RIVOzavErrorInfo::descriptor(),
       &RIVOzavAuthSeedResponse::descriptor(),
@@ -34,8 +45,27 @@ std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allC
       &RIVOzavObjectTransferRequest::descriptor(),
       &RIVOzavObjectTransfer::descriptor(),
   };
+  return classes;
+}
+
+}  // namespace
+
+std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allClasses() {
+  // Every message class that exists by name: one line per message family.
   using Family = std::span<const RIVOzavClassDescriptor* const> (*)();
   static const Family families[] = {
+      &coreClasses,
+      &rivozavPowerLightClasses,
+      &rivozavBatteryAttentionClasses,
+      &rivozavActionClasses,
+      &rivozavAssetDataClasses,
+      &rivozavConfigModelClasses,
+      &rivozavGroupBearerClasses,
+      &rivozavTimeWatchdogClasses,
+      &rivozavTuningPingClasses,
+      &rivozavOpcodeReplyClasses,
+      &rivozavCloudConfigClasses,
+      &rivozavCloudTenancyClasses,
       &rivozavSensorRequestClasses,
       &rivozavSensorReplyClasses,
       &rivozavActuatorClasses,
@@ -45,9 +75,8 @@ std::span<const RIVOzavClassDescriptor* const> RIVOzavMessageClassRegistry::allC
       &rivozavTrackerClasses,
   };
   static const std::vector<const RIVOzavClassDescriptor*> classes = [] {
-    std::vector<const RIVOzavClassDescriptor*> all(base.begin(), base.end());
-    for (Family family : families)
-      for (const RIVOzavClassDescriptor* d : family()) all.push_back(d);
+    std::vector<const RIVOzavClassDescriptor*> all;
+    for (Family family : families) all.insert(all.end(), family().begin(), family().end());
     return all;
   }();
   return classes;

@@ -3,8 +3,9 @@
 // envelopes that the polling of accepted requests builds from a class name,
 // and the request classes that a nested {"modelname", "messagename"} object
 // names. Only classes listed in RIVOzavMessageClassRegistry.cpp exist by
-// name; each message family adds its classes to that list. Constant; safe
-// from any thread.
+// name; each message family file lists its classes in one function, which
+// the registry's list of families names in one line. Constant; safe from
+// any thread.
 #include <span>
 #include <string_view>
 

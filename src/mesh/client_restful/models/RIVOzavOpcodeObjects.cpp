@@ -1,11 +1,33 @@
 #include "mesh/client_restful/models/RIVOzavOpcodeObjects.hpp"
 
+#include <openssl/evp.h>
+
 using platform::Json;
 
 namespace {
 
 constexpr std::string_view kFileTypeNames[] = {"partial_image", "full_image", "others"};
 constexpr std::string_view kTransferStatusNames[] = {"success", "in_progress", "failure"};
+
+// The octets of standard Base64 text with padding; nothing for other text.
+std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {
+  if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+  std::vector<uint8_t> out(text.size() / 4 * 3);
+  int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0) return std::nullopt;
+  size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+  out.resize(static_cast<size_t>(n) - padding);
+  return out;
+}
+
+// A payload text that holds no whole opcode refuses the element. Any other
+// value is kept as received, as every value field keeps it, and gives no
+// frame.
+bool payloadHoldsOpcode(const RIVOzavBaseObject& object) {
+  const auto& message = static_cast<const RIVOzavOpcodeMessage&>(object);
+  return !message.payload() || !message.payload()->is_string() || message.frame().has_value();
+}
 
 }  // namespace
 
@@ -57,8 +79,26 @@ const RIVOzavClassDescriptor& RIVOzavOpcodeMessage::descriptor() {
       RIVOZAV_VALUE("deviceId", "DeviceID"),
       RIVOZAV_VALUE("payload", "payload"),
   };
-  static const RIVOzavClassDescriptor d{"RIVOzavOpcodeMessage", fields, &make};
+  static const RIVOzavClassDescriptor d{"RIVOzavOpcodeMessage",
+                                        fields,
+                                        &make,
+                                        /*plain=*/false,
+                                        /*buildsNestedMessages=*/false,
+                                        &payloadHoldsOpcode};
   return d;
+}
+
+std::optional<RIVOzavOpcodeMessage::Frame> RIVOzavOpcodeMessage::frame() const {
+  const Json* text = payload();
+  if (!text || !text->is_string()) return std::nullopt;
+  auto octets = decodeBase64(text->get<std::string>());
+  if (!octets || octets->empty()) return std::nullopt;
+  size_t opcodeLength = ((*octets)[0] & 0x80) ? 2 : 1;
+  if (octets->size() < opcodeLength) return std::nullopt;
+  Frame frame;
+  frame.opcode = opcodeLength == 2 ? static_cast<uint16_t>((*octets)[0] << 8 | (*octets)[1]) : (*octets)[0];
+  frame.body.assign(octets->begin() + static_cast<std::ptrdiff_t>(opcodeLength), octets->end());
+  return frame;
 }
 
 std::shared_ptr<RIVOzavOpcodeMessage> RIVOzavOpcodeMessage::initWithdeviceId(std::optional<Json> deviceId,

@@ -4,6 +4,9 @@
 // body, the body of a message sent with an extension opcode, one opcode
 // message that a device sent, the object-transfer body and one device's
 // transfer state.
+#include <cstdint>
+#include <vector>
+
 #include "mesh/client_restful/models/RIVOzavBaseObject.hpp"
 
 // extension / request: {"ExtensionHash", "ProposedOpCode", "Range"}.
@@ -37,14 +40,25 @@ class RIVOzavIssueExtendedOpcodeMessageRequest : public RIVOzavMessage<RIVOzavIs
 };
 
 // One device message with a registered opcode; "payload" is the Base64 text
-// of the opcode followed by the message bytes.
+// of the opcode followed by the message bytes. A payload text that holds no
+// whole opcode is refused, so such an element is left out of its list.
 class RIVOzavOpcodeMessage : public RIVOzavMessage<RIVOzavOpcodeMessage> {
  public:
+  // The opcode is one octet, or two (high first) when the first has its top
+  // bit set; the body is every octet after it.
+  struct Frame {
+    uint16_t opcode = 0;
+    std::vector<uint8_t> body;
+  };
+
   static const RIVOzavClassDescriptor& descriptor();
   static std::shared_ptr<RIVOzavOpcodeMessage> initWithdeviceId(std::optional<platform::Json> deviceId,
                                                                 std::optional<platform::Json> payload);
   RIVOZAV_VALUE_FIELD(deviceId, DeviceId, 0)
   RIVOZAV_VALUE_FIELD(payload, Payload, 1)
+  // The payload's opcode and body; nothing when there is no payload, when it
+  // is not Base64 text, or when it is too short for its opcode.
+  std::optional<Frame> frame() const;
 };
 
 class RIVOzavObjectTransferRequest : public RIVOzavMessage<RIVOzavObjectTransferRequest> {
