@@ -30,6 +30,7 @@ class SegmentedControl : public Control {
   std::optional<std::string> titleForSegment(size_t segment) const;
   void setImage(ImagePtr image, size_t segment);
   ImagePtr imageForSegment(size_t segment) const;
+  using Control::setEnabled;  // the whole control
   void setEnabled(bool enabled, size_t segment);
   bool isEnabledForSegment(size_t segment) const;
 
