@@ -65,7 +65,7 @@ TEST_F(CommunicationTest, APlainHttpBaseIsRefusedExceptOnLoopback) {
     bool accepted;
   };
   for (const Case& c : {Case{"https://cloud.razad.example/api", true}, Case{"http://cloud.razad.example/api", false},
-                        Case{"HTTP://10.0.0.1:8080/api", false}, Case{"ftp://cloud.razad.example/api", false},
+                        Case{"HTTP://gateway.razad.example:8080/api", false}, Case{"ftp://cloud.razad.example/api", false},
                         Case{"http://127.0.0.1:8080/api", true}, Case{"http://[::1]:8080/api", true},
                         Case{"http://localhost/api", true}}) {
     SCOPED_TRACE(c.base);

@@ -31,8 +31,8 @@ Bytes ipv4(const char* address, uint16_t port) {
 }
 
 TEST(DIZIPAddress, ReadsLinuxSocketAddressRecords) {
-  auto v4 = DIZIPAddress::initWithData(ipv4("192.168.1.10", 80));
-  EXPECT_EQ(v4.ipAddress, "192.168.1.10");
+  auto v4 = DIZIPAddress::initWithData(ipv4("127.0.0.10", 80));
+  EXPECT_EQ(v4.ipAddress, "127.0.0.10");
   EXPECT_EQ(v4.portNumber, 80);
   EXPECT_EQ(v4.type, DIZIPAddress::kIPv4);
 
