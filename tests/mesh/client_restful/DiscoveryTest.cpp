@@ -57,7 +57,7 @@ TEST(DIZIPAddress, ReadsLinuxSocketAddressRecords) {
 
   sockaddr other{};
   other.sa_family = AF_UNIX;
-  Bytes truncated = ipv4("10.0.0.1", 1);
+  Bytes truncated = ipv4("127.0.0.11", 1);
   truncated.resize(6);
   for (const Bytes& record : {bytesOfRecord(other), truncated, Bytes{}, Bytes{2}}) {
     auto a = DIZIPAddress::initWithData(record);
@@ -68,7 +68,7 @@ TEST(DIZIPAddress, ReadsLinuxSocketAddressRecords) {
 }
 
 TEST(DIZGatewayNetService, ReadsItsUuidAndBasePathFromTheTXTRecord) {
-  DIZGatewayNetService gateway("gw", {ipv4("10.0.0.2", 81)},
+  DIZGatewayNetService gateway("gw", {ipv4("127.0.0.12", 81)},
                                {{"gw_uuid", platform::bytesOf("U-1")}, {"cgi_base_path", platform::bytesOf("/cgi")},
                                 {"bad", Bytes{0xFF, 0xFE}}});
   EXPECT_EQ(gateway.gatewayUUID, "U-1");
