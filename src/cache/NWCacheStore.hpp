@@ -118,6 +118,59 @@ class NWCacheStore {
   static bool updatePlaceGateway(CacheConnection& connection, int64_t gwEnabled, const std::string& placeUuid,
                                  const Cryptogrpahy& crypto);
 
+  // --- Loads, rooms and places, one row at a time (NWCacheStoreQueries).
+  // Keys absent or empty run nothing: reads give their empty result, updates
+  // false. Updates return whether the statement ran (a row matched or not)
+  // and log their success or error line.
+  // The last load with that ordinal on the board of that mesh device id; a
+  // new Device when none has.
+  static std::shared_ptr<::Device> fetchDeviceById(CacheConnection& connection, int64_t ordinal, int64_t deviceId,
+                                                   const Cryptogrpahy& crypto);
+  static bool updateDeviceStatus(CacheConnection& connection, int64_t ordinal, int64_t deviceId, bool on,
+                                 const Cryptogrpahy& crypto);
+  // Loads of the room whose status is "1"; 0 on a database error.
+  static int64_t countRoomDevicesOn(CacheConnection& connection, const std::string& roomUid, const Cryptogrpahy& crypto);
+  static std::shared_ptr<::Device> fetchRoomDeviceByName(CacheConnection& connection, const std::string& roomUid,
+                                                         const std::string& name, const Cryptogrpahy& crypto);
+  static bool updateDeviceName(CacheConnection& connection, const std::string& uuid, const std::string& name,
+                               const std::string& deviceType, const Cryptogrpahy& crypto);
+  // A room of that name in any floor or place, or nothing.
+  static std::shared_ptr<Room> fetchRoomByName(CacheConnection& connection, const std::string& name,
+                                               const Cryptogrpahy& crypto);
+  static bool updateRoomName(CacheConnection& connection, const std::string& uuid, const std::string& name,
+                             const std::string& roomType, const Cryptogrpahy& crypto);
+
+  // --- Devices changed on the phone and not yet uploaded (NWCacheStoreSync).
+  // The place's switch boards marked "0", each with its gateways of the place
+  // and its Wi-Fi fans. A failing query logs and gives the list so far.
+  static List<SmartDevice> fetchUnsyncedDevices(CacheConnection& connection, const std::string& placeUid,
+                                                const Cryptogrpahy& crypto);
+  // Marks the device's own row (by its uid) synced; false without a uid or
+  // on a database error.
+  static bool markDeviceSynced(CacheConnection& connection, const SmartDevice& device, const Cryptogrpahy& crypto);
+
+  // --- Care marks and the room screen (NWCacheStoreFavourites).
+  // The place tree for the Care, zone and place screens: active switch
+  // boards only, no Wi-Fi fans, floors in row order; optionally only the
+  // favourite rooms and only the favourite loads.
+  static List<Place> fetchPlaces(CacheConnection& connection, const std::string& placeUid, bool favouriteRoomsOnly,
+                                 bool favouriteDevicesOnly, const Cryptogrpahy& crypto);
+  // The room of the place with its active switch boards of the place, their
+  // loads (row order) and gateways (by the board's uid).
+  static List<Room> fetchRoomWithDevices(CacheConnection& connection, const std::string& roomUid,
+                                         const std::string& placeUid, const Cryptogrpahy& crypto);
+  static bool updateRoomFavourite(CacheConnection& connection, const std::string& uuid, bool isFavourite,
+                                  const Cryptogrpahy& crypto);
+  static bool updateDeviceFavourite(CacheConnection& connection, const std::string& uuid, bool isFavourite,
+                                    const Cryptogrpahy& crypto);
+
+  // --- Emptying the cache (NWCacheStoreDeletion). Each empties its tables
+  // in one transaction: all of them, or, on a failure, none.
+  // Places, floors, rooms, switch boards, loads, gateways and Wi-Fi fans.
+  static bool deletePlace(CacheConnection& connection);
+  // The same and the device operation history.
+  static bool deleteAll(CacheConnection& connection);
+
  private:
   std::string applicationSupportPath_;
   std::shared_ptr<CacheConnection> connection_;
