@@ -140,6 +140,20 @@ class NWCacheStore {
   static bool updateRoomName(CacheConnection& connection, const std::string& uuid, const std::string& name,
                              const std::string& roomType, const Cryptogrpahy& crypto);
 
+  // --- The gateway and Wi-Fi fans (NWCacheStoreFanQueries); any thread.
+  // The MAC address of the first gateway with that mesh device id.
+  static std::optional<std::string> fetchGatewayMac(CacheConnection& connection, std::optional<int64_t> deviceId,
+                                                    const Cryptogrpahy& crypto);
+  // The status of the active fan with that MAC address; 0 when none.
+  static int64_t fetchWifiFanStatus(CacheConnection& connection, const std::optional<std::string>& macAddress,
+                                    const Cryptogrpahy& crypto);
+  // Stores the fan's update time (NULL when none) and sets its status to 2
+  // unless it reads 2 already; the fan is found by MAC address, or by uuid
+  // when no MAC address is given. False when neither is given or on an error.
+  static bool updateWifiFanStatus(CacheConnection& connection, std::optional<double> time,
+                                  const std::optional<std::string>& macAddress, const std::optional<std::string>& uuid,
+                                  const Cryptogrpahy& crypto);
+
   // --- Devices changed on the phone and not yet uploaded (NWCacheStoreSync).
   // The place's switch boards marked "0", each with its gateways of the place
   // and its Wi-Fi fans. A failing query logs and gives the list so far.
