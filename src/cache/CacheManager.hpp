@@ -122,6 +122,11 @@ class CacheManager {
   void updateRoomFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
   void updateDeviceFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
 
+  void fetchSmartLoadsRoom(const std::string& placeUid, std::function<void(std::shared_ptr<Room>)> completion);
+  void fetchDeviceIdsAndDmKeys(std::function<void(SmartDevices)> completion);
+  // Waits.
+  std::optional<std::string> fetchDeviceType(int64_t deviceId, const std::optional<std::string>& hardwareUid);
+
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).
   void deletePlace(std::function<void(bool)> completion);

@@ -112,6 +112,27 @@ void CacheManager::updateDeviceFavourite(const std::string& uuid, bool isFavouri
            [&] { reply(completion, false); }, true);
 }
 
+void CacheManager::fetchSmartLoadsRoom(const std::string& placeUid,
+                                       std::function<void(std::shared_ptr<Room>)> completion) {
+  whenOpen([=](CacheConnection& c,
+               Cryptogrpahy& k) { reply(completion, NWCacheStore::fetchSmartLoadsRoom(c, placeUid, k)); },
+           [&] { reply(completion, std::make_shared<Room>()); });
+}
+
+void CacheManager::fetchDeviceIdsAndDmKeys(std::function<void(SmartDevices)> completion) {
+  whenOpen([=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, NWCacheStore::fetchDeviceIdsAndDmKeys(c, k)); },
+           [&] { reply(completion, SmartDevices{}); });
+}
+
+std::optional<std::string> CacheManager::fetchDeviceType(int64_t deviceId,
+                                                         const std::optional<std::string>& hardwareUid) {
+  std::optional<std::string> kind;
+  whenOpen(
+      [&](CacheConnection& c, Cryptogrpahy& k) { kind = NWCacheStore::fetchDeviceType(c, deviceId, hardwareUid, k); },
+      [] {}, true);
+  return kind;
+}
+
 void CacheManager::deletePlace(std::function<void(bool)> completion) {
   if (!connection_) return reply(completion, false);
   queue_->async([connection = connection_, completion] { reply(completion, NWCacheStore::deletePlace(*connection)); });

@@ -154,6 +154,20 @@ class NWCacheStore {
                                   const std::optional<std::string>& macAddress, const std::optional<std::string>& uuid,
                                   const Cryptogrpahy& crypto);
 
+  // --- Switch board lookups and the Smart Loads room (NWCacheStoreBoardLookups).
+  static constexpr const char* kSmartLoadsRoomType = "Smart Loads";
+  // Every cached switch board as a new SmartDevice holding only its mesh
+  // device id and device key; empty on a database error.
+  static List<SmartDevice> fetchDeviceIdsAndDmKeys(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // The kind of the last switch board with that hardware uid, or, when none
+  // is given, with that mesh device id.
+  static std::optional<std::string> fetchDeviceType(CacheConnection& connection, int64_t deviceId,
+                                                    const std::optional<std::string>& hardwareUid,
+                                                    const Cryptogrpahy& crypto);
+  // The place's last room of type "Smart Loads", or a new Room.
+  static std::shared_ptr<Room> fetchSmartLoadsRoom(CacheConnection& connection, const std::string& placeUid,
+                                                   const Cryptogrpahy& crypto);
+
   // --- Devices changed on the phone and not yet uploaded (NWCacheStoreSync).
   // The place's switch boards marked "0", each with its gateways of the place
   // and its Wi-Fi fans. A failing query logs and gives the list so far.
