@@ -42,6 +42,19 @@ bool CacheFilter::update(CacheConnection& connection, const CacheTable& table, c
                         error);
 }
 
+std::optional<int64_t> CacheFilter::count(CacheConnection& connection, const CacheTable& table,
+                                          std::string* error) const {
+  if (!usable()) {
+    refused(error);
+    return std::nullopt;
+  }
+  std::vector<CacheConnection::Row> rows;
+  if (!connection.run("SELECT COUNT(*) FROM " + CacheSchema::quoted(table.name) + where(), bindings_, &rows, error) ||
+      rows.empty() || rows.front().empty() || !rows.front().front())
+    return std::nullopt;
+  return CacheValueText::integerFromText(platform::stringOf(*rows.front().front()));
+}
+
 bool CacheFilter::refused(std::string* error) {
   if (error) *error = kRefused;
   return false;

@@ -53,6 +53,10 @@ class CacheFilter {
     return map.select(connection, suffix, bindings_, crypto_, out, error);
   }
 
+  // The number of matching rows of `table`; nothing when refused or on a
+  // database error.
+  std::optional<int64_t> count(CacheConnection& connection, const CacheTable& table, std::string* error) const;
+
   // UPDATE table SET each column to the enciphered text WHERE the filter.
   // False when refused (no statement runs) or on a database error.
   bool update(CacheConnection& connection, const CacheTable& table, const Assignments& assignments,

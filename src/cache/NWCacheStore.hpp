@@ -168,6 +168,35 @@ class NWCacheStore {
   static std::shared_ptr<Room> fetchSmartLoadsRoom(CacheConnection& connection, const std::string& placeUid,
                                                    const Cryptogrpahy& crypto);
 
+  // --- Battens and mesh fans by mesh device id (NWCacheStoreBattenFans).
+  // Updates return whether they ran and log "NWCache -  error Smart batten "
+  // with the description otherwise.
+  // The last batten with that id, or a new SmartBatten.
+  static std::shared_ptr<SmartBatten> fetchBatten(CacheConnection& connection, int64_t deviceId,
+                                                  const Cryptogrpahy& crypto);
+  // The last fan with that id, or nothing.
+  static std::shared_ptr<SmartFan> fetchFan(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  static bool updateBattenDimming(CacheConnection& connection, int64_t dimming, int64_t deviceId,
+                                  const Cryptogrpahy& crypto);
+  static bool updateBattenIntensity(CacheConnection& connection, int64_t intensity, int64_t deviceId,
+                                    const Cryptogrpahy& crypto);
+  static bool updateBattenWhite(CacheConnection& connection, int64_t warmWhite, int64_t coolWhite, int64_t deviceId,
+                                const Cryptogrpahy& crypto);
+  static bool updateFanSpeed(CacheConnection& connection, int64_t deviceId, int64_t speed, const Cryptogrpahy& crypto);
+  static bool updateFanUserSetSpeed(CacheConnection& connection, int64_t deviceId, int64_t userSetSpeed,
+                                    const Cryptogrpahy& crypto);
+  // Marks the device inactive in its own table and its switch board row, in
+  // one transaction.
+  static bool deactivateBatten(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  static bool deactivateFan(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  // Puts the place's battens, and the switch boards of its battens and
+  // fans, into the room; needs all three uids; one transaction.
+  static bool assignBattensAndFansToRoom(CacheConnection& connection, const std::optional<std::string>& placeUid,
+                                         const std::optional<std::string>& roomUid,
+                                         const std::optional<std::string>& floorUid, const Cryptogrpahy& crypto);
+  // Active battens plus active fans; 0 when either table cannot be read.
+  static int64_t countActiveBattensAndFans(CacheConnection& connection, const Cryptogrpahy& crypto);
+
   // --- Devices changed on the phone and not yet uploaded (NWCacheStoreSync).
   // The place's switch boards marked "0", each with its gateways of the place
   // and its Wi-Fi fans. A failing query logs and gives the list so far.

@@ -50,18 +50,13 @@ bool NWCacheStore::updateDeviceStatus(CacheConnection& connection, int64_t ordin
 
 int64_t NWCacheStore::countRoomDevicesOn(CacheConnection& connection, const std::string& roomUid,
                                          const Cryptogrpahy& crypto) {
-  CacheFilter filter(crypto);
-  filter.key("roomUid", roomUid).value("status", "1");
-  if (!filter.usable()) return 0;
-  std::vector<CacheConnection::Row> rows;
   std::string error;
-  if (!connection.run("SELECT COUNT(*) FROM " + CacheSchema::quoted(CacheSchema::devices().name) + filter.where(),
-                      filter.bindings(), &rows, &error) ||
-      rows.empty() || rows.front().empty() || !rows.front().front()) {
-    writeCacheLine("NWCache - fetch error fetchRoom " + error);
-    return 0;
-  }
-  return CacheValueText::integerFromText(platform::stringOf(*rows.front().front())).value_or(0);
+  const auto count = CacheFilter(crypto)
+                         .key("roomUid", roomUid)
+                         .value("status", "1")
+                         .count(connection, CacheSchema::devices(), &error);
+  if (!count) writeCacheLine("NWCache - fetch error fetchRoom " + error);
+  return count.value_or(0);
 }
 
 std::shared_ptr<::Device> NWCacheStore::fetchRoomDeviceByName(CacheConnection& connection, const std::string& roomUid,
