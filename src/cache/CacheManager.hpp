@@ -33,6 +33,8 @@ struct Place;
 struct Room;
 struct Device;
 struct SmartDevice;
+class SmartBatten;
+class SmartFan;
 
 class CacheManager {
  public:
@@ -126,6 +128,20 @@ class CacheManager {
   void fetchDeviceIdsAndDmKeys(std::function<void(SmartDevices)> completion);
   // Waits.
   std::optional<std::string> fetchDeviceType(int64_t deviceId, const std::optional<std::string>& hardwareUid);
+
+  // Battens and mesh fans (NWCacheStore's batten and fan rows).
+  void fetchBatten(int64_t deviceId, std::function<void(std::shared_ptr<SmartBatten>)> completion);
+  void fetchFan(int64_t deviceId, std::function<void(std::shared_ptr<SmartFan>)> completion);
+  void updateBattenDimming(int64_t dimming, int64_t deviceId, std::function<void(bool)> completion);
+  void updateBattenIntensity(int64_t intensity, int64_t deviceId, std::function<void(bool)> completion);
+  void updateBattenWhite(int64_t warmWhite, int64_t coolWhite, int64_t deviceId, std::function<void(bool)> completion);
+  void updateFanSpeed(int64_t deviceId, int64_t speed, std::function<void(bool)> completion);
+  void updateFanUserSetSpeed(int64_t deviceId, int64_t userSetSpeed, std::function<void(bool)> completion);
+  void deactivateBatten(int64_t deviceId, std::function<void(bool)> completion);
+  void deactivateFan(int64_t deviceId, std::function<void(bool)> completion);
+  void assignBattensAndFansToRoom(std::optional<std::string> placeUid, std::optional<std::string> roomUid,
+                                  std::optional<std::string> floorUid, std::function<void(bool)> completion);
+  void countActiveBattensAndFans(std::function<void(int64_t)> completion);
 
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).

@@ -2,7 +2,9 @@
 // hands its result to the completion on the cache queue.
 #include "app/model/Device.hpp"
 #include "app/model/Place.hpp"
+#include "app/model/SmartBatten.hpp"
 #include "app/model/SmartDevice.hpp"
+#include "app/model/SmartFan.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -131,6 +133,78 @@ std::optional<std::string> CacheManager::fetchDeviceType(int64_t deviceId,
       [&](CacheConnection& c, Cryptogrpahy& k) { kind = NWCacheStore::fetchDeviceType(c, deviceId, hardwareUid, k); },
       [] {}, true);
   return kind;
+}
+
+void CacheManager::fetchBatten(int64_t deviceId, std::function<void(std::shared_ptr<SmartBatten>)> completion) {
+  whenOpen([=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, NWCacheStore::fetchBatten(c, deviceId, k)); },
+           [&] { reply(completion, std::make_shared<SmartBatten>()); });
+}
+
+void CacheManager::fetchFan(int64_t deviceId, std::function<void(std::shared_ptr<SmartFan>)> completion) {
+  whenOpen([=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, NWCacheStore::fetchFan(c, deviceId, k)); },
+           [&] { reply(completion, nullptr); });
+}
+
+void CacheManager::updateBattenDimming(int64_t dimming, int64_t deviceId, std::function<void(bool)> completion) {
+  whenOpen([=](CacheConnection& c,
+               Cryptogrpahy& k) { reply(completion, NWCacheStore::updateBattenDimming(c, dimming, deviceId, k)); },
+           [&] { reply(completion, false); });
+}
+
+void CacheManager::updateBattenIntensity(int64_t intensity, int64_t deviceId, std::function<void(bool)> completion) {
+  whenOpen([=](CacheConnection& c,
+               Cryptogrpahy& k) { reply(completion, NWCacheStore::updateBattenIntensity(c, intensity, deviceId, k)); },
+           [&] { reply(completion, false); });
+}
+
+void CacheManager::updateBattenWhite(int64_t warmWhite, int64_t coolWhite, int64_t deviceId,
+                                     std::function<void(bool)> completion) {
+  whenOpen(
+      [=](CacheConnection& c, Cryptogrpahy& k) {
+        reply(completion, NWCacheStore::updateBattenWhite(c, warmWhite, coolWhite, deviceId, k));
+      },
+      [&] { reply(completion, false); });
+}
+
+void CacheManager::updateFanSpeed(int64_t deviceId, int64_t speed, std::function<void(bool)> completion) {
+  whenOpen([=](CacheConnection& c,
+               Cryptogrpahy& k) { reply(completion, NWCacheStore::updateFanSpeed(c, deviceId, speed, k)); },
+           [&] { reply(completion, false); });
+}
+
+void CacheManager::updateFanUserSetSpeed(int64_t deviceId, int64_t userSetSpeed, std::function<void(bool)> completion) {
+  whenOpen(
+      [=](CacheConnection& c, Cryptogrpahy& k) {
+        reply(completion, NWCacheStore::updateFanUserSetSpeed(c, deviceId, userSetSpeed, k));
+      },
+      [&] { reply(completion, false); });
+}
+
+void CacheManager::deactivateBatten(int64_t deviceId, std::function<void(bool)> completion) {
+  whenOpen(
+      [=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, NWCacheStore::deactivateBatten(c, deviceId, k)); },
+      [&] { reply(completion, false); });
+}
+
+void CacheManager::deactivateFan(int64_t deviceId, std::function<void(bool)> completion) {
+  whenOpen([=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, NWCacheStore::deactivateFan(c, deviceId, k)); },
+           [&] { reply(completion, false); });
+}
+
+void CacheManager::assignBattensAndFansToRoom(std::optional<std::string> placeUid, std::optional<std::string> roomUid,
+                                              std::optional<std::string> floorUid,
+                                              std::function<void(bool)> completion) {
+  whenOpen(
+      [=](CacheConnection& c, Cryptogrpahy& k) {
+        reply(completion, NWCacheStore::assignBattensAndFansToRoom(c, placeUid, roomUid, floorUid, k));
+      },
+      [&] { reply(completion, false); });
+}
+
+void CacheManager::countActiveBattensAndFans(std::function<void(int64_t)> completion) {
+  whenOpen(
+      [=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, NWCacheStore::countActiveBattensAndFans(c, k)); },
+      [&] { reply(completion, int64_t{0}); });
 }
 
 void CacheManager::deletePlace(std::function<void(bool)> completion) {

@@ -121,4 +121,16 @@ TEST_F(BattenFanRowsTest, TheSmartLoadsRoomTakesOnlyThePlacesBattensAndFans) {
   EXPECT_EQ(storedBoard("b-1")->roomUid, "r-smart");
 }
 
+TEST_F(BattenFanRowsTest, TheManagerRunsThemOnItsQueue) {
+  std::vector<bool> outcomes;
+  int64_t active = -1;
+  auto record = [&](bool ok) { outcomes.push_back(ok); };
+  cache().assignBattensAndFansToRoom(std::nullopt, std::nullopt, std::nullopt, record);
+  cache().updateFanSpeed(32771, 2, record);
+  cache().countActiveBattensAndFans([&](int64_t n) { active = n; });
+  cache().cacheDispatchQueue().waitIdle();
+  EXPECT_EQ(outcomes, (std::vector<bool>{false, true}));
+  EXPECT_EQ(active, 4);
+}
+
 }  // namespace
