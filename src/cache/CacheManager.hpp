@@ -30,6 +30,11 @@
 
 class NWCacheStore;
 struct Place;
+struct Room;
+struct Device;
+struct SmartDevice;
+class SmartBatten;
+class SmartFan;
 
 class CacheManager {
  public:
@@ -41,6 +46,8 @@ class CacheManager {
   static constexpr const char* kKeyKeychainPrefix = "cryptography-key.";
 
   using Places = std::vector<std::shared_ptr<Place>>;
+  using Rooms = std::vector<std::shared_ptr<Room>>;
+  using SmartDevices = std::vector<std::shared_ptr<SmartDevice>>;
 
   static CacheManager& shared();
 
@@ -77,10 +84,88 @@ class CacheManager {
                                  const std::string& placeUuid, const std::shared_ptr<Cryptogrpahy>& crypto,
                                  const std::function<void()>& completion);
 
+  // --- Row operations (CacheManagerOperations). Each runs its store
+  // operation on the cache queue, asynchronously unless marked "waits", and
+  // calls its completion once. When the cache is not open the completion is
+  // called at once with the empty result (false for an outcome).
+  void fetchDeviceById(int64_t ordinal, int64_t deviceId, std::function<void(std::shared_ptr<::Device>)> completion);
+  void updateDeviceStatus(int64_t ordinal, int64_t deviceId, bool on, std::function<void(bool)> completion);
+  // Waits.
+  int64_t countRoomDevicesOn(const std::string& roomUid);
+  void fetchRoomDeviceByName(const std::string& roomUid, const std::string& name,
+                             std::function<void(std::shared_ptr<::Device>)> completion);
+  void updateDeviceName(const std::string& uuid, const std::string& name, const std::string& deviceType,
+                        std::function<void(bool)> completion);
+  void fetchRoomByName(const std::string& name, std::function<void(std::shared_ptr<Room>)> completion);
+  void updateRoomName(const std::string& uuid, const std::string& name, const std::string& roomType,
+                      std::function<void(bool)> completion);
+
+  void fetchUnsyncedDevices(const std::string& placeUid, std::function<void(SmartDevices)> completion);
+  // Marks each device in list order; true when every one was marked.
+  void markDevicesSynced(SmartDevices devices, std::function<void(bool)> completion);
+
+  // The Care, zone and place screens' tree (NWCacheStore::fetchPlaces).
+  void fetchPlaceAsync(const std::string& placeUid, bool favouriteRoomsOnly, bool favouriteDevicesOnly,
+                       std::function<void(std::optional<Places>)> completion);
+  void fetchCareDevices(const std::string& placeUid, bool favouriteRoomsOnly, bool favouriteDevicesOnly,
+                        std::function<void(std::optional<Places>)> completion) {
+    fetchPlaceAsync(placeUid, favouriteRoomsOnly, favouriteDevicesOnly, std::move(completion));
+  }
+  void fetchFavourites(const std::string& placeUid, bool favouriteRoomsOnly, bool favouriteDevicesOnly,
+                       std::function<void(std::optional<Places>)> completion) {
+    fetchPlaceAsync(placeUid, favouriteRoomsOnly, favouriteDevicesOnly, std::move(completion));
+  }
+  void fetchZone(const std::string& placeUid, bool favouriteRoomsOnly, bool favouriteDevicesOnly,
+                 std::function<void(std::optional<Places>)> completion) {
+    fetchPlaceAsync(placeUid, favouriteRoomsOnly, favouriteDevicesOnly, std::move(completion));
+  }
+  void fetchRoomDevices(const std::string& roomUid, const std::string& placeUid, std::function<void(Rooms)> completion);
+  // Wait.
+  void updateRoomFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
+  void updateDeviceFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
+
+  void fetchSmartLoadsRoom(const std::string& placeUid, std::function<void(std::shared_ptr<Room>)> completion);
+  void fetchDeviceIdsAndDmKeys(std::function<void(SmartDevices)> completion);
+  // Waits.
+  std::optional<std::string> fetchDeviceType(int64_t deviceId, const std::optional<std::string>& hardwareUid);
+
+  // Battens and mesh fans (NWCacheStore's batten and fan rows).
+  void fetchBatten(int64_t deviceId, std::function<void(std::shared_ptr<SmartBatten>)> completion);
+  void fetchFan(int64_t deviceId, std::function<void(std::shared_ptr<SmartFan>)> completion);
+  void updateBattenDimming(int64_t dimming, int64_t deviceId, std::function<void(bool)> completion);
+  void updateBattenIntensity(int64_t intensity, int64_t deviceId, std::function<void(bool)> completion);
+  void updateBattenWhite(int64_t warmWhite, int64_t coolWhite, int64_t deviceId, std::function<void(bool)> completion);
+  void updateFanSpeed(int64_t deviceId, int64_t speed, std::function<void(bool)> completion);
+  void updateFanUserSetSpeed(int64_t deviceId, int64_t userSetSpeed, std::function<void(bool)> completion);
+  void deactivateBatten(int64_t deviceId, std::function<void(bool)> completion);
+  void deactivateFan(int64_t deviceId, std::function<void(bool)> completion);
+  void assignBattensAndFansToRoom(std::optional<std::string> placeUid, std::optional<std::string> roomUid,
+                                  std::optional<std::string> floorUid, std::function<void(bool)> completion);
+  void countActiveBattensAndFans(std::function<void(int64_t)> completion);
+
+  // Empty the place tables, or every table of the user's data; the
+  // completion learns whether the tables were emptied (all or none).
+  void deletePlace(std::function<void(bool)> completion);
+  void deleteAll(std::function<void(bool)> completion);
+
   CacheManager();
   ~CacheManager();
 
  private:
+  // Runs `work(connection, crypto)` on the cache queue (waiting for it when
+  // `wait`) when the cache is open, else `closed()` at once.
+  template <typename Work, typename Closed>
+  void whenOpen(Work work, Closed closed, bool wait = false) {
+    auto crypto = connection_ ? getCrypto() : nullptr;
+    if (!crypto) return closed();
+    auto task = [connection = connection_, crypto, work = std::move(work)]() mutable { work(*connection, *crypto); };
+    if (wait) {
+      queue_->sync(std::move(task));
+    } else {
+      queue_->async(std::move(task));
+    }
+  }
+
   std::shared_ptr<CacheConnection> connection_;
   std::unique_ptr<NWCacheStore> store_;
   std::shared_ptr<platform::DispatchQueue> queue_;

@@ -118,6 +118,116 @@ class NWCacheStore {
   static bool updatePlaceGateway(CacheConnection& connection, int64_t gwEnabled, const std::string& placeUuid,
                                  const Cryptogrpahy& crypto);
 
+  // --- Loads, rooms and places, one row at a time (NWCacheStoreQueries).
+  // Keys absent or empty run nothing: reads give their empty result, updates
+  // false. Updates return whether the statement ran (a row matched or not)
+  // and log their success or error line.
+  // The last load with that ordinal on the board of that mesh device id; a
+  // new Device when none has.
+  static std::shared_ptr<::Device> fetchDeviceById(CacheConnection& connection, int64_t ordinal, int64_t deviceId,
+                                                   const Cryptogrpahy& crypto);
+  static bool updateDeviceStatus(CacheConnection& connection, int64_t ordinal, int64_t deviceId, bool on,
+                                 const Cryptogrpahy& crypto);
+  // Loads of the room whose status is "1"; 0 on a database error.
+  static int64_t countRoomDevicesOn(CacheConnection& connection, const std::string& roomUid, const Cryptogrpahy& crypto);
+  static std::shared_ptr<::Device> fetchRoomDeviceByName(CacheConnection& connection, const std::string& roomUid,
+                                                         const std::string& name, const Cryptogrpahy& crypto);
+  static bool updateDeviceName(CacheConnection& connection, const std::string& uuid, const std::string& name,
+                               const std::string& deviceType, const Cryptogrpahy& crypto);
+  // A room of that name in any floor or place, or nothing.
+  static std::shared_ptr<Room> fetchRoomByName(CacheConnection& connection, const std::string& name,
+                                               const Cryptogrpahy& crypto);
+  static bool updateRoomName(CacheConnection& connection, const std::string& uuid, const std::string& name,
+                             const std::string& roomType, const Cryptogrpahy& crypto);
+
+  // --- The gateway and Wi-Fi fans (NWCacheStoreFanQueries); any thread.
+  // The MAC address of the first gateway with that mesh device id.
+  static std::optional<std::string> fetchGatewayMac(CacheConnection& connection, std::optional<int64_t> deviceId,
+                                                    const Cryptogrpahy& crypto);
+  // The status of the active fan with that MAC address; 0 when none.
+  static int64_t fetchWifiFanStatus(CacheConnection& connection, const std::optional<std::string>& macAddress,
+                                    const Cryptogrpahy& crypto);
+  // Stores the fan's update time (NULL when none) and sets its status to 2
+  // unless it reads 2 already; the fan is found by MAC address, or by uuid
+  // when no MAC address is given. False when neither is given or on an error.
+  static bool updateWifiFanStatus(CacheConnection& connection, std::optional<double> time,
+                                  const std::optional<std::string>& macAddress, const std::optional<std::string>& uuid,
+                                  const Cryptogrpahy& crypto);
+
+  // --- Switch board lookups and the Smart Loads room (NWCacheStoreBoardLookups).
+  static constexpr const char* kSmartLoadsRoomType = "Smart Loads";
+  // Every cached switch board as a new SmartDevice holding only its mesh
+  // device id and device key; empty on a database error.
+  static List<SmartDevice> fetchDeviceIdsAndDmKeys(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // The kind of the last switch board with that hardware uid, or, when none
+  // is given, with that mesh device id.
+  static std::optional<std::string> fetchDeviceType(CacheConnection& connection, int64_t deviceId,
+                                                    const std::optional<std::string>& hardwareUid,
+                                                    const Cryptogrpahy& crypto);
+  // The place's last room of type "Smart Loads", or a new Room.
+  static std::shared_ptr<Room> fetchSmartLoadsRoom(CacheConnection& connection, const std::string& placeUid,
+                                                   const Cryptogrpahy& crypto);
+
+  // --- Battens and mesh fans by mesh device id (NWCacheStoreBattenFans).
+  // Updates return whether they ran and log "NWCache -  error Smart batten "
+  // with the description otherwise.
+  // The last batten with that id, or a new SmartBatten.
+  static std::shared_ptr<SmartBatten> fetchBatten(CacheConnection& connection, int64_t deviceId,
+                                                  const Cryptogrpahy& crypto);
+  // The last fan with that id, or nothing.
+  static std::shared_ptr<SmartFan> fetchFan(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  static bool updateBattenDimming(CacheConnection& connection, int64_t dimming, int64_t deviceId,
+                                  const Cryptogrpahy& crypto);
+  static bool updateBattenIntensity(CacheConnection& connection, int64_t intensity, int64_t deviceId,
+                                    const Cryptogrpahy& crypto);
+  static bool updateBattenWhite(CacheConnection& connection, int64_t warmWhite, int64_t coolWhite, int64_t deviceId,
+                                const Cryptogrpahy& crypto);
+  static bool updateFanSpeed(CacheConnection& connection, int64_t deviceId, int64_t speed, const Cryptogrpahy& crypto);
+  static bool updateFanUserSetSpeed(CacheConnection& connection, int64_t deviceId, int64_t userSetSpeed,
+                                    const Cryptogrpahy& crypto);
+  // Marks the device inactive in its own table and its switch board row, in
+  // one transaction.
+  static bool deactivateBatten(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  static bool deactivateFan(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  // Puts the place's battens, and the switch boards of its battens and
+  // fans, into the room; needs all three uids; one transaction.
+  static bool assignBattensAndFansToRoom(CacheConnection& connection, const std::optional<std::string>& placeUid,
+                                         const std::optional<std::string>& roomUid,
+                                         const std::optional<std::string>& floorUid, const Cryptogrpahy& crypto);
+  // Active battens plus active fans; 0 when either table cannot be read.
+  static int64_t countActiveBattensAndFans(CacheConnection& connection, const Cryptogrpahy& crypto);
+
+  // --- Devices changed on the phone and not yet uploaded (NWCacheStoreSync).
+  // The place's switch boards marked "0", each with its gateways of the place
+  // and its Wi-Fi fans. A failing query logs and gives the list so far.
+  static List<SmartDevice> fetchUnsyncedDevices(CacheConnection& connection, const std::string& placeUid,
+                                                const Cryptogrpahy& crypto);
+  // Marks the device's own row (by its uid) synced; false without a uid or
+  // on a database error.
+  static bool markDeviceSynced(CacheConnection& connection, const SmartDevice& device, const Cryptogrpahy& crypto);
+
+  // --- Care marks and the room screen (NWCacheStoreFavourites).
+  // The place tree for the Care, zone and place screens: active switch
+  // boards only, no Wi-Fi fans, floors in row order; optionally only the
+  // favourite rooms and only the favourite loads.
+  static List<Place> fetchPlaces(CacheConnection& connection, const std::string& placeUid, bool favouriteRoomsOnly,
+                                 bool favouriteDevicesOnly, const Cryptogrpahy& crypto);
+  // The room of the place with its active switch boards of the place, their
+  // loads (row order) and gateways (by the board's uid).
+  static List<Room> fetchRoomWithDevices(CacheConnection& connection, const std::string& roomUid,
+                                         const std::string& placeUid, const Cryptogrpahy& crypto);
+  static bool updateRoomFavourite(CacheConnection& connection, const std::string& uuid, bool isFavourite,
+                                  const Cryptogrpahy& crypto);
+  static bool updateDeviceFavourite(CacheConnection& connection, const std::string& uuid, bool isFavourite,
+                                    const Cryptogrpahy& crypto);
+
+  // --- Emptying the cache (NWCacheStoreDeletion). Each empties its tables
+  // in one transaction: all of them, or, on a failure, none.
+  // Places, floors, rooms, switch boards, loads, gateways and Wi-Fi fans.
+  static bool deletePlace(CacheConnection& connection);
+  // The same and the device operation history.
+  static bool deleteAll(CacheConnection& connection);
+
  private:
   std::string applicationSupportPath_;
   std::shared_ptr<CacheConnection> connection_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "cache/CacheFilter.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/CacheRecords.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -24,14 +25,15 @@ CacheConnection::Blob keyOf(const Cryptogrpahy& crypto, const std::optional<std:
 template <typename T>
 std::vector<std::shared_ptr<T>> recordsWhere(CacheConnection& connection, const Cryptogrpahy& crypto,
                                              const CacheRecordMap<T>& map, const char* column,
-                                             const std::optional<std::string>& value, const char* orderBy = nullptr) {
+                                             const std::optional<std::string>& value, const char* orderBy = nullptr,
+                                             const char* markColumn = nullptr, const char* mark = nullptr) {
   std::vector<std::shared_ptr<T>> records;
-  const auto key = keyOf(crypto, value);
-  if (!key) return records;
-  std::string suffix = " WHERE " + CacheSchema::quoted(column) + " = ?";
-  if (orderBy) suffix += std::string(" ORDER BY ") + CacheSchema::quoted(orderBy) + " ASC";
+  CacheFilter filter(crypto);
+  filter.key(column, value);
+  if (markColumn) filter.value(markColumn, mark);
+  if (!filter.usable()) return records;
   std::string error;
-  if (!map.select(connection, suffix, {key}, crypto, records, &error)) throw QueryFailed{error};
+  if (!filter.select(connection, map, records, &error, orderBy)) throw QueryFailed{error};
   return records;
 }
 
@@ -43,8 +45,8 @@ template <typename T>
 class ChildRows {
  public:
   ChildRows(const CacheRecordMap<T>& map, const char* keyColumn, std::string suffix = "",
-            CacheConnection::Blob filter = std::nullopt)
-      : map_(map), keyIndex_(map.table().indexOf(keyColumn)), suffix_(std::move(suffix)), filter_(std::move(filter)) {}
+            std::vector<CacheConnection::Blob> bindings = {})
+      : map_(map), keyIndex_(map.table().indexOf(keyColumn)), suffix_(std::move(suffix)), bindings_(std::move(bindings)) {}
 
   std::vector<std::shared_ptr<T>> of(CacheConnection& connection, const Cryptogrpahy& crypto,
                                      const CacheConnection::Blob& key) {
@@ -60,10 +62,8 @@ class ChildRows {
  private:
   void load(CacheConnection& connection) {
     std::vector<CacheConnection::Row> rows;
-    std::vector<CacheConnection::Blob> bindings;
-    if (filter_) bindings.push_back(filter_);
     std::string error;
-    if (!connection.run(map_.selectSql() + suffix_, bindings, &rows, &error)) throw QueryFailed{error};
+    if (!connection.run(map_.selectSql() + suffix_, bindings_, &rows, &error)) throw QueryFailed{error};
     for (auto& row : rows) {
       if (keyIndex_ < row.size() && row[keyIndex_]) groups_[platform::stringOf(*row[keyIndex_])].push_back(std::move(row));
     }
@@ -73,7 +73,7 @@ class ChildRows {
   const CacheRecordMap<T>& map_;
   size_t keyIndex_;
   std::string suffix_;
-  CacheConnection::Blob filter_;
+  std::vector<CacheConnection::Blob> bindings_;
   bool loaded_ = false;
   // Keyed by the enciphered bytes, held as a string.
   std::unordered_map<std::string, std::vector<CacheConnection::Row>> groups_;
@@ -82,17 +82,21 @@ class ChildRows {
 // The walk below one place.
 class PlaceWalk {
  public:
-  PlaceWalk(CacheConnection& connection, const Cryptogrpahy& crypto, const CacheConnection::Blob& placeKey)
+  PlaceWalk(CacheConnection& connection, const Cryptogrpahy& crypto, const CacheConnection::Blob& placeKey,
+            const PlaceTreeReader::Shape& shape)
       : connection_(connection),
         crypto_(crypto),
-        loads_(CacheRecords::device(), "switchboardUid", " WHERE \"placeUid\" = ? ORDER BY \"ordinal\" ASC", placeKey),
+        shape_(shape),
+        loads_(CacheRecords::device(), "switchboardUid", loadSuffix(shape), loadBindings(crypto, placeKey, shape)),
         gateways_(CacheRecords::gateway(), "deviceId"),
         wifiFans_(CacheRecords::wifiFan(), "macAddress") {}
 
   void floor(Floor& floor) {
-    floor.rooms = recordsWhere(connection_, crypto_, CacheRecords::room(), "floorUid", floor.uuid, "id");
+    floor.rooms = recordsWhere(connection_, crypto_, CacheRecords::room(), "floorUid", floor.uuid, "id",
+                               shape_.favouriteRoomsOnly ? "isFavourite" : nullptr, kMarked);
     for (const auto& room : floor.rooms) {
-      room->switchboards = recordsWhere(connection_, crypto_, CacheRecords::switchboard(), "roomUid", room->uuid);
+      room->switchboards = recordsWhere(connection_, crypto_, CacheRecords::switchboard(), "roomUid", room->uuid,
+                                        nullptr, shape_.activeBoardsOnly ? "active" : nullptr, kActive);
       for (const auto& board : *room->switchboards) {
         if (board->uid && !board->uid->empty()) children(*board);
       }
@@ -105,11 +109,26 @@ class PlaceWalk {
     std::optional<std::string> deviceId;
     if (board.deviceId) deviceId = CacheValueText::fromInteger(*board.deviceId);
     board.smartGateways = gateways_.of(connection_, crypto_, keyOf(crypto_, deviceId));
-    board.wifiFans = wifiFans_.of(connection_, crypto_, keyOf(crypto_, board.hardwareUid));
+    if (shape_.wifiFans) board.wifiFans = wifiFans_.of(connection_, crypto_, keyOf(crypto_, board.hardwareUid));
+  }
+
+  static constexpr const char* kMarked = "true";
+  static constexpr const char* kActive = "1";
+
+  static std::string loadSuffix(const PlaceTreeReader::Shape& shape) {
+    return std::string(" WHERE \"placeUid\" = ?") + (shape.favouriteDevicesOnly ? " AND \"isFavourite\" = ?" : "") +
+           " ORDER BY \"ordinal\" ASC";
+  }
+  static std::vector<CacheConnection::Blob> loadBindings(const Cryptogrpahy& crypto, const CacheConnection::Blob& placeKey,
+                                                         const PlaceTreeReader::Shape& shape) {
+    std::vector<CacheConnection::Blob> bindings{placeKey};
+    if (shape.favouriteDevicesOnly) bindings.push_back(crypto.encrypt(kMarked));
+    return bindings;
   }
 
   CacheConnection& connection_;
   const Cryptogrpahy& crypto_;
+  const PlaceTreeReader::Shape& shape_;
   ChildRows<Device> loads_;
   ChildRows<GatewayDevice> gateways_;
   ChildRows<WifiFan> wifiFans_;
@@ -118,7 +137,7 @@ class PlaceWalk {
 }  // namespace
 
 PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const std::string& placeUid,
-                                              const Cryptogrpahy& crypto) {
+                                              const Cryptogrpahy& crypto, const Shape& shape) {
   Places places;
   // One read transaction: the walk sees one state of the file, and SQLite
   // takes its file lock once instead of once per query.
@@ -126,14 +145,14 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
     try {
       places = recordsWhere(connection, crypto, CacheRecords::place(), "uuid", placeUid, "id");
       for (const auto& place : places) {
-        PlaceWalk walk(connection, crypto, keyOf(crypto, place->uuid));
+        PlaceWalk walk(connection, crypto, keyOf(crypto, place->uuid), shape);
         for (const auto& floor :
              recordsWhere(connection, crypto, CacheRecords::floor(), "placeUid", place->uuid)) {
           walk.floor(*floor);
           place->floors.push_back(floor);  // a floor joins its place once it is whole
         }
       }
-      if (!places.empty()) std::reverse(places.back()->floors.begin(), places.back()->floors.end());
+      if (shape.lastWrittenFloorFirst && !places.empty()) std::reverse(places.back()->floors.begin(), places.back()->floors.end());
     } catch (const QueryFailed& failure) {
       writeCacheLine("NWCache - fetch error " + failure.description);
     }
@@ -145,4 +164,11 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
 NWCacheStore::List<Place> NWCacheStore::fetchPlaceTree(CacheConnection& connection, const std::string& placeUid,
                                                        const Cryptogrpahy& crypto) {
   return PlaceTreeReader::read(connection, placeUid, crypto);
+}
+
+NWCacheStore::List<Place> NWCacheStore::fetchPlaces(CacheConnection& connection, const std::string& placeUid,
+                                                    bool favouriteRoomsOnly, bool favouriteDevicesOnly,
+                                                    const Cryptogrpahy& crypto) {
+  return PlaceTreeReader::read(connection, placeUid, crypto,
+                               PlaceTreeReader::care(favouriteRoomsOnly, favouriteDevicesOnly));
 }

@@ -17,6 +17,10 @@
 // transaction holding the connection, so it sees no half-done write of
 // another thread.
 //
+// The Care, zone and place screens read the same tree in the care() shape:
+// active switch boards only, no Wi-Fi fans, floors in row order, and on
+// request only the rooms and the loads whose `isFavourite` is "true".
+//
 // Runs on the caller's thread: the cache queue.
 #include <memory>
 #include <string>
@@ -30,5 +34,20 @@ class PlaceTreeReader {
  public:
   using Places = std::vector<std::shared_ptr<Place>>;
 
-  static Places read(CacheConnection& connection, const std::string& placeUid, const Cryptogrpahy& crypto);
+  struct Shape {
+    bool favouriteRoomsOnly = false;
+    bool favouriteDevicesOnly = false;
+    bool activeBoardsOnly = false;
+    bool wifiFans = true;
+    bool lastWrittenFloorFirst = true;
+  };
+  static Shape care(bool favouriteRoomsOnly, bool favouriteDevicesOnly) {
+    return {favouriteRoomsOnly, favouriteDevicesOnly, true, false, false};
+  }
+
+  static Places read(CacheConnection& connection, const std::string& placeUid, const Cryptogrpahy& crypto,
+                     const Shape& shape);
+  static Places read(CacheConnection& connection, const std::string& placeUid, const Cryptogrpahy& crypto) {
+    return read(connection, placeUid, crypto, Shape());
+  }
 };

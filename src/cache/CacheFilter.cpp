@@ -1,0 +1,61 @@
+#include "cache/CacheFilter.hpp"
+
+#include "cache/CacheValueText.hpp"
+
+CacheFilter& CacheFilter::key(const char* column, const std::optional<std::string>& value) {
+  if (!value || value->empty()) {
+    usable_ = false;
+    return *this;
+  }
+  return this->value(column, *value);
+}
+
+CacheFilter& CacheFilter::key(const char* column, int64_t value) {
+  return this->value(column, CacheValueText::fromInteger(value));
+}
+
+CacheFilter& CacheFilter::value(const char* column, const std::string& text) {
+  auto blob = crypto_.encrypt(text);
+  if (!blob) usable_ = false;
+  conditions_.push_back(CacheSchema::quoted(column) + " = ?");
+  bindings_.push_back(std::move(blob));
+  return *this;
+}
+
+std::string CacheFilter::where() const {
+  std::string clause;
+  for (const auto& condition : conditions_) clause += (clause.empty() ? " WHERE " : " AND ") + condition;
+  return clause;
+}
+
+bool CacheFilter::update(CacheConnection& connection, const CacheTable& table, const Assignments& assignments,
+                         std::string* error) const {
+  if (!usable() || assignments.empty()) return refused(error);
+  std::string sets;
+  std::vector<Blob> bindings;
+  for (const auto& [column, text] : assignments) {
+    sets += (sets.empty() ? "" : ", ") + CacheSchema::quoted(column) + " = ?";
+    bindings.push_back(text ? crypto_.encrypt(*text) : std::nullopt);
+  }
+  bindings.insert(bindings.end(), bindings_.begin(), bindings_.end());
+  return connection.run("UPDATE " + CacheSchema::quoted(table.name) + " SET " + sets + where(), bindings, nullptr,
+                        error);
+}
+
+std::optional<int64_t> CacheFilter::count(CacheConnection& connection, const CacheTable& table,
+                                          std::string* error) const {
+  if (!usable()) {
+    refused(error);
+    return std::nullopt;
+  }
+  std::vector<CacheConnection::Row> rows;
+  if (!connection.run("SELECT COUNT(*) FROM " + CacheSchema::quoted(table.name) + where(), bindings_, &rows, error) ||
+      rows.empty() || rows.front().empty() || !rows.front().front())
+    return std::nullopt;
+  return CacheValueText::integerFromText(platform::stringOf(*rows.front().front()));
+}
+
+bool CacheFilter::refused(std::string* error) {
+  if (error) *error = kRefused;
+  return false;
+}
