@@ -2,6 +2,7 @@
 // order, appearance naming from information replies, and the delegate wiring.
 #include "MeshAppFixture.hpp"
 #include "mesh/app/ZUZozevManager.hpp"
+#include "sim/radio/SimMeshNode.hpp"
 
 namespace mesh_app_test {
 namespace {
@@ -71,6 +72,31 @@ TEST_F(ZUZozevManagerTest, AssociationStoresTheRowPostsThenRefreshesTheRegistry)
   bridge().didAssociateDevice(32769, device->deviceHash, Bytes{7}, 13);
   EXPECT_EQ(rowCount(), 1u);
   EXPECT_EQ(place->toMany("devices")[0]->valueForKey("dhmKey"), Value(Bytes{7}));
+}
+
+TEST_F(ZUZozevManagerTest, InformationRequestsGoOutThreeTenthsOfASecondApart) {
+  addBridge("A", -60);
+  startCentral(this);
+  runFor(7);
+  ASSERT_EQ(DAVEDE::sharedInstance().bridges().size(), 1u);
+  auto& keys = DIZDeviceManager::sharedInstance();
+  sim::SimMeshNode node(32772, air, keys.getReverseNetworkKeyHash(), keys.networkIv());
+  auto types = [&] {
+    std::vector<int> seen;
+    for (const auto& m : node.received())
+      if (m.opcode == 0x0B && !m.parameters.empty() &&
+          std::find(seen.begin(), seen.end(), m.parameters[0]) == seen.end())
+        seen.push_back(m.parameters[0]);
+    return seen;
+  };
+  auto device = advertised(0x71, std::nullopt, "");
+  bridge().didAssociateDevice(32772, device->deviceHash, Bytes{1}, 1);
+  runFor(0.2);
+  EXPECT_EQ(types(), (std::vector<int>{2}));
+  runFor(0.3);
+  EXPECT_EQ(types(), (std::vector<int>{2, 3}));
+  runFor(0.3);
+  EXPECT_EQ(types(), (std::vector<int>{2, 3, 5}));  // no appearance known yet
 }
 
 TEST_F(ZUZozevManagerTest, ControllerAndGatewayAssociationsStoreNoRow) {
