@@ -89,8 +89,10 @@ bool failWith(std::string* error, const char* what) {
 
 std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error) {
   try {
+    // The connection's own lock serialises every use of the handle, so
+    // SQLite's per-call mutex would only be paid for again.
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                           SQLite::OPEN_FULLMUTEX);
+                                                           SQLite::OPEN_NOMUTEX);
     // Write-ahead logging: a commit appends to one log file instead of a
     // rollback journal written, synced and deleted. The log is synced at its
     // checkpoints rather than at every commit: a power cut may lose the last
