@@ -45,9 +45,9 @@ void SmartLoads::installRoomsHandler() {
 void SmartLoads::refreshRooms() {
   CacheManager::shared().countActiveBattensAndFans([](int64_t count) {
     if (count < 1) return;
-    auto placeUid = storedPlaceUid();
-    if (!placeUid) return;
-    platform::DispatchQueue::main().async([placeUid] {
+    platform::DispatchQueue::main().async([] {
+      auto placeUid = storedPlaceUid();
+      if (!placeUid) return;
       installRoomsHandler();
       UserProfileNetworkInterface::shared().getRoomsForCache(placeUid);
     });
