@@ -15,8 +15,10 @@
 class RIVOzavTuningModelApi : public RIVOzavEndpointApi<RIVOzavTuningModelApi> {
  public:
   static constexpr std::string_view kName = "RIVOzavTuningModelApi";
-  int64_t getStats(RIVOZAV_ENDPOINT_PARAMS, std::shared_ptr<RIVOzavTuningGetStatsRequest> tuningGetStatsRequest, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setConfig(RIVOZAV_ENDPOINT_PARAMS, std::shared_ptr<RIVOzavTuningSetConfigRequest> tuningSetConfigRequest, RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t getStats(RIVOZAV_ENDPOINT_PARAMS, std::shared_ptr<RIVOzavTuningGetStatsRequest> tuningGetStatsRequest,
+                   RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setConfig(RIVOZAV_ENDPOINT_PARAMS, std::shared_ptr<RIVOzavTuningSetConfigRequest> tuningSetConfigRequest,
+                    RIVOZAV_ENDPOINT_HANDLERS);
 };
 
 class RIVOzavLightModelApi : public RIVOzavEndpointApi<RIVOzavLightModelApi> {
@@ -24,11 +26,18 @@ class RIVOzavLightModelApi : public RIVOzavEndpointApi<RIVOzavLightModelApi> {
   static constexpr std::string_view kName = "RIVOzavLightModelApi";
   int64_t getState(RIVOZAV_ENDPOINT_PARAMS, RIVOZAV_ENDPOINT_HANDLERS);
   int64_t getWhite(RIVOZAV_ENDPOINT_PARAMS, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setColorTemp(RIVOZAV_ENDPOINT_PARAMS, std::shared_ptr<RIVOzavLightSetColorTempRequest> lightSetColorTempRequest, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setLevel(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack, std::shared_ptr<RIVOzavLightSetLevelRequest> lightSetLevelRequest, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setPowerLevel(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack, std::shared_ptr<RIVOzavLightSetPowerLevelRequest> lightSetPowerLevelRequest, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setRgb(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack, std::shared_ptr<RIVOzavLightSetRgbRequest> lightSetRgbRequest, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setWhite(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack, std::shared_ptr<RIVOzavLightSetWhiteRequest> lightSetWhiteRequest, RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setColorTemp(RIVOZAV_ENDPOINT_PARAMS,
+                       std::shared_ptr<RIVOzavLightSetColorTempRequest> lightSetColorTempRequest,
+                       RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setLevel(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack,
+                   std::shared_ptr<RIVOzavLightSetLevelRequest> lightSetLevelRequest, RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setPowerLevel(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack,
+                        std::shared_ptr<RIVOzavLightSetPowerLevelRequest> lightSetPowerLevelRequest,
+                        RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setRgb(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack,
+                 std::shared_ptr<RIVOzavLightSetRgbRequest> lightSetRgbRequest, RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setWhite(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack,
+                   std::shared_ptr<RIVOzavLightSetWhiteRequest> lightSetWhiteRequest, RIVOZAV_ENDPOINT_HANDLERS);
 };
 
 class RIVOzavFirmwareModelApi : public RIVOzavEndpointApi<RIVOzavFirmwareModelApi> {
@@ -47,6 +56,7 @@ class RIVOzavPowerModelApi : public RIVOzavEndpointApi<RIVOzavPowerModelApi> {
  public:
   static constexpr std::string_view kName = "RIVOzavPowerModelApi";
   int64_t getState(RIVOZAV_ENDPOINT_PARAMS, RIVOZAV_ENDPOINT_HANDLERS);
-  int64_t setState(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack, std::shared_ptr<RIVOzavPowerSetStateRequest> powerSetStateRequest, RIVOZAV_ENDPOINT_HANDLERS);
+  int64_t setState(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack,
+                   std::shared_ptr<RIVOzavPowerSetStateRequest> powerSetStateRequest, RIVOZAV_ENDPOINT_HANDLERS);
   int64_t toggleState(RIVOZAV_ENDPOINT_PARAMS, RIVOzavFlag ack, RIVOZAV_ENDPOINT_HANDLERS);
 };

@@ -15,7 +15,8 @@ using platform::Json;
 
 namespace {
 
-constexpr std::string_view kModelPathPrefix = "/tenants/{tenant_id}/sites/{site_id}/meshes/{mesh_id}/devices/{device_id}/models/";
+constexpr std::string_view kModelPathPrefix =
+    "/tenants/{tenant_id}/sites/{site_id}/meshes/{mesh_id}/devices/{device_id}/models/";
 
 Error endpointError(long long code, const std::string& description) {
   return Error(kRIVOzavEndpointErrorDomain, code, {{"NSLocalizedDescription", description}});
@@ -70,7 +71,8 @@ void logLine(const RIVOzavEndpointRow& row, const std::string& message) {
 RIVOzavApiClient& clientFor(RIVOzavEndpointServer server) {
   const auto& config = RIVOzavConfig::sharedInstance();
   switch (server) {
-    case RIVOzavEndpointServer::CNC: return RIVOzavApiClient::sharedRestLibInstanceForURL(config.serverUrlCNC());
+    case RIVOzavEndpointServer::CNC:
+      return RIVOzavApiClient::sharedRestLibInstanceForURL(config.serverUrlCNC());
     case RIVOzavEndpointServer::CNCThroughConfigClient:
       return RIVOzavApiClient::sharedRestLibInstanceForURL(config.basePathConfig());
     case RIVOzavEndpointServer::Config:
@@ -108,9 +110,8 @@ void modelReply(const ReplyContext& c, const std::optional<Json>& reply, const s
     auto link = RIVOzavResponseLink::initWithValues(*reply);
     auto& client = RIVOzavApiClient::sharedRestLibInstanceForURL(RIVOzavConfig::sharedInstance().serverUrlCNC());
     if (link)
-      RIVOzavRespLinkHandler::sharedInstance().responseWithApiClient(client, *link, c.responseHandler,
-                                                                     c.row->replyClass(), c.contentType, c.headers,
-                                                                     id, c.isMultiple);
+      RIVOzavRespLinkHandler::sharedInstance().responseWithApiClient(
+          client, *link, c.responseHandler, c.row->replyClass(), c.contentType, c.headers, id, c.isMultiple);
     else if (c.responseHandler)
       c.responseHandler(id, nullptr, std::nullopt, errorReply);
     return;
@@ -170,8 +171,8 @@ std::optional<RIVOzavRequestInfo> RIVOzavModelEndpoint::requestInfo(const RIVOza
   }
   if (row.requestClass) {
     if (!request) {
-      refusal = endpointError(kRIVOzavEndpointNoRequestObject,
-                              "The call has no request object (its values were refused).");
+      refusal =
+          endpointError(kRIVOzavEndpointNoRequestObject, "The call has no request object (its values were refused).");
       return std::nullopt;
     }
     if (auto bad = valueOutsideTable(*request)) {
@@ -202,8 +203,9 @@ std::optional<RIVOzavRequestInfo> RIVOzavModelEndpoint::requestInfo(const RIVOza
   info.headerParameters = platform::Headers{};
   if (args.applicationCode) (*info.headerParameters)["ZuzozevApplicationCode"] = *args.applicationCode;
 
-  info.body = row.requestClass ? RIVOzavBaseApi::bodyDictForRequest(RIVOzavBaseApi::Body(request)).value_or(Json::object())
-                               : Json::object();
+  info.body = row.requestClass
+                  ? RIVOzavBaseApi::bodyDictForRequest(RIVOzavBaseApi::Body(request)).value_or(Json::object())
+                  : Json::object();
   return info;
 }
 

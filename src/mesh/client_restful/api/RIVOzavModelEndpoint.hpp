@@ -98,11 +98,11 @@ inline constexpr const char* kRIVOzavConfigMediaType = "application/vnd.zuzozev.
 // Errors of a call refused before sending.
 inline constexpr const char* kRIVOzavEndpointErrorDomain = "RIVOzavModelEndpoint";
 enum RIVOzavEndpointErrorCode : long long {
-  kRIVOzavEndpointMissingId = 1,         // an id of the path is absent or empty
-  kRIVOzavEndpointNoRequestObject = 2,   // the row takes a request object and has none
-  kRIVOzavEndpointValueOutsideTable = 3, // an enumerated value has no name to send
-  kRIVOzavEndpointUnknownMessage = 4,    // no row carries the model message
-  kRIVOzavEndpointFailedStatus = 5,      // an opcode fetch answered outside 200, 201, 202, 204
+  kRIVOzavEndpointMissingId = 1,          // an id of the path is absent or empty
+  kRIVOzavEndpointNoRequestObject = 2,    // the row takes a request object and has none
+  kRIVOzavEndpointValueOutsideTable = 3,  // an enumerated value has no name to send
+  kRIVOzavEndpointUnknownMessage = 4,     // no row carries the model message
+  kRIVOzavEndpointFailedStatus = 5,       // an opcode fetch answered outside 200, 201, 202, 204
 };
 
 class RIVOzavModelEndpoint {
@@ -150,14 +150,20 @@ class RIVOzavEndpointApi : public RIVOzavBaseApi {
 // The leading parameters of the family's operations, in the order of their
 // names: tenant, site, mesh and device ids, application code, mesh type
 // (and, with _PARAMS, multiple and repeats); and the arguments they make.
-#define RIVOZAV_ENDPOINT_IDS                                                                             \
-  const RIVOzavText &tenantId, const RIVOzavText &siteId, const RIVOzavText &meshId,                    \
-      const RIVOzavText &deviceId, const RIVOzavText &zuzozevApplicationCode, RIVOzavNumber meshType
+#define RIVOZAV_ENDPOINT_IDS                                                                                      \
+  const RIVOzavText &tenantId, const RIVOzavText &siteId, const RIVOzavText &meshId, const RIVOzavText &deviceId, \
+      const RIVOzavText &zuzozevApplicationCode, RIVOzavNumber meshType
 #define RIVOZAV_ENDPOINT_PARAMS RIVOZAV_ENDPOINT_IDS, RIVOzavNumber multiple, RIVOzavNumber repeats
 #define RIVOZAV_ENDPOINT_HANDLERS RIVOzavRequestHandler requestHandler, RIVOzavResponseHandler responseHandler
-#define RIVOZAV_ENDPOINT_ARGS \
-  RIVOzavEndpointArgs { tenantId, siteId, meshId, deviceId, zuzozevApplicationCode, meshType, multiple, repeats, {}, {} }
-#define RIVOZAV_ENDPOINT_ACK_ARGS \
-  RIVOzavEndpointArgs { tenantId, siteId, meshId, deviceId, zuzozevApplicationCode, meshType, multiple, repeats, ack, {} }
-#define RIVOZAV_ENDPOINT_NO_MULTIPLE_ARGS \
-  RIVOzavEndpointArgs { tenantId, siteId, meshId, deviceId, zuzozevApplicationCode, meshType, {}, repeats, {}, {} }
+#define RIVOZAV_ENDPOINT_ARGS                                                                       \
+  RIVOzavEndpointArgs {                                                                             \
+    tenantId, siteId, meshId, deviceId, zuzozevApplicationCode, meshType, multiple, repeats, {}, {} \
+  }
+#define RIVOZAV_ENDPOINT_ACK_ARGS                                                                    \
+  RIVOzavEndpointArgs {                                                                              \
+    tenantId, siteId, meshId, deviceId, zuzozevApplicationCode, meshType, multiple, repeats, ack, {} \
+  }
+#define RIVOZAV_ENDPOINT_NO_MULTIPLE_ARGS                                                     \
+  RIVOzavEndpointArgs {                                                                       \
+    tenantId, siteId, meshId, deviceId, zuzozevApplicationCode, meshType, {}, repeats, {}, {} \
+  }
