@@ -6,6 +6,7 @@
 
 #include "mesh/client_restful/GatewayFixture.hpp"
 #include "mesh/client_restful/api/RIVOzavModelCloudEndpoints.hpp"
+#include "mesh/client_restful/api/RIVOzavModelEndpoint.hpp"
 #include "mesh/client_restful/impl/RIVOzavAuthenticationApi.hpp"
 #include "mesh/client_restful/impl/ZUZOzevUserManager.hpp"
 #include "mesh/core/MeshError.hpp"
@@ -133,6 +134,16 @@ TEST_F(ModelsOverGateway, FireAndForgetFailuresReachTheFailureBlock) {
     const std::string url = requests.back().url;
     EXPECT_EQ(url.substr(url.size() - std::string(c.sent).size()), c.sent);
   }
+}
+
+TEST_F(ModelsOverGateway, AStateOutsideItsTableFailsBeforeSending) {
+  ASSERT_TRUE(handshake());
+  const size_t before = gateway().requests().size();
+  PowerModelApi::sharedInstance().setPowerState(5, 7, [](uint16_t, uint8_t) { ADD_FAILURE(); }, failure);
+  ASSERT_TRUE(settleUntil([&] { return !failures.empty(); }));
+  EXPECT_EQ(failures[0].domain, kRIVOzavEndpointErrorDomain);
+  EXPECT_EQ(failures[0].code, kRIVOzavEndpointNoRequestObject);  // the request class refuses it
+  EXPECT_EQ(gateway().requests().size(), before);
 }
 
 struct CustomReplies : ExtensionModelApiDelegate {
