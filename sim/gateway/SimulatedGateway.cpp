@@ -14,6 +14,7 @@
 
 #include "mesh/client_restful/impl/RIVOzavBase64.hpp"
 #include "mesh/client_restful/impl/RIVOzavGatewayCrypto.hpp"
+#include "sim/gateway/GatewayModelDevices.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/NetService.hpp"
 
@@ -71,7 +72,7 @@ struct SimulatedGateway::Impl {
   std::optional<int> nextInnerStatus;
   std::vector<GatewayInnerRequest> requests;
   std::map<std::string, int> handshakes;
-  std::map<std::string, std::map<std::string, Json>> deviceStates;
+  GatewayModelDevices devices;
 
   // The session as the handshake left it.
   Bytes gatewaySeed, clientSeed;
@@ -191,18 +192,8 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     }
     return it->reply;
   }
-  static const std::regex device(R"(.*/devices/([^/]+)/models/(power|light)/messages/(set_\w+|get_state))");
-  std::smatch m;
-  if (std::regex_match(path, m, device)) {
-    auto& state = deviceStates[m[1]][m[2]];
-    if (m[3] != "get_state") {
-      Json body = readJson(request.body);
-      if (body.is_object())
-        for (auto it = body.begin(); it != body.end(); ++it) state[it.key()] = it.value();
-      return accepted(0, R"({"status":"Completed"})");
-    }
-    return {200, Json{{"status", "Completed"}, {"state", state}}.dump()};
-  }
+  if (auto model = devices.answer(path, request.body))
+    return model->accepted ? accepted(0, model->body) : GatewayReply{model->status, model->body};
   return {404, R"({"code":404,"message":"Not Found"})"};
 }
 
@@ -321,10 +312,7 @@ int SimulatedGateway::handshakeCount(const std::string& step) const {
 
 Json SimulatedGateway::deviceState(const std::string& deviceId, const std::string& model) const {
   std::lock_guard lock(impl_->mutex);
-  auto d = impl_->deviceStates.find(deviceId);
-  if (d == impl_->deviceStates.end()) return nullptr;
-  auto m = d->second.find(model);
-  return m == d->second.end() ? Json(nullptr) : m->second;
+  return impl_->devices.state(deviceId, model);
 }
 
 void SimulatedGateway::publish(const std::string& name) {

@@ -9,7 +9,7 @@
 //  - answers the same routes unsealed, standing in for the mesh cloud's
 //    command-and-control and configuration servers.
 // Routes answer canned replies that tests set; power and light messages also
-// keep a state per device. Switches make it misbehave in the ways a client
+// keep a state per device (GatewayModelDevices). Switches make it misbehave in the ways a client
 // must survive (see GatewayFault).
 //
 // Thread: the server runs on its own thread; every public call is

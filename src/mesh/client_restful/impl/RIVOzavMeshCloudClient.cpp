@@ -1,6 +1,8 @@
 #include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
 
+#include "mesh/client_restful/api/RIVOzavMeshConfigModelApi.hpp"
 #include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
+#include "mesh/client_restful/models/RIVOzavCloudTenancyObjects.hpp"
 #include "mesh/client_restful/impl/ZUZOzevUserManager.hpp"
 
 namespace {
@@ -58,9 +60,29 @@ void RIVOzavMeshCloudClient::blacklistDevice(const std::string&, const std::stri
   if (handler) handler(notCarried("the device black list"));
 }
 
-void RIVOzavMeshCloudClient::blacklistDeviceStateRequest(const std::string&, const std::string&, const std::string&,
-                                                         const std::string&, const std::string&,
+void RIVOzavMeshCloudClient::blacklistDeviceStateRequest(const std::string& applicationId,
+                                                         const std::string& tenantId, const std::string& siteId,
+                                                         const std::string& meshId, const std::string& deviceId,
                                                          std::function<void(const platform::Error&)> onError,
-                                                         std::function<void(const platform::Value&)>) {
-  if (onError) onError(notCarried("the device black-list state"));
+                                                         std::function<void(const platform::Value&)> onState) {
+  auto id = [](const std::string& text) { return text.empty() ? RIVOzavText{} : RIVOzavText{text}; };
+  RIVOzavMeshConfigModelApi::sharedInstance().blacklistDeviceStateRequest(
+      applicationId, id(tenantId), id(siteId), id(meshId), id(deviceId),
+      [onError](int64_t, std::optional<platform::Error> error, std::shared_ptr<RIVOzavErrorResponse>) {
+        if (error && onError) onError(*error);
+      },
+      [onError, onState](int64_t, RIVOzavMessagePtr reply, std::optional<platform::Error> error,
+                         std::shared_ptr<RIVOzavErrorResponse>) {
+        // A reply without a state the client knows is no state: never report
+        // the first state ("Not_Listed") for it.
+        auto state = std::dynamic_pointer_cast<RIVOzavBlacklistDeviceStateResponse>(reply);
+        if (!error && !state)
+          error = platform::Error(kRIVOzavEndpointErrorDomain, kRIVOzavEndpointFailedStatus,
+                                  {{"NSLocalizedDescription", "The black-list state reply could not be read."}});
+        if (error) {
+          if (onError) onError(*error);
+        } else if (onState) {
+          onState(static_cast<long long>(state->state()));
+        }
+      });
 }
