@@ -72,6 +72,7 @@ struct SimulatedGateway::Impl {
   std::vector<GatewayInnerRequest> requests;
   std::map<std::string, int> handshakes;
   std::map<std::string, std::map<std::string, Json>> deviceStates;
+  std::vector<Responder> responders;
 
   // The session as the handshake left it.
   Bytes gatewaySeed, clientSeed;
@@ -191,6 +192,8 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     }
     return it->reply;
   }
+  for (const auto& responder : responders)
+    if (auto reply = responder(request)) return *reply;
   static const std::regex device(R"(.*/devices/([^/]+)/models/(power|light)/messages/(set_\w+|get_state))");
   std::smatch m;
   if (std::regex_match(path, m, device)) {
@@ -293,6 +296,11 @@ void SimulatedGateway::acceptThenComplete(const std::string& method, const std::
                                           std::string final) {
   std::lock_guard lock(impl_->mutex);
   impl_->routes.push_back({method, std::regex(pathPattern), {}, 1, pending, std::move(final)});
+}
+
+void SimulatedGateway::addResponder(Responder responder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->responders.push_back(std::move(responder));
 }
 
 void SimulatedGateway::overrideNextInnerStatus(int status) {
