@@ -12,6 +12,15 @@
 // returns at once; its callbacks run on the main queue when the reply has
 // come, and an absent callback is skipped. Records are made with
 // std::make_shared (the operations hand `this` on to the replies).
+//
+// Transitions of a site record (function that performs each, on a reply
+// without error that carries what it needs):
+//   (none)  --createSite / setSite / getSites----> in its tenant's `sites`
+//   listed  --getSites (the same id listed again)-> replaced by the new record
+//   listed  --updateSite--------------------------> renamed
+//   listed  --deleteSite / deleteTenant-----------> out of `sites`
+// The current tenant (ZUZOzevUserManager) is replaced by createTenant and,
+// when the id changes, by setTenant.
 #include <cstdint>
 #include <functional>
 #include <memory>
