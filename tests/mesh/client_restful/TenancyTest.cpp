@@ -158,6 +158,7 @@ TEST_F(Tenancy, ListingSitesTwiceKeepsOneRecordPerSite) {
       "GET", ".*/sites", 200,
       R"({"sites":[{"site_id":"S1","name":"Den","state":"inactive","meshes":[{"mesh_id":"M1","gateways_uuid":["G1"]}]},
                       {"site_id":"S2","name":"Loft","state":"active","meshes":[]}]})");
+  auto held = addSite("S1", "Old");  // a record someone holds keeps its identity
   for (int round = 0; round < 2; ++round) {
     cb = std::make_shared<Callbacks>();
     tenant()->getSites("APP", "ignored", idSuccess(), failure());
@@ -167,6 +168,7 @@ TEST_F(Tenancy, ListingSitesTwiceKeepsOneRecordPerSite) {
             (std::map<std::string, std::string>{{"query_type", "find_all"}, {"state", "active"}}));
   ASSERT_EQ(tenant()->sites().size(), 2u);
   const auto& den = tenant()->sites()[0];
+  EXPECT_EQ(den, held);
   EXPECT_EQ(den->name(), "Den");
   EXPECT_EQ(den->state(), 1);
   ASSERT_EQ(den->meshes().size(), 1u);

@@ -16,7 +16,7 @@
 // Transitions of a site record (function that performs each, on a reply
 // without error that carries what it needs):
 //   (none)  --createSite / setSite / getSites----> in its tenant's `sites`
-//   listed  --getSites (the same id listed again)-> replaced by the new record
+//   listed  --getSites (the same id listed again)-> takes the listed values
 //   listed  --updateSite--------------------------> renamed
 //   listed  --deleteSite / deleteTenant-----------> out of `sites`
 // The current tenant (ZUZOzevUserManager) is replaced by createTenant and,
@@ -84,8 +84,8 @@ class ZUZOzevTenant : public std::enable_shared_from_this<ZUZOzevTenant> {
                const ZUZOzevGateways& gatewayUUIDs, ZUZOzevSiteIdSuccess success, ZUZOzevFailure failure);
   void setSite(const ZUZOzevText& applicationCode, const ZUZOzevText& siteId, ZUZOzevSiteIdSuccess success,
                ZUZOzevFailure failure);
-  // Lists the tenant's active sites; a listed site replaces the record of
-  // the same id in `sites`, others are appended. `siteName` is not used.
+  // Lists the tenant's active sites; a listed site updates the record of the
+  // same id in `sites`, others are appended. `siteName` is not used.
   void getSites(const ZUZOzevText& applicationCode, const ZUZOzevText& siteName, ZUZOzevRequestIdSuccess success,
                 ZUZOzevFailure failure);
   // Deletes every site of the tenant, then the tenant itself; the outcome is

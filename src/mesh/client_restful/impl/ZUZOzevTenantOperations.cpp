@@ -116,10 +116,14 @@ void ZUZOzevTenant::getSites(const ZUZOzevText& applicationCode, const ZUZOzevTe
                 std::make_shared<ZUZOzevObject>(zuzozevIdText(mesh->meshId()), siteGatewaysOf(mesh->gatewaysUuid())));
           auto& sites = self->sites();
           auto known = std::find_if(sites.begin(), sites.end(), [&](const auto& s) { return s->siteId() == id; });
-          if (known != sites.end())
-            *known = site;
-          else
+          if (known == sites.end()) {
             sites.push_back(site);
+            continue;
+          }
+          // The record others may hold takes the listed values.
+          (*known)->setName(site->name());
+          (*known)->setState(site->state());
+          (*known)->meshes() = site->meshes();
         }
         notify(success, requestId);
       });
