@@ -68,11 +68,11 @@ struct SimulatedGateway::Impl {
   std::map<std::string, StatusLink> links;
   int nextLink = 1;
   std::set<GatewayFault> faults;
+  std::vector<Responder> responders;
   std::optional<int> nextInnerStatus;
   std::vector<GatewayInnerRequest> requests;
   std::map<std::string, int> handshakes;
   std::map<std::string, std::map<std::string, Json>> deviceStates;
-  std::vector<Responder> responders;
 
   // The session as the handshake left it.
   Bytes gatewaySeed, clientSeed;
@@ -184,6 +184,8 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     links.erase(link);
     return done;
   }
+  for (const auto& responder : responders)
+    if (auto reply = responder(request)) return *reply;
   for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
     if (it->method != request.method || !std::regex_match(path, it->pattern)) continue;
     if (it->accepts > 0) {
@@ -192,8 +194,6 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     }
     return it->reply;
   }
-  for (const auto& responder : responders)
-    if (auto reply = responder(request)) return *reply;
   static const std::regex device(R"(.*/devices/([^/]+)/models/(power|light)/messages/(set_\w+|get_state))");
   std::smatch m;
   if (std::regex_match(path, m, device)) {

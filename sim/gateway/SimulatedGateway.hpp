@@ -78,9 +78,10 @@ class SimulatedGateway {
   void acceptThenComplete(const std::string& method, const std::string& pathPattern, int pending,
                           std::string final);
   // A server behind the gateway (such as the configuration server): asked,
-  // in the order added, after the canned routes and before the built-in
-  // device states; the first reply given answers. It runs under the
-  // gateway's lock and must not call back into the gateway.
+  // in the order added, before the canned routes and the built-in device
+  // states; the first reply given answers, so a responder serves only its
+  // own paths. It runs under the gateway's lock and must not call back into
+  // the gateway.
   using Responder = std::function<std::optional<GatewayReply>(const GatewayInnerRequest&)>;
   void addResponder(Responder responder);
   // The next sealed reply carries this inner status instead (once).

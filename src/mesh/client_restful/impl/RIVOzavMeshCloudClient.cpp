@@ -1,8 +1,8 @@
 #include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
 
-#include "mesh/client_restful/api/RIVOzavMeshConfigApi.hpp"
 #include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
 #include "mesh/client_restful/impl/ZUZOzevUserManager.hpp"
+#include "mesh/client_restful/api/RIVOzavMeshConfigApi.hpp"
 
 namespace {
 

@@ -4,10 +4,9 @@
 // passes to the callback the mesh service gives. Register it with
 // MeshServiceApi::setCloudClient() at start-up.
 //
-// The device black list travels through the configuration API
-// (RIVOzavMeshConfigApi). The black-list state, a mesh configuration
-// endpoint, is not carried yet: that call fails with a clear error instead
-// of being lost.
+// The device black list travels through the configuration server's
+// operations, which this client does not carry yet: those calls fail with a
+// clear error instead of being lost.
 //
 // Lives on the main thread.
 #include <memory>
