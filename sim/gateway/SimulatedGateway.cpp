@@ -69,6 +69,7 @@ struct SimulatedGateway::Impl {
   std::map<std::string, StatusLink> links;
   int nextLink = 1;
   std::set<GatewayFault> faults;
+  std::vector<Responder> responders;
   std::optional<int> nextInnerStatus;
   std::vector<GatewayInnerRequest> requests;
   std::map<std::string, int> handshakes;
@@ -184,6 +185,8 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     links.erase(link);
     return done;
   }
+  for (const auto& responder : responders)
+    if (auto reply = responder(request)) return *reply;
   for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
     if (it->method != request.method || !std::regex_match(path, it->pattern)) continue;
     if (it->accepts > 0) {
@@ -284,6 +287,11 @@ void SimulatedGateway::acceptThenComplete(const std::string& method, const std::
                                           std::string final) {
   std::lock_guard lock(impl_->mutex);
   impl_->routes.push_back({method, std::regex(pathPattern), {}, 1, pending, std::move(final)});
+}
+
+void SimulatedGateway::addResponder(Responder responder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->responders.push_back(std::move(responder));
 }
 
 void SimulatedGateway::overrideNextInnerStatus(int status) {

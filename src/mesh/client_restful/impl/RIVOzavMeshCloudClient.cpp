@@ -4,6 +4,7 @@
 #include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
 #include "mesh/client_restful/models/RIVOzavCloudTenancyObjects.hpp"
 #include "mesh/client_restful/impl/ZUZOzevUserManager.hpp"
+#include "mesh/client_restful/api/RIVOzavMeshConfigApi.hpp"
 
 namespace {
 
@@ -53,11 +54,21 @@ void RIVOzavMeshCloudClient::notifyAuthenticationState(int64_t state) {
   if (notify_) notify_(static_cast<int>(state));
 }
 
-void RIVOzavMeshCloudClient::blacklistDevice(const std::string&, const std::string&, const std::string&,
-                                             const std::string&, const std::string&, const std::string&,
-                                             const platform::Value&, const std::vector<int>&,
+void RIVOzavMeshCloudClient::blacklistDevice(const std::string& applicationId, const std::string& tenantId,
+                                             const std::string& siteId, const std::string& meshId,
+                                             const std::string& deviceId, const std::string& action,
+                                             const platform::Value& validity, const std::vector<int>& signature,
                                              std::function<void(const std::optional<platform::Error>&)> handler) {
-  if (handler) handler(notCarried("the device black list"));
+  platform::Json values = platform::Json::array();
+  for (int value : signature) values.push_back(value);
+  std::optional<platform::Json> validityValue;
+  if (!validity.isNull()) validityValue = platform::jsonFromValue(validity);
+  RIVOzavMeshConfigApi::sharedInstance().blacklistDevice(
+      applicationId, tenantId, siteId, meshId, deviceId, platform::Json(action), validityValue,
+      RIVOzavBlacklistDeviceRequest::initWithsignature(std::move(values)),
+      [handler](int64_t, std::optional<platform::Error> error, std::shared_ptr<RIVOzavErrorResponse>) {
+        if (handler) handler(error);
+      });
 }
 
 void RIVOzavMeshCloudClient::blacklistDeviceStateRequest(const std::string& applicationId,
