@@ -30,12 +30,10 @@
 #include <utility>
 #include <vector>
 
+#include "mesh/client_restful/api/RIVOzavMediaTypes.hpp"
 #include "mesh/client_restful/api/common/RIVOzavRespLinkHandler.hpp"
 #include "mesh/client_restful/models/RIVOzavBaseObject.hpp"
 
-inline constexpr std::string_view kRIVOzavConfigMediaType = "application/vnd.zuzozev.config.v1+json";
-inline constexpr std::string_view kRIVOzavJsonMediaType = "application/json";
-inline constexpr std::string_view kRIVOzavOctetStreamMediaType = "application/octet-stream";
 
 // Refusals of a configuration call, made before anything is sent.
 inline constexpr const char* kRIVOzavConfigErrorDomain = "RIVOzavMeshConfigApi";

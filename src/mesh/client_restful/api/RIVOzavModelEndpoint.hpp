@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "mesh/client_restful/api/RIVOzavMediaTypes.hpp"
 #include "mesh/client_restful/api/common/RIVOzavBaseApi.hpp"
 #include "mesh/client_restful/api/common/RIVOzavRespLinkHandler.hpp"
 #include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
@@ -92,8 +93,6 @@ struct RIVOzavEndpointArgs {
   std::optional<platform::Json> replyAfter;
 };
 
-inline constexpr const char* kRIVOzavModelMediaType = "application/vnd.zuzozev.vd08r16+json";
-inline constexpr const char* kRIVOzavConfigMediaType = "application/vnd.zuzozev.config.v1+json";
 
 // Errors of a call refused before sending.
 inline constexpr const char* kRIVOzavEndpointErrorDomain = "RIVOzavModelEndpoint";

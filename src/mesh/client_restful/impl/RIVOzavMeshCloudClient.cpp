@@ -6,19 +6,6 @@
 #include "mesh/client_restful/impl/ZUZOzevUserManager.hpp"
 #include "mesh/client_restful/api/RIVOzavMeshConfigApi.hpp"
 
-namespace {
-
-// An operation whose server calls this client does not make yet.
-constexpr long long kRIVOzavErrorNotCarried = 4;
-
-platform::Error notCarried(const char* operation) {
-  return platform::Error(kRIVOzavApiClientErrorDomain, kRIVOzavErrorNotCarried,
-                         {{"NSLocalizedDescription", std::string("The mesh cloud client does not carry ") + operation +
-                                                         " yet."}});
-}
-
-}  // namespace
-
 std::string RIVOzavMeshCloudClient::meshId() const { return ZUZOzevUserManager::sharedInstance().meshId(); }
 void RIVOzavMeshCloudClient::setMeshId(const std::string& meshId) {
   ZUZOzevUserManager::sharedInstance().setMeshId(meshId);

@@ -4,8 +4,8 @@
 // passes to the callback the mesh service gives. Register it with
 // MeshServiceApi::setCloudClient() at start-up.
 //
-// The device's black-list state is read through the mesh configuration
-// endpoint of the configuration server.
+// Black-listing a device goes to the configuration server's black-list call;
+// its state is read through the mesh configuration endpoint of that server.
 //
 // Lives on the main thread.
 #include <memory>
