@@ -50,9 +50,9 @@ void AccountLinkReturn::handleAlexaLink(const std::string& address) {
     }
     ProgressView::showWithStatus(kLoading);
     AlexaNetworkInterface::shared().getAppUrl(
-        query, [this](CloudReply value, std::optional<long> status, bool failed) {
-          handleAlexaLinkResponse(std::move(value), status, failed);
-        });
+        query, whileAlive([](AccountLinkReturn& self, CloudReply value, std::optional<long> status, bool failed) {
+          self.handleAlexaLinkResponse(std::move(value), status, failed);
+        }));
   } else if (query.find("code") != std::string::npos) {
     completeAlexaLink(address);
   }
@@ -70,9 +70,9 @@ void AccountLinkReturn::handleAlexaLinkResponse(CloudReply value, std::optional<
 }
 
 void AccountLinkReturn::openAlexaAppLink(const std::string& address) {
-  platform::ui::Application::shared().open(address, true, [this, address](bool opened) {
-    openLinkFallback(opened, address);
-  });
+  platform::ui::Application::shared().open(
+      address, true,
+      whileAlive([address](AccountLinkReturn& self, bool opened) { self.openLinkFallback(opened, address); }));
 }
 
 void AccountLinkReturn::openLinkFallback(bool opened, const std::string& address) {
@@ -101,12 +101,13 @@ void AccountLinkReturn::completeAlexaLink(const std::string& address) {
     return;
   }
   ProgressView::showWithStatus(kLoading);
-  NetworkUtility::getAuthToken(false, [this, address](NetworkUtility::Token token) {
+  NetworkUtility::getAuthToken(false, whileAlive([address](AccountLinkReturn& self, NetworkUtility::Token token) {
     AlexaNetworkInterface::shared().utility().getString(
-        std::move(token), address, [this](CloudReply value, std::optional<long> status) {
-          handleAlexaCodeResponse(std::move(value), status, !status.has_value());
-        });
-  });
+        std::move(token), address,
+        self.whileAlive([](AccountLinkReturn& again, CloudReply value, std::optional<long> status) {
+          again.handleAlexaCodeResponse(std::move(value), status, !status.has_value());
+        }));
+  }));
 }
 
 void AccountLinkReturn::handleAlexaCodeResponse(CloudReply value, std::optional<long> status, bool failed) {

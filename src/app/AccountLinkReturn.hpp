@@ -25,6 +25,10 @@ class AccountLinkReturn {
   static constexpr const char* kLoading = "Loading...";
   static constexpr int kNoInternetStatus = 2;
 
+  AccountLinkReturn() = default;
+  AccountLinkReturn(const AccountLinkReturn&) = delete;
+  AccountLinkReturn& operator=(const AccountLinkReturn&) = delete;
+
   // Whose window anchors the web sign-in session.
   void setPresentationContextProvider(std::weak_ptr<platform::ui::WebAuthenticationPresentationContextProviding> p) {
     anchor_ = std::move(p);
@@ -44,6 +48,15 @@ class AccountLinkReturn {
   const std::shared_ptr<platform::ui::WebAuthenticationSession>& session() const { return session_; }
 
  private:
+  // Runs `step` on this object while it exists (replies may outlive it).
+  template <typename Step>
+  auto whileAlive(Step step) {
+    return [alive = std::weak_ptr<AccountLinkReturn*>(alive_), step = std::move(step)](auto&&... args) {
+      if (auto self = alive.lock()) step(**self, std::forward<decltype(args)>(args)...);
+    };
+  }
+
   std::weak_ptr<platform::ui::WebAuthenticationPresentationContextProviding> anchor_;
   std::shared_ptr<platform::ui::WebAuthenticationSession> session_;
+  std::shared_ptr<AccountLinkReturn*> alive_ = std::make_shared<AccountLinkReturn*>(this);
 };

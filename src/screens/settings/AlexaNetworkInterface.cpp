@@ -19,9 +19,10 @@ void AlexaNetworkInterface::getAppUrl(const std::string& query, Reply reply) {
     ProgressView::hide();
     return;
   }
-  NetworkUtility::getAuthToken(std::nullopt, [this, url = *address + "?" + query,
+  // The token may come after a sign-in round trip: reach the utility afresh then.
+  NetworkUtility::getAuthToken(std::nullopt, [url = *address + "?" + query,
                                               reply = std::move(reply)](NetworkUtility::Token token) {
-    utility().getString(std::move(token), url, [reply](CloudReply value, std::optional<long> status) {
+    shared().utility().getString(std::move(token), url, [reply](CloudReply value, std::optional<long> status) {
       reply(std::move(value), status, !status.has_value());
     });
   });
