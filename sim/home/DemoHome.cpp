@@ -5,6 +5,8 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
 #include "cloud/CloudSettings.hpp"
+#include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/PassphraseUtil.hpp"
 #include "mesh/core/DIZMASP.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "platform/Keychain.hpp"
@@ -24,6 +26,9 @@ constexpr double kBridgeAdvertisingSeconds = 1.0;
 constexpr int64_t kPassphraseRandomPos = 3;
 constexpr const char* kPassphraseSalt = "salt";
 constexpr const char* kPassphraseHashSalt = "hashSalt";
+// A batten's state when the demo starts: mid white, full level.
+constexpr uint8_t kBattenWhite = 0x7F;
+constexpr uint8_t kBattenLevel = 100;
 
 platform::Bytes reversed(platform::Bytes bytes) { return platform::Bytes(bytes.rbegin(), bytes.rend()); }
 
@@ -48,9 +53,12 @@ const std::vector<DemoDevice>& DemoHome::devices() {
   return list;
 }
 
-// The place's pass phrase. A phone signed in as the homeowner builds the same
-// text from the pass-phrase values of its sign-in.
-std::string DemoHome::meshPassPhrase() { return "demo home mesh"; }
+// The place's pass phrase: what a phone signed in as the homeowner builds
+// from the pass-phrase values of its sign-in.
+std::string DemoHome::meshPassPhrase() {
+  return PassphraseUtil::assemble(platform::Settings::string(PassphraseUtil::kBaseTextSetting, ""),
+                                  kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt);
+}
 
 void DemoHome::start() {
   cloud_->start();
@@ -75,7 +83,13 @@ void DemoHome::start() {
   const auto key = reversed(*DIZMASP::sha256OfNetworkKey(meshPassPhrase()));
   const platform::Bytes iv(8, 0);
   for (const auto& device : devices()) {
-    nodes_[device.deviceId] = std::make_unique<SimMeshNode>(device.deviceId, air_, key, iv);
+    auto node = std::make_unique<SimMeshNode>(device.deviceId, air_, key, iv);
+    if (device.kind == "switchBoard") {
+      node->models().device().makeSwitchBoard(static_cast<uint8_t>((1u << demoBoardLoads(device.name).size()) - 1));
+    } else if (device.kind == "batten") {
+      node->models().device().makeBatten(kBattenWhite, kBattenWhite, kBattenLevel);
+    }
+    nodes_[device.deviceId] = std::move(node);
   }
   for (const char* id : {"BRIDGE-1", "BRIDGE-2"}) {
     auto bridge = std::make_shared<SimBridge>(id, std::string("Bridge ") + id[7], air_);
@@ -102,15 +116,13 @@ platform::Json DemoHome::place() const {
 }
 
 void DemoHome::storeSession(const std::string& viewType) const {
+  PassphraseParameters::store(kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt);
   auto& keychain = platform::Keychain::shared();
   keychain.set(cloud_keychain::kUserName, kUserName);
   keychain.set(cloud_keychain::kPassword, sha512(kPassword));
   keychain.set(cloud_keychain::kPlaceUID, placeUuid_);
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("userUid", userUuid_);
-  defaults.set("passphraseRandomPos", kPassphraseRandomPos);
-  defaults.set("passphraseSalt", std::string(kPassphraseSalt));
-  defaults.set("passphraseHashSalt", std::string(kPassphraseHashSalt));
   defaults.set("view.type", viewType);
   defaults.set("isBleDeviceExist", true);
   defaults.set("isGatewayExist", true);

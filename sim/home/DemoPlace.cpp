@@ -11,7 +11,7 @@ namespace {
 using platform::Json;
 
 // The loads of each switch board, by its name.
-const std::map<std::string, std::vector<std::string>>& boardLoads() {
+const std::map<std::string, std::vector<std::string>>& loadsByBoard() {
   static const std::map<std::string, std::vector<std::string>> loads{
       {"Living Room Board", {"Ceiling Light", "Wall Light", "Fan", "Socket"}},
       {"Kitchen Board", {"Kitchen Light", "Exhaust"}},
@@ -64,6 +64,12 @@ Json childRecord(const DemoDevice& device, const std::string& uuid, const std::s
 
 }  // namespace
 
+const std::vector<std::string>& demoBoardLoads(const std::string& boardName) {
+  static const std::vector<std::string> none;
+  auto it = loadsByBoard().find(boardName);
+  return it == loadsByBoard().end() ? none : it->second;
+}
+
 Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::string& userUuid,
                    const std::string& placeName) {
   int64_t nextId = 1;
@@ -82,7 +88,7 @@ Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::strin
         if (device.kind == "switchBoard") {
           Json loads = Json::array();
           int ordinal = 1;
-          for (const auto& load : boardLoads().at(device.name)) {
+          for (const auto& load : demoBoardLoads(device.name)) {
             loads.push_back({{"id", nextId++}, {"status", 0}, {"name", load}, {"deviceId", device.deviceId},
                              {"ordinal", ordinal++}, {"switchboardUid", uuid}, {"roomUid", at.room},
                              {"floorUid", at.floor}, {"placeUid", at.place}, {"uuid", newUuid()},

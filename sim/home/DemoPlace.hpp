@@ -5,10 +5,14 @@
 // room by uuid.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Json.hpp"
 
 namespace sim {
+
+// The loads of a demo switch board, in ordinal order (none for another name).
+const std::vector<std::string>& demoBoardLoads(const std::string& boardName);
 
 // `newUuid` gives a fresh uuid for each record; `userUuid` owns the place.
 platform::Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::string& userUuid,

@@ -1,9 +1,9 @@
 // Signing out and the session-expired alert.
 //
 // After a sign-out nothing of the user is left on the phone: the keychain
-// holds no credentials, tokens, place identifier or cache key of theirs; the
-// user defaults hold no view type, set-up flags, place identifiers, user id
-// or mesh pass-phrase values; the mesh store holds no place; and the local
+// holds no credentials, tokens, place identifier, mesh pass-phrase values or
+// cache key of theirs; the user defaults hold no view type, set-up flags,
+// place identifiers or user id; the mesh store holds no place; and the local
 // cache, when it is open, has been emptied (on its serial queue, so after the
 // login screen shows). The next launch shows the login screen.
 #include <string>
@@ -13,6 +13,7 @@
 #include "app/StartupConnectivity.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
+#include "connectivity/PassphraseParameters.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -29,10 +30,8 @@ constexpr int kSignedOutStatusKind = 1;
 // Set-up flags, set false.
 constexpr const char* kFalseFlags[] = {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"};
 // User defaults of the user's session and places, removed.
-constexpr const char* kUserDefaults[] = {"IsConfigDone",       "PlaceUID",       "PlaceAuthUID",
-                                         "UserName",           "Password",       "userUid",
-                                         "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt",
-                                         "PlaceName"};
+constexpr const char* kUserDefaults[] = {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName",
+                                         "Password",     "userUid",  "PlaceName"};
 // Keychain items of the user, removed.
 constexpr const char* kUserKeychainItems[] = {cloud_keychain::kUserName, cloud_keychain::kPassword,
                                               cloud_keychain::kToken, cloud_keychain::kRefreshToken,
@@ -66,6 +65,7 @@ void AppDelegate::clearSession() {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(FirstScreen::kViewTypeKey, std::string());
   for (const char* item : kUserKeychainItems) platform::Keychain::shared().remove(item);
+  PassphraseParameters::clear();
   deleteAllMeshPlaces();
   for (const char* flag : kFalseFlags) defaults.set(flag, false);
 }

@@ -1,23 +1,24 @@
 #include "app/StartupConnectivity.hpp"
 
-// The connectivity layer's managers are not part of this build yet. Each
-// function below is where start-up reaches them; until they are present it
-// does nothing, which is what the application does without that layer:
-//   makeBluetoothRoutingManager  BLEManager::shared()
-//   setUpConnectivity            the connectivity layer's seam registration
-//   refreshLiveStatus            ConnectivityManager::shared();
-//                                InternetCommunicationHandler::shared().monitorLiveStatus()
-//   stopConnections              ConnectivityManager::shared().bleManager.stopConnection();
-//                                ConnectivityManager::shared().wifiManager.stopConnection()
-//   reportConnectivityStatus     the manager's messageDelegate (when set) ->
-//                                the status code with its kind
+#include "connectivity/BLEManager.hpp"
+#include "connectivity/MeshLayerHooks.hpp"
 
-void makeBluetoothRoutingManager() {}
+// The connectivity manager, the Internet command handler and the Wi-Fi monitor
+// are not part of this build yet; where start-up reaches them, the function
+// below does what the application does without them:
+//   refreshLiveStatus         ConnectivityManager::shared();
+//                             InternetCommunicationHandler::shared().monitorLiveStatus()
+//   stopConnections           ConnectivityManager::shared().wifiManager.stopConnection()
+//                             (after the Bluetooth manager's)
+//   reportConnectivityStatus  ConnectivityManager::shared().messageDelegate (when set)
+//                             -> the status code with its kind
 
-void setUpConnectivity() {}
+void makeBluetoothRoutingManager() { BLEManager::shared(); }
+
+void setUpConnectivity() { MeshLayerHooks::install(); }
 
 void refreshLiveStatus() {}
 
-void stopConnections() {}
+void stopConnections() { BLEManager::shared().stopConnection(); }
 
 void reportConnectivityStatus(int /*code*/, int /*kind*/) {}

@@ -68,8 +68,9 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   EXPECT_TRUE(insideNavigation);
   drain();  // the cache is emptied on its own queue, after the login screen shows
 
-  const std::string items[] = {"UserName", "Password", "token.login", "refreshToken.login", "PlaceUID",
-                               std::string(CacheManager::kKeyKeychainPrefix) + user};
+  const std::string items[] = {"UserName",       "Password",          "token.login",
+                               "refreshToken.login", "PlaceUID",     "passphraseRandomPos",
+                               "passphraseSalt", "passphraseHashSalt", std::string(CacheManager::kKeyKeychainPrefix) + user};
   for (const auto& item : items) {
     EXPECT_FALSE(Keychain::shared().contains(item)) << item;
   }
@@ -78,8 +79,7 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"}) {
     EXPECT_TRUE(defaults.contains(flag) && !defaults.boolean(flag)) << flag;
   }
-  for (const char* key : {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName", "Password", "userUid",
-                          "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"}) {
+  for (const char* key : {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName", "Password", "userUid"}) {
     EXPECT_FALSE(defaults.contains(key)) << key;
   }
   EXPECT_EQ(cachedRows(platform::FileManager::home()), 0);
