@@ -1,18 +1,11 @@
 #include "apps/razad/ApplicationEntry.hpp"
 
-#include "apps/razad/DemoApp.hpp"
-#include "cache/CacheSeams.hpp"
-#include "mesh/app/MeshStoreSeams.hpp"
+#include "app/AppDelegate.hpp"
 
 namespace razad {
 
 std::shared_ptr<platform::ui::ApplicationDelegate> makeApplicationDelegate() {
-  return std::make_shared<DemoAppDelegate>();
-}
-
-void registerSeams() {
-  registerMeshStoreSeams();
-  registerCacheSeams();
+  return std::make_shared<AppDelegate>();
 }
 
 }  // namespace razad
