@@ -276,4 +276,12 @@ void SimulatedCloud::clearRequests() {
   impl_->records.clear();
 }
 
+void SimulatedCloud::configureClient(const std::string& requestTimeoutSeconds) const {
+  platform::Settings::set("cloud.oauth.clientSecret", "test-client-secret");
+  platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
+  platform::Settings::set("cloud.requestTimeout", requestTimeoutSeconds);
+  platform::Settings::set("cloud.baseUrl", apiBaseUrl());
+  platform::Settings::set("cloud.certificatesDir", certificateFolder());
+}
+
 }  // namespace sim

@@ -81,6 +81,10 @@ class SimulatedCloud {
   std::string apiBaseUrl() const;
   // The folder holding the server's certificate (PEM), for pinning.
   std::string certificateFolder() const;
+  // Points the phone's cloud client at this cloud: base address, pinned
+  // certificate folder, the client secret and tenant the tests use, and the
+  // request time-out in seconds.
+  void configureClient(const std::string& requestTimeoutSeconds = "5") const;
   const ServerCertificate& certificate() const;
 
   // ---- Accounts and tokens ----
