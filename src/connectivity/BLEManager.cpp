@@ -1,5 +1,7 @@
 #include "connectivity/BLEManager.hpp"
 
+#include <cassert>
+
 #include "connectivity/PassphraseUtil.hpp"
 #include "connectivity/SeverSync.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
@@ -15,6 +17,8 @@ constexpr const char* kBleConsole = "BLEManager";
 constexpr int64_t kLastMeshDeviceId = 0xFFFF;
 
 void bleConsole(const std::string& text) { platform::Log::write(kBleConsole, text); }
+
+void assertMainThread() { assert(platform::RunLoop::main().isMainThread()); }
 
 std::string frameText(const platform::Bytes& block) { return "<" + platform::toHex(block) + ">"; }
 
@@ -45,6 +49,7 @@ BLEManager::~BLEManager() {
 }
 
 void BLEManager::scheduledTimer() {
+  assertMainThread();
   if (isBleScanEnabled || isBridgeConnected) return;
   isBleScanEnabled = true;
   DIZBluetoothLE::sharedInstance().startScan();
@@ -74,6 +79,7 @@ void BLEManager::stopTimer(const std::string& label) {
 }
 
 void BLEManager::stopConnection() {
+  assertMainThread();
   stopTimer("stopConnection()");
   if (isBridgeConnected) DIZBluetoothLE::sharedInstance().disConnectMeshDevices();
   if (isBleScanEnabled) {
@@ -83,6 +89,7 @@ void BLEManager::stopConnection() {
 }
 
 void BLEManager::bridgeConected() {
+  assertMainThread();
   isBridgeConnected = true;
   stopTimer("bridgeConected()");
   SelectionAlertManager::shared().dismissSelectionAlert();
@@ -90,6 +97,7 @@ void BLEManager::bridgeConected() {
 }
 
 void BLEManager::bridgeDisconnected() {
+  assertMainThread();
   isBridgeConnected = false;
   isBleScanEnabled = false;
   stopTimer("bridgeDisconnected()");
@@ -98,11 +106,13 @@ void BLEManager::bridgeDisconnected() {
 }
 
 void BLEManager::bluetoothConnected() {
+  assertMainThread();
   isBleEnabled = true;
   if (connectivityDelegate) connectivityDelegate->pathAvailable(true);
 }
 
 void BLEManager::bluetoothDisconnected() {
+  assertMainThread();
   isBleEnabled = false;
   isBleScanEnabled = false;
   stopTimer("bluetoothDisconnected()");
@@ -119,6 +129,7 @@ std::string BLEManager::generatePhaprase() const { return PassphraseUtil::makeNe
 
 MeshSendOutcome BLEManager::sendSwitchCommand(std::optional<int64_t> deviceId, int64_t switchNumber, int64_t value,
                                               const std::string& deviceUid, int commandKind) {
+  assertMainThread();
   if (switchNumber < 0 || switchNumber > 0xFF || value < 0 || value > 0xFF) {
     bleConsole("Switch command dropped: switch or value is not one byte");
     return MeshSendOutcome::outOfRange;

@@ -1,8 +1,11 @@
 #include "connectivity/ServiceUtility.hpp"
 
 #include <bitset>
+#include <utility>
+#include <vector>
 
 #include "cache/CacheManager.hpp"
+#include "cache/NWCacheStore.hpp"
 #include "connectivity/FanReplyHandler.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
@@ -74,13 +77,22 @@ void ServiceUtility::handleSwitchFrame(int64_t deviceId, const platform::Bytes& 
 
 void ServiceUtility::updateSwitchStates(const std::string& availability, const std::string& controlPad,
                                         int64_t deviceId) {
-  const bool open = OpenCache::current().has_value();
-  int64_t switchNumber = 0;
+  std::vector<std::pair<int64_t, bool>> states;  // (switch number, on)
   for (size_t i = availability.size(); i-- > 0;) {
     if (availability[i] != '1') continue;
-    ++switchNumber;
-    const bool on = i < controlPad.size() && controlPad[i] == '1';
-    if (open) CacheManager::shared().updateDeviceStatus(switchNumber, deviceId, on, [](bool) {});
+    states.emplace_back(static_cast<int64_t>(states.size()) + 1, i < controlPad.size() && controlPad[i] == '1');
+  }
+  // One queued task writes the whole report as one transaction, before the
+  // redraw is posted, so an observer reading through the queue sees it all.
+  auto cache = OpenCache::current();
+  if (cache && !states.empty()) {
+    CacheManager::shared().cacheDispatchQueue().async([cache = *cache, states, deviceId] {
+      cache.connection->transaction([&] {
+        for (const auto& [number, on] : states)
+          NWCacheStore::updateDeviceStatus(*cache.connection, number, deviceId, on, *cache.crypto);
+        return true;
+      });
+    });
   }
   platform::NotificationCenter::defaultCenter().post(kUpdateSwitchesNotification);
 }
