@@ -38,6 +38,7 @@ bool CloudTest::waitForRequests(const std::string& pathContains, size_t count) {
 
 void CloudTest::SetUp() {
   AppTest::SetUp();
+  sim::SimulatedCloud::prepareClient();
   cloud_ = std::make_unique<sim::SimulatedCloud>();
   cloud_->start();
   cloud_->configureClient();

@@ -13,6 +13,7 @@ constexpr const char* kPassword = "3c9909afec25354d551dae21590bb26e38d53f2173b8d
 }  // namespace
 
 void TestCloud::start() {
+  sim::SimulatedCloud::prepareClient();
   cloud_ = std::make_unique<sim::SimulatedCloud>();
   cloud_->start();
   cloud_->configureClient();
