@@ -1,0 +1,21 @@
+#include "screens/ScreenScenes.hpp"
+
+#include "screens/settings/AboutKastrelViewController.hpp"
+#include "screens/settings/PopOverViewController.hpp"
+#include "screens/settings/SoftWareUpdateViewController.hpp"
+#include "screens/settings/SuccessViewController.hpp"
+
+namespace {
+
+template <typename... Factories>
+void keep(Factories... factories) {
+  // Taking the factories' addresses is what keeps their files in the program.
+  [[maybe_unused]] volatile const void* used[] = {reinterpret_cast<const void*>(factories)...};
+}
+
+}  // namespace
+
+void linkScreenScenes() {
+  keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
+       &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
+}
