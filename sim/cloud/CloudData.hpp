@@ -14,6 +14,9 @@
 
 namespace sim {
 
+// The one-time password every new code of the simulated cloud gets.
+inline constexpr const char* kOneTimePasswordSetting = "sim.cloud.otp";
+
 struct CloudUser {
   int64_t id = 0;
   std::string uuid;
@@ -40,7 +43,7 @@ struct CloudData {
   std::map<std::string, platform::Json> provisioned;    // provisioning answers by device uuid
   // What a command post answers.
   platform::Json commandReply = {{"code", "200"}, {"message", "Success"}, {"payload", "{}"}};
-  std::string otpForNewCodes = "123456";
+  std::string otpForNewCodes = "1234";  // the setting kOneTimePasswordSetting
   int64_t nextId = 1;
 
   // "sim-<n>-...": unique and stable within one run.

@@ -1,5 +1,12 @@
 #include "screens/ScreenScenes.hpp"
 
+#include "screens/account/ForgotPassword.hpp"
+#include "screens/account/LoginViewController.hpp"
+#include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/PrivacyPolicyViewController.hpp"
+#include "screens/account/SetNewPasswordViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/places/HomeNameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
@@ -16,6 +23,9 @@ void keep(Factories... factories) {
 }  // namespace
 
 void linkScreenScenes() {
+  keep(&ForgotPassword::instantiate, &LoginViewController::instantiate, &NewRegistrationViewController::instantiate,
+       &PrivacyPolicyViewController::instantiate, &SetNewPasswordViewController::instantiate,
+       &VerifyOTpViewController::instantiate, &HomeNameViewController::instantiate);
   keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
        &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
 }

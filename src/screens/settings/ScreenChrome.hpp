@@ -4,6 +4,7 @@
 // image, and the screen's usage event. Main thread only.
 #include <string>
 
+#include "platform/ui/AttributedString.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
 
@@ -15,5 +16,10 @@ void setTabBarHidden(platform::ui::ViewController& screen, bool hidden);
 void setNavigationBarHidden(platform::ui::ViewController& screen, bool hidden, bool animated = false);
 // The view's layer shows the named image as contents (nothing when missing).
 void setLayerImage(platform::ui::View& view, const std::string& imageName);
+// A button that can be used has alpha 1.0 and takes touches; one that cannot
+// yet has alpha 0.5 and ignores them.
+void setUsable(platform::ui::View& button, bool usable);
+// A button title whose first `greyUnits` UTF-16 units are light grey.
+platform::ui::AttributedString partlyGreyTitle(const std::string& text, size_t greyUnits);
 // A text as it appears on screen: every blank replaced by "_".
 std::string usageEventName(std::string name);
