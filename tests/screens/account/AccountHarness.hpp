@@ -8,6 +8,7 @@
 
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
@@ -39,6 +40,8 @@ class AccountHarness : public razad_test::ScreenHarness {
   void SetUp() override {
     ScreenHarness::SetUp();
     using platform::ui::Storyboard;
+    for (const char* image : {"checkbox", "uncheckbox", "green_tick", "red_check", "view_icon", "hide_icon"})
+      platform::ui::ImageCatalog::shared().add(image);
     Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); });
     for (const char* name : {"ConfigurationViewController", "OtpVerificationViewController"})
       Storyboard::registerScene("Main", name, [name] { return std::make_shared<InstallerScreen>(name); });
