@@ -158,7 +158,7 @@ void addPlaceRoutes(CloudRouter& router) {
     auto body = call.json();
     if (!body || !body->is_array()) return reply(res, 400, refusal("400", "A record list is required"));
     for (const auto& record : *body) data.deviceHistory.push_back(record);
-    reply(res, 200, success());
+    reply(res, 200, success({{"success", true}}));
   });
 }
 

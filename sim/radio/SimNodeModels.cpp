@@ -152,7 +152,11 @@ bool SimNodeModels::handleData(uint16_t source, uint32_t opcode, const platform:
   switch (opcode) {
     case kNodeBlockSend:
       blocks_.push_back(a);
-      out.push_back({source, kNodeBlockSend, a});  // the state frame after the command
+      if (device_.kind() == SimDeviceFrames::Kind::none) {
+        out.push_back({source, kNodeBlockSend, a});  // the state frame after the command
+      } else if (auto answer = device_.answer(a)) {
+        out.push_back({source, kNodeBlockSend, std::move(*answer)});
+      }
       return true;
     case kNodeStreamFlush: {
       if (a.size() < 2) return true;

@@ -10,7 +10,8 @@
 // has one, and acknowledged sets without a TID get no answer.
 //
 // Data: a received block (0x73) is kept and answered with the node's state
-// frame, the same bytes back to the sender; stream messages are acknowledged
+// frame: the same bytes back to the sender, or, for a node that plays a
+// switch board or a batten, that device's answer (SimDeviceFrames); stream messages are acknowledged
 // with the next sequence number expected (0x72) and a stream is kept once
 // its closing flush arrives.
 //
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/Bytes.hpp"
+#include "sim/radio/SimDeviceFrames.hpp"
 #include "sim/radio/SimNodeActions.hpp"
 #include "sim/radio/SimNodeBeacons.hpp"
 #include "sim/radio/SimNodeMaintenance.hpp"
@@ -95,6 +97,8 @@ class SimNodeModels {
   SimNodeActions& actions() { return actions_; }
   SimNodeBeacons& beacons() { return beacons_; }
   SimNodeMaintenance& maintenance() { return maintenance_; }
+  // The switch board or batten this node plays, if any.
+  SimDeviceFrames& device() { return device_; }
 
  private:
   using Replies = std::vector<Outgoing>;
@@ -130,6 +134,7 @@ class SimNodeModels {
   SimNodeActions actions_;
   SimNodeBeacons beacons_;
   SimNodeMaintenance maintenance_;
+  SimDeviceFrames device_;
 };
 
 }  // namespace sim

@@ -93,7 +93,8 @@ bool isBoundary(Kind before, Kind next, const State& state) {
   return true;
 }
 
-// The byte ranges of every cluster of `text`.
+}  // namespace
+
 std::vector<std::string_view> clusters(std::string_view text) {
   std::vector<std::string_view> out;
   size_t start = 0;
@@ -120,7 +121,6 @@ std::vector<std::string_view> clusters(std::string_view text) {
   return out;
 }
 
-}  // namespace
 
 std::optional<std::string> first(std::string_view text) {
   auto all = clusters(text);

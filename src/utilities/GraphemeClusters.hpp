@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace GraphemeClusters {
 
+// The byte ranges of every cluster of `text`, in order.
+std::vector<std::string_view> clusters(std::string_view text);
 std::optional<std::string> first(std::string_view text);
 std::optional<std::string> last(std::string_view text);
 

@@ -1,0 +1,62 @@
+#pragma once
+// The device side of the frames that switch boards and battens carry in mesh
+// data blocks, for a simulated node that plays one of them:
+//
+//  - a switch board takes 7E 10 switch value FF×6: switch n (1..8) is the
+//    n-th load in the order of its availability bits from bit 0, 255 every
+//    load (master on/off), 0 with value 0 a status query; it answers every
+//    such frame with its state 7E 10 controlPad availability FF×6;
+//  - a batten takes the white tone A5 08 02 warm cool dim_w dim_rgb check
+//    (XOR of bytes 0..5), the level A5 06 01 L dim_rgb check (XOR of bytes
+//    0..3) and the query A5 04 04 A1 (always those bytes), and answers A5 06 02 warm cool L,
+//    A5 04 01 L and A5 06 04 warm cool L in turn.
+//
+// A frame it does not take (wrong start, length or check) gets no answer.
+// Lives on the main run loop with its node.
+#include <cstdint>
+#include <optional>
+
+#include "platform/Bytes.hpp"
+
+namespace sim {
+
+class SimDeviceFrames {
+ public:
+  enum class Kind { none, switchBoard, batten };
+
+  // What the node is; `none` leaves blocks to the node's plain echo.
+  Kind kind() const { return kind_; }
+  void makeSwitchBoard(uint8_t availability, uint8_t controlPad = 0);
+  void makeBatten(uint8_t warm, uint8_t cool, uint8_t level);
+
+  // The answer to one received block; nothing for a frame not taken.
+  std::optional<platform::Bytes> answer(const platform::Bytes& frame);
+
+  // Switch board state: bit b of each byte is position b.
+  uint8_t availability() const { return availability_; }
+  uint8_t controlPad() const { return controlPad_; }
+  // Load n (1-based, in availability order) on or off; false when no such load.
+  bool setLoad(int n, bool on);
+  bool load(int n) const;
+  // The state frame 7E 10 controlPad availability FF×6.
+  platform::Bytes switchState() const;
+
+  uint8_t warm() const { return warm_; }
+  uint8_t cool() const { return cool_; }
+  uint8_t level() const { return level_; }
+
+ private:
+  std::optional<platform::Bytes> answerSwitchFrame(const platform::Bytes& frame);
+  std::optional<platform::Bytes> answerBattenFrame(const platform::Bytes& frame);
+  // The position of load n, or -1.
+  int position(int n) const;
+
+  Kind kind_ = Kind::none;
+  uint8_t availability_ = 0;
+  uint8_t controlPad_ = 0;
+  uint8_t warm_ = 0;
+  uint8_t cool_ = 0;
+  uint8_t level_ = 100;
+};
+
+}  // namespace sim

@@ -1,0 +1,16 @@
+#pragma once
+// "The cache is open": its connection and the signed-in user's cipher, taken
+// together so that a task queued with them keeps both alive. Any thread.
+#include <memory>
+#include <optional>
+
+class CacheConnection;
+class Cryptogrpahy;
+
+struct OpenCache {
+  std::shared_ptr<CacheConnection> connection;
+  std::shared_ptr<Cryptogrpahy> crypto;
+
+  // Nothing while there is no connection or no signed-in user's cipher.
+  static std::optional<OpenCache> current();
+};

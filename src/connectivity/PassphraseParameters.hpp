@@ -1,0 +1,26 @@
+#pragma once
+// The three values of the mesh pass phrase that the cloud hands over at
+// sign-in (a character position, a salt and a hash salt). They are secrets
+// of the user's mesh network, so they live in the keychain and are never
+// logged; this is the one place that reads or writes them. Sign-in stores
+// them, sign-out clears them, the pass-phrase builder loads them.
+//
+// Thread: any (the keychain serialises its own file).
+#include <optional>
+#include <string>
+
+struct PassphraseParameters {
+  static constexpr const char* kPositionItem = "passphraseRandomPos";
+  static constexpr const char* kSaltItem = "passphraseSalt";
+  static constexpr const char* kHashSaltItem = "passphraseHashSalt";
+
+  static void store(long position, const std::string& salt, const std::string& hashSalt);
+  // Nothing unless all three are stored and the position is a whole number,
+  // 0 or more (a negative position cannot name a character).
+  static std::optional<PassphraseParameters> load();
+  static void clear();
+
+  long position;
+  std::string salt;
+  std::string hashSalt;
+};

@@ -1,0 +1,50 @@
+#include "connectivity/PassphraseUtil.hpp"
+
+#include <algorithm>
+
+#include "cloud/HeaderSets.hpp"
+#include "connectivity/PassphraseParameters.hpp"
+#include "platform/Crypto.hpp"
+#include "platform/Settings.hpp"
+#include "utilities/GraphemeClusters.hpp"
+
+namespace {
+
+// Bytes from the start of `text` to the end of its first `n` characters.
+size_t prefixLength(long n, std::string_view text) {
+  if (n <= 0) return 0;
+  const auto all = GraphemeClusters::clusters(text);
+  if (static_cast<size_t>(n) >= all.size()) return text.size();
+  return static_cast<size_t>(all[static_cast<size_t>(n)].data() - text.data());
+}
+
+}  // namespace
+
+std::string PassphraseUtil::makeNetworkPassphrase() {
+  const auto parameters = PassphraseParameters::load();
+  if (!parameters) return {};
+  return assemble(platform::Settings::string(kBaseTextSetting, ""), parameters->position, parameters->salt,
+                  parameters->hashSalt);
+}
+
+std::string PassphraseUtil::assemble(std::string_view baseText, long position, std::string_view salt,
+                                     std::string_view hashSalt) {
+  const std::string encoded = base64Encode(platform::bytesOf(baseText));
+  const size_t split = prefixLength(position, encoded);
+  std::string assembled;
+  assembled.reserve(encoded.size() + salt.size() + hashSalt.size());
+  assembled.append(encoded, 0, split).append(salt).append(encoded, split).append(hashSalt);
+  return sha1Hex(assembled);
+}
+
+std::string PassphraseUtil::sha1Hex(std::string_view text) {
+  return platform::toHex(platform::crypto::sha1(platform::bytesOf(text)));
+}
+
+std::string PassphraseUtil::base64Encode(platform::ByteView bytes, int) {
+  return header_sets::base64(platform::stringOf(bytes));
+}
+
+std::string stringPrefix(long n, std::string_view text) { return std::string(text.substr(0, prefixLength(n, text))); }
+
+std::string stringDropFirst(long n, std::string_view text) { return std::string(text.substr(prefixLength(n, text))); }

@@ -1,0 +1,97 @@
+#include "connectivity/ServiceUtility.hpp"
+
+#include <bitset>
+
+#include "cache/CacheManager.hpp"
+#include "connectivity/FanReplyHandler.hpp"
+#include "connectivity/OpenCache.hpp"
+#include "connectivity/SmartBattenManager.hpp"
+#include "platform/Log.hpp"
+#include "platform/NotificationCenter.hpp"
+#include "platform/Seam.hpp"
+#include "utilities/NWLog.hpp"
+
+namespace {
+
+constexpr const char* kServiceConsole = "ServiceUtility";
+constexpr const char* kSystemLog = "system";
+constexpr uint8_t kReplyStart = 0xA5;
+constexpr uint8_t kGatewayReplyStart = 0xA7;
+
+std::string byteCount(const platform::Bytes& data) { return std::to_string(data.size()) + " bytes"; }
+
+void postGatewayData(const platform::Bytes& bytes) {
+  platform::NotificationCenter::defaultCenter().post(ServiceUtility::kUpdateGatewayNotification,
+                                                     {{"data", platform::Value(bytes)}});
+}
+
+}  // namespace
+
+void ServiceUtility::processRecievedDataFromMeshWithDeviceId(int64_t deviceId, const platform::Bytes& data) {
+  platform::Log::write(kServiceConsole, byteCount(data));
+  const platform::Bytes bytes = data;
+  processStateFrame(deviceId, bytes, std::nullopt);
+  NWLog::log("Recived data from switch  data:" + byteCount(data) + " for deviceID:" + std::to_string(deviceId),
+             LogCategory::control);
+  platform::Log::write(kSystemLog, "Data Recived : " + platform::toHex(bytes));
+}
+
+void ServiceUtility::processStateFrame(int64_t deviceId, const platform::Bytes& bytes,
+                                       const std::optional<std::string>& identifier) {
+  if (bytes.empty() || (deviceId <= 0 && !identifier)) return;
+  if (deviceId == kGatewayDataDeviceId) postGatewayData(bytes);
+  if (bytes[0] == kReplyStart || bytes[0] == kGatewayReplyStart) {
+    routeDeviceReply(deviceId, bytes, identifier);
+  } else {
+    handleSwitchFrame(deviceId, bytes);
+  }
+}
+
+void ServiceUtility::routeDeviceReply(int64_t deviceId, const platform::Bytes& bytes,
+                                      const std::optional<std::string>& identifier) {
+  if (!OpenCache::current()) return;
+  const auto kind = CacheManager::shared().fetchDeviceType(deviceId, identifier);
+  if (!kind) return;
+  if (*kind == "BATTEN" || *kind == "LIGHT") {
+    SmartBattenManager::shared().handleReply(bytes, deviceId);
+  } else if (*kind == "FAN" || *kind == "WIFIFAN") {
+    if (auto* fans = platform::Seam<FanReplyHandler>::get()) fans->handleFanReply(bytes, deviceId, identifier);
+  } else if (*kind == "GATEWAY" && deviceId == kGatewayDataDeviceId) {
+    postGatewayData(bytes);
+  }
+}
+
+void ServiceUtility::handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes) {
+  if (bytes.size() < kSwitchFrameLength) return;
+  const std::string controlPad = std::bitset<8>(bytes[2]).to_string();
+  const std::string availability = std::bitset<8>(bytes[3]).to_string();
+  platform::Log::write(kServiceConsole, "controlPad is " + controlPad);
+  const auto firstOne = availability.find('1');
+  platform::Log::write(kServiceConsole, "swAvialability is " +
+                                     (firstOne == std::string::npos ? std::string("0") : availability.substr(firstOne)));
+  updateSwitchStates(availability, controlPad, deviceId);
+}
+
+void ServiceUtility::updateSwitchStates(const std::string& availability, const std::string& controlPad,
+                                        int64_t deviceId) {
+  const bool open = OpenCache::current().has_value();
+  int64_t switchNumber = 0;
+  for (size_t i = availability.size(); i-- > 0;) {
+    if (availability[i] != '1') continue;
+    ++switchNumber;
+    const bool on = i < controlPad.size() && controlPad[i] == '1';
+    if (open) CacheManager::shared().updateDeviceStatus(switchNumber, deviceId, on, [](bool) {});
+  }
+  platform::NotificationCenter::defaultCenter().post(kUpdateSwitchesNotification);
+}
+
+std::optional<platform::Bytes> ServiceUtility::hexStringToBytes(std::string_view text) {
+  platform::Bytes out;
+  if (!platform::fromHex(text, out)) return std::nullopt;
+  return out;
+}
+
+uint8_t switchBitMask(int64_t switchNumber) {
+  if (switchNumber < 1 || switchNumber > 8) return 0;
+  return static_cast<uint8_t>(1u << (switchNumber - 1));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// State that devices report back, turned into cache writes and redraw
+// notifications. Mesh data blocks arrive through the mesh layer's block
+// receiver (one ServiceUtility per block); the cloud's live status hands its
+// hex frames to processStateFrame itself.
+//
+// A frame whose byte 0 is A5 or A7 is a device reply, handed whole to the
+// handler of the sender's cached kind (battens and lights, fans, the
+// gateway). Any other frame is a switch board's state: byte 2 the control
+// pad (bit b = position b on), byte 3 the availability (bit b = position b
+// carries a load); the loads are numbered 1, 2, ... in the order of the set
+// availability bits from bit 0, and that number is the load's `ordinal`.
+//
+// Thread: the caller's (the main thread for mesh data). The sender's kind is
+// read synchronously on the cache queue, so this must never run on that
+// queue. Notifications are posted on the calling thread.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Bytes.hpp"
+
+class ServiceUtility {
+ public:
+  static constexpr int64_t kGatewayDataDeviceId = 36864;  // 0x9000: the gateway's own data
+  static constexpr size_t kSwitchFrameLength = 4;        // bytes a switch state frame needs
+  static constexpr const char* kUpdateSwitchesNotification = "UpdateSwitchesUI";
+  static constexpr const char* kUpdateGatewayNotification = "UpdateUI.gateway";
+
+  void processRecievedDataFromMeshWithDeviceId(int64_t deviceId, const platform::Bytes& data);
+
+  static void processStateFrame(int64_t deviceId, const platform::Bytes& bytes,
+                                const std::optional<std::string>& identifier);
+  // Pairs of hex digits in either case; nothing for an odd length or a pair
+  // that is not hex; empty for the empty text.
+  static std::optional<platform::Bytes> hexStringToBytes(std::string_view text);
+
+  static void handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes);
+  // `availability` and `controlPad`: eight "0"/"1" characters, bit 7 first.
+  static void updateSwitchStates(const std::string& availability, const std::string& controlPad, int64_t deviceId);
+
+ private:
+  static void routeDeviceReply(int64_t deviceId, const platform::Bytes& bytes,
+                               const std::optional<std::string>& identifier);
+};
+
+// The bit of switch 1..8 in a one-byte mask; 0 for any other number.
+uint8_t switchBitMask(int64_t switchNumber);

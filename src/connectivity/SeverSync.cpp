@@ -1,0 +1,90 @@
+#include "connectivity/SeverSync.hpp"
+
+#include <cmath>
+
+#include "app/model/Device.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "connectivity/HistoryRows.hpp"
+#include "connectivity/OpenCache.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/UserDefaults.hpp"
+#include "utilities/CurrentUser.hpp"
+#include "utilities/Reachability.hpp"
+
+namespace {
+
+constexpr const char* kPlaceUidItem = "PlaceUID";
+constexpr const char* kPlaceNameDefault = "PlaceName";
+
+bool answerSaysSuccess(const CloudReply& reply) {
+  if (!reply) return false;
+  platform::Json answer = *reply;
+  if (answer.is_string()) {
+    try {
+      answer = platform::Json::parse(answer.get<std::string>());
+    } catch (const std::exception& error) {
+      platform::Log::write("SeverSync", error.what());
+      return false;
+    }
+  }
+  if (!answer.is_object()) return false;
+  auto success = answer.find("success");
+  return success != answer.end() && success->is_boolean() && success->get<bool>();
+}
+
+}  // namespace
+
+SeverSync& SeverSync::shared() { return platform::ResettableSingleton<SeverSync>::get(); }
+
+void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, int64_t type, int64_t currentState) {
+  auto cache = OpenCache::current();
+  if (!cache) return;
+  DeviceOpHistory record;
+  record.command = command;
+  record.currentState = currentState;
+  record.userUid = currentUserUid();
+  record.placeUid = platform::Keychain::shared().string(kPlaceUidItem);
+  record.placeName = platform::UserDefaults::standard().stringIfPresent(kPlaceNameDefault).value_or("");
+  record.isSynced = 0;
+  record.type = type;
+  record.respReceivedState = -1;
+  record.respReceivedTime = -1.0;
+  record.commandSentTime = std::round(platform::RunLoop::main().now());
+  CacheManager::shared().cacheDispatchQueue().async([cache = *cache, record, deviceUid]() mutable {
+    auto load = HistoryRows::fetchDeviceByUuid(*cache.connection, deviceUid, *cache.crypto);
+    if (!load->uuid) return;
+    record.deviceUid = load->uuid;
+    record.deviceName = load->name.value_or("");
+    if (HistoryRows::insertHistory(*cache.connection, record))
+      platform::RunLoop::main().post([] { SeverSync::shared().uploadLog(); });
+  });
+}
+
+void SeverSync::uploadLog() {
+  if (uploading) return;
+  auto cache = OpenCache::current();
+  if (!cache) return;
+  uploading = true;
+  CacheManager::shared().cacheDispatchQueue().async([connection = cache->connection] {
+    auto unsynced = HistoryRows::fetchUnsyncedHistory(*connection);
+    platform::RunLoop::main().post([connection, unsynced = std::move(unsynced)] {
+      auto& self = SeverSync::shared();
+      if (unsynced.empty() || !Reachability::isConnectedToNetwork()) {
+        self.uploading = false;
+        return;
+      }
+      UserProfileNetworkInterface::shared().uploadDeviceHistory(unsynced, [connection, unsynced](CloudReply reply) {
+        if (answerSaysSuccess(reply)) {
+          CacheManager::shared().cacheDispatchQueue().async([connection, unsynced] {
+            for (const auto& record : unsynced) HistoryRows::markHistorySynced(*connection, record->id);
+          });
+        }
+        SeverSync::shared().uploading = false;
+      });
+    });
+  });
+}

@@ -1,0 +1,134 @@
+// State coming back: switch state bitmaps into the loads' cached states, the
+// replies routed by the sender's cached kind, the gateway's data address,
+// and the hex and bit-mask helpers.
+#include <gtest/gtest.h>
+
+#include "ConnectivityFixture.hpp"
+#include "connectivity/FanReplyHandler.hpp"
+#include "connectivity/ServiceUtility.hpp"
+#include "platform/Seam.hpp"
+
+namespace connectivity_test {
+namespace {
+
+class ServiceUtilityTest : public ConnectivityFixture {
+ protected:
+  void SetUp() override {
+    ConnectivityFixture::SetUp();
+    redraws = observe(ServiceUtility::kUpdateSwitchesNotification);
+    gatewayPosts = observe(ServiceUtility::kUpdateGatewayNotification);
+  }
+  std::shared_ptr<std::vector<platform::Value::Map>> redraws, gatewayPosts;
+};
+
+TEST_F(ServiceUtilityTest, SwitchBitmapsSetTheLoadsInAvailabilityOrder) {
+  struct Case {
+    uint8_t availability, pad;
+    bool initial;                 // every load's state before the frame
+    std::vector<int64_t> states;  // of loads 1..n after it
+  } cases[] = {
+      {0x15, 0x10, true, {0, 0, 1, 1}},  // positions 0, 2, 4 are loads 1-3; load 4 untouched
+      {0xFF, 0x81, false, {1, 0, 0, 0, 0, 0, 0, 1}},
+      {0x00, 0xFF, false, {0, 0}},       // nothing available: nothing written
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.availability));
+    ASSERT_TRUE(cache().connection()->run("DELETE FROM devices"));
+    const int loads = static_cast<int>(c.states.size());
+    cacheBoard(9, loads);
+    for (int n = 1; n <= loads; ++n)
+      ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache().connection(), n, 9, c.initial, crypto()));
+    redraws->clear();
+    ServiceUtility::processStateFrame(9, Bytes{0x7E, 0x10, c.pad, c.availability, 0xFF}, std::nullopt);
+    settle();
+    EXPECT_EQ(redraws->size(), 1u);
+    for (int n = 1; n <= loads; ++n) EXPECT_EQ(loadStatus(9, n), c.states[n - 1]) << "load " << n;
+  }
+}
+
+TEST_F(ServiceUtilityTest, ShortOrSenderlessFramesChangeNothing) {
+  ServiceUtility::processStateFrame(9, Bytes{0x7E, 0x10, 0x01}, std::nullopt);  // 3 bytes
+  ServiceUtility::processStateFrame(0, Bytes{0x7E, 0x10, 0x01, 0x01}, std::nullopt);
+  ServiceUtility::processStateFrame(-3, Bytes{0x7E, 0x10, 0x01, 0x01}, std::nullopt);
+  ServiceUtility::processStateFrame(9, Bytes{}, std::nullopt);
+  ServiceUtility::processStateFrame(9, Bytes{0xA5}, std::nullopt);  // a reply of an unknown sender
+  settle();
+  EXPECT_TRUE(redraws->empty());
+  EXPECT_TRUE(gatewayPosts->empty());
+}
+
+TEST_F(ServiceUtilityTest, GatewayDataAddressIsAnnouncedAsItStands) {
+  cacheBoard(ServiceUtility::kGatewayDataDeviceId, 0, "GATEWAY");
+  cacheBoard(5, 0, "GATEWAY");
+  const Bytes state{0x7E, 0x10, 0x00, 0x00};
+  const Bytes reply{0xA5, 0x05, 0x09, 0x01};
+  ServiceUtility::processStateFrame(ServiceUtility::kGatewayDataDeviceId, state, std::nullopt);
+  settle();
+  ASSERT_EQ(gatewayPosts->size(), 1u);
+  EXPECT_EQ(*(*gatewayPosts)[0].at("data").asBytes(), state);
+  EXPECT_EQ(redraws->size(), 1u);  // then handled as a switch state frame
+
+  gatewayPosts->clear();
+  ServiceUtility::processStateFrame(ServiceUtility::kGatewayDataDeviceId, reply, std::nullopt);
+  ASSERT_EQ(gatewayPosts->size(), 2u);  // once for the address, once for the kind
+  EXPECT_EQ(*(*gatewayPosts)[1].at("data").asBytes(), reply);
+
+  gatewayPosts->clear();
+  ServiceUtility::processStateFrame(5, reply, std::nullopt);
+  EXPECT_TRUE(gatewayPosts->empty());
+}
+
+class RecordingFans : public FanReplyHandler {
+ public:
+  void handleFanReply(const Bytes& frame, int64_t deviceId, const std::optional<std::string>& identifier) override {
+    calls.push_back({frame, deviceId, identifier});
+  }
+  struct Call {
+    Bytes frame;
+    int64_t deviceId;
+    std::optional<std::string> identifier;
+  };
+  std::vector<Call> calls;
+};
+
+TEST_F(ServiceUtilityTest, RepliesGoToTheHandlerOfTheCachedKind) {
+  RecordingFans fans;
+  platform::Seam<FanReplyHandler>::set(&fans);
+  cacheBatten(11, "LIGHT");
+  cacheBoard(12, 0, "FAN");
+  cacheBoard(13, 0, "SWITCH");
+  ServiceUtility::processStateFrame(11, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // light: level 40
+  ServiceUtility::processStateFrame(12, Bytes{0xA5, 0x05, 0x06, 0x03, 0x00}, std::nullopt);
+  ServiceUtility::processStateFrame(0, Bytes{0xA7, 0x05, 0x07, 0x02, 0x00}, std::string("hw-12"));  // by hardware uid
+  ServiceUtility::processStateFrame(13, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // other kind: dropped
+  ServiceUtility::processStateFrame(14, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // no kind: dropped
+  settle();
+  platform::Seam<FanReplyHandler>::set(nullptr);
+  EXPECT_EQ(cachedBatten(11)->intensity, 40);
+  ASSERT_EQ(fans.calls.size(), 2u);
+  EXPECT_EQ(fans.calls[0].deviceId, 12);
+  EXPECT_EQ(fans.calls[1].identifier, "hw-12");
+  EXPECT_EQ(redraws->size(), 1u);  // the light's level only
+}
+
+TEST_F(ServiceUtilityTest, RepliesAreDroppedWhileTheCacheIsClosed) {
+  cacheBatten(11);
+  platform::UserDefaults::standard().remove("userUid");
+  ServiceUtility::processStateFrame(11, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);
+  ServiceUtility::processStateFrame(9, Bytes{0x7E, 0x10, 0x01, 0x01}, std::nullopt);
+  settle();
+  EXPECT_EQ(redraws->size(), 1u);  // the switch frame still posts
+}
+
+TEST(ServiceUtilityHelpers, HexTextAndSwitchBitMask) {
+  EXPECT_EQ(ServiceUtility::hexStringToBytes("0A1b"), (Bytes{0x0A, 0x1B}));
+  EXPECT_EQ(ServiceUtility::hexStringToBytes(""), Bytes{});
+  EXPECT_FALSE(ServiceUtility::hexStringToBytes("0A1"));
+  EXPECT_FALSE(ServiceUtility::hexStringToBytes("zz"));
+  EXPECT_FALSE(ServiceUtility::hexStringToBytes("0Az1"));
+  const std::pair<int64_t, uint8_t> masks[] = {{0, 0}, {1, 1}, {2, 2}, {5, 16}, {8, 128}, {9, 0}, {-1, 0}};
+  for (const auto& [n, mask] : masks) EXPECT_EQ(switchBitMask(n), mask) << n;
+}
+
+}  // namespace
+}  // namespace connectivity_test
