@@ -9,6 +9,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Label.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
@@ -21,7 +22,15 @@ namespace account_test {
 inline constexpr const char* kMobile = "9876543210";
 inline constexpr const char* kPassword = "secret123";
 
+// Stands in for the home tab until its screens exist: one tab, "Welcome".
 struct HomeTabs : platform::ui::TabBarController {
+  HomeTabs() {
+    auto home = std::make_shared<platform::ui::ViewController>();
+    home->setTitle("Home");
+    home->loadViewIfNeeded();
+    home->view()->addSubview(std::make_shared<platform::ui::Label>("Welcome"));
+    setViewControllers({home});
+  }
   const char* kind() const override { return "HomeTabBarController"; }
 };
 
