@@ -14,6 +14,7 @@
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "cache/CacheManager.hpp"
+#include "app/StartupRegistration.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
@@ -95,7 +96,7 @@ void BM_SignInReplyToHomeTab(benchmark::State& state) {
   platform::Singletons::resetAll();
   platform::Log::setSink([](std::string_view, std::string_view) {});
   platform::RunLoop::main().useTestClock();
-  razad::registerSeams();
+  registerApplicationLayers();
   Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); });
   auto delegate = std::make_shared<ApplicationDelegate>();
   delegate->window = std::make_shared<Window>(Screen::main().bounds());

@@ -9,6 +9,7 @@
 #include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
+#include "screens/ScreenScenes.hpp"
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -17,5 +18,6 @@ void registerApplicationLayers() {
   auto& mesh = MeshServiceApi::sharedInstance();
   if (!mesh.cloudClient()) mesh.setCloudClient(std::make_shared<RIVOzavMeshCloudClient>());
   setUpConnectivity();
+  linkScreenScenes();
   registerScenePlaceholders();
 }

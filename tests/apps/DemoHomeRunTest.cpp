@@ -20,7 +20,7 @@ TEST_F(DemoHomeRunTest, TheScriptRunsTheApplicationOnTheDemoHome) {
   std::ostringstream out, err;
   EXPECT_EQ(razad::runDemoScript(file, out, err), 0) << err.str();
   EXPECT_EQ(out.str().rfind(sim::DemoHome::welcome() + "\n", 0), 0u) << out.str();
-  EXPECT_NE(out.str().find("LoginViewController"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("Mobile number"), std::string::npos) << out.str();
 }
 
 // The launcher itself, with `quit` on its input: it starts the cloud and the
@@ -40,7 +40,7 @@ TEST_F(DemoHomeRunTest, DemoWithQuitOnItsInputEndsCleanly) {
                      sim::DemoHome::kPassword),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("LoginViewController"), std::string::npos) << out;
+  EXPECT_NE(out.find("Mobile number"), std::string::npos) << out;
 }
 
 }  // namespace

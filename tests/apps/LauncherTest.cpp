@@ -101,7 +101,7 @@ TEST_F(LauncherTest, OpenShowsAStoryboardSceneByIdentifier) {
     scene->setTitle("Opened by name");
     return scene;
   });
-  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
   EXPECT_TRUE(interpreter.execute("open LauncherOpenedScene").ok);
   EXPECT_NE(interpreter.screen().find("Opened by name"), std::string::npos) << interpreter.screen();

@@ -4,6 +4,7 @@
 
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/ApplicationEntry.hpp"
+#include "app/StartupRegistration.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -35,8 +36,7 @@ struct ScreenHarness::Recorder : UsageReportSink {
 
 void ScreenHarness::SetUp() {
   AppTest::SetUp();
-  razad::registerSeams();
-  linkScreenScenes();
+  registerApplicationLayers();
   platform::Settings::set("cloud.oauth.clientSecret", "harness-client-secret");
   platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
   platform::Settings::set("cloud.requestTimeout", "5");
