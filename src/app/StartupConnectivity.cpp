@@ -1,24 +1,29 @@
 #include "app/StartupConnectivity.hpp"
 
 #include "connectivity/BLEManager.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/MeshLayerHooks.hpp"
-
-// The connectivity manager, the Internet command handler and the Wi-Fi monitor
-// are not part of this build yet; where start-up reaches them, the function
-// below does what the application does without them:
-//   refreshLiveStatus         ConnectivityManager::shared();
-//                             InternetCommunicationHandler::shared().monitorLiveStatus()
-//   stopConnections           ConnectivityManager::shared().wifiManager.stopConnection()
-//                             (after the Bluetooth manager's)
-//   reportConnectivityStatus  ConnectivityManager::shared().messageDelegate (when set)
-//                             -> the status code with its kind
+#include "connectivity/WiFiManager.hpp"
 
 void makeBluetoothRoutingManager() { BLEManager::shared(); }
 
 void setUpConnectivity() { MeshLayerHooks::install(); }
 
-void refreshLiveStatus() {}
+void refreshLiveStatus() {
+  ConnectivityManager::shared();
+  InternetCommunicationHandler::shared().monitorLiveStatus();
+}
 
-void stopConnections() { BLEManager::shared().stopConnection(); }
+void stopConnections() {
+  BLEManager::shared().stopConnection();
+  ConnectivityManager::shared().wifiManager.stopConnection();
+}
 
-void reportConnectivityStatus(int /*code*/, int /*kind*/) {}
+void reportConnectivityStatus(int code, int kind) {
+  auto delegate = ConnectivityManager::shared().messageDelegate.lock();
+  if (!delegate || code < 0 || code > static_cast<int>(ConnectionError::bleDisabled) || kind < 0 ||
+      kind > static_cast<int>(DeviceIdentifier::app))
+    return;
+  delegate->showStatusMessage(static_cast<ConnectionError>(code), static_cast<DeviceIdentifier>(kind));
+}

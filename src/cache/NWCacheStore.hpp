@@ -315,6 +315,8 @@ class NWCacheStore {
   // --- The device operation history (NWCacheStoreHistory): plain values,
   // no cipher.
   static std::shared_ptr<DeviceOpHistory> readHistoryRow(const CacheConnection::PlainRow& row);
+  // Adds the record as a new row (its `id` is given by the store).
+  static bool insertHistory(CacheConnection& connection, const DeviceOpHistory& record);
   // Records not yet uploaded (`isSynced` 0); empty on a database error.
   static List<DeviceOpHistory> fetchUnsyncedHistory(CacheConnection& connection);
   // Marks the record of that id uploaded; logs "Updated" or "Update Error".

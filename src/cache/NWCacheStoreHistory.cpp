@@ -67,6 +67,21 @@ std::shared_ptr<DeviceOpHistory> NWCacheStore::readHistoryRow(const CacheConnect
   return record;
 }
 
+bool NWCacheStore::insertHistory(CacheConnection& connection, const DeviceOpHistory& record) {
+  const auto value = [](const auto& field) { return field ? platform::Value(*field) : platform::Value(); };
+  const bool ok = connection.runPlain(
+      "INSERT INTO " + CacheSchema::quoted(CacheSchema::deviceOpHistory().name) +
+          " (\"deviceUid\", \"command\", \"currentState\", \"userUid\", \"placeUid\", \"deviceName\", "
+          "\"placeName\", \"isSynced\", \"type\", \"respReceivedState\", \"respReceivedTime\", "
+          "\"commandSentTime\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {value(record.deviceUid), value(record.command), value(record.currentState), value(record.userUid),
+       value(record.placeUid), value(record.deviceName), value(record.placeName), value(record.isSynced),
+       value(record.type), value(record.respReceivedState), value(record.respReceivedTime),
+       value(record.commandSentTime)});
+  if (!ok) writeCacheLine("NWCache - insert error DeviceOpHistory");
+  return ok;
+}
+
 NWCacheStore::List<DeviceOpHistory> NWCacheStore::fetchUnsyncedHistory(CacheConnection& connection) {
   const CacheTable& table = CacheSchema::deviceOpHistory();
   static_assert(history_row::kColumnCount == 13);

@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "app/model/Device.hpp"
+#include "app/model/DeviceOpHistory.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
-#include "connectivity/HistoryRows.hpp"
+#include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
@@ -55,11 +56,11 @@ void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, i
   record.respReceivedTime = -1.0;
   record.commandSentTime = std::round(platform::RunLoop::main().now());
   CacheManager::shared().cacheDispatchQueue().async([cache = *cache, record, deviceUid]() mutable {
-    auto load = HistoryRows::fetchDeviceByUuid(*cache.connection, deviceUid, *cache.crypto);
+    auto load = NWCacheStore::fetchDeviceByUuid(*cache.connection, deviceUid, *cache.crypto);
     if (!load->uuid) return;
     record.deviceUid = load->uuid;
     record.deviceName = load->name.value_or("");
-    if (HistoryRows::insertHistory(*cache.connection, record))
+    if (NWCacheStore::insertHistory(*cache.connection, record))
       platform::RunLoop::main().post([] { SeverSync::shared().uploadLog(); });
   });
 }
@@ -70,7 +71,7 @@ void SeverSync::uploadLog() {
   if (!cache) return;
   uploading = true;
   CacheManager::shared().cacheDispatchQueue().async([connection = cache->connection] {
-    auto unsynced = HistoryRows::fetchUnsyncedHistory(*connection);
+    auto unsynced = NWCacheStore::fetchUnsyncedHistory(*connection);
     platform::RunLoop::main().post([connection, unsynced = std::move(unsynced)] {
       auto& self = SeverSync::shared();
       if (unsynced.empty() || !Reachability::isConnectedToNetwork()) {
@@ -80,7 +81,7 @@ void SeverSync::uploadLog() {
       UserProfileNetworkInterface::shared().uploadDeviceHistory(unsynced, [connection, unsynced](CloudReply reply) {
         if (answerSaysSuccess(reply)) {
           CacheManager::shared().cacheDispatchQueue().async([connection, unsynced] {
-            for (const auto& record : unsynced) HistoryRows::markHistorySynced(*connection, record->id);
+            for (const auto& record : unsynced) NWCacheStore::markHistorySynced(*connection, record->id);
           });
         }
         SeverSync::shared().uploading = false;

@@ -1,11 +1,12 @@
 // End to end on the demo home: the application starts with the homeowner's
 // stored session, shows the home screen, finds a bridge, and a load switched
-// over the Bluetooth road reaches the simulated board, whose new state comes
+// through the command road (ControlManager, over the Bluetooth bridge) reaches the simulated board, whose new state comes
 // back into the load's cache row.
 #include "DemoHomeFixture.hpp"
 #include "app/model/Device.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/BLEManager.hpp"
+#include "connectivity/ControlManager.hpp"
 
 namespace app_test {
 namespace {
@@ -37,7 +38,15 @@ TEST_F(DemoHomeSwitchTest, ALoadSwitchedFromTheHomeScreenChangesTheBoardAndItsCa
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected);
 
   // "Wall Light", the board's second load, on.
-  ASSERT_EQ(BLEManager::shared().sendSwitchCommand(kLivingRoomBoard, 2, 1, "", 3), MeshSendOutcome::sent);
+  ControlObject wallLight;
+  wallLight.deviceID = kLivingRoomBoard;
+  wallLight.withSwitch = 2;
+  wallLight.status = 1;
+  wallLight.deviceUid = "wall-light";
+  wallLight.type = CommandType::deviceOp;
+  wallLight.entityType = "SmartDevice";
+  wallLight.typeOfCommand = CommandModeType::deviceOp;
+  ControlManager::shared().sendCommand(wallLight);
   runFor(1);
   drain();
   EXPECT_TRUE(board->models().device().load(2));

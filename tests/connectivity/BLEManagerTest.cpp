@@ -4,7 +4,8 @@
 
 #include "ConnectivityFixture.hpp"
 #include "connectivity/BLEManager.hpp"
-#include "connectivity/HistoryRows.hpp"
+#include "app/model/DeviceOpHistory.hpp"
+#include "cache/NWCacheStore.hpp"
 
 namespace connectivity_test {
 namespace {
@@ -152,10 +153,10 @@ TEST_F(BLEManagerTest, EveryCommandButAnUpdateIsRecordedInTheHistory) {
   addNode(5);
   ASSERT_EQ(ble().sendSwitchCommand(5, 1, 1, "5-1", 1), MeshSendOutcome::sent);  // update: no record
   settle();
-  EXPECT_TRUE(HistoryRows::fetchUnsyncedHistory(*cache().connection()).empty());
+  EXPECT_TRUE(NWCacheStore::fetchUnsyncedHistory(*cache().connection()).empty());
   ASSERT_EQ(ble().sendSwitchCommand(5, 2, 0, "5-2", 4), MeshSendOutcome::sent);
   settle();
-  auto rows = HistoryRows::fetchUnsyncedHistory(*cache().connection());
+  auto rows = NWCacheStore::fetchUnsyncedHistory(*cache().connection());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->deviceUid, "5-2");
   EXPECT_EQ(rows[0]->command, 0);

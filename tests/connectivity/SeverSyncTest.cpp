@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ConnectivityFixture.hpp"
-#include "connectivity/HistoryRows.hpp"
+#include "app/model/DeviceOpHistory.hpp"
+#include "cache/NWCacheStore.hpp"
 #include "connectivity/SeverSync.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
@@ -44,7 +45,7 @@ class SeverSyncTest : public ConnectivityFixture {
     setNetwork(true);
   }
   std::vector<std::shared_ptr<DeviceOpHistory>> unsynced() {
-    return HistoryRows::fetchUnsyncedHistory(*cache().connection());
+    return NWCacheStore::fetchUnsyncedHistory(*cache().connection());
   }
   static SeverSync& sync() { return SeverSync::shared(); }
   std::unique_ptr<sim::SimulatedCloud> cloud;
@@ -117,10 +118,10 @@ TEST_F(SeverSyncTest, MarkingIsByIdAndAnUnknownIdChangesNothing) {
   settle();
   auto rows = unsynced();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_TRUE(HistoryRows::markHistorySynced(*cache().connection(), rows[0]->id));
-  EXPECT_TRUE(HistoryRows::markHistorySynced(*cache().connection(), rows[0]->id));
-  EXPECT_TRUE(HistoryRows::markHistorySynced(*cache().connection(), 999));
-  EXPECT_TRUE(HistoryRows::markHistorySynced(*cache().connection(), std::nullopt));
+  EXPECT_TRUE(NWCacheStore::markHistorySynced(*cache().connection(), rows[0]->id));
+  EXPECT_TRUE(NWCacheStore::markHistorySynced(*cache().connection(), rows[0]->id));
+  EXPECT_TRUE(NWCacheStore::markHistorySynced(*cache().connection(), 999));
+  EXPECT_FALSE(NWCacheStore::markHistorySynced(*cache().connection(), std::nullopt));
   ASSERT_EQ(unsynced().size(), 1u);
   EXPECT_EQ(unsynced()[0]->id, rows[1]->id);
 }
