@@ -13,6 +13,9 @@ namespace {
 // Bytes from the start of `text` to the end of its first `n` characters.
 size_t prefixLength(long n, std::string_view text) {
   if (n <= 0) return 0;
+  // Printable ASCII (every Base64 text): each byte is a character of its own.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+    return std::min(static_cast<size_t>(n), text.size());
   const auto all = GraphemeClusters::clusters(text);
   if (static_cast<size_t>(n) >= all.size()) return text.size();
   return static_cast<size_t>(all[static_cast<size_t>(n)].data() - text.data());

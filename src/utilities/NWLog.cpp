@@ -96,17 +96,18 @@ void feedRollingLogger(unsigned bit, const char* level, const char* function, co
 std::string NWLog::timestamp() { return DateText::format(now(), "dd-MM-yyyy HH:mm:ss.SSS"); }
 
 std::optional<std::string> NWLog::logFileURL() {
-  std::string documents = platform::FileManager::documentsDir();
-  if (documents.empty()) return std::nullopt;
-  std::string folder = documents + "/" + kLogFolderName;
-  if (!platform::FileManager::exists(folder) && !platform::FileManager::createDirectories(folder))
-    return std::nullopt;
   std::optional<std::string> name;
   {
     std::lock_guard lock(state().mutex);
     name = state().currentFileName;
   }
+  // Before any file system call: most lines come before a log is started.
   if (!name) return std::nullopt;
+  std::string documents = platform::FileManager::documentsDir();
+  if (documents.empty()) return std::nullopt;
+  std::string folder = documents + "/" + kLogFolderName;
+  if (!platform::FileManager::exists(folder) && !platform::FileManager::createDirectories(folder))
+    return std::nullopt;
   return folder + "/" + *name + ".txt";
 }
 

@@ -103,6 +103,11 @@ TEST_F(PassphraseTest, TextOperationsCountUserPerceivedCharacters) {
   }
   EXPECT_EQ(stringPrefix(3, ""), "");
   EXPECT_EQ(stringDropFirst(3, ""), "");
+  // Plain ASCII counts bytes, but a carriage return and line feed stay one character.
+  EXPECT_EQ(stringPrefix(2, "QUJD"), "QU");
+  EXPECT_EQ(stringDropFirst(2, "QUJD"), "JD");
+  EXPECT_EQ(stringPrefix(3, "ab\r\ncd"), "ab\r\n");
+  EXPECT_EQ(stringDropFirst(3, "ab\r\ncd"), "cd");
 }
 
 }  // namespace
