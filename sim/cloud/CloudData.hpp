@@ -4,6 +4,7 @@
 // commands, live status and provisioning. Guarded by the cloud's data lock
 // (SimulatedCloud::withData).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,11 @@ struct CloudData {
   std::map<std::string, platform::Json> provisioned;    // provisioning answers by device uuid
   // What a command post answers.
   platform::Json commandReply = {{"code", "200"}, {"message", "Success"}, {"payload", "{}"}};
+  // Hands each posted command envelope on to the gateway (a test or the demo
+  // home connects it to a simulated mesh gateway). It runs on the cloud's
+  // server thread with the data locked: a hook that reaches the main run loop
+  // posts to it. Its answer replaces commandReply; nothing keeps commandReply.
+  std::function<std::optional<platform::Json>(const platform::Json& envelope)> commandRelay;
   std::string otpForNewCodes = "123456";
   int64_t nextId = 1;
 

@@ -23,7 +23,8 @@ void addIotHubRoutes(CloudRouter& router) {
     auto body = call.json();
     if (!body || !body->is_object()) return reply(res, 400, refusal("400", "A command envelope is required"));
     data.commands.push_back(*body);
-    reply(res, 200, data.commandReply);
+    std::optional<Json> relayed = data.commandRelay ? data.commandRelay(*body) : std::nullopt;
+    reply(res, 200, relayed ? *relayed : data.commandReply);
   });
 
   router.add("GET", "/api/iot/device/:deviceUid/status", RouteAuth::bearer,

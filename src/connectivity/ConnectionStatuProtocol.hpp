@@ -1,14 +1,12 @@
 #pragma once
 // How the two road monitors (the Bluetooth bridge monitor and the Internet
 // monitor) report their events to the connectivity manager, its only
-// implementation, and the device family or road that an event names.
+// implementation. The road of `connected` and `pathDisconnected` is `ble` for
+// the Bluetooth bridge and `wifi` for the gateway over the Internet (see
+// DeviceIdentifier).
 //
 // Thread: the main thread.
-#include <cstdint>
-
-// `ble` the Bluetooth bridge and mesh devices, `wifi` the gateway over the
-// Internet and Wi-Fi devices, `app` the application as a whole.
-enum class DeviceIdentifier : uint8_t { ble = 0, wifi = 1, app = 2 };
+#include "app/model/ConnectionError.hpp"
 
 class ConnectionStatuProtocol {
  public:
@@ -23,4 +21,6 @@ class ConnectionStatuProtocol {
   virtual void pathAvailable(bool bluetooth) = 0;
   // Bluetooth switched off (true) or the Internet became unreachable (false).
   virtual void pathLost(bool bluetooth) = 0;
+  // The Internet monitor marked the gateway disconnected while no road works.
+  virtual void gatewayLost() = 0;
 };

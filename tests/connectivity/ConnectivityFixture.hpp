@@ -34,6 +34,7 @@ class RecordingConnectivity : public ConnectionStatuProtocol {
   void gatewayConnectFailed() override { events.push_back("gateway failed"); }
   void pathAvailable(bool bluetooth) override { events.push_back(bluetooth ? "available ble" : "available net"); }
   void pathLost(bool bluetooth) override { events.push_back(bluetooth ? "lost ble" : "lost net"); }
+  void gatewayLost() override { events.push_back("gateway lost"); }
   std::vector<std::string> events;
 
  private:

@@ -1,0 +1,110 @@
+#include "connectivity/ControlManager.hpp"
+
+#include "connectivity/BLEManager.hpp"
+#include "connectivity/CommandCheck.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/MqttManager.hpp"
+#include "connectivity/WiFiManager.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "utilities/Reachability.hpp"
+
+namespace {
+
+bool isUserCommand(const ControlObject& object) { return object.typeOfCommand != CommandModeType::query; }
+
+std::vector<ControlObject> sendable(const std::vector<ControlObject>& list) {
+  std::vector<ControlObject> kept;
+  kept.reserve(list.size());
+  for (const auto& object : list)
+    if (!dropUnsendableCommand(object, "routing")) kept.push_back(object);
+  return kept;
+}
+
+}  // namespace
+
+ControlManager& ControlManager::shared() { return platform::ResettableSingleton<ControlManager>::get(); }
+
+ControlManager::ControlManager()
+    : bluetoothManager(BLEManager::shared()), connectivityManger(ConnectivityManager::shared()) {}
+
+int ControlManager::commandKind(const ControlObject& object) { return object.type ? rawValue(*object.type) : 0; }
+
+ControlManager::CloudGate ControlManager::checkGateway(bool userFacing) {
+  const auto& diag = connectivityManger.wifiManager.diagPayload;
+  bool usable = diag && diag->GWOOS && *diag->GWOOS != 0;
+  if (!usable) {
+    if (userFacing) showConnectionUnsuccessfulAlert("You GW is Off");
+    return CloudGate::closed;
+  }
+  if (userFacing && diag->MP == 0) connectivityManger.report(ConnectionError::mpError, DeviceIdentifier::ble);
+  return CloudGate::send;
+}
+
+void ControlManager::sendOverBluetooth(const ControlObject& object) {
+  bluetoothManager.sendSwitchCommand(*object.deviceID, object.withSwitch.value_or(0),
+                                     static_cast<uint8_t>(object.status.value_or(0)), object.deviceUid.value_or(""),
+                                     commandKind(object));
+}
+
+void ControlManager::sendCommand(const ControlObject& object) {
+  if (dropUnsendableCommand(object, "routing")) return;
+  if (connectivityManger.wifiManager.isGWConncted) {
+    if (checkGateway(isUserCommand(object)) == CloudGate::send) MqttManager::sendCommand(object);
+    return;
+  }
+  if (connectivityManger.bleManager.isBridgeConnected) return sendOverBluetooth(object);
+  reportNoRoad();
+}
+
+void ControlManager::sendCommands(const std::vector<ControlObject>& list, bool showStatus) {
+  std::vector<ControlObject> commands = sendable(list);
+  if (connectivityManger.wifiManager.isGWConncted) {
+    if (checkGateway(showStatus) == CloudGate::send) MqttManager::sendCommandList(commands, showStatus);
+    return;
+  }
+  if (connectivityManger.bleManager.isBridgeConnected) {
+    for (const auto& object : commands) sendOverBluetooth(object);
+    return;
+  }
+  reportNoRoad();
+}
+
+void ControlManager::reportNoRoad() {
+  auto& defaults = platform::UserDefaults::standard();
+  if (defaults.boolean("isGatewayExist")) return reportGatewayUnavailable();
+  if (defaults.boolean("isBleDeviceExist")) return reportBridgeUnavailable();
+  connectivityManger.report(ConnectionError::notConnected, DeviceIdentifier::ble);
+}
+
+void ControlManager::reportGatewayUnavailable() {
+  bool bleOn = bluetoothManager.isBleEnabled.value_or(false);
+  connectivityManger.report(!Reachability::isConnectedToNetwork() && !bleOn ? ConnectionError::noBleAndInternet
+                                                                            : ConnectionError::connetingBridge,
+                            DeviceIdentifier::ble);
+}
+
+void ControlManager::reportBridgeUnavailable() {
+  connectivityManger.report(bluetoothManager.isBleEnabled.value_or(false) ? ConnectionError::connectingViaBle
+                                                                          : ConnectionError::enableBle,
+                            DeviceIdentifier::ble);
+}
+
+void showConnectionUnsuccessfulAlert(const std::string& message) {
+  using namespace platform::ui;
+  auto window = std::make_shared<Window>(Screen::main().bounds());
+  window->setRootViewController(std::make_shared<ViewController>());
+  auto alert = std::make_shared<AlertController>("Connection Unsuccessful", message, AlertController::Style::Alert);
+  // The action keeps the window until "OK" lets it go.
+  auto held = std::make_shared<std::shared_ptr<Window>>(window);
+  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Cancel, [held](AlertAction&) {
+    if (*held) (*held)->setHidden(true);
+    held->reset();
+  }));
+  window->windowLevel = Window::kLevelAlert + 1.0;
+  window->makeKeyAndVisible();
+  window->rootViewController()->present(alert, true);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The cloud side of command routing: posts command envelopes to the cloud's
+// operation endpoint, watches for the answers, runs master on/off in up to
+// three passes, asks for a device's diagnostics, polls the live status of the
+// gateway and the Wi-Fi devices, and turns every answer into cache updates
+// (through ServiceUtility) and notifications (see PayloadDispatch).
+//
+// Lives on the main thread: timers on the main run loop, answers on the main
+// queue, follow-up passes scheduled on the main queue. Answers hold the
+// handler weakly (they are ignored once it is gone). No locks.
+//
+// Invariants: commandTimer runs only for the last single command sent with the
+// progress view; originalList holds the boards of the latest master command
+// that have not answered (a new master command replaces it).
+//
+// Transitions:
+//   command timer idle -> running            sendCommand (showProgress)
+//   running -> idle (any answer)             commandAnswered
+//   running -> idle (9th tick, toast)        monitorCommandTime
+//   originalList set                         sendMasterOnOff
+//   originalList shrinks (matching answer)   passAnswered
+//   first pass -> query pass (5 s + 1 ms/envelope, showStatus false)  startQueryPass
+//   query pass -> second pass (5 s + 1 ms/envelope)                   startSecondPass
+//   second pass -> originalList empty                                 startSecondPass
+//   poll timer started / stopped             WiFiManager / stopTimer
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/ControlObject.hpp"
+#include "app/model/LiveStatus.hpp"
+#include "cloud/CloudReply.hpp"
+#include "platform/Json.hpp"
+#include "platform/RunLoop.hpp"
+
+// Receives the gateway's live-status record (the Wi-Fi manager).
+class InternetHandlerProtocol {
+ public:
+  virtual ~InternetHandlerProtocol() = default;
+  virtual void handleLiveStatus(std::optional<int64_t> connState, const std::optional<DiagPayload>& payload) = 0;
+};
+
+class InternetCommunicationHandler {
+ public:
+  static constexpr int kCommandTimeoutTicks = 8;           // the 9th 1-second tick gives up
+  static constexpr double kFollowUpSeconds = 5.0;          // between master on/off passes
+  static constexpr double kPauseSeconds = 0.001;           // between two envelopes of a pass
+  static constexpr int64_t kDeviceOffline = 404103;        // error code of an offline device
+
+  static InternetCommunicationHandler& shared();
+  InternetCommunicationHandler();
+  ~InternetCommunicationHandler();
+  InternetCommunicationHandler(const InternetCommunicationHandler&) = delete;
+  InternetCommunicationHandler& operator=(const InternetCommunicationHandler&) = delete;
+
+  // The Wi-Fi manager, installed by the connectivity manager (not owned).
+  InternetHandlerProtocol* delegate = nullptr;
+  // The 20-second live-status timer, started by the Wi-Fi manager.
+  std::shared_ptr<platform::Timer> timer;
+  int counter = 0;
+  std::shared_ptr<platform::Timer> commandTimer;
+  int commandCounter = 0;
+  std::vector<ControlObject> originalList;
+
+  void sendCommand(const platform::Json& envelope, bool showProgress);
+  void sendMasterOnOff(std::vector<platform::Json> envelopes, std::vector<ControlObject> objects, bool showStatus);
+  void sendDiagnostics(const std::string& deviceUid, const std::string& entityType, bool diagnose);
+  void monitorLiveStatus();
+  void monitorCommandTime();
+  void stopTimer(const std::string& label);
+
+ private:
+  enum class Pass { first, query, second };
+  void commandAnswered(const CloudReply& reply, bool showProgress);
+  void sendPass(const std::vector<platform::Json>& envelopes, Pass pass);
+  void passAnswered(const CloudReply& reply, Pass pass);
+  void startQueryPass();
+  void startSecondPass();
+  void diagnosticsAnswered(const CloudReply& reply, bool diagnose);
+  void liveStatusAnswered(const CloudReply& reply);
+  void handleLiveStatusRecord(const IotHubLiveStatusResponse& record);
+  void stopCommandTimer();
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,7 @@
+#include "connectivity/MqttCommunicationHandler.hpp"
+
+#include "platform/Singletons.hpp"
+
+MqttCommunicationHandler& MqttCommunicationHandler::shared() {
+  return platform::ResettableSingleton<MqttCommunicationHandler>::get();
+}
