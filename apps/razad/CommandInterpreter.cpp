@@ -8,10 +8,15 @@
 
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/ui/Storyboard.hpp"
 #include "platform/ui/Switch.hpp"
 #include "platform/ui/TextField.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "platform/ui/TextView.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace razad {
 
@@ -68,6 +73,28 @@ bool isTouch(const std::string& command) {
     if (command == c) return true;
   }
   return false;
+}
+
+// Shows the storyboard scene `identifier`: pushed on the navigation the person
+// looks at (the window's root, or its selected tab), else in a new navigation
+// controller as the key window's root.
+CommandResult openScene(const std::string& identifier) {
+  using namespace platform::ui;
+  if (identifier.empty()) return failure("open needs a scene identifier");
+  auto scene = Storyboard::main().instantiateViewController(identifier);
+  if (!scene) return failure("the storyboard has no scene " + identifier);
+  auto window = Application::shared().keyWindow();
+  if (!window) return failure("there is no window to show " + identifier + " in");
+  ViewControllerPtr top = window->rootViewController();
+  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(top)) top = tabs->selectedViewController();
+  if (auto navigation = std::dynamic_pointer_cast<NavigationController>(top);
+      navigation && !window->rootViewController()->presentedViewController()) {
+    navigation->pushViewController(scene, false);
+  } else {
+    window->setRootViewController(std::make_shared<NavigationController>(scene));
+    window->makeKeyAndVisible();
+  }
+  return {};
 }
 
 }  // namespace
@@ -140,6 +167,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     if (screen().find(wanted) == std::string::npos) return failure("expected to see: " + wanted);
     return {};
   }
+  if (command == "open") return openScene(wholeReference(rest));
   if (!isTouch(command)) return failure("unknown command: " + command + " (type help for the list)");
 
   settle();

@@ -18,7 +18,11 @@ Json signInReply(const CloudData& data, const CloudUser& user) {
   if (const Json* place = data.placeOf(user.uuid)) {
     reply["place"] = *place;
     for (const auto& [uuid, auth] : data.placeAuths)
-      if (auth.value("placeUid", "") == place->value("uuid", "")) reply["placeAuthConfig"] = auth;
+      if (auth.value("placeUid", "") == place->value("uuid", "")) {
+        reply["placeAuthConfig"] = auth;
+        // The installer's owner details travel beside the authorisation.
+        if (auth.contains("userDet")) reply["userDet"] = auth["userDet"];
+      }
   }
   return reply;
 }

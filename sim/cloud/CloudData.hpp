@@ -15,6 +15,9 @@
 
 namespace sim {
 
+// The one-time password every new code of the simulated cloud gets.
+inline constexpr const char* kOneTimePasswordSetting = "sim.cloud.otp";
+
 struct CloudUser {
   int64_t id = 0;
   std::string uuid;
@@ -46,7 +49,7 @@ struct CloudData {
   // server thread with the data locked: a hook that reaches the main run loop
   // posts to it. Its answer replaces commandReply; nothing keeps commandReply.
   std::function<std::optional<platform::Json>(const platform::Json& envelope)> commandRelay;
-  std::string otpForNewCodes = "123456";
+  std::string otpForNewCodes = "1234";  // the setting kOneTimePasswordSetting
   int64_t nextId = 1;
 
   // "sim-<n>-...": unique and stable within one run.

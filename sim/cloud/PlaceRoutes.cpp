@@ -115,7 +115,12 @@ void addPlaceRoutes(CloudRouter& router) {
 
   router.add("PUT", "/api/placeAuth/:uuid/status/:status", RouteAuth::bearer,
              [](const CloudCall& call, httplib::Response& res, CloudData& data) {
+               // The application names the authorisation by its place's uuid at sign-in.
                auto auth = data.placeAuths.find(call.capture("uuid"));
+               if (auth == data.placeAuths.end())
+                 auth = std::find_if(data.placeAuths.begin(), data.placeAuths.end(), [&](const auto& entry) {
+                   return text(entry.second, "placeUid") == call.capture("uuid");
+                 });
                if (auth == data.placeAuths.end()) return notFound(res, "Authorisation not found");
                const std::string status = call.capture("status");
                if (status.empty() || status.find_first_not_of("0123456789") != std::string::npos)

@@ -20,6 +20,7 @@ struct Fault {
   std::string pathContains;
   int remaining;
   int delayMilliseconds;
+  std::string message;  // of a refusal
 };
 
 std::string makeFolder() {
@@ -105,6 +106,7 @@ struct SimulatedCloud::Impl {
       if (!answer.wwwAuthenticate.empty()) res.set_header("WWW-Authenticate", answer.wwwAuthenticate);
       reply(res, answer.status, answer.body);
     });
+    data.otpForNewCodes = platform::Settings::string(kOneTimePasswordSetting, "1234");
     addAccountRoutes(router);
     addPlaceRoutes(router);
     addIotHubRoutes(router);
@@ -146,6 +148,8 @@ struct SimulatedCloud::Impl {
           return reply(response, 404, {{"code", "404"}, {"message", "Not found"}});
         case CloudFault::serverError:
           return reply(response, 500, {{"code", "500"}, {"message", "Internal server error"}});
+        case CloudFault::refusal:
+          return reply(response, 200, {{"code", 999}, {"message", fault->message}});
         default:
           break;
       }
@@ -243,7 +247,12 @@ CloudData& SimulatedCloud::data() { return impl_->data; }
 void SimulatedCloud::injectFault(CloudFault fault, const std::string& pathContains, int times,
                                  int delayMilliseconds) {
   std::lock_guard<std::mutex> lock(impl_->stateMutex);
-  impl_->faults.push_back(Fault{fault, pathContains, times, delayMilliseconds});
+  impl_->faults.push_back(Fault{fault, pathContains, times, delayMilliseconds, {}});
+}
+
+void SimulatedCloud::injectRefusal(const std::string& pathContains, const std::string& message, int times) {
+  std::lock_guard<std::mutex> lock(impl_->stateMutex);
+  impl_->faults.push_back(Fault{CloudFault::refusal, pathContains, times, 0, message});
 }
 
 void SimulatedCloud::clearFaults() {

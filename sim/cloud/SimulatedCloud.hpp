@@ -49,6 +49,7 @@ enum class CloudFault {
   serverError,   // 500
   slow,          // answers normally after the delay
   noAnswer,      // holds the request until released or the cloud stops
+  refusal,       // HTTP 200 with {"code": 999, "message": <the fault's message>}
 };
 
 class SimulatedCloud {
@@ -87,6 +88,20 @@ class SimulatedCloud {
   // Adds a verified user; returns its uuid.
   std::string addUser(const std::string& contactNumber, const std::string& password,
                       const std::string& firstName = "User", const std::string& email = "");
+  // ---- Account cases the sign-in routes on (AccountCases.cpp) ----
+  // A registered user who has not verified the one-time password yet.
+  std::string addUnverifiedUser(const std::string& contactNumber, const std::string& password,
+                                const std::string& firstName = "User", const std::string& email = "");
+  // A place owned by `ownerUuid`; `status` absent leaves the key out (a place
+  // still being named). Returns its uuid.
+  std::string addPlace(const std::string& ownerUuid, const std::string& name, std::optional<int64_t> status = 0);
+  // An installer's authorisation of the place: its configuration status
+  // (absent: no "status" key) and the installer's one-time password text.
+  std::string addInstallerAuthorisation(const std::string& placeUuid, std::optional<int64_t> status,
+                                        const std::string& otp = "-1");
+  // The code new one-time passwords get: the setting "sim.cloud.otp" ("1234").
+  std::string oneTimePassword();
+
   void expireAccessTokens();
   void expireRefreshTokens();
   int passwordGrants() const;
@@ -106,6 +121,9 @@ class SimulatedCloud {
   // The next `times` requests whose path contains `pathContains` (every
   // request for the empty text) get the fault.
   void injectFault(CloudFault fault, const std::string& pathContains = "", int times = 1, int delayMilliseconds = 0);
+  // The next `times` requests whose path contains `pathContains` are refused
+  // with code 999 and `message`, as the cloud refuses an operation.
+  void injectRefusal(const std::string& pathContains, const std::string& message, int times = 1);
   void clearFaults();
   // Lets every held (noAnswer) request go.
   void releaseHeldRequests();

@@ -9,6 +9,7 @@
 #include "apps/razad/ScriptRun.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/Storyboard.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
@@ -86,6 +87,29 @@ TEST_F(LauncherTest, WaitMovesTheTestClock) {
   EXPECT_TRUE(interpreter.execute("type f1 Bob").ok);
   EXPECT_TRUE(interpreter.execute("erase f1 1").ok);
   EXPECT_NE(interpreter.screen().find("{f1 Your name: Bo|}"), std::string::npos) << interpreter.screen();
+}
+
+}  // namespace
+
+namespace {
+
+// `open` shows a storyboard scene by identifier: pushed on the navigation the
+// person looks at, or as the window's root when there is none.
+TEST_F(LauncherTest, OpenShowsAStoryboardSceneByIdentifier) {
+  platform::ui::Storyboard::registerScene("Main", "LauncherOpenedScene", [] {
+    auto scene = std::make_shared<platform::ui::ViewController>();
+    scene->setTitle("Opened by name");
+    return scene;
+  });
+  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+  EXPECT_TRUE(interpreter.execute("open LauncherOpenedScene").ok);
+  EXPECT_NE(interpreter.screen().find("Opened by name"), std::string::npos) << interpreter.screen();
+  EXPECT_TRUE(interpreter.execute("back").ok);
+  const auto missing = interpreter.execute("open NoSuchScene");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.message.find("NoSuchScene"), std::string::npos);
+  platform::ui::Storyboard::unregisterScene("Main", "LauncherOpenedScene");
 }
 
 }  // namespace

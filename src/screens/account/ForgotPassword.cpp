@@ -1,0 +1,190 @@
+#include "screens/account/ForgotPassword.hpp"
+
+#include "app/model/Parser.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/account/AccountRules.hpp"
+#include "screens/account/LoginViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/ColorHelpers.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/StoredPlace.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+#include "utilities/ViewStyles.hpp"
+
+using namespace platform::ui;
+namespace keys = account_keys;
+
+RAZAD_MAIN_SCENE(ForgotPassword);
+
+std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
+
+void ForgotPassword::loadView() {
+  ViewController::loadView();
+  auto root = view();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  back->addTarget(this, [this](Control&) { didTapOnBackButton(); }, TouchUpInside);
+  root->addSubview(back);
+  root->addSubview(std::make_shared<Label>("Forgot password"));
+  auto field = std::make_shared<FloatingLabelTextField>();
+  field->placeholder = "Mobile number";
+  auto error = std::make_shared<Label>();
+  error->setHidden(true);
+  auto submit = std::make_shared<Button>();
+  submit->setTitle("Submit");
+  submit->addTarget(this, [this](Control&) { loginBtnAction(); }, TouchUpInside);
+  root->addSubview(field);
+  root->addSubview(error);
+  root->addSubview(submit);
+  userNameTextField = field;
+  numberErrorLabel = error;
+  loginButton = submit;
+}
+
+void ForgotPassword::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (auto field = userNameTextField.lock()) {
+    field->setDelegate(weakAs<TextFieldDelegate>());
+    field->selectedLineColor = Color::systemBlue();
+    field->lineColor = Color::lightGray();
+    field->keyboardType = KeyboardType::PhonePad;
+  }
+  if (auto submit = loginButton.lock()) {
+    submit->layer().cornerRadius = 10;
+    applyShadowStyle(*submit);
+  }
+}
+
+void ForgotPassword::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (auto submit = loginButton.lock()) setUsable(*submit, false);
+  if (auto field = userNameTextField.lock()) field->setText("");
+  AnalyticsManager::shared().logScreenView("Login_ForgotPassword", "ForgotPassword");
+}
+
+bool ForgotPassword::textFieldShouldChangeCharacters(TextField& field, TextRange range,
+                                                     const std::string& replacement) {
+  auto proposed = replacingCharacters(field.text(), range, replacement);
+  if (!proposed) return false;
+  const size_t length = characterCount(*proposed);
+  if (auto submit = loginButton.lock()) setUsable(*submit, length >= 10);
+  if (userNameTextField.lock().get() != &field) return true;
+  field.setText(withoutFullStops(field.text()));
+  return length <= 10 && isDigitsOnly(*proposed);
+}
+
+bool ForgotPassword::textFieldShouldReturn(TextField& field) {
+  field.resignFirstResponder();
+  return true;
+}
+
+void ForgotPassword::touchesBegan(Point) { view()->endEditing(true); }
+
+void ForgotPassword::loginBtnAction() {
+  if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
+  requestPasswordReset();
+}
+
+void ForgotPassword::requestPasswordReset() {
+  auto field = userNameTextField.lock();
+  const std::string number = field ? field->text() : "";
+  User user;
+  user.firstName = number;
+  user.phoneNumber = number;
+  if (number.empty()) {
+    auto alert = std::make_shared<AlertController>("Invalid", "Please Enter Phone number", AlertController::Style::Alert);
+    alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
+    applyStyle(*alert);
+    present(alert, true);
+    return;
+  }
+  ProgressView::show();
+  auto weak = weakAs<ForgotPassword>();
+  UserProfileNetworkInterface::shared().forgotPassword(user, [weak](CloudReply reply) {
+    if (auto self = weak.lock()) self->handleForgotPasswordResponse(reply);
+  });
+}
+
+void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
+  ProgressView::hide();
+  const ReadReply read = readReply(reply);
+  switch (read.kind) {
+    case ReadReply::Kind::unreadable:
+    case ReadReply::Kind::refused:
+      return Helper::showToast(read.message);
+    case ReadReply::Kind::success: {
+      auto entity = read.dictionary.find("entity");
+      if (entity == read.dictionary.end() || !entity->is_object()) return;
+      clearLocalPlaceData();
+      clearSession();
+      auto user = Parser::shared().parseUser(*entity);
+      auto weak = weakAs<ForgotPassword>();
+      platform::DispatchQueue::main().async([weak, user] {
+        if (auto self = weak.lock()) self->showOtpScreen(*user);
+      });
+      return;
+    }
+    case ReadReply::Kind::other:
+      view()->endEditing(true);
+      Helper::showToast(read.message);
+      AnalyticsManager::shared().logEvent("setnew_password");
+      return;
+  }
+}
+
+void ForgotPassword::clearLocalPlaceData() {
+  if (!platform::Keychain::shared().string(keys::kPlaceUID)) return;
+  auto removeIdentifiers = [] {
+    auto& defaults = platform::UserDefaults::standard();
+    for (const char* key : {keys::kIsConfigDone, keys::kPlaceUIDDefault, keys::kPlaceAuthUID}) defaults.remove(key);
+  };
+  auto& cache = CacheManager::shared();
+  if (!cache.connection()) return removeIdentifiers();
+  cache.cacheDispatchQueue().async([removeIdentifiers] {
+    CacheManager::shared().deleteAll([](bool) {});
+    removeIdentifiers();
+  });
+}
+
+void ForgotPassword::clearSession() {
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(keys::kViewType, "");
+  platform::Keychain::shared().remove(keys::kUserName);
+  platform::Keychain::shared().remove(keys::kPassword);
+  deleteAllMeshPlaces();
+  for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"})
+    defaults.set(flag, false);
+  defaults.remove("profilePic.user");
+  defaults.remove("config.macAddress");
+}
+
+void ForgotPassword::showOtpScreen(const User& user) {
+  auto otp = VerifyOTpViewController::instantiate();
+  auto* navigation = navigationController();
+  if (!otp || !navigation) return;
+  otp->setOtpDetails(user.phoneNumber, user.email, user.uuid, true);
+  otp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  navigation->pushViewController(otp, false);
+}
+
+void ForgotPassword::didTapOnBackButton() {
+  auto type = platform::UserDefaults::standard().stringIfPresent(keys::kViewType);
+  if (type && type->empty() && isFromEditProfile) {
+    LoginViewController::showAsRoot(*this);
+    return;
+  }
+  if (auto* navigation = navigationController()) navigation->popViewController(true);
+}

@@ -1,0 +1,227 @@
+#include "screens/account/LoginViewController.hpp"
+
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/account/AccountRules.hpp"
+#include "screens/account/ForgotPassword.hpp"
+#include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/SignInReplyHandler.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "screens/settings/TextInputFilters.hpp"
+#include "screens/settings/WindowRoot.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/StringExtensions.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+#include "utilities/ViewStyles.hpp"
+
+using namespace platform::ui;
+namespace keys = account_keys;
+
+RAZAD_MAIN_SCENE(LoginViewController);
+
+std::shared_ptr<LoginViewController> LoginViewController::instantiate() {
+  return instantiateScene<LoginViewController>();
+}
+
+bool LoginViewController::showAsRoot(ViewController& from) {
+  auto login = instantiate();
+  if (!login) return false;
+  if (auto* tabs = from.tabBarController()) tabs->setSelectedIndex(0);
+  return makeWindowRootInNavigation(login);
+}
+
+void LoginViewController::loadView() {
+  ViewController::loadView();
+  auto root = view();
+  root->addSubview(std::make_shared<Label>("Login"));
+  auto name = std::make_shared<FloatingLabelTextField>();
+  name->placeholder = "Mobile number";
+  name->keyboardType = KeyboardType::PhonePad;
+  auto nameError = std::make_shared<Label>();
+  nameError->setHidden(true);
+  auto password = std::make_shared<FloatingLabelTextField>();
+  password->placeholder = "Password";
+  password->isSecureTextEntry = true;
+  auto passwordError = std::make_shared<Label>();
+  passwordError->setHidden(true);
+  passwordError->numberOfLines = 0;
+  auto show = std::make_shared<Button>();
+  show->setTitle("Show password");
+  show->addTarget(this, [this](Control&) { togglePasswordVisibility(); }, TouchUpInside);
+  auto forgot = std::make_shared<Button>();
+  forgot->setTitle("Forgot password?");
+  forgot->addTarget(this, [this](Control&) { forgotPasswordAction(); }, TouchUpInside);
+  auto signIn = std::make_shared<Button>();
+  signIn->setTitle("Login");
+  signIn->addTarget(this, [this](Control&) { login(); }, TouchUpInside);
+  auto registration = std::make_shared<Button>();
+  registration->addTarget(this, [this](Control&) { registerAction(); }, TouchUpInside);
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{
+           name, nameError, password, passwordError, show, forgot, signIn, registration})
+    root->addSubview(v);
+  userNameTextField = name;
+  passwordTextField = password;
+  userNameErrorLabel = nameError;
+  passwordErrorLabel = passwordError;
+  showPaswrdButton = show;
+  forgotPasswordButton = forgot;
+  loginButton = signIn;
+  registrationButton = registration;
+}
+
+void LoginViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  platform::UserDefaults::standard().set(keys::kViewType, "");
+  for (auto& slot : {userNameTextField, passwordTextField})
+    if (auto field = slot.lock()) {
+      field->selectedLineColor = Color::systemBlue();
+      field->lineColor = Color::lightGray();
+      field->setDelegate(weakAs<TextFieldDelegate>());
+    }
+  if (auto button = loginButton.lock()) {
+    button->layer().cornerRadius = 10;
+    applyShadowStyle(*button);
+  }
+  if (auto show = showPaswrdButton.lock()) show->tag = 0;
+  if (auto registration = registrationButton.lock())
+    registration->setAttributedTitle(partlyGreyTitle("Don't have account? Register", 19));
+}
+
+void LoginViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  setNavigationBarHidden(*this, true);
+  for (auto& slot : {userNameTextField, passwordTextField})
+    if (auto field = slot.lock()) field->setText("");
+  platform::UserDefaults::standard().set(keys::kViewType, "");
+  platform::Keychain::shared().remove(keys::kToken);
+  setWhiteStatusBar(*this);
+  if (auto button = loginButton.lock()) setUsable(*button, false);
+  AnalyticsManager::shared().logScreenView("Login_View", "LoginViewController");
+  setNeedsStatusBarAppearanceUpdate();
+}
+
+void LoginViewController::showError(const std::weak_ptr<Label>& slot, const char* text) {
+  auto label = slot.lock();
+  if (!label) return;
+  label->setHidden(text == nullptr);
+  if (text) label->setText(std::string(text));
+}
+
+bool LoginViewController::validateMobileNumber(const std::string& text) {
+  if (text.empty()) return showError(userNameErrorLabel, "Enter mobile number"), false;
+  if (isValidMobileNumber(text)) return showError(userNameErrorLabel, nullptr), true;
+  return showError(userNameErrorLabel, "Enter valid mobile number"), false;
+}
+
+bool LoginViewController::validatePassword(const std::string& text) {
+  if (text.empty()) return showError(passwordErrorLabel, "Enter password"), false;
+  if (matchesPasswordRule(text)) return showError(passwordErrorLabel, nullptr), true;
+  return showError(passwordErrorLabel, kPasswordRuleText), false;
+}
+
+bool LoginViewController::isFormValid(const std::string& text, TextField& field) {
+  auto name = userNameTextField.lock();
+  auto password = passwordTextField.lock();
+  if (name && password && name.get() == &field && characterCount(text) >= 10)
+    return validatePassword(password->text());
+  if (name && password && password.get() == &field)
+    return validatePassword(text) && characterCount(name->text()) >= 10;
+  return false;
+}
+
+bool LoginViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
+                                                          const std::string& replacement) {
+  auto proposed = replacingCharacters(field.text(), range, replacement);
+  field.setText(withoutFullStops(field.text()));
+  if (!proposed) return false;
+  auto name = userNameTextField.lock();
+  if (name && name.get() == &field) {
+    if (characterCount(*proposed) > 10 || !isDigitsOnly(*proposed)) return false;
+    validateMobileNumber(*proposed);
+  } else {
+    if (characterCount(*proposed) > kLongestPassword || !isAllowedPasswordInput(*proposed)) return false;
+    validatePassword(*proposed);
+  }
+  if (auto button = loginButton.lock()) setUsable(*button, isFormValid(*proposed, field));
+  return true;
+}
+
+bool LoginViewController::textFieldShouldReturn(TextField& field) {
+  field.resignFirstResponder();
+  return true;
+}
+
+void LoginViewController::touchesBegan(Point) { view()->endEditing(true); }
+
+void LoginViewController::togglePasswordVisibility() {
+  auto show = showPaswrdButton.lock();
+  auto password = passwordTextField.lock();
+  if (!show || !password || (show->tag != 0 && show->tag != 1)) return;
+  const bool reveal = show->tag == 0;
+  password->isSecureTextEntry = !reveal;
+  show->setImage(Image::named(reveal ? "view_icon" : "hide_icon"));
+  show->tag = reveal ? 1 : 0;
+}
+
+void LoginViewController::login() {
+  auto& keychain = platform::Keychain::shared();
+  auto& defaults = platform::UserDefaults::standard();
+  keychain.remove(keys::kUserName);
+  showError(userNameErrorLabel, nullptr);
+  showError(passwordErrorLabel, nullptr);
+  auto name = userNameTextField.lock();
+  auto password = passwordTextField.lock();
+  if (!name || !password) return;
+  if (name->text().empty()) return showError(userNameErrorLabel, "Please Enter Username");
+  if (password->text().empty()) return showError(passwordErrorLabel, "Please Enter Password");
+  if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
+  if (Reachability::connectionType() == Reachability::ConnectionType::wifi) {
+    Reachability::probeInternet([](bool reached) {
+      auto ssid = platform::Reachability::shared().current().ssid;
+      if (reached && ssid) platform::UserDefaults::standard().set(keys::kLastUsedSsid, *ssid);
+    });
+  }
+  User user;
+  user.firstName = name->text();
+  user.password = sha512(password->text());
+  keychain.set(keys::kUserName, *user.firstName);
+  keychain.set(keys::kPassword, *user.password);
+  defaults.set(keys::kViewType, "");
+  keychain.remove(keys::kToken);
+  defaults.set(keys::kName, "");
+  view()->endEditing(true);
+  ProgressView::showWithStatus("Loading...");
+  auto weak = weakAs<LoginViewController>();
+  UserProfileNetworkInterface::shared().getUser(user, [weak, user](CloudReply reply) {
+    if (auto self = weak.lock()) self->handleLoginResponse(reply, user);
+  });
+}
+
+void LoginViewController::handleLoginResponse(const CloudReply& reply, const User& sent) {
+  SignInReplyHandler(weakAs<ViewController>(), SignInReplyHandler::Road::signIn).handleLoginResponse(reply, sent);
+}
+
+void LoginViewController::registerAction() {
+  auto registration = NewRegistrationViewController::instantiate();
+  auto* navigation = navigationController();
+  if (!registration || !navigation) return;
+  registration->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  navigation->pushViewController(registration, false);
+}
+
+void LoginViewController::forgotPasswordAction() {
+  auto forgot = ForgotPassword::instantiate();
+  auto* navigation = navigationController();
+  if (!forgot || !navigation) return;
+  forgot->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  navigation->pushViewController(forgot, false);
+}

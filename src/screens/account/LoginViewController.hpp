@@ -1,0 +1,59 @@
+#pragma once
+// The sign-in screen: a mobile number (the user name) and a password, checked
+// while typed; the credentials go to the keychain (the password only as its
+// SHA-512 digest) and the cloud is asked for the user, whose reply the
+// sign-in reply handling routes. Scene "LoginViewController", shown inside a
+// navigation controller whose bar it hides. Main thread only.
+//
+// The login button is dimmed each time the screen appears and usable only
+// while the last accepted keystroke left both fields valid.
+#include <memory>
+#include <string>
+
+#include "cloud/CloudReply.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/FloatingLabelTextField.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ViewController.hpp"
+
+struct User;
+
+class LoginViewController : public platform::ui::ViewController, public platform::ui::TextFieldDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "LoginViewController";
+  static constexpr size_t kLongestPassword = 30;  // characters
+  static std::shared_ptr<LoginViewController> instantiate();
+  // A new sign-in screen in a new navigation controller as the window's root
+  // (the first tab selected when `from` sits in a tab bar). False when the
+  // scene or the window is missing.
+  static bool showAsRoot(platform::ui::ViewController& from);
+  const char* kind() const override { return "LoginViewController"; }
+
+  std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField, passwordTextField;
+  std::weak_ptr<platform::ui::Button> showPaswrdButton, loginButton, registrationButton, forgotPasswordButton;
+  std::weak_ptr<platform::ui::Label> userNameErrorLabel, passwordErrorLabel;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  platform::ui::StatusBarStyle preferredStatusBarStyle() const override {
+    return platform::ui::StatusBarStyle::Default;
+  }
+
+  bool validateMobileNumber(const std::string& text);
+  bool validatePassword(const std::string& text);
+  bool isFormValid(const std::string& text, platform::ui::TextField& field);
+  void togglePasswordVisibility();
+  void login();
+  void registerAction();
+  void forgotPasswordAction();
+  void handleLoginResponse(const CloudReply& reply, const User& sent);
+
+  bool textFieldShouldChangeCharacters(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement) override;
+  bool textFieldShouldReturn(platform::ui::TextField& field) override;
+  void touchesBegan(platform::ui::Point) override;
+
+ private:
+  void showError(const std::weak_ptr<platform::ui::Label>& label, const char* text);
+};

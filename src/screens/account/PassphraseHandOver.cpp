@@ -1,0 +1,10 @@
+#include "screens/account/PassphraseHandOver.hpp"
+
+#include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/PassphraseUtil.hpp"
+#include "mesh/app/DIZDevicesManager.hpp"
+
+void handOverPassphraseParameters(long position, const std::string& salt, const std::string& hashSalt) {
+  PassphraseParameters::store(position, salt, hashSalt);
+  DIZDevicesManager::sharedInstance().setNetworkPassPhrase(PassphraseUtil::makeNetworkPassphrase());
+}

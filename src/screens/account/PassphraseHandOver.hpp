@@ -1,0 +1,8 @@
+#pragma once
+// Where the sign-in puts the three pass-phrase values of the cloud's reply:
+// into the keychain behind the connectivity layer's one accessor, after which
+// the mesh network pass phrase is built from them and handed to the mesh
+// library. The pass phrase itself is never stored. Main thread.
+#include <string>
+
+void handOverPassphraseParameters(long position, const std::string& salt, const std::string& hashSalt);

@@ -1,0 +1,109 @@
+#include "screens/account/PrivacyPolicyViewController.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Settings.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(PrivacyPolicyViewController);
+
+namespace {
+
+const SceneRegistration kOnboardingPageTwo("Main", "OnboardViewController2",
+                                           [] { return std::make_shared<OnboardPageViewController2>(); });
+const SceneRegistration kOnboardingPageThree("Main", "OnboardViewController3",
+                                             [] { return std::make_shared<OnboardPageViewController3>(); });
+
+}  // namespace
+
+std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::instantiate() {
+  return instantiateScene<PrivacyPolicyViewController>();
+}
+
+void PrivacyPolicyViewController::loadView() {
+  ViewController::loadView();
+  auto header = std::make_shared<View>();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  back->addTarget(this, [this](Control&) { didTapOnback(); }, TouchUpInside);
+  auto title = std::make_shared<Label>();
+  header->addSubview(title);
+  header->addSubview(back);
+  auto web = std::make_shared<WebView>();
+  view()->addSubview(header);
+  view()->addSubview(web);
+  navigationView = header;
+  backButton = back;
+  navigationTitleLabel = title;
+  webView = web;
+}
+
+void PrivacyPolicyViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  setTabBarHidden(*this, true);
+  setNavigationBarHidden(*this, true);
+  setStatusBarColor(*this);
+  if (auto header = navigationView.lock()) {
+    setLayerImage(*header, "homeCareHeaderBg");
+    if (auto back = backButton.lock()) header->bringSubviewToFront(back.get());
+    if (auto title = navigationTitleLabel.lock()) header->bringSubviewToFront(title.get());
+  }
+  if (auto title = navigationTitleLabel.lock()) title->setText(titleName);
+  auto web = webView.lock();
+  if (!web) return;
+  if (pdfUrl) {
+    if (urlScheme(*pdfUrl).empty() || urlHost(*pdfUrl).empty()) return;  // not an address
+    web->setNavigationDelegate(weakAs<WebViewNavigationDelegate>());
+    web->load(WebRequest{*pdfUrl, kLoadTimeoutSeconds});
+    return;
+  }
+  if (!pdfName) return;
+  const std::string path = platform::Settings::resourcePath(*pdfName + ".pdf");
+  if (!std::ifstream(path, std::ios::binary).good()) return;  // missing or unreadable
+  web->setNavigationDelegate(weakAs<WebViewNavigationDelegate>());
+  web->loadFileURL(path, std::filesystem::path(path).parent_path().string());
+}
+
+void PrivacyPolicyViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  AnalyticsManager::shared().logScreenView("Settings_PrivacyView", "PrivacyPolicyViewController");
+}
+
+void PrivacyPolicyViewController::didTapOnback() {
+  if (auto* navigation = navigationController()) navigation->popViewController(false);
+}
+
+void PrivacyPolicyViewController::didStartProvisionalNavigation(WebView&) { ProgressView::showWithStatus("Loading..."); }
+
+void PrivacyPolicyViewController::didFinishNavigation(WebView& web) {
+  web.evaluateJavaScript(kTextSizeScript);
+  ProgressView::hide();
+}
+
+void PrivacyPolicyViewController::didFailNavigation(WebView&, const platform::Error&) { ProgressView::hide(); }
+
+void OnboardPageViewController2::loadView() {
+  ViewController::loadView();
+  auto skip = std::make_shared<Button>();
+  skip->setTitle("Skip");
+  view()->addSubview(skip);
+  skipButton = skip;
+}
+
+void OnboardPageViewController2::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (auto skip = skipButton.lock()) {
+    skip->layer().cornerRadius = 5;
+    skip->setClipsToBounds(true);
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A full-screen web page with its own header: a web address (`pdfUrl`, which
+// wins) or a PDF among the application's resources (`pdfName`). The
+// registration, settings and help screens open it. Scene
+// "PrivacyPolicyViewController". The activity overlay shows while a page
+// loads. Main thread only.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/WebView.hpp"
+
+inline constexpr const char* kTextSizeScript =
+    "document.getElementsByTagName('body')[0].style.webkitTextSizeAdjust= '300%'";
+
+class PrivacyPolicyViewController : public platform::ui::ViewController,
+                                    public platform::ui::WebViewNavigationDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "PrivacyPolicyViewController";
+  static constexpr double kLoadTimeoutSeconds = 60;
+  static std::shared_ptr<PrivacyPolicyViewController> instantiate();
+  const char* kind() const override { return "PrivacyPolicyViewController"; }
+
+  std::weak_ptr<platform::ui::WebView> webView;
+  std::weak_ptr<platform::ui::View> navigationView;
+  std::weak_ptr<platform::ui::Button> backButton;
+  std::weak_ptr<platform::ui::Label> navigationTitleLabel;
+  std::optional<std::string> titleName, pdfName, pdfUrl;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void didTapOnback();
+
+  void didStartProvisionalNavigation(platform::ui::WebView&) override;
+  void didFinishNavigation(platform::ui::WebView& web) override;
+  void didFailNavigation(platform::ui::WebView&, const platform::Error&) override;
+};
+
+// The two middle pages of the onboarding; their content lies in the scene,
+// the code only rounds the skip button (corner radius 5, clipped).
+class OnboardPageViewController2 : public platform::ui::ViewController {
+ public:
+  const char* kind() const override { return "OnboardPageViewController2"; }
+  std::weak_ptr<platform::ui::Button> skipButton;
+  void loadView() override;
+  void viewDidLoad() override;
+};
+
+class OnboardPageViewController3 : public OnboardPageViewController2 {
+ public:
+  const char* kind() const override { return "OnboardPageViewController3"; }
+};

@@ -1,0 +1,248 @@
+#include "screens/account/SignInReplyHandler.hpp"
+
+#include "app/model/Parser.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/account/PassphraseHandOver.hpp"
+#include "screens/account/PlaceAuthConfigReceiver.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/places/HomeNameViewController.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/settings/WindowRoot.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/NWLog.hpp"
+#include "utilities/ProgressView.hpp"
+
+using namespace platform::ui;
+using platform::Json;
+namespace keys = account_keys;
+
+namespace {
+
+platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+
+template <typename T>
+void setOrRemove(const char* key, const std::optional<T>& value) {
+  if (value)
+    defaults().set(key, platform::Value(*value));
+  else
+    defaults().remove(key);
+}
+
+void setOrRemoveKeychain(const char* key, const std::optional<std::string>& value) {
+  if (value)
+    platform::Keychain::shared().set(key, *value);
+  else
+    platform::Keychain::shared().remove(key);
+}
+
+void endEditing(ViewController& screen) {
+  if (auto view = screen.viewIfLoaded()) view->endEditing(true);
+}
+
+}  // namespace
+
+bool openHomeTabs() {
+  platform::Keychain::shared().remove(keys::kInstallerOtp);
+  auto tabs = Storyboard::main().instantiate<TabBarController>("HomeTabBarController");
+  return makeWindowRoot(tabs);
+}
+
+void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User& sent) {
+  const auto storedName = platform::Keychain::shared().string(keys::kUserName);
+  const auto loggedName = road_ == Road::signIn ? sent.firstName : storedName;
+  NWLog::log("Login with user : " + loggedName.value_or(""), LogCategory::login);
+  if (road_ == Road::signIn)
+    AnalyticsManager::shared().logEvent("login", platform::Value::Map{{"user_id", storedName.value_or("")}});
+  ProgressView::hide();
+
+  const ReadReply read = readReply(reply);
+  if (read.is(ReadReply::Kind::unreadable) || read.is(ReadReply::Kind::refused)) {
+    Helper::showToast(read.message);
+    return;
+  }
+  if (!integerOf(read.dictionary, "id")) return;
+  if (auto unverified = makeUnverifiedUser(read.dictionary)) return showOtpScreen(*unverified);
+  if (storeLoginData(read.dictionary)) handlePlaceStatus(read.dictionary);
+}
+
+std::optional<User> SignInReplyHandler::makeUnverifiedUser(const Json& reply) const {
+  auto uuid = textOf(reply, "uuid");
+  if (integerOf(reply, "status") != 0 || !uuid) return std::nullopt;
+  User user;
+  user.uuid = uuid;
+  if (road_ == Road::signIn) {
+    user.email = textOf(reply, "email");
+    user.phoneNumber = textOf(reply, "contactNumber");
+  }
+  if (auto name = textOf(reply, "firstName")) defaults().set(keys::kName, *name);
+  return user;
+}
+
+bool SignInReplyHandler::storeLoginData(const Json& reply) const {
+  auto position = integerOf(reply, "passphraseRandomPos");
+  auto salt = textOf(reply, "passphraseSalt");
+  auto hashSalt = textOf(reply, "passphraseHashSalt");
+  if (!position || !salt || !hashSalt) return false;
+  setOrRemove(keys::kUserUid, textOf(reply, "uuid"));
+  handOverPassphraseParameters(static_cast<long>(*position), *salt, *hashSalt);
+  if (auto name = textOf(reply, "firstName")) defaults().set(keys::kName, *name);
+  return true;
+}
+
+void SignInReplyHandler::showOtpScreen(const User& user) const {
+  auto screen = screen_.lock();
+  if (!screen) return;
+  endEditing(*screen);
+  ProgressView::hide();
+  auto otp = VerifyOTpViewController::instantiate();
+  if (!otp) return;
+  otp->setOtpDetails(user.phoneNumber, user.email, user.uuid, false);
+  otp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  if (auto* navigation = screen->navigationController()) navigation->pushViewController(otp, false);
+}
+
+void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place) const {
+  CacheManager::shared().setupDatabase();
+  CacheManager::shared().savePlace(CacheManager::Places{place}, [](bool) {});
+}
+
+void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
+  const PlaceAuthConfig config = Parser::shared().parsePlaceAuthConfig(reply);
+  auto placeObject = reply.find("place");
+  if (placeObject == reply.end() || !placeObject->is_object()) {
+    auto uuid = textOf(reply, "uuid");
+    auto otp = integerOf(reply, "otp");
+    if (otp && *otp != 0 && uuid) {
+      User user;
+      user.uuid = uuid;
+      if (road_ == Road::signIn) {
+        user.email = textOf(reply, "email");
+        user.phoneNumber = textOf(reply, "contactNumber");
+      }
+      return showOtpScreen(user);
+    }
+    return showHomeNameScreen();
+  }
+
+  auto place = Parser::shared().parsePlace(*placeObject);
+  setOrRemove(keys::kPlaceUIDDefault, place->uuid);
+  setOrRemove(keys::kPlaceAuthUID, config.uuid);
+  setOrRemove(keys::kPlaceUid, config.placeUid);
+  setOrRemove(keys::kStatus, config.status);
+  if (road_ == Road::signIn) {
+    savePlace(place);
+    setOrRemoveKeychain(keys::kPlaceUID, place->uuid);
+  }
+
+  if (config.status == 1 || config.status == 2) return showConfigurationScreen(config, place);
+  if (config.status == 3) {
+    ProgressView::showWithStatus("Updation configuration status..");
+    SignInReplyHandler self = *this;
+    UserProfileNetworkInterface::shared().updateStatus(
+        config.placeUid.value_or(""), "4", [self, place](CloudReply answer) {
+          handleStatusUpdateResponse(answer, [self, place](bool ok) {
+            if (ok) self.showHomeScreen(place);
+          });
+        });
+    return;
+  }
+  if (place->status) {
+    if (config.status == 4) return showHomeScreen(place);
+    auto authObject = reply.find("placeAuthConfig");
+    if (authObject != reply.end() && authObject->is_object()) {
+      auto otp = textOf(*authObject, "otp");
+      if (otp && *otp != "-1") return showElectricianOtpScreen(*otp, config);
+    }
+    return showHomeScreen(place);
+  }
+  showHomeNameScreen();
+}
+
+void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
+                                                 const std::shared_ptr<Place>& place) const {
+  auto screen = screen_.lock();
+  if (!screen) return;
+  auto configuration = Storyboard::main().instantiateViewController("ConfigurationViewController");
+  auto receiver = std::dynamic_pointer_cast<PlaceAuthConfigReceiver>(configuration);
+  if (!receiver) return;
+  receiver->setPlaceAuthConfig(config);
+  if (road_ == Road::signIn) {
+    AnalyticsManager::shared().logEvent("create_place",
+                                        platform::Value::Map{{"place_uid", place->uuid.value_or("")}});
+    configuration->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  } else {
+    defaults().set(keys::kViewType, "configuration");
+  }
+  screen->present(configuration, true);
+}
+
+void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const PlaceAuthConfig& config) const {
+  auto screen = screen_.lock();
+  if (!screen) return;
+  std::vector<std::string> characters;
+  for (char c : otp) characters.emplace_back(1, c);
+  auto installerOtp = Storyboard::main().instantiateViewController("OtpVerificationViewController");
+  auto receiver = std::dynamic_pointer_cast<PlaceAuthConfigReceiver>(installerOtp);
+  if (!receiver) return;
+  receiver->setPlaceAuthConfig(config);
+  receiver->setOtpArray(characters);
+  const std::shared_ptr<User> owner = config.userDet;
+  setOrRemove(keys::kOtpFirstName, owner ? owner->firstName : std::nullopt);
+  setOrRemove(keys::kOtpLastName, owner ? owner->lastName : std::nullopt);
+  setOrRemove(keys::kOtpPhoneNumber, owner ? owner->phoneNumber : std::nullopt);
+  // The installer's code is a secret of the place: keychain only, until the
+  // flow reaches the home.
+  platform::Keychain::shared().set(keys::kInstallerOtp, otp);
+  defaults().set(keys::kViewType, "verify");
+  installerOtp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  if (auto* navigation = screen->navigationController()) navigation->pushViewController(installerOtp, true);
+}
+
+void SignInReplyHandler::showHomeNameScreen() const {
+  auto screen = screen_.lock();
+  if (!screen) return;
+  endEditing(*screen);
+  CacheManager::shared().setupDatabase();
+  // After the overlay operations already queued (they run on the main queue).
+  platform::DispatchQueue::main().async([] {
+    ProgressHUD::showSuccess("Login success");
+    ProgressHUD::dismiss(0.8);
+  });
+  auto homeName = HomeNameViewController::instantiate();
+  if (!homeName) return;
+  defaults().set(keys::kViewType, "homeName");
+  homeName->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  if (road_ == Road::afterOtp) {
+    makeWindowRootInNavigation(homeName);
+  } else if (auto* navigation = screen->navigationController()) {
+    navigation->pushViewController(homeName, true);
+  }
+}
+
+void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) const {
+  if (auto screen = screen_.lock()) endEditing(*screen);
+  if (road_ == Road::afterOtp) savePlace(place);
+  defaults().set(keys::kIsConfigDone, true);
+  if (road_ == Road::afterOtp) setOrRemoveKeychain(keys::kPlaceUID, place->uuid);
+  platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(0.8); });
+  openHomeTabs();
+}
+
+void SignInReplyHandler::handleStatusUpdateResponse(const CloudReply& reply,
+                                                    const std::function<void(bool)>& completion) {
+  ProgressView::hide();
+  const ReadReply read = readReply(reply);
+  if (read.is(ReadReply::Kind::success)) return completion(true);
+  Helper::showToast(read.is(ReadReply::Kind::unreadable) ? kSomethingWentWrong : kFailedTryAgain);
+  completion(false);
+}

@@ -1,0 +1,163 @@
+#include "screens/places/HomeNameViewController.hpp"
+
+#include "app/model/Parser.hpp"
+#include "app/model/Place.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/TextRange.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/account/SignInReplyHandler.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "screens/settings/TextInputFilters.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/NWLog.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/StringExtensions.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+#include "utilities/ViewStyles.hpp"
+
+using namespace platform::ui;
+namespace keys = account_keys;
+
+RAZAD_MAIN_SCENE(HomeNameViewController);
+
+namespace {
+
+constexpr double kErrorSeconds = 0.8;
+
+std::string trimmedWhiteSpace(const std::string& text) {
+  const char* blanks = " \t\n\r\f\v";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<HomeNameViewController> HomeNameViewController::instantiate() {
+  return instantiateScene<HomeNameViewController>();
+}
+
+void HomeNameViewController::loadView() {
+  ViewController::loadView();
+  view()->addSubview(std::make_shared<Label>("Name your home"));
+  auto field = std::make_shared<TextField>();
+  field->placeholder = "Home name";
+  auto create = std::make_shared<Button>();
+  create->setTitle("Create");
+  create->addTarget(this, [this](Control&) { createPlace(); }, TouchUpInside);
+  view()->addSubview(field);
+  view()->addSubview(create);
+  homeNameTextField = field;
+  createPlaceButton = create;
+}
+
+void HomeNameViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (auto field = homeNameTextField.lock()) {
+    field->setDelegate(weakAs<TextFieldDelegate>());
+    field->autocapitalizationType = AutocapitalizationType::Words;
+  }
+  if (auto create = createPlaceButton.lock()) {
+    create->layer().cornerRadius = 5;
+    applyShadowStyle(*create);
+    create->setClipsToBounds(true);
+  }
+  platform::UserDefaults::standard().set(keys::kViewType, "homeName");
+}
+
+void HomeNameViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  setNavigationBarHidden(*this, true);
+  setWhiteStatusBar(*this);
+  AnalyticsManager::shared().logScreenView("Config_CreatePlace", "HomeNameViewController");
+}
+
+void HomeNameViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  setNavigationBarHidden(*this, false);
+}
+
+bool HomeNameViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
+                                                             const std::string& replacement) {
+  auto proposed = replacingCharacters(field.text(), range, replacement);
+  std::string shown = field.text();
+  for (char& c : shown)
+    if (c == '.') c = ' ';
+  field.setText(shown);
+  return proposed && utf16Length(*proposed) <= kLongestName && isAllowedNameInput(*proposed);
+}
+
+bool HomeNameViewController::textFieldShouldReturn(TextField& field) {
+  field.resignFirstResponder();
+  return true;
+}
+
+void HomeNameViewController::touchesBegan(Point) { view()->endEditing(true); }
+
+bool HomeNameViewController::validateHomeName() {
+  auto field = homeNameTextField.lock();
+  const std::string text = field ? field->text() : "";
+  if (text.empty()) {
+    ProgressView::showError("Enter your House name");
+    platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(kErrorSeconds); });
+    return false;
+  }
+  if (trimmedWhiteSpace(text).empty()) return ProgressView::showError("Enter your House name"), false;
+  const auto first = firstLetter(text);
+  if (first && first->size() == 1 && (*first)[0] >= '0' && (*first)[0] <= '9')
+    return ProgressView::showError("First letter should be alphabet"), false;
+  return true;
+}
+
+void HomeNameViewController::createPlace() {
+  if (!validateHomeName()) return;
+  if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
+  Place place;
+  place.name = trimmedWhiteSpace(homeNameTextField.lock()->text());
+  ProgressView::showWithStatus("Creating Placece...");
+  auto self = std::dynamic_pointer_cast<HomeNameViewController>(shared_from_this());
+  UserProfileNetworkInterface::shared().putPlace(place, [self](CloudReply reply) {
+    self->handleCreatePlaceResponse(reply);
+  });
+}
+
+void HomeNameViewController::handleCreatePlaceResponse(const CloudReply& reply) {
+  ProgressView::hide();
+  const ReadReply read = readReply(reply);
+  switch (read.kind) {
+    case ReadReply::Kind::unreadable:
+    case ReadReply::Kind::refused:
+      return Helper::showToast(read.message);
+    case ReadReply::Kind::success:
+      didCreatePlace(read.dictionary);
+      AnalyticsManager::shared().logEvent("create_place");
+      return;
+    case ReadReply::Kind::other:
+      return Helper::showToast(kFailedTryAgain);
+  }
+}
+
+void HomeNameViewController::didCreatePlace(const platform::Json& reply) {
+  auto entity = reply.find("entity");
+  const auto entityUid = textOf(reply, "entityUid");
+  // Without the new place's identifier nothing could find the place again.
+  if (entity == reply.end() || !entity->is_object() || !entityUid) return Helper::showToast(kFailedTryAgain);
+  NWLog::log("Place created sucessfully with response: " + reply.dump(), LogCategory::createPlace);
+  Helper::showToast("Place created successfully");
+  auto place = Parser::shared().parsePlace(*entity);
+  CacheManager::shared().savePlace(CacheManager::Places{place}, [](bool) {});
+  platform::Keychain::shared().set(keys::kPlaceUID, *entityUid);
+  platform::UserDefaults::standard().set(keys::kPlaceAuthUID, *entityUid);
+  platform::UserDefaults::standard().set(keys::kViewType, "zone");
+  if (!openHomeTabs()) platform::UserDefaults::standard().set(keys::kViewType, "homeName");
+}

@@ -1,0 +1,18 @@
+#include "screens/settings/AboutKastrelViewController.hpp"
+
+#include "platform/ui/Label.hpp"
+#include "screens/settings/BaseViewController.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(AboutKastrelViewController);
+
+std::shared_ptr<AboutKastrelViewController> AboutKastrelViewController::instantiate() {
+  return instantiateScene<AboutKastrelViewController>();
+}
+
+void AboutKastrelViewController::loadView() {
+  ViewController::loadView();
+  view()->addSubview(std::make_shared<Label>("Razad Ezed"));
+  view()->addSubview(std::make_shared<Label>("Smart switches, battens and fans for your home."));
+}

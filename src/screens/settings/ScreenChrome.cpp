@@ -1,0 +1,36 @@
+#include "screens/settings/ScreenChrome.hpp"
+
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TabBarController.hpp"
+
+using namespace platform::ui;
+
+void setTabBarHidden(ViewController& screen, bool hidden) {
+  if (auto* tabs = screen.tabBarController()) tabs->tabBar().setHidden(hidden);
+}
+
+void setNavigationBarHidden(ViewController& screen, bool hidden, bool animated) {
+  if (auto* navigation = screen.navigationController()) navigation->setNavigationBarHidden(hidden, animated);
+}
+
+void setLayerImage(View& view, const std::string& imageName) { view.layer().contents = Image::named(imageName); }
+
+void setUsable(View& button, bool usable) {
+  button.setAlpha(usable ? 1.0 : 0.5);
+  button.isUserInteractionEnabled = usable;
+}
+
+AttributedString partlyGreyTitle(const std::string& text, size_t greyUnits) {
+  AttributedString title(text);
+  TextAttributes grey;
+  grey.foregroundColor = Color::lightGray();
+  title.addAttributes(grey, TextRange{0, greyUnits});
+  return title;
+}
+
+std::string usageEventName(std::string name) {
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}

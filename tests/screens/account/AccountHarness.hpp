@@ -1,0 +1,77 @@
+#pragma once
+// The account screens' fixture: the screens' harness with stand-ins for the
+// scenes the sign-in opens in other layers (the home tab, the installer's
+// configuration and one-time-password screens), and a verified homeowner.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "platform/ui/Window.hpp"
+#include "screens/account/PlaceAuthConfigReceiver.hpp"
+#include "screens/support/ScreenHarness.hpp"
+#include "utilities/StringExtensions.hpp"
+
+namespace account_test {
+
+inline constexpr const char* kMobile = "9876543210";
+inline constexpr const char* kPassword = "secret123";
+
+// Stands in for the home tab until its screens exist: one tab, "Welcome".
+struct HomeTabs : platform::ui::TabBarController {
+  HomeTabs() {
+    auto home = std::make_shared<platform::ui::ViewController>();
+    home->setTitle("Home");
+    home->loadViewIfNeeded();
+    home->view()->addSubview(std::make_shared<platform::ui::Label>("Welcome"));
+    setViewControllers({home});
+  }
+  const char* kind() const override { return "HomeTabBarController"; }
+};
+
+struct InstallerScreen : platform::ui::ViewController, PlaceAuthConfigReceiver {
+  explicit InstallerScreen(std::string name) : name(std::move(name)) {}
+  const char* kind() const override { return name.c_str(); }
+  void setPlaceAuthConfig(const PlaceAuthConfig& config) override { received = config; }
+  void setOtpArray(const std::vector<std::string>& characters) override { otpArray = characters; }
+  std::string name;
+  PlaceAuthConfig received;
+  std::vector<std::string> otpArray;
+};
+
+class AccountHarness : public razad_test::ScreenHarness {
+ protected:
+  void SetUp() override {
+    ScreenHarness::SetUp();
+    using platform::ui::Storyboard;
+    for (const char* image : {"checkbox", "uncheckbox", "green_tick", "red_check", "view_icon", "hide_icon"})
+      platform::ui::ImageCatalog::shared().add(image);
+    Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); });
+    for (const char* name : {"ConfigurationViewController", "OtpVerificationViewController"})
+      Storyboard::registerScene("Main", name, [name] { return std::make_shared<InstallerScreen>(name); });
+  }
+  void TearDown() override {
+    for (const char* name : {"HomeTabBarController", "ConfigurationViewController", "OtpVerificationViewController"})
+      platform::ui::Storyboard::unregisterScene("Main", name);
+    ScreenHarness::TearDown();
+  }
+
+  // A verified homeowner in the cloud; returns its uuid.
+  std::string addHomeowner() { return cloud().addUser(kMobile, sha512(kPassword), "Asha", "asha@example.com"); }
+
+  bool onHomeTabs() { return std::dynamic_pointer_cast<HomeTabs>(window().rootViewController()) != nullptr; }
+  std::shared_ptr<InstallerScreen> installerScreen() {
+    auto top = window().topPresentedController();
+    if (auto shown = std::dynamic_pointer_cast<InstallerScreen>(top)) return shown;
+    return visible<InstallerScreen>();
+  }
+  static std::optional<std::string> keychain(const char* key) { return platform::Keychain::shared().string(key); }
+  static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+};
+
+}  // namespace account_test

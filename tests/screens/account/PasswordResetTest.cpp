@@ -1,0 +1,146 @@
+// Both reset screens: the number that starts a reset and the new password.
+#include <gtest/gtest.h>
+
+#include "AccountHarness.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "screens/account/ForgotPassword.hpp"
+#include "screens/account/LoginViewController.hpp"
+#include "screens/account/SetNewPasswordViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
+
+namespace account_test {
+namespace {
+
+class PasswordResetTest : public AccountHarness {};
+
+TEST_F(PasswordResetTest, TheNumberFieldAndItsButton) {
+  auto forgot = ForgotPassword::instantiate();
+  show(forgot);
+  auto field = forgot->userNameTextField.lock();
+  auto submit = forgot->loginButton.lock();
+  field->typeText("987654321");
+  EXPECT_EQ(submit->alpha(), 0.5);
+  EXPECT_FALSE(field->insertText("a"));  // refused, yet ten characters were proposed
+  EXPECT_EQ(submit->alpha(), 1.0);
+  EXPECT_TRUE(field->insertText("0"));
+  EXPECT_FALSE(field->insertText("1"));
+  EXPECT_EQ(field->text(), "9876543210");
+
+  field->setText("");
+  forgot->loginBtnAction();
+  auto shown = alert();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->title(), "Invalid");
+  EXPECT_EQ(shown->message, "Please Enter Phone number");
+}
+
+TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerification) {
+  const std::string uuid = addHomeowner();
+  platform::Keychain::shared().set("UserName", kMobile);
+  platform::Keychain::shared().set("Password", sha512(kPassword));
+  defaults().set("view.type", "zone");
+  auto login = LoginViewController::instantiate();
+  show(login);
+  login->forgotPasswordAction();
+  auto forgot = visible<ForgotPassword>();
+  ASSERT_TRUE(forgot);
+  forgot->userNameTextField.lock()->typeText("9999999999");
+  forgot->loginBtnAction();
+  drain();
+  EXPECT_EQ(lastToast(), "User not found");
+  EXPECT_TRUE(hasUsageEvent("setnew_password"));
+  EXPECT_EQ(keychain("UserName"), kMobile);  // untouched by a refused reset
+
+  forgot->userNameTextField.lock()->setText(kMobile);
+  forgot->loginBtnAction();
+  drain();
+  auto otp = visible<VerifyOTpViewController>();
+  ASSERT_TRUE(otp);
+  EXPECT_EQ(otp->uuid, uuid);
+  EXPECT_EQ(otp->fromForgotPassword, true);
+  EXPECT_FALSE(keychain("UserName"));
+  EXPECT_FALSE(keychain("Password"));
+  EXPECT_EQ(defaults().stringIfPresent("view.type"), "");
+  EXPECT_FALSE(defaults().boolean("isGatewayExist"));
+}
+
+TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {
+  auto profile = std::make_shared<platform::ui::ViewController>();
+  auto navigation = show(profile);
+  auto forgot = ForgotPassword::instantiate();
+  forgot->isFromEditProfile = true;
+  navigation->pushViewController(forgot, false);
+  defaults().set("view.type", "zone");
+  forgot->didTapOnBackButton();
+  EXPECT_EQ(visibleScreen(), profile);  // before a reset: back pops
+
+  navigation->pushViewController(forgot, false);
+  defaults().set("view.type", "");
+  forgot->didTapOnBackButton();
+  EXPECT_TRUE(visible<LoginViewController>());
+  EXPECT_NE(window().rootViewController(), navigation);
+}
+
+TEST_F(PasswordResetTest, NewPasswordRulesAndTheResetRequest) {
+  const std::string uuid = addHomeowner();
+  auto otp = VerifyOTpViewController::instantiate();
+  auto navigation = show(otp);
+  auto screen = SetNewPasswordViewController::instantiate();
+  screen->setPasswordDetails("", "", uuid);
+  navigation->pushViewController(screen, false);
+  drain();
+  auto password = screen->passwordTextField.lock();
+  auto confirmation = screen->confirmPasswordField.lock();
+  auto button = screen->setNewpasswordButton.lock();
+
+  password->typeText(std::string(31, 'a'));
+  EXPECT_EQ(password->text(), std::string(30, 'a'));
+  password->setText("");
+  for (const char* refused : {" ", ".", "\xC3\xA9"}) EXPECT_FALSE(password->insertText(refused)) << refused;
+  EXPECT_TRUE(password->insertText("]"));
+  password->setText("");
+
+  confirmation->typeText("abcdefgh");
+  password->typeText("abcdefgh");  // matches, but without a digit
+  EXPECT_EQ(button->alpha(), 0.5);
+  EXPECT_EQ(screen->passwordErrorLabel.lock()->text(), kPasswordRuleText);
+  password->setText("");
+  password->typeText("newpass12");
+  confirmation->setText("");
+  confirmation->typeText("newpass12");
+  EXPECT_EQ(button->alpha(), 1.0);
+  password->deleteBackward();  // the password changes after both matched
+  EXPECT_EQ(button->alpha(), 0.5);
+  EXPECT_EQ(screen->confirmPasswordErrorLabel.lock()->text(), "Password mismatch");
+  password->typeText("2");
+
+  screen->didTapOnSetPasswordButton();
+  drain();
+  EXPECT_EQ(customAlertText(), "Password was reset successfully");
+  auto body = platform::parseJson(cloud().requests("/user/resetPassword").at(0).body);
+  EXPECT_EQ((*body)["uuid"], uuid);
+  EXPECT_EQ((*body)["password"], sha512("newpass12"));
+  screen->didTapOnAlertAction();
+  drain();
+  EXPECT_TRUE(visible<LoginViewController>());
+}
+
+TEST_F(PasswordResetTest, NewPasswordFailuresAndBack) {
+  auto otp = VerifyOTpViewController::instantiate();
+  auto navigation = show(otp);
+  auto screen = SetNewPasswordViewController::instantiate();
+  navigation->pushViewController(screen, false);
+  screen->setPasswordDetails("", "", std::string("no-such-user"));
+  screen->passwordTextField.lock()->setText("newpass12");
+  screen->didTapOnSetPasswordButton();
+  drain();
+  EXPECT_TRUE(overlay().visible);
+  EXPECT_EQ(overlay().status, "User not found");  // the overlay's error state
+  EXPECT_TRUE(hasUsageEvent("setnew_password"));
+  screen->didTapOnBackButton();
+  EXPECT_EQ(visibleScreen(), otp);
+}
+
+}  // namespace
+}  // namespace account_test

@@ -1,0 +1,207 @@
+// The sign-in screen and the routing of the cloud's reply, on the simulated
+// cloud.
+#include <gtest/gtest.h>
+
+#include "AccountHarness.hpp"
+#include "screens/account/LoginViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/places/HomeNameViewController.hpp"
+
+namespace account_test {
+namespace {
+
+using platform::ui::TextRange;
+
+class SignInTest : public AccountHarness {
+ protected:
+  std::shared_ptr<LoginViewController> showLogin() {
+    auto login = LoginViewController::instantiate();
+    show(login);
+    return login;
+  }
+  void signIn(const std::string& mobile = kMobile, const std::string& password = kPassword) {
+    auto login = showLogin();
+    login->userNameTextField.lock()->typeText(mobile);
+    login->passwordTextField.lock()->typeText(password);
+    login->login();
+    drain();
+  }
+};
+
+TEST_F(SignInTest, KeystrokeFiltersOverUtf16Ranges) {
+  auto login = showLogin();
+  auto name = login->userNameTextField.lock();
+  auto password = login->passwordTextField.lock();
+
+  name->typeText("98765432101");
+  EXPECT_EQ(name->text(), "9876543210");  // the eleventh digit is refused
+  name->setText("98765");
+  EXPECT_FALSE(name->insertText("4.3"));
+  EXPECT_FALSE(name->insertText("a"));
+  EXPECT_EQ(name->text(), "98765");
+  // A replacement inside the text: the range is in UTF-16 units.
+  EXPECT_TRUE(login->textFieldShouldChangeCharacters(*name, TextRange{0, 5}, "12345"));
+
+  password->typeText(std::string(31, 'a'));
+  EXPECT_EQ(password->text(), std::string(30, 'a'));  // at most 30
+  password->setText("abc");
+  for (const char* refused : {".", " ", "(", "\xF0\x9F\x98\x80", "\xC3\xA9"})
+    EXPECT_FALSE(password->insertText(refused)) << refused;
+  EXPECT_TRUE(password->insertText("]"));
+  EXPECT_EQ(password->text(), "abc]");
+}
+
+TEST_F(SignInTest, TheLoginButtonFollowsBothRules) {
+  auto login = showLogin();
+  auto button = login->loginButton.lock();
+  EXPECT_EQ(button->alpha(), 0.5);
+  login->userNameTextField.lock()->typeText("5000000000");
+  EXPECT_EQ(login->userNameErrorLabel.lock()->text(), "Enter valid mobile number");
+  EXPECT_EQ(login->passwordErrorLabel.lock()->text(), "Enter password");
+  login->userNameTextField.lock()->setText("");
+  login->userNameTextField.lock()->typeText("5000000001");
+  EXPECT_TRUE(login->userNameErrorLabel.lock()->isHidden());
+  login->passwordTextField.lock()->typeText("abcdefg1");
+  EXPECT_EQ(button->alpha(), 1.0);
+  EXPECT_TRUE(button->isUserInteractionEnabled);
+  login->passwordTextField.lock()->deleteBackward();
+  EXPECT_EQ(button->alpha(), 0.5);
+  EXPECT_FALSE(button->isUserInteractionEnabled);
+  EXPECT_EQ(login->passwordErrorLabel.lock()->text(), kPasswordRuleText);
+}
+
+TEST_F(SignInTest, EmptyPasswordIsStoppedBeforeAnyRequest) {
+  auto login = showLogin();
+  login->userNameTextField.lock()->typeText(kMobile);
+  login->login();
+  drain();
+  EXPECT_EQ(login->passwordErrorLabel.lock()->text(), "Please Enter Password");
+  EXPECT_FALSE(login->passwordErrorLabel.lock()->isHidden());
+  EXPECT_TRUE(cloud().requests().empty());
+  EXPECT_FALSE(keychain("UserName"));
+}
+
+TEST_F(SignInTest, AWrongPasswordKeepsTheCredentialsAndShowsTheCloudsText) {
+  addHomeowner();
+  signIn(kMobile, "wrongpass1");
+  EXPECT_EQ(lastToast(), "Enter valid credentials");
+  EXPECT_TRUE(visible<LoginViewController>());
+  EXPECT_EQ(keychain("UserName"), kMobile);
+  EXPECT_EQ(keychain("Password"), sha512("wrongpass1"));
+  EXPECT_EQ(keychain("Password")->size(), 128u);
+  EXPECT_EQ(defaults().stringIfPresent("view.type"), "");
+  EXPECT_EQ(defaults().stringIfPresent("Name"), "");
+  EXPECT_TRUE(hasUsageEvent("login"));
+  // Nothing secret in the usage events.
+  for (const auto& event : usageEvents()) {
+    if (!event.parameters) continue;
+    for (const auto& [key, value] : *event.parameters) {
+      const std::string* text = value.asString();
+      EXPECT_TRUE(!text || *text != sha512("wrongpass1")) << key;
+    }
+  }
+}
+
+TEST_F(SignInTest, ACloudRefusalShowsItsMessageOnly) {
+  addHomeowner();
+  cloud().injectRefusal("/api/user", "Account locked");
+  signIn();
+  EXPECT_EQ(lastToast(), "Account locked");
+  EXPECT_TRUE(visible<LoginViewController>());
+  EXPECT_FALSE(defaults().contains("userUid"));
+}
+
+TEST_F(SignInTest, AnUnverifiedAccountGoesToVerification) {
+  const std::string uuid = cloud().addUnverifiedUser(kMobile, sha512(kPassword), "Asha", "asha@example.com");
+  signIn();
+  auto otp = visible<VerifyOTpViewController>();
+  ASSERT_TRUE(otp);
+  EXPECT_EQ(otp->uuid, uuid);
+  EXPECT_EQ(otp->mobileNumber, kMobile);
+  EXPECT_EQ(otp->emailId, "asha@example.com");
+  EXPECT_EQ(defaults().stringIfPresent("Name"), "Asha");
+  EXPECT_FALSE(defaults().contains("userUid"));
+  EXPECT_FALSE(keychain("passphraseSalt"));
+}
+
+TEST_F(SignInTest, AUserWithoutAPlaceNamesAHomeAndThePassPhraseValuesStayInTheKeychain) {
+  const std::string uuid = addHomeowner();
+  signIn();
+  EXPECT_TRUE(visible<HomeNameViewController>());
+  EXPECT_EQ(defaults().stringIfPresent("view.type"), "homeName");
+  EXPECT_EQ(defaults().stringIfPresent("userUid"), uuid);
+  EXPECT_EQ(defaults().stringIfPresent("Name"), "Asha");
+  EXPECT_EQ(keychain("passphraseSalt"), "salt");
+  EXPECT_EQ(keychain("passphraseHashSalt"), "hashSalt");
+  for (const char* key : {"passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"})
+    EXPECT_FALSE(defaults().contains(key)) << key;
+}
+
+// What follows a user reply with a place, by the place's and the installer
+// authorisation's state.
+TEST_F(SignInTest, ReplyRoutingByAuthorisationAndPlaceStatus) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> placeStatus;
+    bool authorisation;
+    std::optional<int64_t> authStatus;
+    const char* otp;
+    const char* next;  // "home", "homeName", "configuration", "installerOtp"
+  };
+  const Case cases[] = {
+      {"named place", 0, false, std::nullopt, "-1", "home"},
+      {"place being named", std::nullopt, false, std::nullopt, "-1", "homeName"},
+      {"installer configuring", std::nullopt, true, 2, "-1", "configuration"},
+      {"installer starting", 0, true, 1, "-1", "configuration"},
+      {"installer finished", 0, true, 3, "-1", "home"},
+      {"configured", 0, true, 4, "1234", "home"},
+      {"installer code waiting", 0, true, std::nullopt, "1234", "installerOtp"},
+      {"installer code spent", 0, true, std::nullopt, "-1", "home"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string owner = cloud().addUser(std::to_string(9000000000LL + (&c - cases)), sha512(kPassword));
+    const std::string place = cloud().addPlace(owner, "Home", c.placeStatus);
+    if (c.authorisation) cloud().addInstallerAuthorisation(place, c.authStatus, c.otp);
+    platform::Keychain::shared().remove("otp.otp");
+    cloud().clearRequests();
+    signIn(std::to_string(9000000000LL + (&c - cases)));
+    const std::string next = c.next;
+    EXPECT_EQ(onHomeTabs(), next == "home");
+    EXPECT_EQ(visible<HomeNameViewController>() != nullptr, next == "homeName");
+    auto installer = installerScreen();
+    EXPECT_EQ(installer && installer->name == "ConfigurationViewController", next == "configuration");
+    EXPECT_EQ(installer && installer->name == "OtpVerificationViewController", next == "installerOtp");
+    EXPECT_EQ(keychain("PlaceUID"), place);
+    EXPECT_EQ(defaults().stringIfPresent("PlaceUID"), place);
+    if (next == "home") {
+      EXPECT_TRUE(defaults().boolean("IsConfigDone"));
+      EXPECT_FALSE(keychain("otp.otp"));
+    }
+    if (c.authStatus == 3) {
+      ASSERT_EQ(cloud().requests("/status/").size(), 1u);
+      EXPECT_NE(cloud().requests("/status/")[0].path.find("/status/4"), std::string::npos);
+    }
+    if (next == "installerOtp") {
+      EXPECT_EQ(installer->otpArray, (std::vector<std::string>{"1", "2", "3", "4"}));
+      EXPECT_EQ(installer->received.placeUid, place);
+      EXPECT_EQ(keychain("otp.otp"), "1234");
+      EXPECT_FALSE(defaults().contains("otp.otp"));
+      EXPECT_EQ(defaults().stringIfPresent("otp.firstName"), "Ravi");
+      EXPECT_EQ(defaults().stringIfPresent("view.type"), "verify");
+    }
+  }
+}
+
+TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
+  const std::string owner = addHomeowner();
+  cloud().addInstallerAuthorisation(cloud().addPlace(owner, "Home"), 3);
+  cloud().injectFault(sim::CloudFault::serverError, "/status/");
+  signIn();
+  EXPECT_EQ(lastToast(), "Failed, try again");
+  EXPECT_FALSE(onHomeTabs());
+  EXPECT_TRUE(visible<LoginViewController>());
+}
+
+}  // namespace
+}  // namespace account_test
