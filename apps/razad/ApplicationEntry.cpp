@@ -3,6 +3,7 @@
 #include "apps/razad/DemoApp.hpp"
 #include "cache/CacheSeams.hpp"
 #include "mesh/app/MeshStoreSeams.hpp"
+#include "setup/mesh/ElectricianConfigAgent.hpp"
 
 namespace razad {
 
@@ -13,6 +14,7 @@ std::shared_ptr<platform::ui::ApplicationDelegate> makeApplicationDelegate() {
 void registerSeams() {
   registerMeshStoreSeams();
   registerCacheSeams();
+  ElectricianConfigAgent::registerHook();
 }
 
 }  // namespace razad
