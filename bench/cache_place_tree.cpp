@@ -2,7 +2,9 @@
 // The enciphered cache's place tree on a home of 4 floors x 5 rooms x 5
 // switch boards x 5 loads: 500 loads on 100 switch boards, and a gateway.
 // Targets: writing the whole tree (one transaction) under 50 ms, reading it
-// back under 20 ms. The database is a real file in a temporary home folder.
+// back under 20 ms; the room screen's room with its devices and the Care
+// screen's trees under 5 ms each. The database is a real file in a temporary
+// home folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -79,7 +81,7 @@ std::shared_ptr<Place> makeHome() {
           load->identifier = 1 << l;
           load->name = "Load " + std::to_string(l + 1);
           load->deviceType = "LIGHT";
-          load->favourite = false;
+          load->favourite = l == 0;
           board->devices.push_back(load);
         }
         room->switchboards->push_back(board);
@@ -145,5 +147,33 @@ void BM_ReadPlaceTree(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadPlaceTree)->Unit(benchmark::kMillisecond);
+
+// The room screen: one room of the place with its 5 boards and 25 loads.
+void BM_ReadRoomDevices(benchmark::State& state) {
+  auto& f = fixture();
+  PlaceTreeWriter::write(*f.connection, PlaceTreeWriter::Places{makeHome()}, *f.crypto);
+  const std::string room = uid("room0000", 2, 3);
+  for (auto _ : state) {
+    auto rooms = NWCacheStore::fetchRoomWithDevices(*f.connection, room, kPlaceUid, *f.crypto);
+    if (rooms.size() != 1 || !rooms[0]->switchboards || rooms[0]->switchboards->size() != kBoards)
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(rooms);
+  }
+}
+BENCHMARK(BM_ReadRoomDevices)->Unit(benchmark::kMillisecond);
+
+// The Care screen's trees: the favourite rooms with all their loads
+// (argument 0), or every room with only its favourite loads (argument 1).
+void BM_ReadCareTree(benchmark::State& state) {
+  auto& f = fixture();
+  PlaceTreeWriter::write(*f.connection, PlaceTreeWriter::Places{makeHome()}, *f.crypto);
+  const bool favouriteRooms = state.range(0) == 0;
+  for (auto _ : state) {
+    auto places = NWCacheStore::fetchPlaces(*f.connection, kPlaceUid, favouriteRooms, !favouriteRooms, *f.crypto);
+    if (places.size() != 1) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(places);
+  }
+}
+BENCHMARK(BM_ReadCareTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,20 +1,11 @@
 #include "apps/razad/ApplicationEntry.hpp"
 
-#include "apps/razad/DemoApp.hpp"
-#include "cache/CacheSeams.hpp"
-#include "mesh/app/MeshStoreSeams.hpp"
-#include "setup/mesh/ElectricianConfigAgent.hpp"
+#include "app/AppDelegate.hpp"
 
 namespace razad {
 
 std::shared_ptr<platform::ui::ApplicationDelegate> makeApplicationDelegate() {
-  return std::make_shared<DemoAppDelegate>();
-}
-
-void registerSeams() {
-  registerMeshStoreSeams();
-  registerCacheSeams();
-  ElectricianConfigAgent::registerHook();
+  return std::make_shared<AppDelegate>();
 }
 
 }  // namespace razad

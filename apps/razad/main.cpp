@@ -1,6 +1,6 @@
 // The launcher: plays the phone's role for the application.
-//   razad demo          the application on the real clock, commands on standard input
-//   razad script FILE   the commands of FILE on the test clock; exit 1 when one fails
+//   razad demo          the application on the demo home, real clock, commands on standard input
+//   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
 //   razad help          how to call it and the commands it takes
 #include <stdlib.h>
 
@@ -12,10 +12,8 @@
 #include <iostream>
 #include <string>
 
-#include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
-#include "apps/razad/InteractiveSession.hpp"
-#include "apps/razad/ScriptRun.hpp"
+#include "apps/razad/DemoRun.hpp"
 #include "platform/FileManager.hpp"
 
 namespace {
@@ -40,14 +38,13 @@ class FreshHome {
 };
 
 constexpr const char* kUsage =
-    "usage: razad demo          the application with commands from standard input\n"
-    "       razad script FILE   the commands of FILE on a virtual clock; exit 1 when one fails\n"
+    "usage: razad demo          the application on the demo home, commands from standard input\n"
+    "       razad script FILE   the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
     "       razad help          this text and the commands\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  razad::registerSeams();
   if (argc == 2 && (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     std::fputs(kUsage, stdout);
     std::fputs(razad::helpText().c_str(), stdout);
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strcmp(argv[1], "demo") == 0) {
     FreshHome home;
-    return razad::runInteractive(razad::makeApplicationDelegate());
+    return razad::runDemo();
   }
   if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
     std::ifstream script(argv[2]);
@@ -64,7 +61,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     FreshHome home;
-    return razad::runScript(script, std::cout, std::cerr, razad::makeApplicationDelegate());
+    return razad::runDemoScript(script, std::cout, std::cerr);
   }
   std::fputs(kUsage, stderr);
   return 2;

@@ -285,4 +285,15 @@ void SimulatedCloud::clearRequests() {
   impl_->records.clear();
 }
 
+void SimulatedCloud::prepareClient(const std::string& requestTimeoutSeconds) {
+  platform::Settings::set("cloud.oauth.clientSecret", "test-client-secret");
+  platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
+  platform::Settings::set("cloud.requestTimeout", requestTimeoutSeconds);
+}
+
+void SimulatedCloud::configureClient() const {
+  platform::Settings::set("cloud.baseUrl", apiBaseUrl());
+  platform::Settings::set("cloud.certificatesDir", certificateFolder());
+}
+
 }  // namespace sim

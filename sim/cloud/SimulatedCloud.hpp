@@ -82,6 +82,12 @@ class SimulatedCloud {
   std::string apiBaseUrl() const;
   // The folder holding the server's certificate (PEM), for pinning.
   std::string certificateFolder() const;
+  // The client secret and tenant the tests use and the request time-out in
+  // seconds, set before a cloud is made (it takes the secret then).
+  static void prepareClient(const std::string& requestTimeoutSeconds = "5");
+  // Points the phone's cloud client at this cloud: base address and pinned
+  // certificate folder.
+  void configureClient() const;
   const ServerCertificate& certificate() const;
 
   // ---- Accounts and tokens ----

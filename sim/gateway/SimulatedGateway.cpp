@@ -14,6 +14,7 @@
 
 #include "mesh/client_restful/impl/RIVOzavBase64.hpp"
 #include "mesh/client_restful/impl/RIVOzavGatewayCrypto.hpp"
+#include "sim/gateway/GatewayModelDevices.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/NetService.hpp"
 
@@ -68,10 +69,11 @@ struct SimulatedGateway::Impl {
   std::map<std::string, StatusLink> links;
   int nextLink = 1;
   std::set<GatewayFault> faults;
+  std::vector<Responder> responders;
   std::optional<int> nextInnerStatus;
   std::vector<GatewayInnerRequest> requests;
   std::map<std::string, int> handshakes;
-  std::map<std::string, std::map<std::string, Json>> deviceStates;
+  GatewayModelDevices devices;
 
   // The session as the handshake left it.
   Bytes gatewaySeed, clientSeed;
@@ -183,6 +185,8 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     links.erase(link);
     return done;
   }
+  for (const auto& responder : responders)
+    if (auto reply = responder(request)) return *reply;
   for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
     if (it->method != request.method || !std::regex_match(path, it->pattern)) continue;
     if (it->accepts > 0) {
@@ -191,18 +195,8 @@ GatewayReply SimulatedGateway::Impl::route(const GatewayInnerRequest& request) {
     }
     return it->reply;
   }
-  static const std::regex device(R"(.*/devices/([^/]+)/models/(power|light)/messages/(set_\w+|get_state))");
-  std::smatch m;
-  if (std::regex_match(path, m, device)) {
-    auto& state = deviceStates[m[1]][m[2]];
-    if (m[3] != "get_state") {
-      Json body = readJson(request.body);
-      if (body.is_object())
-        for (auto it = body.begin(); it != body.end(); ++it) state[it.key()] = it.value();
-      return accepted(0, R"({"status":"Completed"})");
-    }
-    return {200, Json{{"status", "Completed"}, {"state", state}}.dump()};
-  }
+  if (auto model = devices.answer(path, request.body))
+    return model->accepted ? accepted(0, model->body) : GatewayReply{model->status, model->body};
   return {404, R"({"code":404,"message":"Not Found"})"};
 }
 
@@ -295,6 +289,11 @@ void SimulatedGateway::acceptThenComplete(const std::string& method, const std::
   impl_->routes.push_back({method, std::regex(pathPattern), {}, 1, pending, std::move(final)});
 }
 
+void SimulatedGateway::addResponder(Responder responder) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->responders.push_back(std::move(responder));
+}
+
 void SimulatedGateway::overrideNextInnerStatus(int status) {
   std::lock_guard lock(impl_->mutex);
   impl_->nextInnerStatus = status;
@@ -321,10 +320,7 @@ int SimulatedGateway::handshakeCount(const std::string& step) const {
 
 Json SimulatedGateway::deviceState(const std::string& deviceId, const std::string& model) const {
   std::lock_guard lock(impl_->mutex);
-  auto d = impl_->deviceStates.find(deviceId);
-  if (d == impl_->deviceStates.end()) return nullptr;
-  auto m = d->second.find(model);
-  return m == d->second.end() ? Json(nullptr) : m->second;
+  return impl_->devices.state(deviceId, model);
 }
 
 void SimulatedGateway::publish(const std::string& name) {

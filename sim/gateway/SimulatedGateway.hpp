@@ -9,12 +9,13 @@
 //  - answers the same routes unsealed, standing in for the mesh cloud's
 //    command-and-control and configuration servers.
 // Routes answer canned replies that tests set; power and light messages also
-// keep a state per device. Switches make it misbehave in the ways a client
+// keep a state per device (GatewayModelDevices). Switches make it misbehave in the ways a client
 // must survive (see GatewayFault).
 //
 // Thread: the server runs on its own thread; every public call is
 // thread-safe.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,13 @@ class SimulatedGateway {
   // link answers {"status":"Pending"} `pending` times, then `final`.
   void acceptThenComplete(const std::string& method, const std::string& pathPattern, int pending,
                           std::string final);
+  // A server behind the gateway (such as the configuration server): asked,
+  // in the order added, before the canned routes and the built-in device
+  // states; the first reply given answers, so a responder serves only its
+  // own paths. It runs under the gateway's lock and must not call back into
+  // the gateway.
+  using Responder = std::function<std::optional<GatewayReply>(const GatewayInnerRequest&)>;
+  void addResponder(Responder responder);
   // The next sealed reply carries this inner status instead (once).
   void overrideNextInnerStatus(int status);
   void setFault(GatewayFault fault, bool on);

@@ -45,6 +45,41 @@ CacheConnection::Row rowOf(SQLite::Statement& statement) {
   return row;
 }
 
+void bindPlain(SQLite::Statement& statement, const CacheConnection::PlainRow& bindings) {
+  for (size_t i = 0; i < bindings.size(); ++i) {
+    const int index = static_cast<int>(i + 1);
+    const platform::Value& value = bindings[i];
+    if (value.isInt()) {
+      statement.bind(index, static_cast<int64_t>(*value.asInt()));
+    } else if (value.isDouble()) {
+      statement.bind(index, *value.asDouble());
+    } else if (value.isString()) {
+      statement.bind(index, *value.asString());
+    } else {
+      statement.bind(index);
+    }
+  }
+}
+
+CacheConnection::PlainRow plainRowOf(SQLite::Statement& statement) {
+  CacheConnection::PlainRow row;
+  const int count = statement.getColumnCount();
+  row.reserve(static_cast<size_t>(count));
+  for (int c = 0; c < count; ++c) {
+    SQLite::Column column = statement.getColumn(c);
+    if (column.isInteger()) {
+      row.emplace_back(static_cast<int64_t>(column.getInt64()));
+    } else if (column.isFloat()) {
+      row.emplace_back(column.getDouble());
+    } else if (column.isText()) {
+      row.emplace_back(column.getString());
+    } else {
+      row.emplace_back();  // NULL, or bytes this table never holds
+    }
+  }
+  return row;
+}
+
 bool failWith(std::string* error, const char* what) {
   if (error) *error = what;
   return false;
@@ -54,8 +89,10 @@ bool failWith(std::string* error, const char* what) {
 
 std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error) {
   try {
+    // The connection's own lock serialises every use of the handle, so
+    // SQLite's per-call mutex would only be paid for again.
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                           SQLite::OPEN_FULLMUTEX);
+                                                           SQLite::OPEN_NOMUTEX);
     // Write-ahead logging: a commit appends to one log file instead of a
     // rollback journal written, synced and deleted. The log is synced at its
     // checkpoints rather than at every commit: a power cut may lose the last
@@ -81,20 +118,40 @@ bool CacheConnection::forcedFailure(const std::string& sql, std::string* error) 
   return true;
 }
 
-bool CacheConnection::run(const std::string& sql, const std::vector<Blob>& bindings, std::vector<Row>* rows,
-                          std::string* error) {
+bool CacheConnection::execute(const std::string& sql, const std::function<void(SQLite::Statement&)>& bind,
+                              const std::function<void(SQLite::Statement&)>& eachRow, std::string* error) {
   std::lock_guard lock(mutex_);
   if (forcedFailure(sql, error)) return false;
   try {
     SQLite::Statement statement(*db_, sql);
-    bindAll(statement, bindings);
+    bind(statement);
     while (statement.executeStep()) {
-      if (rows) rows->push_back(rowOf(statement));
+      if (eachRow) eachRow(statement);
     }
     return true;
   } catch (const std::exception& e) {
     return failWith(error, e.what());
   }
+}
+
+bool CacheConnection::run(const std::string& sql, const std::vector<Blob>& bindings, std::vector<Row>* rows,
+                          std::string* error) {
+  return execute(
+      sql, [&](SQLite::Statement& statement) { bindAll(statement, bindings); },
+      [&](SQLite::Statement& statement) {
+        if (rows) rows->push_back(rowOf(statement));
+      },
+      error);
+}
+
+bool CacheConnection::runPlain(const std::string& sql, const PlainRow& bindings, std::vector<PlainRow>* rows,
+                               std::string* error) {
+  return execute(
+      sql, [&](SQLite::Statement& statement) { bindPlain(statement, bindings); },
+      [&](SQLite::Statement& statement) {
+        if (rows) rows->push_back(plainRowOf(statement));
+      },
+      error);
 }
 
 bool CacheConnection::runEach(const std::string& sql, const std::vector<std::vector<Blob>>& bindings,

@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "platform/Bytes.hpp"
+#include "platform/Value.hpp"
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 class CacheConnection {
@@ -48,6 +50,12 @@ class CacheConnection {
   bool run(const std::string& sql, const std::vector<Blob>& bindings = {}, std::vector<Row>* rows = nullptr,
            std::string* error = nullptr);
 
+  // run() for the one table kept in plain typed values (the operation
+  // history): bindings and results are integers, reals, texts or null.
+  using PlainRow = std::vector<platform::Value>;
+  bool runPlain(const std::string& sql, const PlainRow& bindings, std::vector<PlainRow>* rows = nullptr,
+                std::string* error = nullptr);
+
   // Prepares `sql` once and runs it for each list of bindings in order,
   // stopping at the first failure. Callers wrap it in transaction().
   bool runEach(const std::string& sql, const std::vector<std::vector<Blob>>& bindings, std::string* error = nullptr);
@@ -65,6 +73,10 @@ class CacheConnection {
  private:
   CacheConnection(std::unique_ptr<SQLite::Database> db, std::string path);
   bool forcedFailure(const std::string& sql, std::string* error) const;
+  // Prepares `sql` under the lock, binds it and runs it, handing each result
+  // row to `eachRow`.
+  bool execute(const std::string& sql, const std::function<void(SQLite::Statement&)>& bind,
+               const std::function<void(SQLite::Statement&)>& eachRow, std::string* error);
 
   std::recursive_mutex mutex_;
   std::unique_ptr<SQLite::Database> db_;

@@ -22,6 +22,16 @@ CacheFilter& CacheFilter::value(const char* column, const std::string& text) {
   return *this;
 }
 
+CacheFilter& CacheFilter::isNull(const char* column) {
+  conditions_.push_back(CacheSchema::quoted(column) + " IS NULL");
+  return *this;
+}
+
+CacheFilter& CacheFilter::notNull(const char* column) {
+  conditions_.push_back(CacheSchema::quoted(column) + " IS NOT NULL");
+  return *this;
+}
+
 std::string CacheFilter::where() const {
   std::string clause;
   for (const auto& condition : conditions_) clause += (clause.empty() ? " WHERE " : " AND ") + condition;
@@ -58,4 +68,16 @@ std::optional<int64_t> CacheFilter::count(CacheConnection& connection, const Cac
 bool CacheFilter::refused(std::string* error) {
   if (error) *error = kRefused;
   return false;
+}
+
+bool CacheFilter::updateAll(CacheConnection& connection, const std::vector<Step>& steps, std::string* error) {
+  for (const auto& step : steps) {
+    if (!step.filter.usable() || step.assignments.empty()) return refused(error);
+  }
+  return connection.transaction([&] {
+    for (const auto& step : steps) {
+      if (!step.filter.update(connection, step.table, step.assignments, error)) return false;
+    }
+    return true;
+  });
 }

@@ -34,6 +34,10 @@ class CacheFilter {
   CacheFilter& key(const char* column, int64_t value);
   // `column` holds the enciphered `text` (a mark such as "true" or "1").
   CacheFilter& value(const char* column, const std::string& text);
+  // `column` IS NULL, or IS NOT NULL: a test the query asks for itself, never
+  // the stand-in for a missing key.
+  CacheFilter& isNull(const char* column);
+  CacheFilter& notNull(const char* column);
 
   // Whether the filter has tests and every key was given.
   bool usable() const { return usable_ && !conditions_.empty(); }
@@ -61,6 +65,16 @@ class CacheFilter {
   // False when refused (no statement runs) or on a database error.
   bool update(CacheConnection& connection, const CacheTable& table, const Assignments& assignments,
               std::string* error) const;
+
+  // One UPDATE of a multi-table change.
+  struct Step {
+    const CacheFilter& filter;
+    const CacheTable& table;
+    Assignments assignments;
+  };
+  // Runs the updates in order as one unit: all kept, or none when one is
+  // refused (then no statement runs at all) or fails.
+  static bool updateAll(CacheConnection& connection, const std::vector<Step>& steps, std::string* error);
 
   static constexpr const char* kRefused = "no key given, nothing run";
 

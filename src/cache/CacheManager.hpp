@@ -35,6 +35,9 @@ struct Device;
 struct SmartDevice;
 class SmartBatten;
 class SmartFan;
+class GatewayDevice;
+class WifiFan;
+struct DeviceOpHistory;
 
 class CacheManager {
  public:
@@ -48,6 +51,9 @@ class CacheManager {
   using Places = std::vector<std::shared_ptr<Place>>;
   using Rooms = std::vector<std::shared_ptr<Room>>;
   using SmartDevices = std::vector<std::shared_ptr<SmartDevice>>;
+  using Gateways = std::vector<std::shared_ptr<GatewayDevice>>;
+  using WifiFans = std::vector<std::shared_ptr<WifiFan>>;
+  using History = std::vector<std::shared_ptr<DeviceOpHistory>>;
 
   static CacheManager& shared();
 
@@ -143,6 +149,100 @@ class CacheManager {
                                   std::optional<std::string> floorUid, std::function<void(bool)> completion);
   void countActiveBattensAndFans(std::function<void(int64_t)> completion);
 
+  // --- Writers of one list (CacheManagerWriters). The completion learns
+  // whether the list was written; an absent list writes nothing and gives
+  // false.
+  void saveRooms(std::shared_ptr<Room> room, std::function<void(bool)> completion);
+  void saveSwitchboards(std::optional<SmartDevices> boards, std::function<void(bool)> completion);
+  void saveBattens(std::optional<std::vector<std::shared_ptr<SmartBatten>>> battens,
+                   std::function<void(bool)> completion);
+  void saveFans(std::optional<std::vector<std::shared_ptr<SmartFan>>> fans, std::function<void(bool)> completion);
+  void saveWifiFans(std::optional<WifiFans> fans, std::function<void(bool)> completion);
+  // The place's gateway flag, on the cache queue.
+  void updatePlaceGateway(int64_t gwEnabled, const std::string& placeUuid, std::function<void(bool)> completion);
+  void fetchFloors(const std::string& placeUid, std::function<void(std::optional<Places>)> completion) {
+    fetchPlaceTree(placeUid, std::move(completion));
+  }
+  // Runs `task` on the cache queue when there is a connection.
+  void runInCacheQueue(std::function<void()> task);
+  void insertHistory(std::function<void()> job) { runInCacheQueue(std::move(job)); }
+
+  // --- Loads and smart devices by identity (CacheManagerWriters).
+  // The load of that uuid; a new Device when none.
+  void fetchDevice(const std::optional<std::string>& uuid, std::function<void(std::shared_ptr<::Device>)> completion);
+  // Forms for work already running on the cache queue with the connection
+  // and cipher in hand: the store operation runs at once, then the
+  // completion.
+  static void fetchDevice(CacheConnection& connection, const std::optional<std::string>& uuid,
+                          const Cryptogrpahy& crypto, const std::function<void(std::shared_ptr<::Device>)>& completion);
+  static void fetchSwitchboard(CacheConnection& connection, int64_t deviceId,
+                               const std::optional<std::string>& hardwareUid, const Cryptogrpahy& crypto,
+                               const std::function<void(std::optional<std::string>)>& completion);
+  static void updateDeviceStatus(CacheConnection& connection, int64_t ordinal, int64_t deviceId, bool on,
+                                 const Cryptogrpahy& crypto, const std::function<void(bool)>& completion);
+  // The number of the room's loads that are on (countRoomDevicesOn); waits.
+  void fetchRoomDeviceStatuses(const std::string& roomUid, std::function<void(int64_t)> completion);
+  void fetchSmartDevice(const std::optional<std::string>& hardwareUid, std::optional<int64_t> deviceId,
+                        std::function<void(std::shared_ptr<SmartDevice>)> completion);
+  void updateSwitchboardDiagnostics(std::shared_ptr<SmartDevice> device, std::function<void(bool)> completion);
+
+  // --- Gateways (CacheManagerGateways). Updates report whether they ran.
+  void countActiveGateways(std::function<void(int64_t)> completion);
+  void fetchGateways(std::function<void(Gateways)> completion);
+  void fetchGateways(const std::string& /*unused*/, std::function<void(Gateways)> completion) {
+    fetchGateways(std::move(completion));
+  }
+  // The live gateway of that id; a new GatewayDevice when none.
+  void fetchGateway(std::optional<int64_t> deviceId, std::function<void(std::shared_ptr<GatewayDevice>)> completion);
+  void deactivateGateway(int64_t deviceId, std::function<void(bool)> completion);
+  void updateGatewayActive(int64_t deviceId, std::function<void(bool)> completion) {
+    deactivateGateway(deviceId, std::move(completion));
+  }
+  void updateGatewayWifi(const std::string& ssid, std::optional<int64_t> deviceId,
+                         std::optional<std::string> macAddress, std::optional<std::string> latitude,
+                         std::optional<std::string> longitude, std::function<void(bool)> completion);
+  void updateGatewayTest(std::optional<int64_t> testResult, std::optional<int64_t> deviceId,
+                         std::function<void(bool)> completion);
+  void updateGatewayHub(const std::string& deviceMetaUid, const std::string& hubDeviceUid, const std::string& hubName,
+                        const std::string& secondaryKey, std::function<void(bool)> completion);
+  void updateGatewayName(std::shared_ptr<GatewayDevice> gateway, std::function<void(bool)> completion);
+
+  // --- Wi-Fi fans (CacheManagerWifiFans).
+  void fetchWifiFans(std::function<void(WifiFans)> completion);
+  // The live fan of that key; a new WifiFan when none, nothing when the
+  // query failed.
+  void fetchWifiFanByMeta(const std::string& deviceMetaUid, std::function<void(std::shared_ptr<WifiFan>)> completion);
+  void fetchWifiFanWithMac(const std::string& macAddress, std::function<void(std::shared_ptr<WifiFan>)> completion);
+  void fetchWifiFanByMetaUid(const std::string& deviceMetaUid,
+                             std::function<void(std::shared_ptr<WifiFan>)> completion) {
+    fetchWifiFanByMeta(deviceMetaUid, std::move(completion));
+  }
+  void fetchWifiFanByMacAddress(const std::string& macAddress,
+                                std::function<void(std::shared_ptr<WifiFan>)> completion) {
+    fetchWifiFanWithMac(macAddress, std::move(completion));
+  }
+  void fetchWifiFanByName(const std::optional<std::string>& name,
+                          std::function<void(std::shared_ptr<WifiFan>)> completion);
+  void fetchPendingWifiFans(std::function<void(WifiFans)> completion);
+  void clearWifiFanUpdateTimes(std::function<void(bool)> completion);
+  void updateWifiFanProvisioned(std::shared_ptr<WifiFan> fan, std::shared_ptr<SmartDevice> device,
+                                std::function<void(bool)> completion);
+  void updateWifiFanName(std::shared_ptr<WifiFan> fan, std::function<void(bool)> completion);
+  void updateWifiFanNameAndRoom(std::shared_ptr<WifiFan> fan, std::function<void(bool)> completion) {
+    updateWifiFanName(std::move(fan), std::move(completion));
+  }
+  void updateWifiFanSpeed(const std::string& macAddress, int64_t value, std::function<void(bool)> completion);
+  void updateWifiFanUserSetSpeed(const std::string& macAddress, int64_t value, std::function<void(bool)> completion);
+  void deleteWifiFan(const std::string& macAddress, std::function<void(bool)> completion);
+  void deleteWifiFan(const std::string& /*deviceMetaUid, unused*/, const std::string& macAddress,
+                     std::function<void(bool)> completion) {
+    deleteWifiFan(macAddress, std::move(completion));
+  }
+
+  // --- The operation history (no cipher needed).
+  void fetchUnsyncedHistory(std::function<void(History)> completion);
+  void markHistorySynced(std::optional<int64_t> id, std::function<void(bool)> completion);
+
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).
   void deletePlace(std::function<void(bool)> completion);
@@ -152,6 +252,14 @@ class CacheManager {
   ~CacheManager();
 
  private:
+  // Runs `work(connection)` on the cache queue when there is a connection,
+  // else `closed()` at once.
+  template <typename Work, typename Closed>
+  void whenConnected(Work work, Closed closed) {
+    if (!connection_) return closed();
+    queue_->async([connection = connection_, work = std::move(work)]() mutable { work(*connection); });
+  }
+
   // Runs `work(connection, crypto)` on the cache queue (waiting for it when
   // `wait`) when the cache is open, else `closed()` at once.
   template <typename Work, typename Closed>

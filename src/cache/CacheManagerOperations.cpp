@@ -7,17 +7,8 @@
 #include "app/model/SmartFan.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/CacheReply.hpp"
 #include "cache/NWCacheStore.hpp"
-
-namespace {
-
-// Calls an optional completion with `value`.
-template <typename Completion, typename Value>
-void reply(const Completion& completion, Value&& value) {
-  if (completion) completion(std::forward<Value>(value));
-}
-
-}  // namespace
 
 void CacheManager::fetchDeviceById(int64_t ordinal, int64_t deviceId,
                                    std::function<void(std::shared_ptr<::Device>)> completion) {
@@ -208,11 +199,11 @@ void CacheManager::countActiveBattensAndFans(std::function<void(int64_t)> comple
 }
 
 void CacheManager::deletePlace(std::function<void(bool)> completion) {
-  if (!connection_) return reply(completion, false);
-  queue_->async([connection = connection_, completion] { reply(completion, NWCacheStore::deletePlace(*connection)); });
+  whenConnected([=](CacheConnection& c) { reply(completion, NWCacheStore::deletePlace(c)); },
+                [&] { reply(completion, false); });
 }
 
 void CacheManager::deleteAll(std::function<void(bool)> completion) {
-  if (!connection_) return reply(completion, false);
-  queue_->async([connection = connection_, completion] { reply(completion, NWCacheStore::deleteAll(*connection)); });
+  whenConnected([=](CacheConnection& c) { reply(completion, NWCacheStore::deleteAll(c)); },
+                [&] { reply(completion, false); });
 }

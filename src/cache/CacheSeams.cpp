@@ -2,6 +2,7 @@
 
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
+#include "cache/SmartLoads.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
 
 namespace {
@@ -34,4 +35,5 @@ class CacheManagerPlaceGateway final : public CachedPlaceGateway {
 void registerCacheSeams() {
   static CacheManagerPlaceGateway gateway;
   CachedPlaceGatewaySeam::set(&gateway);
+  SmartLoads::installRoomsHandler();
 }

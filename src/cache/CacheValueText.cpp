@@ -18,6 +18,10 @@ locale_t cLocale() {
 
 std::string CacheValueText::fromInteger(int64_t value) { return std::to_string(value); }
 
+std::optional<std::string> CacheValueText::fromOptionalInteger(std::optional<int64_t> value) {
+  return value ? std::optional(fromInteger(*value)) : std::nullopt;
+}
+
 std::string CacheValueText::fromReal(double value) {
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);

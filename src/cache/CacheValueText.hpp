@@ -15,6 +15,8 @@
 namespace CacheValueText {
 
 std::string fromInteger(int64_t value);
+// Nothing for no value (stored as NULL).
+std::optional<std::string> fromOptionalInteger(std::optional<int64_t> value);
 std::string fromReal(double value);
 std::string fromFlag(bool value);
 

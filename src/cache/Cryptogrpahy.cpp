@@ -1,10 +1,67 @@
 #include "cache/Cryptogrpahy.hpp"
 
+#include <openssl/evp.h>
+
 #include "cache/CacheValueText.hpp"
-#include "platform/Crypto.hpp"
 
 namespace {
+
 constexpr size_t kAesBlockBytes = 16;
+
+// An AES-CBC context of this thread for one direction. Every value starts
+// afresh from the IV, exactly as a new context would; the context is only
+// re-armed with the IV, so the cipher lookup and the key schedule that a new
+// context costs are paid once per key rather than once per value (a place
+// tree read deciphers thousands of values).
+class CbcContext {
+ public:
+  explicit CbcContext(bool encrypt) : encrypt_(encrypt ? 1 : 0), ctx_(EVP_CIPHER_CTX_new()) {}
+  ~CbcContext() { EVP_CIPHER_CTX_free(ctx_); }
+  CbcContext(const CbcContext&) = delete;
+  CbcContext& operator=(const CbcContext&) = delete;
+
+  std::optional<platform::Bytes> run(const platform::Bytes& key, const platform::Bytes& iv,
+                                     const uint8_t* input, size_t size) {
+    if (!ctx_ || !arm(key, iv)) return std::nullopt;
+    platform::Bytes out(size + kAesBlockBytes);
+    int length = 0, tail = 0;
+    if (EVP_CipherUpdate(ctx_, out.data(), &length, input, static_cast<int>(size)) != 1 ||
+        EVP_CipherFinal_ex(ctx_, out.data() + length, &tail) != 1) {
+      key_.clear();  // re-made from scratch next time
+      return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(length + tail));
+    return out;
+  }
+
+ private:
+  bool arm(const platform::Bytes& key, const platform::Bytes& iv) {
+    if (key == key_) return EVP_CipherInit_ex(ctx_, nullptr, nullptr, nullptr, iv.data(), encrypt_) == 1;
+    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_cbc()
+                               : key.size() == 24 ? EVP_aes_192_cbc()
+                                                  : EVP_aes_256_cbc();
+    key_.clear();
+    if (EVP_CIPHER_CTX_reset(ctx_) != 1 || EVP_CipherInit_ex(ctx_, cipher, nullptr, key.data(), iv.data(), encrypt_) != 1)
+      return false;
+    key_ = key;
+    return true;
+  }
+
+  int encrypt_;
+  EVP_CIPHER_CTX* ctx_;
+  platform::Bytes key_;  // the key the context is armed with; empty: none
+};
+
+CbcContext& encryptor() {
+  thread_local CbcContext context(true);
+  return context;
+}
+
+CbcContext& decryptor() {
+  thread_local CbcContext context(false);
+  return context;
+}
+
 }  // namespace
 
 Cryptogrpahy::Cryptogrpahy(platform::Bytes key, platform::Bytes iv) : key_(std::move(key)), iv_(std::move(iv)) {
@@ -17,12 +74,13 @@ bool Cryptogrpahy::isUsable() const {
 
 std::optional<platform::Bytes> Cryptogrpahy::encrypt(std::string_view text) const {
   if (text.empty() || !isUsable()) return std::nullopt;
-  return platform::crypto::aesCbcEncrypt(key_, iv_, platform::bytesOf(text));
+  return encryptor().run(key_, iv_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 std::optional<std::string> Cryptogrpahy::decrypt(const std::optional<platform::Bytes>& stored) const {
   if (!stored || !isUsable()) return std::nullopt;
-  auto plain = platform::crypto::aesCbcDecrypt(key_, iv_, *stored);
+  if (stored->empty() || stored->size() % kAesBlockBytes != 0) return std::nullopt;
+  auto plain = decryptor().run(key_, iv_, stored->data(), stored->size());
   if (!plain) return std::nullopt;
   return platform::stringOf(*plain);
 }

@@ -8,8 +8,9 @@
 //   key: the user's 32 random key bytes (AES-256), kept in the keychain;
 //   iv:  the first 16 of the IV bytes handed in (the ASCII of the keychain's
 //        IV text).
-// The object never changes after it is made and keeps no cipher context, so
-// any thread may use one object at the same time as others.
+// The object never changes after it is made; the cipher contexts it uses
+// belong to the calling thread, so any thread may use one object at the same
+// time as others.
 #include <cstdint>
 #include <optional>
 #include <string>

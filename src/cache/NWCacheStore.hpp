@@ -32,6 +32,7 @@ class SmartBatten;
 class SmartFan;
 class GatewayDevice;
 class WifiFan;
+struct DeviceOpHistory;
 class Cryptogrpahy;
 struct CacheTable;
 
@@ -91,6 +92,8 @@ class NWCacheStore {
   // Whether a room belongs in the place tree's room step: it has switch
   // boards, or its type reads "smartloads" once blanks go and case is folded.
   static bool roomQualifies(const Room& room);
+  // Whether a room type reads "smartloads" once blanks go and case is folded.
+  static bool isSmartLoadsType(const std::string& roomType);
 
   // --- Row readers: one new object per row of CacheRecordMap::selectSql().
   static std::shared_ptr<Place> placeFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
@@ -220,6 +223,102 @@ class NWCacheStore {
                                   const Cryptogrpahy& crypto);
   static bool updateDeviceFavourite(CacheConnection& connection, const std::string& uuid, bool isFavourite,
                                     const Cryptogrpahy& crypto);
+
+  // --- Gateway rows (NWCacheStoreGateways). A gateway has a `Gateway` row
+  // and a `switchboards` row under the same mesh device id; "live" rows have
+  // `active` "1". Operations that change both tables change both or neither.
+  // Without their key they run nothing, log that, and report false.
+  static int64_t countActiveGateways(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // Both rows of the id (live or not) set inactive.
+  static bool deactivateGateway(CacheConnection& connection, int64_t deviceId, const Cryptogrpahy& crypto);
+  static List<GatewayDevice> fetchActiveGateways(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // The last live gateway of that id; a new GatewayDevice when none (or no id).
+  static std::shared_ptr<GatewayDevice> fetchGateway(CacheConnection& connection, std::optional<int64_t> deviceId,
+                                                     const Cryptogrpahy& crypto);
+  // After the gateway joined the home network: its network name, status 1
+  // and MAC address; its switch board row takes the MAC address as hardware
+  // uid, the location, and "0" for not yet uploaded. Logs "Updated".
+  static bool updateGatewayWifi(CacheConnection& connection, const std::string& ssid, std::optional<int64_t> deviceId,
+                                const std::optional<std::string>& macAddress,
+                                const std::optional<std::string>& latitude,
+                                const std::optional<std::string>& longitude, const Cryptogrpahy& crypto);
+  // The self-test's result, and status 2. Logs "Updated".
+  static bool updateGatewayTest(CacheConnection& connection, std::optional<int64_t> testResult,
+                                std::optional<int64_t> deviceId, const Cryptogrpahy& crypto);
+  // The hub identity the cloud gave the gateway. Logs "Updated HUb uid".
+  static bool updateGatewayHub(CacheConnection& connection, const std::string& deviceMetaUid,
+                               const std::string& hubDeviceUid, const std::string& hubName,
+                               const std::string& secondaryKey, const Cryptogrpahy& crypto);
+  // The gateway's name, floor and room in both rows; the switch board row is
+  // marked not yet uploaded.
+  static bool updateGatewayName(CacheConnection& connection, const std::shared_ptr<GatewayDevice>& gateway,
+                                const Cryptogrpahy& crypto);
+
+  // --- Wi-Fi fan rows (NWCacheStoreWifiFans). A Wi-Fi fan has a `WifiFan`
+  // row and a `switchboards` row whose hardware uid is the fan's MAC address.
+  // Same rules as the gateway rows.
+  enum class WifiFanKey { deviceMetaUid, macAddress };
+  // The last live fan whose key column holds `value`: a new WifiFan when
+  // none does (or no value is given), nothing when the query fails.
+  static std::shared_ptr<WifiFan> fetchActiveWifiFan(CacheConnection& connection, WifiFanKey key,
+                                                     const std::string& value, const Cryptogrpahy& crypto);
+  static std::shared_ptr<WifiFan> fetchWifiFanByDeviceMetaUid(CacheConnection& connection, const std::string& value,
+                                                              const Cryptogrpahy& crypto);
+  static std::shared_ptr<WifiFan> fetchWifiFanByMacAddress(CacheConnection& connection, const std::string& value,
+                                                           const Cryptogrpahy& crypto);
+  // Live fans that have a MAC address.
+  static List<WifiFan> fetchWifiFansWithMac(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // Live fans without a MAC address but with their whole hub identity.
+  static List<WifiFan> fetchPendingWifiFans(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // The first live fan with a MAC address and that name, or nothing.
+  static std::shared_ptr<WifiFan> fetchWifiFanByName(CacheConnection& connection,
+                                                     const std::optional<std::string>& name,
+                                                     const Cryptogrpahy& crypto);
+  // Forgets every live fan's last live-status time.
+  static bool clearWifiFanUpdateTimes(CacheConnection& connection, const Cryptogrpahy& crypto);
+  // After a fan joined the home network: its network details (row of its
+  // device meta uid), then its switch board (row of its smart device uid)
+  // with the phone's details, marked not yet uploaded.
+  static bool updateProvisionedWifiFan(CacheConnection& connection, const WifiFan& fan, const SmartDevice& device,
+                                       const Cryptogrpahy& crypto);
+  // The phone's details in the switch board row of the device's uid, marked
+  // not yet uploaded.
+  static bool updateSwitchboardDiagnostics(CacheConnection& connection, const SmartDevice& device,
+                                           const Cryptogrpahy& crypto);
+  // Sets `column` (userSetSpeed or speed) of the live fan of that MAC address.
+  static bool updateWifiFanSpeedColumn(CacheConnection& connection, const std::string& macAddress, int64_t value,
+                                       const char* column, const Cryptogrpahy& crypto);
+  static bool updateWifiFanUserSetSpeed(CacheConnection& connection, const std::string& macAddress, int64_t value,
+                                        const Cryptogrpahy& crypto);
+  static bool updateWifiFanSpeed(CacheConnection& connection, const std::string& macAddress, int64_t value,
+                                 const Cryptogrpahy& crypto);
+  // Both live rows of the MAC address set inactive and not yet uploaded.
+  static bool deactivateWifiFan(CacheConnection& connection, const std::string& macAddress,
+                                const Cryptogrpahy& crypto);
+  // The fan's name, floor and room in both live rows of its MAC address; the
+  // switch board row is marked not yet uploaded.
+  static bool updateWifiFanNameAndRoom(CacheConnection& connection, const std::shared_ptr<WifiFan>& fan,
+                                       const Cryptogrpahy& crypto);
+
+  // --- Smart devices and loads by identity (NWCacheStoreDeviceLookups).
+  // The first switch board of that hardware uid, else of that mesh device
+  // id (live or not), with every Wi-Fi fan and gateway row of its uid;
+  // nothing when none matches, no key is given, or a query fails.
+  static std::shared_ptr<SmartDevice> fetchSmartDevice(CacheConnection& connection,
+                                                       const std::optional<std::string>& hardwareUid,
+                                                       std::optional<int64_t> deviceId, const Cryptogrpahy& crypto);
+  // The load of that uuid; a new Device when none (or no uuid).
+  static std::shared_ptr<::Device> fetchDeviceByUuid(CacheConnection& connection,
+                                                     const std::optional<std::string>& uuid,
+                                                     const Cryptogrpahy& crypto);
+
+  // --- The device operation history (NWCacheStoreHistory): plain values,
+  // no cipher.
+  static std::shared_ptr<DeviceOpHistory> readHistoryRow(const CacheConnection::PlainRow& row);
+  // Records not yet uploaded (`isSynced` 0); empty on a database error.
+  static List<DeviceOpHistory> fetchUnsyncedHistory(CacheConnection& connection);
+  // Marks the record of that id uploaded; logs "Updated" or "Update Error".
+  static bool markHistorySynced(CacheConnection& connection, std::optional<int64_t> id);
 
   // --- Emptying the cache (NWCacheStoreDeletion). Each empties its tables
   // in one transaction: all of them, or, on a failure, none.

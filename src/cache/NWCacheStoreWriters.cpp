@@ -96,9 +96,12 @@ void NWCacheStore::saveWifiFans(CacheConnection& connection, const List<WifiFan>
 
 bool NWCacheStore::roomQualifies(const Room& room) {
   if (room.switchboards && !room.switchboards->empty()) return true;
-  if (!room.roomType) return false;
+  return room.roomType && isSmartLoadsType(*room.roomType);
+}
+
+bool NWCacheStore::isSmartLoadsType(const std::string& roomType) {
   std::string folded;
-  for (char c : *room.roomType) {
+  for (char c : roomType) {
     if (c != ' ') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   return folded == "smartloads";

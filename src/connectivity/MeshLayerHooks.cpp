@@ -4,6 +4,7 @@
 #include "connectivity/ServiceUtility.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
+#include "mesh/app/DIZPassPhraseSource.hpp"
 
 namespace {
 
@@ -18,12 +19,25 @@ class BridgeReports final : public DIZBluetoothLEConnectivity {
   bool isBridgeConnected() const override { return BLEManager::shared().isBridgeConnected; }
 };
 
+// The pass phrase of a new default place, built from the signed-in user's
+// values; nothing while no user has signed in.
+class PassPhraseSource final : public DIZPassPhraseSource {
+ public:
+  std::optional<std::string> generatePhaprase() override {
+    std::string phrase = BLEManager::shared().generatePhaprase();
+    if (phrase.empty()) return std::nullopt;
+    return phrase;
+  }
+};
+
 }  // namespace
 
 namespace MeshLayerHooks {
 
 void install() {
   static BridgeReports reports;
+  static PassPhraseSource passPhrase;
+  DIZPassPhraseSeam::set(&passPhrase);
   DIZBluetoothLE::sharedInstance().setConnectivity(&reports);
   DIZDevicesManager::sharedInstance().setBlockDataReceiver([](uint16_t sourceDeviceId, const platform::Bytes& data) {
     ServiceUtility().processRecievedDataFromMeshWithDeviceId(sourceDeviceId, data);

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/LauncherFixtureApp.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
-#include "apps/razad/DemoApp.hpp"
 #include "apps/razad/ScriptRun.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -20,13 +20,13 @@ class LauncherTest : public razad_test::AppTest {
     std::istringstream in(script);
     out.str("");
     err.str("");
-    return razad::runScript(in, out, err, std::make_shared<razad::DemoAppDelegate>());
+    return razad::runScript(in, out, err, std::make_shared<razad_test::LauncherFixtureDelegate>());
   }
   std::ostringstream out, err;
 };
 
-TEST_F(LauncherTest, TheDemoScriptPasses) {
-  std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/demo_script.txt");
+TEST_F(LauncherTest, TheFixtureScriptPasses) {
+  std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/fixture_script.txt");
   std::stringstream script;
   script << file.rdbuf();
   ASSERT_FALSE(script.str().empty());
@@ -44,7 +44,7 @@ TEST_F(LauncherTest, AFailingExpectStopsTheRunWithAnError) {
 TEST_F(LauncherTest, CommandsThatCannotBeCarriedOutFailTheRun) {
   for (const char* bad : {"fly away", "tap Nothing here", "toggle b1", "slide l1 lots", "type s1 hello",
                           "back", "tab 9", "swipe b1 left", "wait soon"}) {
-    platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+    platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
     razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
     const auto result = interpreter.execute(bad);
     EXPECT_FALSE(result.ok) << bad;
@@ -56,7 +56,7 @@ TEST_F(LauncherTest, CommandsThatCannotBeCarriedOutFailTheRun) {
 // A newcomer's way in: help names every command the interpreter takes, each
 // with its line, and a command it does not know points there.
 TEST_F(LauncherTest, HelpListsEveryCommandAndAnUnknownOnePointsToIt) {
-  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
   const auto help = interpreter.execute("help");
   EXPECT_TRUE(help.ok);
@@ -75,7 +75,7 @@ TEST_F(LauncherTest, HelpListsEveryCommandAndAnUnknownOnePointsToIt) {
 }
 
 TEST_F(LauncherTest, WaitMovesTheTestClock) {
-  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
   bool fired = false;
   platform::RunLoop::main().postAfter(30, [&] { fired = true; });
@@ -101,7 +101,7 @@ TEST_F(LauncherTest, OpenShowsAStoryboardSceneByIdentifier) {
     scene->setTitle("Opened by name");
     return scene;
   });
-  platform::ui::Application::shared().launch(std::make_shared<razad::DemoAppDelegate>());
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
   EXPECT_TRUE(interpreter.execute("open LauncherOpenedScene").ok);
   EXPECT_NE(interpreter.screen().find("Opened by name"), std::string::npos) << interpreter.screen();

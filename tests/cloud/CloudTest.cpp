@@ -38,13 +38,10 @@ bool CloudTest::waitForRequests(const std::string& pathContains, size_t count) {
 
 void CloudTest::SetUp() {
   AppTest::SetUp();
-  platform::Settings::set("cloud.oauth.clientSecret", "test-client-secret");
-  platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
-  platform::Settings::set("cloud.requestTimeout", "5");
+  sim::SimulatedCloud::prepareClient();
   cloud_ = std::make_unique<sim::SimulatedCloud>();
   cloud_->start();
-  platform::Settings::set("cloud.baseUrl", cloud_->apiBaseUrl());
-  platform::Settings::set("cloud.certificatesDir", cloud_->certificateFolder());
+  cloud_->configureClient();
 }
 
 void CloudTest::TearDown() {

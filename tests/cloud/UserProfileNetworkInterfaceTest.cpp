@@ -173,6 +173,7 @@ TEST_F(UserProfileTest, PasswordAndOneTimeCodeOperations) {
     user.password = "old";
     user.status = 0;
     user.otp = "123456";
+    data.otpForNewCodes = "123456";  // what the resend and forgot-password codes become
     data.users[user.uuid] = user;
     return user.uuid;
   });

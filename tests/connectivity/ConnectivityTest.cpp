@@ -5,9 +5,7 @@
 
 #include "cloud/NetworkUtility.hpp"
 #include "connectivity/ConnectivityManager.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
-#include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/KeyWindowBanner.hpp"
@@ -22,18 +20,7 @@ std::vector<int> StatusScreen::codes() const {
 
 void ConnectivityTest::SetUp() {
   AppTest::SetUp();
-  platform::Settings::set("cloud.oauth.clientSecret", "test-client-secret");
-  platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
-  platform::Settings::set("cloud.requestTimeout", "5");
-  cloud_ = std::make_unique<sim::SimulatedCloud>();
-  cloud_->start();
-  platform::Settings::set("cloud.baseUrl", cloud_->apiBaseUrl());
-  platform::Settings::set("cloud.certificatesDir", cloud_->certificateFolder());
-  // The Internet probe asks the simulated cloud (which has no such page).
-  platform::Settings::set("net.probeUrl", cloud_->origin() + "/probe");
-  cloud_->addUser("9876543210", "3c9909afec25354d551dae21590bb26e38d53f2173b8d3dc3eee4c047e7ab1c1", "Asha");
-  platform::Keychain::shared().set("UserName", "9876543210");
-  platform::Keychain::shared().set("Password", "3c9909afec25354d551dae21590bb26e38d53f2173b8d3dc3eee4c047e7ab1c1");
+  cloud_.start();
   token_ = platform::NotificationCenter::defaultCenter().addObserver(
       "", [n = notifications_](const platform::Notification& note) {
         n->names.push_back(note.name);
@@ -46,10 +33,9 @@ void ConnectivityTest::TearDown() {
   platform::NotificationCenter::defaultCenter().removeObserver(token_);
   cloud_->releaseHeldRequests();
   drain();
-  cloud_->stop();
+  cloud_.stop();
   AppTest::TearDown();
   platform::Reachability::shared().useSystemState();
-  cloud_.reset();
 }
 
 void ConnectivityTest::setNetwork(bool reachable, bool cellular) {

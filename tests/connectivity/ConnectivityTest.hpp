@@ -14,7 +14,7 @@
 #include "connectivity/StatusMessageDelegate.hpp"
 #include "platform/Json.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "sim/cloud/SimulatedCloud.hpp"
+#include "TestCloud.hpp"
 #include "support/AppTest.hpp"
 
 namespace connectivity_test {
@@ -73,7 +73,7 @@ class ConnectivityTest : public razad_test::AppTest {
     std::vector<std::string> names;
     std::vector<platform::Notification> all;
   };
-  std::unique_ptr<sim::SimulatedCloud> cloud_;
+  TestCloud cloud_;
   std::shared_ptr<Notifications> notifications_ = std::make_shared<Notifications>();
   platform::NotificationCenter::Token token_ = 0;
 };

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/MeshLayerHooks.hpp"
 #include "connectivity/PassphraseUtil.hpp"
+#include "mesh/app/DIZPassPhraseSource.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
@@ -104,3 +106,12 @@ TEST_F(PassphraseTest, TextOperationsCountUserPerceivedCharacters) {
 }
 
 }  // namespace
+
+TEST_F(PassphraseTest, NewDefaultPlaceTakesThePassPhraseOnlyOnceAUserHasSignedIn) {
+  MeshLayerHooks::install();
+  platform::Settings::set(PassphraseUtil::kBaseTextSetting, "Man");
+  ASSERT_NE(DIZPassPhraseSeam::get(), nullptr);
+  EXPECT_EQ(DIZPassPhraseSeam::get()->generatePhaprase(), std::nullopt);
+  PassphraseParameters::store(2, "S", "H");
+  EXPECT_EQ(DIZPassPhraseSeam::get()->generatePhaprase(), "8df74816dfb19fe7dee66a73dbd95c90c4d16404");
+}

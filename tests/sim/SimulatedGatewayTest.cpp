@@ -72,7 +72,7 @@ TEST_F(SimGateway, KeepsPowerStatePerDevice) {
   EXPECT_EQ(exchange("POST", base + "7/models/power/messages/set_state", R"({"state":"On"})").first, 202);
   EXPECT_EQ(gateway_.deviceState("7", "power"), Json::parse(R"({"state":"On"})"));
   EXPECT_EQ(gateway_.deviceState("8", "power"), Json(nullptr));
-  EXPECT_EQ(Json::parse(exchange("GET", base + "7/models/power/messages/get_state").second)["state"]["state"], "On");
+  EXPECT_EQ(Json::parse(exchange("GET", base + "7/models/power/messages/get_state").second)["state"][0]["state"], "On");
 }
 
 TEST_F(SimGateway, AnnouncesItselfOnTheServiceDirectory) {

@@ -105,6 +105,7 @@ class DIZBluetoothLE final : public platform::CentralManagerDelegate, public pla
   const PeripheralSet& connectingBridges() const { return connecting_bridges_; }
   // Not owned; each clears itself before it goes away.
   void setBleDelegate(DIZBluetoothLEDelegate* delegate) { bleDelegate_ = delegate; }
+  DIZBluetoothLEDelegate* bleDelegate() const { return bleDelegate_; }
   void setConnectivity(DIZBluetoothLEConnectivity* connectivity) { connectivity_ = connectivity; }
 
   // platform::CentralManagerDelegate

@@ -3,6 +3,7 @@
 #include "mesh/app/DIZAppStateManager.hpp"
 #include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 #include "mesh/app/DIZUtilities.hpp"
+#include "mesh/app/ZUZozevManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
@@ -25,6 +26,8 @@ DIZDatabaseManager& DIZDatabaseManager::sharedInstance() {
 DIZDatabaseManager::DIZDatabaseManager() {
   didSaveObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
       DIZManagedObjectContext::kDidSaveNotification, [this](const platform::Notification& n) { mergeChanges(n); });
+  // The first use of the store wires every mesh callback to the event bridge.
+  ZUZozevManager::sharedInstance().setUpDelegates();
 }
 
 DIZDatabaseManager::~DIZDatabaseManager() {

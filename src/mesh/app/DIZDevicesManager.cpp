@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/core/DIZDeviceManager.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/core/MeshThread.hpp"
 #include "mesh/models/ConfigModelApi.hpp"
@@ -225,6 +226,11 @@ void DIZDevicesManager::getNumberOfModelGroupIds(uint16_t deviceId, unsigned mod
 
 void DIZDevicesManager::setNetworkPassPhrase(const std::string& passPhrase) {
   MeshServiceApi::sharedInstance().setNetworkPassPhrase(passPhrase);
+}
+
+void DIZDevicesManager::setNextDeviceID(int64_t deviceId) {
+  if (deviceId < 1 || deviceId > 0xFFFF) return;
+  DIZDeviceManager::sharedInstance().setDeviceIDNumber(static_cast<uint16_t>(deviceId));
 }
 
 bool DIZDevicesManager::setNetworkKey(const platform::Bytes& key) {

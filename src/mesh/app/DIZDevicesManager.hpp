@@ -111,6 +111,8 @@ class DIZDevicesManager : public DataModelApiDelegate {
   void getModelsAndGroupsCall(uint16_t deviceId, unsigned infoType);
   void getNumberOfModelGroupIds(uint16_t deviceId, unsigned modelNo);
   void setNetworkPassPhrase(const std::string& passPhrase);
+  // The device id the next association offers (ids outside 1..65535 are ignored).
+  void setNextDeviceID(int64_t deviceId);
   bool setNetworkKey(const platform::Bytes& key);
 
   // --- Reset and removal ---

@@ -49,10 +49,6 @@ std::optional<platform::Bytes> extensionFromBase64(const std::string& text) {
   return bytes;
 }
 
-std::string extensionTenantPath(const CloudIdentity& id) {
-  return "/tenants/" + id.tenantId + "/sites/" + id.siteId + "/meshes/" + id.meshId;
-}
-
 platform::Bytes extensionClaim(uint16_t destination, uint16_t opcode, const platform::Bytes& hash, int64_t proposed,
                       int64_t last) {
   platform::Bytes message = ZUZozevApi::createPacket(destination, opcode, 2);
@@ -147,11 +143,9 @@ void ExtensionModelApi::extensionSendMessage(uint16_t deviceId, int64_t opcode, 
     transmit(packet, std::nullopt, false);
     return;
   }
-  ModelCloudEndpoints* endpoints = ModelBearer::sharedInstance().endpoints();
   RestPathCall call;
-  call.method = "POST";
-  call.path = (endpoints ? extensionTenantPath(endpoints->identity()) : std::string()) + "/devices/" + std::to_string(deviceId);
-  call.query = {{"multiple", "1"}, {"repeats", "1"}};
+  call.operation = RestPathCall::Operation::IssueOpcode;
+  call.deviceId = std::to_string(deviceId);
   call.body = platform::Value::Map{{"payload", extensionBase64(message)}, {"opcode", static_cast<long long>(opcode)}};
   sendPath("extensionSendMessage", std::move(call), std::move(failure), nullptr);
 }
@@ -166,11 +160,8 @@ void ExtensionModelApi::registerForResponseOpcode(int64_t opcode, int64_t range,
     for (int64_t i = 0; i < range; ++i) opcodes_.insert(opcode + i);
     return;
   }
-  ModelCloudEndpoints* endpoints = ModelBearer::sharedInstance().endpoints();
   RestPathCall call;
-  call.server = RestPathCall::Server::Configuration;
-  call.method = "POST";
-  call.path = (endpoints ? extensionTenantPath(endpoints->identity()) : std::string()) + "/opcode";
+  call.operation = RestPathCall::Operation::RegisterResponseOpcode;
   call.body = platform::Value::Map{{"ProposedOpCode", static_cast<long long>(opcode)},
                                    {"Range", static_cast<long long>(range)}};
   sendPath("registerForResponseOpcode", std::move(call), std::move(failure), nullptr);
@@ -184,11 +175,10 @@ void ExtensionModelApi::opcodeMessage(int64_t opcode, int64_t replyAfter, Failur
     checks["opcode"] = "Illegal opcode, exceeds 0xffff";
   if (replyAfter == 0) checks["replyAfter"] = "Must be Unix Time Stamp, seconds since 1 Jan 1970 00:00 (UTC)";
   if (refused(std::move(checks), "opcodeMessage", failure) || onBluetooth()) return;
-  ModelCloudEndpoints* endpoints = ModelBearer::sharedInstance().endpoints();
   RestPathCall call;
-  call.method = "GET";
-  call.path = (endpoints ? extensionTenantPath(endpoints->identity()) : std::string()) + "/opcode/" + std::to_string(opcode);
-  call.query = {{"reply_after", std::to_string(replyAfter)}};
+  call.operation = RestPathCall::Operation::FetchOpcodeMessages;
+  call.opcodeId = std::to_string(opcode);
+  call.replyAfter = replyAfter;
   sendPath("opcodeMessage", std::move(call), std::move(failure), [this](int, const platform::Value& reply) {
     const platform::Value::Map* map = reply.asMap();
     if (!map) return;

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "mesh/core/ZUZozevApi.hpp"
-#include "mesh/models/ModelBearer.hpp"
+#include "mesh/core/ModelBearer.hpp"
 #include "platform/Value.hpp"
 
 class ModelFrame : public ZUZozevApi {

@@ -3,7 +3,6 @@
 #include "platform/ui/Console.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/home/ScenePlaceholder.hpp"
 #include "screens/settings/BaseViewController.hpp"
 #include "utilities/ColorHelpers.hpp"
 
@@ -32,7 +31,9 @@ std::shared_ptr<HomeTabBarController> HomeTabBarController::instantiate() {
 HomeTabBarController::HomeTabBarController() {
   std::vector<ViewControllerPtr> tabs;
   for (const auto& tab : kTabs) {
-    auto navigation = std::make_shared<NavigationController>(instantiateOrPlaceholder(tab.scene));
+    auto screen = Storyboard::main().instantiateViewController(tab.scene);
+    if (!screen) continue;
+    auto navigation = std::make_shared<NavigationController>(screen);
     navigation->tabBarItem().title = tab.title;
     navigation->tabBarItem().image = Image::named(tab.image);
     tabs.push_back(navigation);

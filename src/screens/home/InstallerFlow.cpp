@@ -4,9 +4,9 @@
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/home/InstallerConfigSeam.hpp"
-#include "screens/home/ScenePlaceholder.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/GraphemeClusters.hpp"
 
@@ -46,12 +46,14 @@ void requestStatus(std::function<void(std::optional<platform::Json>)> onMain) {
 }
 
 void open(ViewController& from, Step step, const platform::Json& reply) {
+  static const char* const kScenes[] = {"ConfigurationViewController", "OtpVerificationViewController",
+                                        "ProceedConfigurationViewController", ""};
   auto* navigation = from.navigationController();
-  if (!navigation || step == Step::none) return;
+  auto screen = Storyboard::main().instantiateViewController(kScenes[static_cast<int>(step)]);
+  if (!navigation || !screen) return;
   auto& defaults = platform::UserDefaults::standard();
   switch (step) {
     case Step::configuration: {
-      auto screen = instantiateOrPlaceholder("ConfigurationViewController");
       const auto placeUid = textOf(reply, "placeUid");
       if (placeUid) {
         defaults.set(keys::kPlaceUid, *placeUid);
@@ -63,7 +65,6 @@ void open(ViewController& from, Step step, const platform::Json& reply) {
       return navigation->pushViewController(screen, false);
     }
     case Step::otp: {
-      auto screen = instantiateOrPlaceholder("OtpVerificationViewController");
       if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen))
         inputs->setOtpArray(otpCharacters(textOf(reply, "otp").value_or("")));
       defaults.set(keys::kViewType, "verify");
@@ -71,7 +72,6 @@ void open(ViewController& from, Step step, const platform::Json& reply) {
       return navigation->pushViewController(screen, true);
     }
     case Step::proceed: {
-      auto screen = instantiateOrPlaceholder("ProceedConfigurationViewController");
       screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
       return navigation->pushViewController(screen, false);
     }

@@ -10,7 +10,6 @@
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/AccountKeys.hpp"
-#include "screens/home/ScenePlaceholder.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
@@ -166,9 +165,11 @@ std::vector<ViewControllerPtr> PlaceViewController::viewControllersForPagerTabSt
 }
 
 void PlaceViewController::addDeviceButtonAction() {
-  auto screen = instantiateOrPlaceholder("AddDeviceViewController");
+  auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
+  auto* navigation = navigationController();
+  if (!screen || !navigation) return;
   screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  if (auto* navigation = navigationController()) navigation->pushViewController(screen, false);
+  navigation->pushViewController(screen, false);
 }
 
 void PlaceViewController::reloadPlaceInfo() {
@@ -217,9 +218,12 @@ void PlaceViewController::showStatusMessage(ConnectionError code, DeviceIdentifi
 
 void PlaceViewController::openRoom(const std::shared_ptr<Room>& room) {
   if (!room) return;
-  auto screen = instantiateOrPlaceholder("RoomViewController");
+  auto screen = Storyboard::main().instantiateViewController("RoomViewController");
+  auto* navigation = navigationController();
+  if (!screen || !navigation) return;
   screen->setTitle(capitalizedWords(room->name.value_or("")));
-  if (auto* navigation = navigationController()) navigation->pushViewController(screen, false);
+  screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  navigation->pushViewController(screen, false);
 }
 
 void PlaceViewController::showRoomMenu(const std::shared_ptr<Room>& room) {
@@ -241,12 +245,14 @@ void PlaceViewController::presentRoomMenu(const std::shared_ptr<Room>& room, int
     }));
   };
   action("Rename Room", Style::Default, [](PlaceViewController& self) {
-    auto screen = instantiateOrPlaceholder("RenameViewController");
+    auto screen = Storyboard::main().instantiateViewController("RenameViewController");
+    if (!screen) return;
     screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
     self.present(screen, false);
   });
   action("Edit Room Icon", Style::Default, [](PlaceViewController& self) {
-    auto screen = instantiateOrPlaceholder("DeviceTypeViewController");
+    auto screen = Storyboard::main().instantiateViewController("DeviceTypeViewController");
+    if (!screen) return;
     screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
     self.present(screen, false);
   });

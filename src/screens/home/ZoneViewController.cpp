@@ -17,7 +17,6 @@
 #include "screens/account/AccountKeys.hpp"
 #include "screens/home/InstallerFlow.hpp"
 #include "screens/home/PlaceViewController.hpp"
-#include "screens/home/ScenePlaceholder.hpp"
 #include "screens/home/PagerChrome.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
@@ -123,7 +122,7 @@ void ZoneViewController::selectSegment(int tag) {
 std::vector<ViewControllerPtr> ZoneViewController::viewControllersForPagerTabStrip() {
   std::vector<ViewControllerPtr> pages;
   if (auto image = statusImage.lock()) image->setHidden(true);
-  pages.push_back(instantiateOrPlaceholder("DeviceListViewController"));
+  if (auto devices = Storyboard::main().instantiateViewController("DeviceListViewController")) pages.push_back(devices);
   if (auto places = PlaceViewController::instantiate()) pages.push_back(places);
   return pages;
 }
@@ -252,9 +251,11 @@ void ZoneViewController::addDeviceButtonAction() {
 
 void ZoneViewController::openAddDevice() {
   if (segmentChangeIndex == kSmartDevicesTag) {
-    auto screen = instantiateOrPlaceholder("AddDeviceViewController");
+    auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
+    auto* navigation = navigationController();
+    if (!screen || !navigation) return;
     screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-    if (auto* navigation = navigationController()) navigation->pushViewController(screen, false);
+    navigation->pushViewController(screen, false);
     return;
   }
   checkSwitchConfiguration();

@@ -181,9 +181,9 @@ TEST_F(DIZDevicesManagerTest, GroupCountKeepsTheSmallestPositiveCountOfTheModels
   meshWithDevice();
   auto d = registry().addDeviceWithDeviceHash(device->deviceHash(), code);
   associate(d);
-  auto row = DIZDatabaseManager::sharedInstance().managedObjectContext().insertNewObject("DIZDeviceEntity");
-  row->setValue("deviceId", 0x8005);
-  DIZAppStateManager::sharedInstance().selectedPlace()->addObject("devices", row);
+  // The event bridge stored the associated device's row.
+  auto row = DIZDatabaseManager::sharedInstance().getDeviceEntityWithId(0x8005);
+  ASSERT_TRUE(row);
   ASSERT_TRUE(device->node());
   auto& models = device->node()->models();
   models.setGroupCount(0, 4);

@@ -113,7 +113,7 @@ TEST_F(Pipeline, BodyForms) {
   EXPECT_EQ(requests[2].body, R"({"Level":200,"b":"x"})");
   EXPECT_EQ(requests[3].method, "PUT");
   EXPECT_EQ(requests[3].path, "/zuzozev/config/files/a");
-  EXPECT_TRUE(requests[3].query.empty());
+  EXPECT_EQ(requests[3].query, (std::map<std::string, std::string>{{"q", "1"}}));  // the upload keeps its query
   EXPECT_EQ(requests[3].body, std::string("\x00\x01\xff", 3));
   EXPECT_EQ(requests[3].headers["Content-Type"], kRIVOzavOctetStream);
 }

@@ -15,7 +15,7 @@
 #include "mesh/core/MeshLog.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
-#include "mesh/models/ModelBearer.hpp"
+#include "mesh/core/ModelBearer.hpp"
 #include "support/AppTest.hpp"
 
 namespace models_test {

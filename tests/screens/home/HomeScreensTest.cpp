@@ -11,7 +11,7 @@
 #include "screens/home/InstallerFlow.hpp"
 #include "screens/home/PlaceViewCell.hpp"
 #include "screens/home/PlaceViewController.hpp"
-#include "screens/home/ScenePlaceholder.hpp"
+#include "app/ScenePlaceholder.hpp"
 #include "utilities/ColorHelpers.hpp"
 
 using namespace platform::ui;
@@ -212,9 +212,9 @@ TEST_F(HomeScreensTest, InstallerFlowDecisions) {
   EXPECT_EQ(platform::UserDefaults::standard().stringIfPresent("placeUid"), "p-9");
   installer_flow::open(*navigation->topViewController(), Step::otp, platform::Json::parse(R"({"otp":"12"})"));
   EXPECT_EQ(platform::UserDefaults::standard().stringIfPresent("view.type"), "verify");
-  auto top = std::dynamic_pointer_cast<ScenePlaceholder>(navigation->topViewController());
+  auto top = std::dynamic_pointer_cast<ScenePlaceholderViewController>(navigation->topViewController());
   ASSERT_TRUE(top);
-  EXPECT_EQ(top->identifier(), "OtpVerificationViewController");
+  EXPECT_EQ(top->scene(), "OtpVerificationViewController");
 }
 
 TEST_F(HomeScreensTest, MessageStripGeometry) {

@@ -7,7 +7,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "screens/home/HomeFixture.hpp"
 #include "screens/home/HomeTabBarController.hpp"
-#include "screens/home/ScenePlaceholder.hpp"
+#include "app/ScenePlaceholder.hpp"
 #include "screens/home/ZoneViewController.hpp"
 #include "utilities/ColorHelpers.hpp"
 
@@ -34,7 +34,7 @@ TEST_F(ZoneScreenTest, TabsAndTints) {
   for (const auto& t : tabs->viewControllers()) titles.push_back(t->tabBarItem().title.value_or(""));
   EXPECT_EQ(titles, (std::vector<std::string>{"Home", "Care", "Usage", "Settings"}));
   auto usage = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[2])->topViewController();
-  EXPECT_EQ(std::dynamic_pointer_cast<ScenePlaceholder>(usage)->identifier(), "UsageViewController");
+  EXPECT_EQ(std::dynamic_pointer_cast<ScenePlaceholderViewController>(usage)->scene(), "UsageViewController");
   EXPECT_EQ(tabs->tabBar().unselectedItemTintColor, colorFromHex("#DADDE4"));
   EXPECT_EQ(tabs->tabBar().tintColor, colorFromHex("#465AEF"));
   EXPECT_EQ(tabs->tabBar().frame().origin.x, -2.0);

@@ -4,6 +4,7 @@
 
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/ApplicationEntry.hpp"
+#include "app/StartupRegistration.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -35,8 +36,6 @@ struct ScreenHarness::Recorder : UsageReportSink {
 
 void ScreenHarness::SetUp() {
   AppTest::SetUp();
-  razad::registerSeams();
-  linkScreenScenes();
   platform::Settings::set("cloud.oauth.clientSecret", "harness-client-secret");
   platform::Settings::set("cloud.tenantUid", "pwwxyslqx");
   platform::Settings::set("cloud.requestTimeout", "5");
@@ -47,6 +46,9 @@ void ScreenHarness::SetUp() {
   // The Internet probe asks the simulated cloud, never a public address.
   platform::Settings::set("net.probeUrl", cloud_->origin() + "/probe");
   populateCloud(*cloud_);
+  // After the cloud's address and certificates are set: start-up makes the
+  // cloud session.
+  registerApplicationLayers();
   setReachable(true);
 
   recorder_ = std::make_shared<Recorder>();

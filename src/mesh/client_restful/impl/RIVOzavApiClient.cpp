@@ -67,7 +67,9 @@ std::optional<platform::URLRequest> RIVOzavApiClient::build(EntryPoint entry, co
       refusal = clientError(kRIVOzavErrorBadBody, "An upload body must hold exactly one value of bytes.");
       return std::nullopt;
     }
-    request.url = resolve(info.url);
+    // The query goes too, so that a no-overwrite or revision check reaches
+    // the server.
+    request.url = resolve(queryParamsWithUrlToString(info.url, info.queryParameters));
     request.method = "PUT";
     request.body = std::move(*bytes);
     return request;

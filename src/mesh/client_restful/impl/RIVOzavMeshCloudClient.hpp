@@ -4,9 +4,8 @@
 // passes to the callback the mesh service gives. Register it with
 // MeshServiceApi::setCloudClient() at start-up.
 //
-// The device black list travels through the configuration server's
-// operations, which this client does not carry yet: those calls fail with a
-// clear error instead of being lost.
+// Black-listing a device goes to the configuration server's black-list call;
+// its state is read through the mesh configuration endpoint of that server.
 //
 // Lives on the main thread.
 #include <memory>

@@ -7,6 +7,22 @@ int64_t stateFromString(const std::optional<std::string>& name) {
   return 0;
 }
 
+std::string stateToString(int64_t state) {
+  if (state == 1) return "inactive";
+  if (state == 2) return "deleted";
+  return "active";
+}
+
+std::optional<std::string> zuzozevIdText(const platform::Json* value) {
+  if (!value) return std::nullopt;
+  if (value->is_string()) {
+    const auto& text = value->get_ref<const std::string&>();
+    return text.empty() ? std::nullopt : std::optional<std::string>(text);
+  }
+  if (value->is_number_integer()) return value->dump();
+  return std::nullopt;
+}
+
 namespace {
 
 template <typename T>

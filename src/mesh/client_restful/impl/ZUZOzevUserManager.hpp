@@ -9,6 +9,7 @@
 // Lives on the main thread; only the delegate registry is guarded, as any
 // thread may add or remove an observer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,22 @@ class ZUZOzevUserManager {
   void setMeshId(std::string value) { meshId_ = std::move(value); }
   int64_t bearerType() const { return bearerType_; }
   void setBearerType(int64_t value) { bearerType_ = value; }
+
+  // Creates an active tenant named `username` on the configuration server;
+  // on success it becomes the current tenant (replacing the one before) and
+  // `success` gets it. A reply without the new tenant's id is a failure
+  // that keeps the current tenant.
+  void createTenant(const ZUZOzevText& applicationCode, const ZUZOzevText& username,
+                    std::function<void(std::shared_ptr<ZUZOzevTenant>)> success, ZUZOzevFailure failure);
+  // Adopts the tenant `tenantId` (creating it under that id with the current
+  // tenant's name); on success the current tenant carries that id (a new
+  // record without sites when the id changes) and `success` gets it.
+  void setTenant(const ZUZOzevText& applicationCode, const ZUZOzevText& tenantId,
+                 std::function<void(std::shared_ptr<ZUZOzevTenant>)> success, ZUZOzevFailure failure);
+
+  // The application's bundle identifier (setting "app.bundleIdentifier"),
+  // the application code of the deletions.
+  static std::string bundleIdentifier();
 
   ZUZOzevUserManager();
 

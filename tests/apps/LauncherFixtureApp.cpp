@@ -1,4 +1,4 @@
-#include "apps/razad/DemoApp.hpp"
+#include "apps/LauncherFixtureApp.hpp"
 
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "platform/ui/TextField.hpp"
 #include "platform/ui/Window.hpp"
 
-namespace razad {
+namespace razad_test {
 namespace {
 
 using namespace platform::ui;
@@ -106,7 +106,7 @@ class AboutScreen : public ViewController {
 
 }  // namespace
 
-bool DemoAppDelegate::didFinishLaunching(const platform::Value::Map&) {
+bool LauncherFixtureDelegate::didFinishLaunching(const platform::Value::Map&) {
   auto tabs = std::make_shared<TabBarController>();
   tabs->setViewControllers({std::make_shared<NavigationController>(std::make_shared<HomeScreen>()),
                             std::make_shared<AboutScreen>()});
@@ -115,4 +115,4 @@ bool DemoAppDelegate::didFinishLaunching(const platform::Value::Map&) {
   return true;
 }
 
-}  // namespace razad
+}  // namespace razad_test

@@ -2,16 +2,18 @@
 // The cloud bearer as the model interfaces see it: one call per model
 // message, made by the mesh cloud client, which implements this interface
 // and registers it with ModelBearer. The model interfaces sit above the
-// cloud client's core but are built before its endpoints, so they reach them
-// only through this seam.
+// cloud client, and the cloud client must not include them, so the seam
+// lives here in the mesh core, below both.
 //
 // A call names the model and message (the path is
 // "/tenants/{tenant_id}/sites/{site_id}/meshes/{mesh_id}/devices/{device_id}/models/<model>/messages/<message>"
 // under the command-and-control server), the HTTP method, the query values
 // and the request object's dictionary (null when the message has none).
-// The reply is the parsed JSON object of the message's reply: "status"
-// (0 Pending, 1 Completed, 2 TimeOut, as a number or its name) and the
-// reply's array of payload objects under the key the model names.
+// The reply is the reply object's dictionary: "status" (0 Pending,
+// 1 Completed, 2 TimeOut, as a number or its name), the reply's array of
+// payload objects under the key the model names, enumerated fields as their
+// ordinals. An accepted request whose polling gives up reaches the response
+// handler as a TimeOut reply.
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,17 +47,17 @@ struct RestModelCall {
   }
 };
 
-// A call outside the model messages (the extension model's vendor messages,
-// response-opcode registration and reply fetch): a path under the
-// command-and-control or the configuration server, its query values and
-// body.
+// A call outside the model messages: the extension model's vendor
+// messages (issued to a device, fetched by opcode) and its response-opcode
+// registration on the configuration server. The cloud client fills in the
+// tenant, site and mesh.
 struct RestPathCall {
-  enum class Server { CommandAndControl, Configuration };
-  Server server = Server::CommandAndControl;
-  std::string method;  // "GET" or "POST"
-  std::string path;    // "/tenants/..."
-  std::map<std::string, std::string> query;
-  platform::Value body;
+  enum class Operation { IssueOpcode, FetchOpcodeMessages, RegisterResponseOpcode };
+  Operation operation = Operation::IssueOpcode;
+  std::string deviceId;                  // IssueOpcode: decimal
+  std::string opcodeId;                  // FetchOpcodeMessages: decimal
+  std::optional<long long> replyAfter;   // FetchOpcodeMessages: seconds since 1970 UTC
+  platform::Value body;                  // the request object's dictionary (IssueOpcode, RegisterResponseOpcode)
 };
 
 enum class RestReplyStatus { Pending = 0, Completed = 1, TimeOut = 2 };
@@ -63,7 +65,8 @@ enum class RestReplyStatus { Pending = 0, Completed = 1, TimeOut = 2 };
 class ModelCloudEndpoints {
  public:
   // (REST request id, error): an error when the request failed; called with
-  // none once a request succeeded.
+  // none once a request succeeded, and again with an error when the polling
+  // of an accepted request fails for another reason than its time-out.
   using RequestHandler = std::function<void(int, const std::optional<platform::Error>&)>;
   // (REST request id, reply): the final reply of an acknowledged request.
   using ResponseHandler = std::function<void(int, const platform::Value&)>;

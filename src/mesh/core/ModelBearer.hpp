@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "mesh/models/ModelCloudEndpoints.hpp"
+#include "mesh/core/ModelCloudEndpoints.hpp"
 
 class ModelBearer {
  public:

@@ -1,4 +1,4 @@
-#include "mesh/models/ModelBearer.hpp"
+#include "mesh/core/ModelBearer.hpp"
 
 #include "platform/Singletons.hpp"
 

@@ -1,0 +1,141 @@
+#include "sim/home/DemoHome.hpp"
+#include "sim/home/DemoPlace.hpp"
+
+#include "app/model/Parser.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/CloudKeychain.hpp"
+#include "cloud/CloudSettings.hpp"
+#include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/PassphraseUtil.hpp"
+#include "mesh/core/DIZMASP.hpp"
+#include "mesh/core/MeshServiceApi.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/Settings.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ble/BleRadio.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/StringExtensions.hpp"
+
+namespace sim {
+namespace {
+
+constexpr const char* kHomeWifi = "Demo Home Wi-Fi";
+constexpr double kBridgeAdvertisingSeconds = 1.0;
+// The pass-phrase values the cloud hands the homeowner at sign-in.
+constexpr int64_t kPassphraseRandomPos = 3;
+constexpr const char* kPassphraseSalt = "salt";
+constexpr const char* kPassphraseHashSalt = "hashSalt";
+// A batten's state when the demo starts: mid white, full level.
+constexpr uint8_t kBattenWhite = 0x7F;
+constexpr uint8_t kBattenLevel = 100;
+
+platform::Bytes reversed(platform::Bytes bytes) { return platform::Bytes(bytes.rbegin(), bytes.rend()); }
+
+}  // namespace
+
+DemoHome::DemoHome() : cloud_(std::make_unique<SimulatedCloud>()), radio_(SimRadio::create()), air_(SimMeshAir::create()) {}
+
+DemoHome::~DemoHome() { stop(); }
+
+const std::vector<DemoDevice>& DemoHome::devices() {
+  static const std::vector<DemoDevice> list{
+      {"switchBoard", "Living Room Board", "Living Room", 0x0011},
+      {"batten", "Living Room Batten", "Living Room", 0x0021},
+      {"switchBoard", "Kitchen Board", "Kitchen", 0x0012},
+      {"fan", "Kitchen Fan", "Kitchen", 0x0031},
+      {"gateway", "Home Gateway", "Kitchen", 0x9000},
+      {"switchBoard", "Bedroom Board", "Bedroom", 0x0013},
+      {"batten", "Bedroom Batten", "Bedroom", 0x0022},
+      {"fan", "Bedroom Fan", "Bedroom", 0x0032},
+      {"switchBoard", "Study Board", "Study", 0x0014},
+  };
+  return list;
+}
+
+// The place's pass phrase: what a phone signed in as the homeowner builds
+// from the pass-phrase values of its sign-in.
+std::string DemoHome::meshPassPhrase() {
+  return PassphraseUtil::assemble(platform::Settings::string(PassphraseUtil::kBaseTextSetting, ""),
+                                  kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt);
+}
+
+void DemoHome::start() {
+  cloud_->start();
+  userUuid_ = cloud_->addUser(kUserName, sha512(kPassword), "Demo", "owner@demo.home.invalid");
+  placeUuid_ = cloud_->withData([this](CloudData& data) {
+    auto user = data.user(userUuid_);
+    user->passphraseRandomPos = kPassphraseRandomPos;
+    user->passphraseSalt = kPassphraseSalt;
+    user->passphraseHashSalt = kPassphraseHashSalt;
+    auto place = makeDemoPlace([&data] { return data.newUuid(); }, userUuid_, kPlaceName);
+    const std::string uuid = place["uuid"];
+    data.places[uuid] = place;
+    return uuid;
+  });
+  platform::Settings::set(cloud_settings::kBaseUrl, cloud_->apiBaseUrl());
+  platform::Settings::set(cloud_settings::kCertificatesDir, cloud_->certificateFolder());
+  platform::Settings::set(Reachability::kProbeUrlSetting, cloud_->origin() + "/");
+  platform::Reachability::shared().setState(
+      {.reachable = true, .kind = platform::ConnectionKind::WiFi, .flags = platform::Reachability::kReachable,
+       .ssid = kHomeWifi, .bssid = "02:00:00:00:00:01"});
+
+  const auto key = reversed(*DIZMASP::sha256OfNetworkKey(meshPassPhrase()));
+  const platform::Bytes iv(8, 0);
+  for (const auto& device : devices()) {
+    auto node = std::make_unique<SimMeshNode>(device.deviceId, air_, key, iv);
+    if (device.kind == "switchBoard") {
+      node->models().device().makeSwitchBoard(static_cast<uint8_t>((1u << demoBoardLoads(device.name).size()) - 1));
+    } else if (device.kind == "batten") {
+      node->models().device().makeBatten(kBattenWhite, kBattenWhite, kBattenLevel);
+    }
+    nodes_[device.deviceId] = std::move(node);
+  }
+  for (const char* id : {"BRIDGE-1", "BRIDGE-2"}) {
+    auto bridge = std::make_shared<SimBridge>(id, std::string("Bridge ") + id[7], air_);
+    radio_->add(bridge);
+    bridge->startAdvertising(kBridgeAdvertisingSeconds);
+    bridges_.push_back(bridge);
+  }
+  platform::BleRadio::setShared(radio_);
+}
+
+void DemoHome::stop() {
+  if (platform::BleRadio::shared() == radio_) platform::BleRadio::setShared(nullptr);
+  for (auto& bridge : bridges_) bridge->stopAdvertising();
+  cloud_->stop();
+}
+
+SimMeshNode* DemoHome::node(uint16_t deviceId) const {
+  auto it = nodes_.find(deviceId);
+  return it == nodes_.end() ? nullptr : it->second.get();
+}
+
+platform::Json DemoHome::place() const {
+  return cloud_->withData([this](CloudData& data) { return data.places.at(placeUuid_); });
+}
+
+void DemoHome::storeSession(const std::string& viewType) const {
+  PassphraseParameters::store(kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt);
+  auto& keychain = platform::Keychain::shared();
+  keychain.set(cloud_keychain::kUserName, kUserName);
+  keychain.set(cloud_keychain::kPassword, sha512(kPassword));
+  keychain.set(cloud_keychain::kPlaceUID, placeUuid_);
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set("userUid", userUuid_);
+  defaults.set("view.type", viewType);
+  defaults.set("isBleDeviceExist", true);
+  defaults.set("isGatewayExist", true);
+  MeshServiceApi::sharedInstance().setNetworkPassPhrase(meshPassPhrase());
+  // The place as the sign-in fetched it: in the mesh store and, queued, in the cache.
+  auto parsed = Parser::shared().parsePlace(place());
+  CacheManager::shared().setupDatabase();
+  CacheManager::shared().savePlace(CacheManager::Places{parsed}, [](bool) {});
+}
+
+std::string DemoHome::welcome() {
+  return std::string("Demo home \"") + kPlaceName + "\": sign in as " + kUserName + " with the password " +
+         kPassword + ".";
+}
+
+}  // namespace sim

@@ -1,0 +1,92 @@
+#pragma once
+// The demo home: one homeowner's home, simulated end to end for the launcher
+// (`razad demo`, `razad script`) and for tests.
+//
+//   the cloud   the simulated cloud on loopback (HTTPS, its certificate
+//               pinned) with one homeowner account and one place "Demo Home"
+//               of two floors with rooms, switch boards, battens, fans and a
+//               gateway
+//   the radio   the simulated radio with two bridges on one mesh, and one mesh
+//               node for each switch board, batten, fan and the gateway of
+//               the place, keyed with the place's mesh pass phrase
+//
+// start() points the phone's settings at the cloud and its Bluetooth central
+// at the radio; storeSession() leaves the phone as the homeowner's sign-in
+// would. Lives on the main run loop (the cloud serves on its own thread).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Json.hpp"
+#include "sim/cloud/SimulatedCloud.hpp"
+#include "sim/radio/SimBridge.hpp"
+#include "sim/radio/SimMeshAir.hpp"
+#include "sim/radio/SimMeshNode.hpp"
+#include "sim/radio/SimRadio.hpp"
+
+namespace sim {
+
+// One mesh device of the demo place.
+struct DemoDevice {
+  std::string kind;  // "switchBoard", "batten", "fan" or "gateway"
+  std::string name;
+  std::string room;
+  uint16_t deviceId;
+};
+
+class DemoHome {
+ public:
+  // The homeowner's credentials, shown on the first screen of `razad demo`.
+  static constexpr const char* kUserName = "9000000001";
+  static constexpr const char* kPassword = "demo-home-1";
+  static constexpr const char* kPlaceName = "Demo Home";
+
+  DemoHome();
+  ~DemoHome();
+  DemoHome(const DemoHome&) = delete;
+  DemoHome& operator=(const DemoHome&) = delete;
+
+  // Starts the cloud and the radio and points the phone at them; throws
+  // std::runtime_error when the cloud cannot listen.
+  void start();
+  // Stops the cloud and takes the radio away from the phone.
+  void stop();
+
+  SimulatedCloud& cloud() { return *cloud_; }
+  SimRadio& radio() { return *radio_; }
+  SimMeshAir& air() { return *air_; }
+  const std::vector<std::shared_ptr<SimBridge>>& bridges() const { return bridges_; }
+  // The mesh node of a device id, or null.
+  SimMeshNode* node(uint16_t deviceId) const;
+  static const std::vector<DemoDevice>& devices();
+
+  const std::string& userUuid() const { return userUuid_; }
+  const std::string& placeUuid() const { return placeUuid_; }
+  // The place tree as the cloud keeps it.
+  platform::Json place() const;
+  // The mesh pass phrase of the place, which keys its nodes.
+  static std::string meshPassPhrase();
+
+  // Stores on the phone what the homeowner's sign-in leaves: the keychain's
+  // credentials and place, the user id and pass-phrase values in the user
+  // defaults, `viewType` ("zone": the home screen), the device flags, the
+  // mesh network key, and the place in the mesh store and (queued on the
+  // cache's queue) in the local cache.
+  void storeSession(const std::string& viewType = "zone") const;
+
+  // What the first screen of the demo says about the home.
+  static std::string welcome();
+
+ private:
+  std::unique_ptr<SimulatedCloud> cloud_;
+  std::shared_ptr<SimRadio> radio_;
+  std::shared_ptr<SimMeshAir> air_;
+  std::vector<std::shared_ptr<SimBridge>> bridges_;
+  std::map<uint16_t, std::unique_ptr<SimMeshNode>> nodes_;
+  std::string userUuid_;
+  std::string placeUuid_;
+};
+
+}  // namespace sim

@@ -1,0 +1,116 @@
+#include "sim/home/DemoPlace.hpp"
+
+#include <map>
+#include <vector>
+
+#include "sim/home/DemoHome.hpp"
+
+namespace sim {
+namespace {
+
+using platform::Json;
+
+// The loads of each switch board, by its name.
+const std::map<std::string, std::vector<std::string>>& loadsByBoard() {
+  static const std::map<std::string, std::vector<std::string>> loads{
+      {"Living Room Board", {"Ceiling Light", "Wall Light", "Fan", "Socket"}},
+      {"Kitchen Board", {"Kitchen Light", "Exhaust"}},
+      {"Bedroom Board", {"Bed Lamp", "Ceiling Light", "Socket"}},
+      {"Study Board", {"Desk Lamp", "Socket"}},
+  };
+  return loads;
+}
+
+// The floors and, on each, its rooms in order.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& floorRooms() {
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> floors{
+      {"Ground Floor", {"Living Room", "Kitchen"}},
+      {"First Floor", {"Bedroom", "Study"}},
+  };
+  return floors;
+}
+
+struct Links {
+  std::string user, place, floor, room;
+};
+
+Json smartDevice(const DemoDevice& device, const std::string& uuid, const Links& at, int64_t id) {
+  return Json{{"id", id},
+              {"uid", uuid},
+              {"uuid", uuid},
+              {"name", device.name},
+              {"deviceId", device.deviceId},
+              {"deviceHash", device.deviceId},
+              {"appearance", 0},
+              {"modelHigh", 0},
+              {"modelLow", 0},
+              {"authCode", 0},
+              {"numGroups", 4},
+              {"isAssociated", 1},
+              {"associated", 1},
+              {"deviceType", device.kind},
+              {"placeUid", at.place},
+              {"floorUid", at.floor},
+              {"roomUid", at.room}};
+}
+
+Json childRecord(const DemoDevice& device, const std::string& uuid, const std::string& parentUuid, const Links& at,
+                 int64_t id) {
+  return Json{{"id", id},           {"name", device.name},  {"deviceId", device.deviceId},
+              {"roomUid", at.room}, {"userUid", at.user},   {"floorUid", at.floor},
+              {"placeUid", at.place}, {"smartDeviceUid", parentUuid}, {"active", 1},
+              {"uuid", uuid}};
+}
+
+}  // namespace
+
+const std::vector<std::string>& demoBoardLoads(const std::string& boardName) {
+  static const std::vector<std::string> none;
+  auto it = loadsByBoard().find(boardName);
+  return it == loadsByBoard().end() ? none : it->second;
+}
+
+Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::string& userUuid,
+                   const std::string& placeName) {
+  int64_t nextId = 1;
+  Links at{userUuid, newUuid(), {}, {}};
+  Json floors = Json::array();
+  for (const auto& [floorName, rooms] : floorRooms()) {
+    at.floor = newUuid();
+    Json roomList = Json::array();
+    for (const auto& roomName : rooms) {
+      at.room = newUuid();
+      Json boards = Json::array();
+      for (const auto& device : DemoHome::devices()) {
+        if (device.room != roomName) continue;
+        const std::string uuid = newUuid();
+        Json record = smartDevice(device, uuid, at, nextId++);
+        if (device.kind == "switchBoard") {
+          Json loads = Json::array();
+          int ordinal = 1;
+          for (const auto& load : demoBoardLoads(device.name)) {
+            loads.push_back({{"id", nextId++}, {"status", 0}, {"name", load}, {"deviceId", device.deviceId},
+                             {"ordinal", ordinal++}, {"switchboardUid", uuid}, {"roomUid", at.room},
+                             {"floorUid", at.floor}, {"placeUid", at.place}, {"uuid", newUuid()},
+                             {"deviceType", "SWITCH"}, {"favourite", false}});
+          }
+          record["devices"] = loads;
+        } else {
+          const char* list = device.kind == "batten" ? "smartBattens" : device.kind == "fan" ? "smartFans"
+                                                                                            : "smartGateways";
+          record[list] = Json::array({childRecord(device, newUuid(), uuid, at, nextId++)});
+        }
+        boards.push_back(record);
+      }
+      roomList.push_back({{"id", nextId++}, {"uuid", at.room}, {"useruid", userUuid}, {"name", roomName},
+                          {"floorUid", at.floor}, {"placeUid", at.place}, {"status", 1}, {"masterCount", 0},
+                          {"favourite", false}, {"switchboards", boards}});
+    }
+    floors.push_back({{"id", nextId++}, {"uuid", at.floor}, {"userUid", userUuid}, {"name", floorName},
+                      {"placeUid", at.place}, {"rooms", roomList}});
+  }
+  return Json{{"id", nextId++}, {"uuid", at.place}, {"userUid", userUuid}, {"name", placeName},
+              {"status", 1},    {"gwEnabled", 1},   {"floors", floors}};
+}
+
+}  // namespace sim

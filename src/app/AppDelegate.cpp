@@ -1,0 +1,162 @@
+#include "app/AppDelegate.hpp"
+
+#include "app/CrashReporter.hpp"
+#include "app/FirstScreen.hpp"
+#include "app/StartupConnectivity.hpp"
+#include "app/StartupMeshState.hpp"
+#include "app/StartupRegistration.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/CloudKeychain.hpp"
+#include "mesh/app/DIZBluetoothLE.hpp"
+#include "mesh/app/DIZDatabaseManager.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Reachability.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Keyboard.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "platform/ui/Window.hpp"
+#include "setup/wifi/SmartConfigNetworkDelegate.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/DateText.hpp"
+#include "utilities/NWLog.hpp"
+#include "utilities/Reachability.hpp"
+
+namespace {
+constexpr const char* kMacAddressKey = "config.macAddress";
+constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
+}  // namespace
+
+// Made before launch: the layers are connected first, then the Bluetooth
+// routing manager that the delegate holds.
+AppDelegate::AppDelegate() {
+  registerApplicationLayers();
+  makeBluetoothRoutingManager();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::didFinishLaunching(const platform::Value::Map&) {
+  launch();
+  return true;
+}
+
+// The launch, in this order (each step named after what it brings up).
+void AppDelegate::launch() {
+  accountLink_.setPresentationContextProvider(
+      std::static_pointer_cast<platform::ui::WebAuthenticationPresentationContextProviding>(shared_from_this()));
+  platform::UserDefaults::standard().remove(kMacAddressKey);
+  AnalyticsManager::shared();
+  CrashReporter::shared().configure();
+  setupMesh();
+  platform::ui::ProgressHUD::setFadeInAnimationDuration(0);
+  platform::ui::ProgressHUD::setFadeOutAnimationDuration(0);
+  platform::ui::ProgressHUD::setDefaultMaskType(platform::ui::ProgressHUDMaskType::Custom);
+  setupLocation();
+  setupLog();
+  if (auto user = platform::Keychain::shared().string(cloud_keychain::kUserName)) {
+    CrashReporter::shared().setUserID(*user);
+    showFirstScreen();
+  } else if (window) {
+    FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
+  }
+  if (window) window->overrideUserInterfaceStyle = platform::ui::UserInterfaceStyle::Light;
+  sessionRequestTimeout = kSessionTimeoutSeconds;
+  sessionResourceTimeout = kSessionTimeoutSeconds;
+  platform::ui::KeyboardManager::shared().enable = true;
+  if (Reachability::connectionType() == Reachability::ConnectionType::wifi) {
+    Reachability::probeInternet([weak = weak_from_this()](bool reachable) {
+      if (auto self = weak.lock()) self->storeCurrentSsid(reachable);
+    });
+  }
+  AnalyticsManager::shared().logEvent("AppDelegate");
+}
+
+void AppDelegate::setupMesh() {
+  setUpMeshPlace();
+  // Scanning stays off until a screen asks for it.
+  DIZBluetoothLE::sharedInstance().setScanner(false, this);
+}
+
+void AppDelegate::setupLocation() {
+  locationManagerMade = true;
+  auto& phone = platform::Reachability::shared();
+  switch (phone.locationAuthorization()) {
+    case platform::LocationAuthorization::Restricted:
+    case platform::LocationAuthorization::Denied: {
+      auto alert = std::make_shared<platform::ui::AlertController>(
+          "Location Services are disabled", "Please enable Location Services in your Settings",
+          platform::ui::AlertController::Style::Alert);
+      alert->addAction(std::make_shared<platform::ui::AlertAction>("OK", platform::ui::AlertAction::Style::Default));
+      presentOnRoot(alert, true);
+      break;
+    }
+    case platform::LocationAuthorization::NotDetermined:
+      phone.requestLocationAuthorization();
+      break;
+    case platform::LocationAuthorization::AuthorizedWhenInUse:
+    case platform::LocationAuthorization::AuthorizedAlways:
+      break;
+  }
+}
+
+void AppDelegate::setupLog() {
+  NWLog::setup(NWDebugLevel::debug, kMaximumLogFiles, kLogRollingSeconds);
+  NWLog::startLog(kLogFilePrefix + DateText::format(platform::RunLoop::main().now(), "dd-MM-yyyy"));
+}
+
+void AppDelegate::showFirstScreen() {
+  const auto viewType = platform::UserDefaults::standard().string(FirstScreen::kViewTypeKey);
+  CacheManager::shared().migrateDatabase();
+  if (window) FirstScreen::forViewType(viewType).install(*window);
+}
+
+void AppDelegate::storeCurrentSsid(bool internetReachable) {
+  if (!internetReachable) return;
+  if (auto ssid = SmartConfigNetworkDelegate::currentSSID()) {
+    platform::UserDefaults::standard().set(kLastUsedSsidKey, *ssid);
+  }
+}
+
+void AppDelegate::willEnterForeground() {
+  DIZDatabaseManager::sharedInstance().saveContext();
+  checkMeshConnectivity();
+  refreshLiveStatus();
+}
+
+void AppDelegate::willTerminate() {
+  if (timer) timer->invalidate();
+  timer.reset();
+}
+
+bool AppDelegate::openURL(const std::string&, const platform::Value::Map&) { return true; }
+
+bool AppDelegate::continueUserActivity(const platform::ui::UserActivity& activity) {
+  accountLink_.handleUserActivity(activity);
+  return false;
+}
+
+// A navigation controller gives the topmost screen of its top screen, a tab
+// bar controller that of its selected screen, any other screen that of the
+// screen it presents, or itself when it presents none.
+std::shared_ptr<platform::ui::ViewController> AppDelegate::topViewController(
+    const std::shared_ptr<platform::ui::ViewController>& controller) {
+  if (!controller) return nullptr;
+  if (auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(controller)) {
+    return topViewController(nav->topViewController());
+  }
+  if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(controller)) {
+    return topViewController(tabs->selectedViewController());
+  }
+  if (auto presented = controller->presentedViewController(); presented && presented != controller) {
+    return topViewController(presented);
+  }
+  return controller;
+}
+
+void AppDelegate::presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated) {
+  if (!window) return;
+  if (auto root = window->rootViewController()) root->present(std::move(controller), animated);
+}

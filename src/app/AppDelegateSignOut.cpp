@@ -1,0 +1,101 @@
+// Signing out and the session-expired alert.
+//
+// After a sign-out nothing of the user is left on the phone: the keychain
+// holds no credentials, tokens, place identifier, mesh pass-phrase values or
+// cache key of theirs; the user defaults hold no view type, set-up flags,
+// place identifiers or user id; the mesh store holds no place; and the local
+// cache, when it is open, has been emptied (on its serial queue, so after the
+// login screen shows). The next launch shows the login screen.
+#include <string>
+
+#include "app/AppDelegate.hpp"
+#include "app/FirstScreen.hpp"
+#include "app/StartupConnectivity.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/CloudKeychain.hpp"
+#include "connectivity/PassphraseParameters.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Window.hpp"
+#include "utilities/CurrentUser.hpp"
+#include "utilities/StoredPlace.hpp"
+
+namespace {
+
+constexpr int kSignedOutStatus = 22;
+constexpr int kSignedOutStatusKind = 1;
+
+// Set-up flags, set false.
+constexpr const char* kFalseFlags[] = {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"};
+// User defaults of the user's session and places, removed.
+constexpr const char* kUserDefaults[] = {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName",
+                                         "Password",     "userUid",  "PlaceName"};
+// Keychain items of the user, removed.
+constexpr const char* kUserKeychainItems[] = {cloud_keychain::kUserName, cloud_keychain::kPassword,
+                                              cloud_keychain::kToken, cloud_keychain::kRefreshToken,
+                                              cloud_keychain::kPlaceUID};
+
+void clearPlaceDefaults() {
+  auto& defaults = platform::UserDefaults::standard();
+  for (const char* key : {"IsConfigDone", "PlaceUID", "PlaceAuthUID"}) defaults.remove(key);
+}
+
+}  // namespace
+
+// Empties the user's cache on the cache queue, then forgets the user's cache
+// key and the place defaults. The cipher is taken before this returns, so the
+// user id may go at once.
+void AppDelegate::clearPlaceCache() {
+  auto& cache = CacheManager::shared();
+  const auto user = currentUserUid();
+  if (!cache.connection() || !user) {
+    clearPlaceDefaults();
+    return;
+  }
+  cache.deleteAll([user = *user](bool emptied) {
+    if (emptied) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + user);
+    clearPlaceDefaults();
+  });
+}
+
+void AppDelegate::clearSession() {
+  stopConnections();
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set(FirstScreen::kViewTypeKey, std::string());
+  for (const char* item : kUserKeychainItems) platform::Keychain::shared().remove(item);
+  PassphraseParameters::clear();
+  deleteAllMeshPlaces();
+  for (const char* flag : kFalseFlags) defaults.set(flag, false);
+}
+
+void AppDelegate::signOut() {
+  clearPlaceCache();
+  clearSession();
+  for (const char* key : kUserDefaults) platform::UserDefaults::standard().remove(key);
+  showLogin();
+}
+
+void AppDelegate::showLogin() {
+  if (window) FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
+  reportConnectivityStatus(kSignedOutStatus, kSignedOutStatusKind);
+}
+
+void AppDelegate::gotoLogin() { showAuthenticationFailed(); }
+
+void AppDelegate::showAuthenticationFailed() {
+  if (!window) return;
+  auto root = window->rootViewController();
+  if (std::dynamic_pointer_cast<platform::ui::NavigationController>(root)) {
+    auto top = topViewController(root);
+    if (top && top->storyboardIdentifier == FirstScreen::kLoginScene) return;
+  }
+  auto alert = std::make_shared<platform::ui::AlertController>(
+      "Alert!", "Authentication failed, Please relogin to continue", platform::ui::AlertController::Style::Alert);
+  alert->addAction(std::make_shared<platform::ui::AlertAction>(
+      "OK", platform::ui::AlertAction::Style::Default, [weak = weak_from_this()](platform::ui::AlertAction&) {
+        if (auto self = weak.lock()) self->signOut();
+      }));
+  presentOnRoot(alert, false);
+}

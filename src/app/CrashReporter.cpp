@@ -1,0 +1,5 @@
+#include "app/CrashReporter.hpp"
+
+#include "platform/Singletons.hpp"
+
+CrashReporter& CrashReporter::shared() { return platform::ResettableSingleton<CrashReporter>::get(); }

@@ -1,0 +1,50 @@
+// End to end on the demo home: the application starts with the homeowner's
+// stored session, shows the home screen, finds a bridge, and a load switched
+// over the Bluetooth road reaches the simulated board, whose new state comes
+// back into the load's cache row.
+#include "DemoHomeFixture.hpp"
+#include "app/model/Device.hpp"
+#include "cache/CacheManager.hpp"
+#include "connectivity/BLEManager.hpp"
+
+namespace app_test {
+namespace {
+
+class DemoHomeSwitchTest : public DemoHomeFixture {
+ protected:
+  std::optional<int64_t> cachedLoadStatus(int64_t deviceId, int64_t ordinal) {
+    std::optional<int64_t> status;
+    CacheManager::shared().fetchDeviceById(ordinal, deviceId, [&](std::shared_ptr<::Device> load) {
+      if (load) status = load->status;
+    });
+    drain();
+    return status;
+  }
+};
+
+TEST_F(DemoHomeSwitchTest, ALoadSwitchedFromTheHomeScreenChangesTheBoardAndItsCacheRow) {
+  launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+
+  constexpr uint16_t kLivingRoomBoard = 0x0011;
+  auto* board = home->node(kLivingRoomBoard);
+  ASSERT_TRUE(board);
+  EXPECT_EQ(cachedLoadStatus(kLivingRoomBoard, 2), 0);
+
+  // The connectivity layer's bridge scan finds one of the home's bridges.
+  BLEManager::shared().scheduledTimer();
+  runFor(7);
+  ASSERT_TRUE(BLEManager::shared().isBridgeConnected);
+
+  // "Wall Light", the board's second load, on.
+  ASSERT_EQ(BLEManager::shared().sendSwitchCommand(kLivingRoomBoard, 2, 1, "", 3), MeshSendOutcome::sent);
+  runFor(1);
+  drain();
+  EXPECT_TRUE(board->models().device().load(2));
+  EXPECT_FALSE(board->models().device().load(1));
+  EXPECT_EQ(cachedLoadStatus(kLivingRoomBoard, 2), 1);
+  EXPECT_EQ(cachedLoadStatus(kLivingRoomBoard, 1), 0);
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,111 @@
+// Signing out, and the alert for a user whom the cloud no longer accepts.
+#include <sqlite3.h>
+
+#include "DemoHomeFixture.hpp"
+#include "cache/CacheManager.hpp"
+#include "mesh/app/DIZDatabaseManager.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+
+namespace app_test {
+namespace {
+
+using platform::Keychain;
+using platform::UserDefaults;
+
+// Rows of the place tree and the operation history in the cache file, read
+// past the cache's own code. (Battens, fans and installer authorisations are
+// kept by the cache's clearing; with the user's key gone they cannot be read.)
+int cachedRows(const std::string& home) {
+  const std::string path = home + "/NWCache/" + CacheManager::kFileName;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return -1;
+  }
+  const std::string tables[] = {"place", "floors", "room", "switchboards", "devices", "Gateway", "WifiFan", "DeviceOpHistory"};
+  int rows = 0;
+  for (const auto& table : tables) {
+    sqlite3_exec(
+        db, ("SELECT COUNT(*) FROM \"" + table + "\"").c_str(),
+        [](void* out, int, char** values, char**) {
+          *static_cast<int*>(out) += std::stoi(values[0]);
+          return 0;
+        },
+        &rows, nullptr);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+size_t meshPlaces() {
+  auto places = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZPlaceEntity");
+  return places ? places->size() : 0;
+}
+
+class SignOutTest : public DemoHomeFixture {};
+
+TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
+  auto delegate = launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+  const std::string user = home->userUuid();
+  Keychain::shared().set("token.login", "access");
+  Keychain::shared().set("refreshToken.login", "refresh");
+  UserDefaults::standard().set("PlaceUID", home->placeUuid());
+  UserDefaults::standard().set("PlaceAuthUID", "auth");
+  UserDefaults::standard().set("IsConfigDone", true);
+  UserDefaults::standard().set("config.process", true);
+  UserDefaults::standard().set("isWifiDevice.wifi", true);
+  ASSERT_GT(cachedRows(platform::FileManager::home()), 0);
+  ASSERT_GT(meshPlaces(), 0u);
+  ASSERT_TRUE(Keychain::shared().contains(CacheManager::kKeyKeychainPrefix + user));
+
+  delegate->signOut();
+  bool insideNavigation = false;
+  EXPECT_EQ(shownScene(&insideNavigation), "LoginViewController");
+  EXPECT_TRUE(insideNavigation);
+  drain();  // the cache is emptied on its own queue, after the login screen shows
+
+  const std::string items[] = {"UserName",       "Password",          "token.login",
+                               "refreshToken.login", "PlaceUID",     "passphraseRandomPos",
+                               "passphraseSalt", "passphraseHashSalt", std::string(CacheManager::kKeyKeychainPrefix) + user};
+  for (const auto& item : items) {
+    EXPECT_FALSE(Keychain::shared().contains(item)) << item;
+  }
+  auto& defaults = UserDefaults::standard();
+  EXPECT_EQ(defaults.stringIfPresent("view.type"), "");
+  for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"}) {
+    EXPECT_TRUE(defaults.contains(flag) && !defaults.boolean(flag)) << flag;
+  }
+  for (const char* key : {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName", "Password", "userUid"}) {
+    EXPECT_FALSE(defaults.contains(key)) << key;
+  }
+  EXPECT_EQ(cachedRows(platform::FileManager::home()), 0);
+  EXPECT_EQ(meshPlaces(), 0u);
+
+  // The next launch starts from the login screen.
+  launch();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+}
+
+TEST_F(SignOutTest, ARefusedUserIsAskedToSignInAgainUnlessTheLoginScreenShows) {
+  auto delegate = launch();
+  delegate->gotoLogin();
+  auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(root()->presentedViewController());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title(), "Alert!");
+  EXPECT_EQ(alert->message, "Authentication failed, Please relogin to continue");
+  ASSERT_EQ(alert->actions().size(), 1u);
+  ASSERT_TRUE(alert->tapAction("OK"));
+  drain();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_FALSE(Keychain::shared().contains("UserName"));
+
+  delegate->gotoLogin();  // the login screen is in front: no alert
+  EXPECT_FALSE(root()->presentedViewController());
+}
+
+}  // namespace
+}  // namespace app_test
