@@ -10,6 +10,7 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
 #include "screens/ScreenScenes.hpp"
+#include "setup/mesh/ElectricianConfigAgent.hpp"
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -18,6 +19,7 @@ void registerApplicationLayers() {
   auto& mesh = MeshServiceApi::sharedInstance();
   if (!mesh.cloudClient()) mesh.setCloudClient(std::make_shared<RIVOzavMeshCloudClient>());
   setUpConnectivity();
+  ElectricianConfigAgent::registerHook();
   linkScreenScenes();
   registerScenePlaceholders();
 }
