@@ -6,7 +6,13 @@
 #include "screens/account/PrivacyPolicyViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/home/CustomSliderViewController.hpp"
+#include "screens/home/RoomViewController.hpp"
+#include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/home/WhitePalletViewController.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
@@ -28,4 +34,7 @@ void linkScreenScenes() {
        &VerifyOTpViewController::instantiate, &HomeNameViewController::instantiate);
   keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
        &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
+  keep(&RoomViewController::instantiate, &SwitchPalateViewController::instantiate,
+       &WhitePalletViewController::instantiate, &CustomSliderViewController::instantiate,
+       &RenameViewController::instantiate, &DeviceTypeViewController::instantiate);
 }

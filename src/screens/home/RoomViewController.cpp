@@ -6,6 +6,9 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/home/RoomViewCell.hpp"
+#include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
@@ -129,6 +132,12 @@ void RoomViewController::editDidSucceed(bool isName) {
 void RoomViewController::showRoomMenu() {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
   std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  sheet->addAction(std::make_shared<AlertAction>("Rename Room", AlertAction::Style::Default, [weak](AlertAction&) {
+    if (auto self = weak.lock()) self->openRename();
+  }));
+  sheet->addAction(std::make_shared<AlertAction>("Edit Room Icon", AlertAction::Style::Default, [weak](AlertAction&) {
+    if (auto self = weak.lock()) self->openIconChoice();
+  }));
   const bool favourite = presenter && presenter->userRoom->favourite.value_or(false);
   sheet->addAction(std::make_shared<AlertAction>(
       favourite ? "Remove from Care" : "Add to Care", AlertAction::Style::Default, [weak, favourite](AlertAction&) {
@@ -177,9 +186,32 @@ void RoomViewController::confirmMasterOnOff(bool turnOn) {
 
 void RoomViewController::openDeviceMenu(int index) {
   if (!presenter || index < 0 || static_cast<size_t>(index) >= presenter->devices.size()) return;
+  // A gateway's tile opens the gateway status screen, which belongs to the gateway's screens.
   auto item = presenter->devices[static_cast<size_t>(index)];
   if (!std::dynamic_pointer_cast<Device>(item)) return;
-  (void)item;
+  auto palette = SwitchPalateViewController::instantiate();
+  if (!palette) return;
+  palette->device = item;
+  palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  present(palette, true);
+}
+
+void RoomViewController::openRename() {
+  auto rename = RenameViewController::instantiate();
+  if (!rename || !presenter) return;
+  rename->room = presenter->userRoom;
+  rename->delegate = weakAs<EditSucessDelegate>();
+  rename->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  present(rename, true);
+}
+
+void RoomViewController::openIconChoice() {
+  auto icons = DeviceTypeViewController::instantiate();
+  if (!icons || !presenter) return;
+  icons->room = presenter->userRoom;
+  icons->delegate = weakAs<EditSucessDelegate>();
+  icons->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  present(icons, false);
 }
 
 int RoomViewController::numberOfItemsInSection(CollectionView&, int) {

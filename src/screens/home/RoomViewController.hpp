@@ -51,6 +51,8 @@ class RoomViewController : public BaseViewController,
   void showRoomMenu();
   void confirmMasterOnOff(bool turnOn);
   void openDeviceMenu(int index);
+  void openRename();
+  void openIconChoice();
 
   int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
   std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(platform::ui::CollectionView&,

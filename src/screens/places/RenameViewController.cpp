@@ -4,6 +4,7 @@
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/TextRange.hpp"
+#include "screens/places/NameFieldFilter.hpp"
 #include "screens/places/TypeNames.hpp"
 #include "screens/settings/TextInputFilters.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -81,15 +82,11 @@ void RenameViewController::viewWillAppear(bool animated) {
 
 bool RenameViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                            const std::string& replacement) {
-  auto proposed = replacingCharacters(field.text(), range, replacement);
-  std::string shown = field.text();
-  for (char& c : shown)
-    if (c == '.') c = ' ';
-  field.setText(shown);
-  const bool tooLong = !proposed || utf16Length(*proposed) > kLongestName;
+  bool tooLong = false;
+  const bool accepted = nameFieldAccepts(field, range, replacement, kLongestName, &tooLong);
   if (tooLong)
     if (auto error = errorLabel.lock()) shake(*error);
-  return !tooLong && isAllowedNameInput(*proposed);
+  return accepted;
 }
 
 bool RenameViewController::validateName() {
