@@ -11,6 +11,7 @@
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/home/DeviceCommandSender.hpp"
 #include "screens/support/ScreenHarness.hpp"
@@ -88,6 +89,10 @@ class RoomFixture : public razad_test::ScreenHarness {
   void SetUp() override {
     ScreenHarness::SetUp();
     DeviceCommandSender::replace(recorder);
+    // The icons of the application's assets that these screens look for.
+    for (const char* image : {"room_on", "floor_off", "light_on", "light_off", "tablelamp_on", "tablelamp_off",
+                              "fan_on", "fan_off", "gateway_room", "fanSwitch_on", "fanSwitch_off"})
+      platform::ui::ImageCatalog::shared().add(image);
   }
   void TearDown() override {
     DeviceCommandSender::replace(nullptr);
