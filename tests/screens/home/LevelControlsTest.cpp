@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/ImageView.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/SystemSound.hpp"
 #include "screens/home/CustomSliderViewController.hpp"
@@ -104,6 +105,16 @@ TEST(PaletteRules, RingTonesFramesAndSliderMapping) {
   EXPECT_EQ(Palette::sliderForIntensity(97), 0);
   EXPECT_EQ(Palette::sliderForIntensity(40), 60);
   EXPECT_EQ(Palette::sliderForIntensity(std::nullopt), 100);
+
+  // The colour under a touch: the image is stretched over the view.
+  platform::ui::ImageView view(platform::ui::Rect{0, 0, 300, 300});
+  view.image = platform::ui::Image::make({100, 100}, "palette", [](Point p) {
+    return p.x < 50 ? platform::ui::Color::black() : platform::ui::Color::whiteColor();
+  });
+  EXPECT_EQ(view.colorAt({120, 10}), platform::ui::Color::black());
+  EXPECT_EQ(view.colorAt({160, 10}), platform::ui::Color::whiteColor());
+  EXPECT_EQ(view.colorAt({300, 10}), std::nullopt);
+  EXPECT_EQ(view.colorAt({-1, 10}), std::nullopt);
 }
 
 }  // namespace
