@@ -14,7 +14,13 @@
 #include "screens/places/CareRoomsViewController.hpp"
 #include "screens/places/CareViewController.hpp"
 #include "screens/places/FloorViewController.hpp"
+#include "screens/home/CustomSliderViewController.hpp"
+#include "screens/home/RoomViewController.hpp"
+#include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/home/WhitePalletViewController.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
@@ -39,4 +45,7 @@ void linkScreenScenes() {
   keep(&HomeTabBarController::instantiate, &ZoneViewController::instantiate, &PlaceViewController::instantiate,
        &FloorViewController::instantiate, &CareViewController::instantiate, &CareRoomsViewController::instantiate,
        &CareDevicesViewController::instantiate, &SelectionAlertViewController::instantiate);
+  keep(&RoomViewController::instantiate, &SwitchPalateViewController::instantiate,
+       &WhitePalletViewController::instantiate, &CustomSliderViewController::instantiate,
+       &RenameViewController::instantiate, &DeviceTypeViewController::instantiate);
 }

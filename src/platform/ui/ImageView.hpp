@@ -19,6 +19,9 @@ class ImageView : public View {
 
   // The name of the image shown, or "" when none (or an unnamed one).
   std::string imageName() const;
+  // The colour of the pixel under a point of this view (the image stretched
+  // over the view's bounds), or nothing outside it or without pixels.
+  std::optional<Color> colorAt(Point inView) const;
 };
 
 }  // namespace platform::ui

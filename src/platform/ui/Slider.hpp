@@ -24,7 +24,9 @@ class Slider : public Control {
   void setThumbImage(ImagePtr image, ControlState state = StateNormal) { thumbImages_[state] = std::move(image); }
   ImagePtr thumbImage(ControlState state) const;
 
-  bool slide(float to);
+  // Virtual so that a control drawn another way (a row of bars) can take the
+  // drag through its own gestures.
+  virtual bool slide(float to);
 
  private:
   float value_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/TextRange.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/account/SignInReplyHandler.hpp"
+#include "screens/places/NameFieldFilter.hpp"
 #include "screens/settings/BaseViewController.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "screens/settings/ScreenChrome.hpp"
@@ -89,12 +90,7 @@ void HomeNameViewController::viewWillDisappear(bool animated) {
 
 bool HomeNameViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                              const std::string& replacement) {
-  auto proposed = replacingCharacters(field.text(), range, replacement);
-  std::string shown = field.text();
-  for (char& c : shown)
-    if (c == '.') c = ' ';
-  field.setText(shown);
-  return proposed && utf16Length(*proposed) <= kLongestName && isAllowedNameInput(*proposed);
+  return nameFieldAccepts(field, range, replacement, kLongestName);
 }
 
 bool HomeNameViewController::textFieldShouldReturn(TextField& field) {

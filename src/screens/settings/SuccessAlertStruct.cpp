@@ -28,6 +28,9 @@ SuccessAlertStruct SuccessAlertStruct::roomAddedToCare(const std::string& roomNa
 SuccessAlertStruct SuccessAlertStruct::roomRemovedFromCare(const std::string& roomName) {
   return alertOf(capitalizedWords(roomName) + " room successfully removed from care", true, "careRoomRemoved");
 }
+SuccessAlertStruct SuccessAlertStruct::deviceAddedToCare(const std::string& deviceName) {
+  return alertOf(deviceName + " successfully added to care", true, "caredeviceAdded");
+}
 SuccessAlertStruct SuccessAlertStruct::deviceRemovedFromCare(const std::string& deviceName) {
   return alertOf(deviceName + " successfully removed from care", true, "careRoomRemoved");
 }

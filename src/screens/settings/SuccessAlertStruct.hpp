@@ -17,6 +17,7 @@ struct SuccessAlertStruct {
   static SuccessAlertStruct deviceIconChanged();
   static SuccessAlertStruct roomAddedToCare(const std::string& roomName);
   static SuccessAlertStruct roomRemovedFromCare(const std::string& roomName);
+  static SuccessAlertStruct deviceAddedToCare(const std::string& deviceName);
   static SuccessAlertStruct deviceRemovedFromCare(const std::string& deviceName);
 };
 

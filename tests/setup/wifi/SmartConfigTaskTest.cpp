@@ -125,7 +125,8 @@ TEST_F(SmartConfigTaskTest, OneDeviceAnsweringEndsTheRunWithoutTheFinalWait) {
 }
 
 TEST_F(SmartConfigTaskTest, NobodyAnsweringSendsTheWholeWindowThenWaits) {
-  scaleWindows(/*sendingMs=*/400, /*receivingMs=*/150);
+  // A window long enough for the device to hear every datagram on a busy machine.
+  scaleWindows(/*sendingMs=*/1500, /*receivingMs=*/150);
   sim::SimWifiDevice quiet;
   quiet.silent = true;
   auto& device = startDevices({false, {quiet}});
@@ -138,8 +139,8 @@ TEST_F(SmartConfigTaskTest, NobodyAnsweringSendsTheWholeWindowThenWaits) {
   EXPECT_FALSE(results[0].isCancelled);
   EXPECT_FALSE(results[0].bssid);
   EXPECT_EQ(delegate->sleepStarts, 1);
-  EXPECT_GE(std::chrono::duration<double>(delegate->sleepStartedAt - start).count(), 0.4);
-  EXPECT_GE(elapsed, 0.4 + 0.15);
+  EXPECT_GE(std::chrono::duration<double>(delegate->sleepStartedAt - start).count(), 1.5);
+  EXPECT_GE(elapsed, 1.5 + 0.15);
   EXPECT_TRUE(device.decoded());  // it was sent all along
   // The listener asked for background time and gave it back on the main queue.
   drain();

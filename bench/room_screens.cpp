@@ -1,0 +1,144 @@
+// bench-deps: screens razad_launcher
+// A room of 100 switch boards (400 loads) in the enciphered cache: the room
+// screen opened (room read, tiles built, status counted, screen rendered), and
+// redrawn on "UpdateSwitchesUI" (both reads of the room, the tiles rebuilt,
+// the status line counted and the screen rendered).
+// Target: under 16 ms for each.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/StartupRegistration.hpp"
+#include "app/model/Device.hpp"
+#include "app/model/Place.hpp"
+#include "cache/CacheManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
+#include "platform/NotificationCenter.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Window.hpp"
+#include "screens/home/RoomViewController.hpp"
+
+namespace {
+
+using namespace platform::ui;
+
+std::shared_ptr<Place> bigRoomPlace() {
+  auto room = std::make_shared<Room>();
+  room->uuid = "room-1";
+  room->name = "hall";
+  room->floorUid = "floor-1";
+  room->placeUid = "place-1";
+  std::vector<std::shared_ptr<SmartDevice>> boards;
+  for (int b = 0; b < 100; ++b) {
+    auto board = std::make_shared<SmartDevice>();
+    board->uid = "board-" + std::to_string(b);
+    board->deviceId = 100 - b;
+    board->deviceType = "SWITCH";
+    board->roomUid = "room-1";
+    board->placeUid = "place-1";
+    board->isSynced = 1;
+    for (int l = 0; l < 4; ++l) {
+      auto load = std::make_shared<::Device>();
+      load->uuid = board->uid.value() + "-" + std::to_string(l);
+      load->name = "Load " + std::to_string(l);
+      load->deviceId = board->deviceId;
+      load->identifier = 1 << l;
+      load->ordinal = 4 - l;
+      load->status = l % 2;
+      load->deviceType = "Light";
+      load->switchboardUid = board->uid;
+      load->roomUid = "room-1";
+      load->placeUid = "place-1";
+      board->devices.push_back(load);
+    }
+    boards.push_back(board);
+  }
+  room->switchboards = boards;
+  auto floor = std::make_shared<Floor>();
+  floor->uuid = "floor-1";
+  floor->placeUid = "place-1";
+  floor->rooms = {room};
+  auto place = std::make_shared<Place>();
+  place->uuid = "place-1";
+  place->floors = {floor};
+  return place;
+}
+
+struct Phone {
+  char folder[40] = "/tmp/razad-bench-room-XXXXXX";
+  std::shared_ptr<ApplicationDelegate> delegate;
+  bool ready = false;
+
+  Phone() {
+    if (!::mkdtemp(folder)) return;
+    platform::FileManager::setHome(folder);
+    platform::Singletons::resetAll();
+    platform::Log::setSink([](std::string_view, std::string_view) {});
+    platform::RunLoop::main().useTestClock();
+    registerApplicationLayers();
+    delegate = std::make_shared<ApplicationDelegate>();
+    delegate->window = std::make_shared<Window>(Screen::main().bounds());
+    Application::shared().launch(delegate);
+    platform::UserDefaults::standard().set("userUid", "user-1");
+    platform::Keychain::shared().set("PlaceUID", "place-1");
+    CacheManager::shared().setupDatabase();
+    CacheManager::shared().savePlace(CacheManager::Places{bigRoomPlace()}, [this](bool ok) { ready = ok; });
+    platform::drainAllQueues();
+  }
+  ~Phone() {
+    if (delegate) delegate->window->setRootViewController(nullptr);
+    platform::drainAllQueues();
+    platform::Singletons::resetAll();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+std::shared_ptr<RoomViewController> openRoom(Phone& phone) {
+  auto screen = RoomViewController::instantiate();
+  screen->roomUid = "room-1";
+  phone.delegate->window->setRootViewController(std::make_shared<NavigationController>(screen));
+  phone.delegate->window->makeKeyAndVisible();
+  platform::drainAllQueues();
+  return screen;
+}
+
+void BM_RoomOpened(benchmark::State& state) {
+  Phone phone;
+  if (!phone.ready) return state.SkipWithError("the room was not stored");
+  size_t drawn = 0;
+  for (auto _ : state) {
+    auto screen = openRoom(phone);
+    drawn += Renderer::render().text.size();
+    if (screen->presenter->devices.size() != 400) return state.SkipWithError("the room has not 400 tiles");
+  }
+  benchmark::DoNotOptimize(drawn);
+}
+BENCHMARK(BM_RoomOpened)->Unit(benchmark::kMillisecond);
+
+void BM_RoomRedrawnOnUpdate(benchmark::State& state) {
+  Phone phone;
+  if (!phone.ready) return state.SkipWithError("the room was not stored");
+  auto screen = openRoom(phone);
+  size_t drawn = 0;
+  for (auto _ : state) {
+    platform::NotificationCenter::defaultCenter().post("UpdateSwitchesUI");
+    platform::drainAllQueues();
+    drawn += Renderer::render().text.size();
+  }
+  benchmark::DoNotOptimize(drawn);
+}
+BENCHMARK(BM_RoomRedrawnOnUpdate)->Unit(benchmark::kMillisecond);
+
+}  // namespace

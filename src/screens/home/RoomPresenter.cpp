@@ -1,0 +1,208 @@
+#include "screens/home/RoomPresenter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/model/AppNotifications.hpp"
+#include "app/model/Device.hpp"
+#include "app/model/GatewayDevice.hpp"
+#include "cache/CacheManager.hpp"
+#include "cache/NWCacheStore.hpp"
+#include "connectivity/OpenCache.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "screens/home/DeviceCommandSender.hpp"
+
+namespace {
+
+constexpr const char* kGatewayBoard = "GATEWAY";
+constexpr uint8_t kEveryLoad = 255;
+
+bool isGatewayBoard(const SmartDevice& board) { return board.deviceType && *board.deviceType == kGatewayBoard; }
+
+std::optional<std::string> placeUid() { return platform::Keychain::shared().string("PlaceUID"); }
+
+// Runs `then` on the main queue while the presenter exists.
+template <typename F>
+void onMain(const std::weak_ptr<RoomPresenter>& weak, F then) {
+  platform::DispatchQueue::main().async([weak, then = std::move(then)]() mutable {
+    if (auto self = weak.lock()) then(*self);
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<RoomPresenter> RoomPresenter::create(std::optional<std::string> roomUid) {
+  std::shared_ptr<RoomPresenter> presenter(new RoomPresenter());
+  presenter->roomUid = std::move(roomUid);
+  std::weak_ptr<RoomPresenter> weak = presenter;
+  presenter->fetchData([weak](bool) { onMain(weak, [](RoomPresenter& self) { self.queryRoomStatus(); }); });
+  auto& center = platform::NotificationCenter::defaultCenter();
+  presenter->observers_ = {
+      center.addObserver(AppNotification::updateSwitchesUI,
+                         [weak](const platform::Notification&) {
+                           onMain(weak, [](RoomPresenter& self) { self.fetchData([](bool) {}); });
+                         }),
+      center.addObserver(AppNotification::bridgeConnected,
+                         [weak](const platform::Notification&) {
+                           onMain(weak, [](RoomPresenter& self) {
+                             self.queryRoomStatus();
+                             self.redraw();
+                           });
+                         }),
+      center.addObserver(AppNotification::bridgeDisconnected,
+                         [weak](const platform::Notification&) { onMain(weak, [](RoomPresenter& self) { self.redraw(); }); }),
+  };
+  return presenter;
+}
+
+RoomPresenter::~RoomPresenter() { removeObservers(); }
+
+void RoomPresenter::removeObservers() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (auto token : observers_) center.removeObserver(token);
+  observers_.clear();
+}
+
+void RoomPresenter::redraw() {
+  if (auto v = view.lock()) v->reloadUI();
+}
+
+void RoomPresenter::fetchData(std::function<void(bool)> completion) {
+  const auto place = placeUid();
+  if (!roomUid || !place || !OpenCache::current()) return;
+  std::weak_ptr<RoomPresenter> weak = weak_from_this();
+  CacheManager::shared().fetchRoomDevices(*roomUid, *place, [weak, completion](CacheManager::Rooms rooms) {
+    if (rooms.empty()) return;
+    onMain(weak, [room = rooms.front(), completion](RoomPresenter& self) {
+      self.userRoom = room;
+      self.loadSwitchboards();
+      if (completion) completion(true);
+    });
+  });
+}
+
+void RoomPresenter::loadSwitchboards() {
+  const auto place = placeUid();
+  if (!roomUid || !place || !userRoom->switchboards) return;
+  std::weak_ptr<RoomPresenter> weak = weak_from_this();
+  if (!OpenCache::current()) return publish(nullptr);
+  CacheManager::shared().fetchRoomDevices(*roomUid, *place, [weak](CacheManager::Rooms rooms) {
+    onMain(weak, [room = rooms.empty() ? nullptr : rooms.front()](RoomPresenter& self) { self.publish(room); });
+  });
+}
+
+void RoomPresenter::publish(std::shared_ptr<Room> room) {
+  // The boards are those of the first read; a second read with no room keeps them.
+  const auto boards = userRoom;
+  if (room) userRoom = std::move(room);
+  devices = tilesOf(*boards);
+  redraw();
+}
+
+std::vector<std::shared_ptr<BleDevice>> RoomPresenter::tilesOf(const Room& room) {
+  std::vector<std::shared_ptr<BleDevice>> tiles;
+  if (!room.switchboards) return tiles;
+  auto boards = *room.switchboards;
+  std::stable_sort(boards.begin(), boards.end(),
+                   [](const auto& a, const auto& b) { return a->deviceId.value_or(0) < b->deviceId.value_or(0); });
+  for (const auto& board : boards) {
+    auto loads = board->devices;
+    std::stable_sort(loads.begin(), loads.end(),
+                     [](const auto& a, const auto& b) { return a->ordinal.value_or(0) < b->ordinal.value_or(0); });
+    tiles.insert(tiles.end(), loads.begin(), loads.end());
+    tiles.insert(tiles.end(), board->smartGateways.begin(), board->smartGateways.end());
+  }
+  return tiles;
+}
+
+std::vector<ControlObject> RoomPresenter::statusQueries(const Room& room) {
+  std::vector<ControlObject> list;
+  for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{})) {
+    if (isGatewayBoard(*board) || !board->deviceId) continue;
+    list.push_back(ControlObject{board->deviceId, 0, 0, board->uid, nullptr, CommandType::floor, "SmartDevice",
+                                 CommandModeType::query});
+  }
+  return list;
+}
+
+std::vector<ControlObject> RoomPresenter::masterCommands(const Room& room, int64_t loadsOn,
+                                                         std::shared_ptr<platform::ui::ViewController> controller) {
+  std::vector<ControlObject> list;
+  const int64_t state = loadsOn < 1 ? 1 : 0;
+  for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{})) {
+    if (isGatewayBoard(*board) || !board->deviceId) continue;
+    list.push_back(ControlObject{board->deviceId, kEveryLoad, state, board->uid, controller, CommandType::deviceOp,
+                                 "SmartDevice", CommandModeType::masterOnOff});
+  }
+  return list;
+}
+
+std::optional<ControlObject> RoomPresenter::loadCommand(const Device& load,
+                                                        std::shared_ptr<platform::ui::ViewController> controller) {
+  if (!load.deviceId || !load.identifier || *load.identifier < 0 || *load.identifier > 255) return std::nullopt;
+  return ControlObject{load.deviceId,
+                       static_cast<uint8_t>(*load.identifier),
+                       load.status == 0 ? 1 : 0,
+                       load.uuid,
+                       std::move(controller),
+                       CommandType::deviceOp,
+                       "SmartDevice",
+                       CommandModeType::deviceOp};
+}
+
+void RoomPresenter::queryRoomStatus() {
+  auto& sender = DeviceCommandSender::current();
+  const auto list = statusQueries(*userRoom);
+  for (const auto& query : list) sender.sendCommand(query);
+  sender.sendCommands(list, true);
+}
+
+void RoomPresenter::countOnLoads(const std::string& roomUid, std::function<void(std::optional<int64_t>)> completion) {
+  auto open = OpenCache::current();
+  if (!open) return completion(std::nullopt);
+  CacheManager::shared().cacheDispatchQueue().async([open = *open, roomUid, completion = std::move(completion)] {
+    const int64_t on = NWCacheStore::countRoomDevicesOn(*open.connection, roomUid, *open.crypto);
+    platform::DispatchQueue::main().async([completion, on] { completion(on); });
+  });
+}
+
+void RoomPresenter::toggleMasterOnOff(std::shared_ptr<platform::ui::ViewController> controller) {
+  if (!controller) return;
+  std::weak_ptr<RoomPresenter> weak = weak_from_this();
+  countOnLoads(userRoom->uuid.value_or(""), [weak, controller](std::optional<int64_t> on) {
+    auto self = weak.lock();
+    if (!self || !self->userRoom->switchboards) return;
+    if (!on) {
+      // Without the count the command could turn everything on by mistake.
+      if (auto v = self->view.lock()) v->showFailure(kCacheClosedMessage);
+      return;
+    }
+    DeviceCommandSender::current().sendCommands(masterCommands(*self->userRoom, *on, controller), false);
+  });
+}
+
+void RoomPresenter::toggleDevice(std::shared_ptr<platform::ui::ViewController> controller, std::optional<int> index) {
+  if (!index || *index < 0 || static_cast<size_t>(*index) >= devices.size() || !controller) return;
+  auto load = std::dynamic_pointer_cast<Device>(devices[static_cast<size_t>(*index)]);
+  if (!load) return;
+  if (auto command = loadCommand(*load, std::move(controller))) DeviceCommandSender::current().sendCommand(*command);
+}
+
+void RoomPresenter::setCare(const Room& room, bool favourite) {
+  const std::string uuid = room.uuid.value_or("");
+  const std::string name = room.name.value_or("");
+  std::weak_ptr<RoomPresenter> weak = weak_from_this();
+  auto report = [weak, favourite, name](bool stored) {
+    onMain(weak, [favourite, name, stored](RoomPresenter& self) {
+      if (stored) self.userRoom->favourite = favourite;
+      auto v = self.view.lock();
+      if (!v) return;
+      if (!stored) return v->showFailure(kCareFailedMessage);
+      v->showSuccess(favourite ? SuccessAlertStruct::roomAddedToCare(name)
+                               : SuccessAlertStruct::roomRemovedFromCare(name));
+    });
+  };
+  if (!OpenCache::current()) return report(false);
+  CacheManager::shared().updateRoomFavourite(uuid, favourite, report);
+}

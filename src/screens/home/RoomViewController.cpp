@@ -1,0 +1,242 @@
+#include "screens/home/RoomViewController.hpp"
+
+#include "app/model/Device.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "screens/home/RoomViewCell.hpp"
+#include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
+#include "screens/settings/SuccessViewController.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/StringExtensions.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(RoomViewController);
+
+namespace {
+
+// Runs `then` on the main queue while the screen exists.
+template <typename F>
+void onMain(const std::weak_ptr<RoomViewController>& weak, F then) {
+  platform::DispatchQueue::main().async([weak, then = std::move(then)] {
+    if (auto self = weak.lock()) then(*self);
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<RoomViewController> RoomViewController::instantiate() {
+  return instantiateScene<RoomViewController>();
+}
+
+void RoomViewController::loadView() {
+  ViewController::loadView();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  back->addTarget(this, [this](Control&) {
+    if (auto* navigation = navigationController()) navigation->popViewController(true);
+  }, TouchUpInside);
+  auto title = std::make_shared<Label>();
+  auto menu = std::make_shared<Button>();
+  menu->setTitle("Menu");
+  menu->addTarget(this, [this](Control&) { showRoomMenu(); }, TouchUpInside);
+  auto status = std::make_shared<Button>();
+  auto line = std::make_shared<Label>();
+  auto tiles = std::make_shared<CollectionView>();
+  tiles->registerClass<RoomViewCell>(RoomViewCell::kReuseIdentifier);
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, menu, status, line, tiles})
+    view()->addSubview(v);
+  titleLabel = title;
+  menuButton = menu;
+  statusButton = status;
+  statusLabel = line;
+  collectionView = tiles;
+  status->setHidden(true);
+  line->setHidden(true);
+}
+
+void RoomViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (auto tiles = collectionView.lock()) {
+    tiles->setDataSource(weakAs<CollectionViewDataSource>());
+    tiles->setDelegate(weakAs<CollectionViewDelegate>());
+  }
+  presenter = RoomPresenter::create(roomUid);
+  presenter->view = weakAs<RoomViewProtocol>();
+  AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
+}
+
+void RoomViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  if (!presenter) return;
+  presenter->removeObservers();
+  presenter->view.reset();
+  presenter.reset();
+}
+
+void RoomViewController::reloadUI() {
+  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  onMain(weak, [](RoomViewController& self) {
+    if (!self.presenter) return;
+    const auto& room = *self.presenter->userRoom;
+    if (!self.presenter->devices.empty())
+      if (auto tiles = self.collectionView.lock()) tiles->reloadData();
+    int64_t total = 0;
+    for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{}))
+      total += static_cast<int64_t>(board->devices.size());
+    if (auto title = self.titleLabel.lock()) title->setText(capitalizedWords(room.name.value_or("")));
+    std::weak_ptr<RoomViewController> again = std::static_pointer_cast<RoomViewController>(self.shared_from_this());
+    RoomPresenter::countOnLoads(room.uuid.value_or(""), [again, total](std::optional<int64_t> on) {
+      if (auto screen = again.lock()) screen->updateStatusButton(on, total);
+    });
+  });
+}
+
+void RoomViewController::updateStatusButton(std::optional<int64_t> on, int64_t total) {
+  auto line = statusLabel.lock();
+  auto status = statusButton.lock();
+  if (line) line->setText(statusText(on.value_or(0), total));
+  if (status && total >= 1) status->setImage(Image::named(statusImage(on.value_or(0))));
+  if (line) line->setHidden(total < 1);
+  if (status) status->setHidden(total < 1);
+}
+
+void RoomViewController::presentModally(std::shared_ptr<ViewController> screen) {
+  screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  present(std::move(screen), true);
+}
+
+void RoomViewController::showSuccess(const SuccessAlertStruct& content) {
+  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  onMain(weak, [content](RoomViewController& self) {
+    if (auto popUp = SuccessViewController::instantiate()) {
+      popUp->alertContent = content;
+      self.presentModally(popUp);
+    }
+  });
+}
+
+void RoomViewController::showFailure(const std::string& message) {
+  platform::DispatchQueue::main().async([message] { Helper::showToast(message); });
+}
+
+void RoomViewController::editDidSucceed(bool isName) {
+  showSuccess(isName ? SuccessAlertStruct::deviceNameChanged() : SuccessAlertStruct::deviceIconChanged());
+}
+
+void RoomViewController::showRoomMenu() {
+  auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
+  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  sheet->addAction(std::make_shared<AlertAction>("Rename Room", AlertAction::Style::Default, [weak](AlertAction&) {
+    if (auto self = weak.lock()) self->openRename();
+  }));
+  sheet->addAction(std::make_shared<AlertAction>("Edit Room Icon", AlertAction::Style::Default, [weak](AlertAction&) {
+    if (auto self = weak.lock()) self->openIconChoice();
+  }));
+  const bool favourite = presenter && presenter->userRoom->favourite.value_or(false);
+  sheet->addAction(std::make_shared<AlertAction>(
+      favourite ? "Remove from Care" : "Add to Care", AlertAction::Style::Default, [weak, favourite](AlertAction&) {
+        auto self = weak.lock();
+        if (!self || !self->presenter) return;
+        const Room room = *self->presenter->userRoom;
+        favourite ? self->presenter->removeRoomFromCare(room) : self->presenter->addRoomToCare(room);
+      }));
+  bool hasSwitch = false;
+  const bool listed = presenter && presenter->userRoom->switchboards;
+  if (listed)
+    for (const auto& board : *presenter->userRoom->switchboards)
+      hasSwitch = hasSwitch || (board->deviceType && *board->deviceType == "SWITCH");
+  // The on/off entry needs the count; it is added once the count is read.
+  RoomPresenter::countOnLoads(
+      presenter ? presenter->userRoom->uuid.value_or("") : "", [weak, sheet, hasSwitch, listed](std::optional<int64_t> on) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (hasSwitch || !listed) {
+          const bool turnOff = on.value_or(0) >= 1;
+          sheet->addAction(std::make_shared<AlertAction>(
+              turnOff ? "Turn off Everything" : "Turn on Everything",
+              turnOff ? AlertAction::Style::Destructive : AlertAction::Style::Default, [weak, turnOff](AlertAction&) {
+                if (auto screen = weak.lock()) screen->confirmMasterOnOff(!turnOff);
+              }));
+        }
+        sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
+        self->present(sheet, false);
+      });
+}
+
+void RoomViewController::confirmMasterOnOff(bool turnOn) {
+  const std::string name = presenter ? presenter->userRoom->name.value_or("") : "";
+  auto alert = std::make_shared<AlertController>(
+      turnOn ? "Turn on Everything" : "Turn off Everything",
+      std::string(turnOn ? "Do you want to turn on everything in " : "Do you want to turn off everything in ") + name,
+      AlertController::Style::Alert);
+  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
+  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default, [weak](AlertAction&) {
+    auto self = weak.lock();
+    if (self && self->presenter) self->presenter->toggleMasterOnOff(self);
+  }));
+  present(alert, false);
+}
+
+void RoomViewController::openDeviceMenu(int index) {
+  if (!presenter || index < 0 || static_cast<size_t>(index) >= presenter->devices.size()) return;
+  // A gateway's tile opens the gateway status screen, which belongs to the gateway's screens.
+  auto item = presenter->devices[static_cast<size_t>(index)];
+  if (!std::dynamic_pointer_cast<Device>(item)) return;
+  auto palette = SwitchPalateViewController::instantiate();
+  if (!palette) return;
+  palette->device = item;
+  palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  present(palette, true);
+}
+
+void RoomViewController::openRename() {
+  auto rename = RenameViewController::instantiate();
+  if (!rename || !presenter) return;
+  rename->room = presenter->userRoom;
+  rename->delegate = weakAs<EditSucessDelegate>();
+  rename->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  present(rename, true);
+}
+
+void RoomViewController::openIconChoice() {
+  auto icons = DeviceTypeViewController::instantiate();
+  if (!icons || !presenter) return;
+  icons->room = presenter->userRoom;
+  icons->delegate = weakAs<EditSucessDelegate>();
+  icons->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  present(icons, false);
+}
+
+int RoomViewController::numberOfItemsInSection(CollectionView&, int) {
+  return presenter ? static_cast<int>(presenter->devices.size()) : 0;
+}
+
+std::shared_ptr<CollectionViewCell> RoomViewController::cellForItemAt(CollectionView& view, const IndexPath& path) {
+  if (!presenter || path.item() < 0 || static_cast<size_t>(path.item()) >= presenter->devices.size())
+    return std::make_shared<CollectionViewCell>();
+  auto cell = std::dynamic_pointer_cast<RoomViewCell>(view.dequeueReusableCell(RoomViewCell::kReuseIdentifier, path));
+  if (!cell) return std::make_shared<CollectionViewCell>();
+  if (auto menu = cell->menuButton.lock()) {
+    menu->tag = path.item();
+    menu->removeTarget(this);
+    menu->addTarget(this, [this](Control& sender) { openDeviceMenu(sender.tag); }, TouchUpInside);
+  }
+  cell->configure(*presenter->devices[static_cast<size_t>(path.item())]);
+  return cell;
+}
+
+void RoomViewController::didSelectItemAt(CollectionView&, const IndexPath& path) {
+  if (presenter && path.item() >= 0 && static_cast<size_t>(path.item()) < presenter->devices.size())
+    presenter->toggleDevice(shared_from_this(), path.item());
+}
+
+std::optional<Size> RoomViewController::sizeForItemAt(CollectionView& view, const IndexPath&) {
+  return Size{view.frame().width() / 2.25, 110};
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One room of the place: a tile per load and gateway, the status line
+// ("2 Active / 6 Devices") with its image, and the room menu (Care, switch
+// everything on or off after a confirmation). Scene "RoomViewController";
+// the opener sets `roomName`, `roomUid` and `isSmartLoads` and pushes it.
+// A new RoomPresenter is made each time the screen appears and dropped when it
+// disappears. Main thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CollectionView.hpp"
+#include "platform/ui/Label.hpp"
+#include "screens/home/RoomPresenter.hpp"
+#include "screens/home/RoomViewProtocol.hpp"
+#include "screens/settings/BaseViewController.hpp"
+
+class RoomViewController : public BaseViewController,
+                           public RoomViewProtocol,
+                           public EditSucessDelegate,
+                           public platform::ui::CollectionViewDataSource,
+                           public platform::ui::CollectionViewDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "RoomViewController";
+  static std::shared_ptr<RoomViewController> instantiate();
+  const char* kind() const override { return "RoomViewController"; }
+
+  std::weak_ptr<platform::ui::CollectionView> collectionView;
+  std::weak_ptr<platform::ui::Label> titleLabel;
+  std::weak_ptr<platform::ui::Label> statusLabel;
+  std::weak_ptr<platform::ui::Button> statusButton;
+  std::weak_ptr<platform::ui::Button> menuButton;
+
+  std::optional<std::string> roomUid;
+  std::string roomName;
+  bool isSmartLoads = false;
+  std::shared_ptr<RoomPresenter> presenter;
+
+  void loadView() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // RoomViewProtocol
+  void reloadUI() override;
+  void showSuccess(const SuccessAlertStruct& content) override;
+  void showFailure(const std::string& message) override;
+  // EditSucessDelegate
+  void editDidSucceed(bool isName) override;
+
+  void showRoomMenu();
+  void confirmMasterOnOff(bool turnOn);
+  void openDeviceMenu(int index);
+  void openRename();
+  void openIconChoice();
+
+  int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
+  std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(platform::ui::CollectionView&,
+                                                                  const platform::ui::IndexPath&) override;
+  void didSelectItemAt(platform::ui::CollectionView&, const platform::ui::IndexPath&) override;
+  std::optional<platform::ui::Size> sizeForItemAt(platform::ui::CollectionView&,
+                                                  const platform::ui::IndexPath&) override;
+
+  // The status line and its image for `on` of `total` loads.
+  static std::string statusText(int64_t on, int64_t total) {
+    return std::to_string(on) + " Active / " + std::to_string(total) + " Devices";
+  }
+  static const char* statusImage(int64_t on) { return on > 0 ? "room_on" : "floor_off"; }
+
+ private:
+  void updateStatusButton(std::optional<int64_t> on, int64_t total);
+  void presentModally(std::shared_ptr<platform::ui::ViewController> screen);
+};

@@ -1,0 +1,144 @@
+#include "screens/home/SwitchPalateViewController.hpp"
+
+#include "app/model/Device.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Image.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
+#include "screens/settings/SuccessViewController.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(SwitchPalateViewController);
+
+std::shared_ptr<SwitchPalateViewController> SwitchPalateViewController::instantiate() {
+  return instantiateScene<SwitchPalateViewController>();
+}
+
+void SwitchPalateViewController::loadView() {
+  ViewController::loadView();
+  auto title = std::make_shared<Label>();
+  auto power = std::make_shared<Button>();
+  power->setTitle("Power");
+  power->addTarget(this, [this](Control&) { statusButtonAction(); }, TouchUpInside);
+  auto menu = std::make_shared<Button>();
+  menu->setTitle("Menu");
+  menu->addTarget(this, [this](Control&) { menuButtonAction(); }, TouchUpInside);
+  auto closeButton = std::make_shared<Button>();
+  closeButton->setTitle("Close");
+  closeButton->addTarget(this, [this](Control&) { close(); }, TouchUpInside);
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{title, power, menu, closeButton})
+    view()->addSubview(v);
+  titleLabel = title;
+  statusButton = power;
+  menuButton = menu;
+}
+
+void SwitchPalateViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  auto swipe = std::make_shared<SwipeGestureRecognizer>([this](GestureRecognizer&) { close(); });
+  swipe->direction = SwipeDown;
+  view()->addGestureRecognizer(swipe);
+  view()->backgroundColor = Color::black().withAlphaComponent(0.8);
+}
+
+void SwitchPalateViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  presenter = SwitchPalatePresenter::create(device);
+  presenter->view = weakAs<SwitchViewProtocol>();
+  reloadUI();
+  AnalyticsManager::shared().logScreenView("Corvane_SwitchPallate", "SwitchPalateViewController");
+}
+
+void SwitchPalateViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  if (!presenter) return;
+  presenter->removeObservers();
+  presenter->view.reset();
+  presenter.reset();
+}
+
+void SwitchPalateViewController::statusButtonAction() {
+  if (presenter) presenter->toggleSwitch(shared_from_this());
+}
+
+void SwitchPalateViewController::reloadUI() {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  platform::DispatchQueue::main().async([weak] {
+    auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
+    if (!self || !self->presenter) return;
+    auto load = std::dynamic_pointer_cast<Device>(self->presenter->device);
+    if (!load) return;
+    if (auto title = self->titleLabel.lock()) title->setText(load->name.value_or(""));
+    if (auto power = self->statusButton.lock()) {
+      power->setImage(Image::named(load->status == 1 ? "fanSwitch_on" : "fanSwitch_off"));
+      power->setTitle(load->status == 1 ? "Power (on)" : "Power (off)");
+    }
+  });
+}
+
+void SwitchPalateViewController::menuButtonAction() {
+  auto load = presenter ? std::dynamic_pointer_cast<Device>(presenter->device) : nullptr;
+  if (!load) return;
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
+  sheet->addAction(std::make_shared<AlertAction>("Rename Device", AlertAction::Style::Default, [weak, load](AlertAction&) {
+    auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
+    auto rename = RenameViewController::instantiate();
+    if (!self || !rename) return;
+    rename->device = load;
+    rename->delegate = self->weakAs<EditSucessDelegate>();
+    rename->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    self->present(rename, true);
+  }));
+  sheet->addAction(std::make_shared<AlertAction>("Edit Device Icon", AlertAction::Style::Default, [weak, load](AlertAction&) {
+    auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
+    auto icons = DeviceTypeViewController::instantiate();
+    if (!self || !icons) return;
+    icons->device = load;
+    icons->delegate = self->weakAs<EditSucessDelegate>();
+    icons->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    self->present(icons, false);
+  }));
+  const bool favourite = load->favourite.value_or(false);
+  sheet->addAction(std::make_shared<AlertAction>(
+      favourite ? "Remove Device from Care" : "Add Device to Care", AlertAction::Style::Default, [weak, favourite](AlertAction&) {
+        auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
+        if (!self || !self->presenter) return;
+        favourite ? self->presenter->removeFromCare() : self->presenter->addToCare();
+      }));
+  sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
+  present(sheet, false);
+}
+
+void SwitchPalateViewController::close() {
+  view()->backgroundColor = Color::clear();
+  dismiss(true);
+}
+
+void SwitchPalateViewController::showSuccess(const SuccessAlertStruct& content) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  platform::DispatchQueue::main().async([weak, content] {
+    auto self = weak.lock();
+    auto popUp = self ? SuccessViewController::instantiate() : nullptr;
+    if (!popUp) return;
+    popUp->alertContent = content;
+    popUp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    self->present(popUp, true);
+  });
+}
+
+void SwitchPalateViewController::showFailure(const std::string& message) {
+  platform::DispatchQueue::main().async([message] { Helper::showToast(message); });
+}
+
+void SwitchPalateViewController::editDidSucceed(bool isName) {
+  showSuccess(isName ? SuccessAlertStruct::deviceNameChanged() : SuccessAlertStruct::deviceIconChanged());
+  if (!isName) return;
+  auto load = presenter ? std::dynamic_pointer_cast<Device>(presenter->device) : nullptr;
+  if (load && load->uuid) presenter->fetchDevice(*load->uuid);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The switch screen of one load, laid over the room: its name, the power
+// button showing its state, and a menu to rename it, change its icon or move
+// it in or out of Care. A swipe down closes it. Scene
+// "SwitchPalateViewController"; the room screen sets `device` and presents
+// it. A new presenter is made each time it appears. Main thread.
+#include <memory>
+
+#include "app/model/BleDevice.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "screens/home/SwitchPalatePresenter.hpp"
+#include "screens/settings/BaseViewController.hpp"
+
+class SwitchPalateViewController : public BaseViewController, public SwitchViewProtocol, public EditSucessDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "SwitchPalateViewController";
+  static std::shared_ptr<SwitchPalateViewController> instantiate();
+  const char* kind() const override { return "SwitchPalateViewController"; }
+
+  std::weak_ptr<platform::ui::Label> titleLabel;
+  std::weak_ptr<platform::ui::Button> menuButton;
+  std::weak_ptr<platform::ui::Button> statusButton;
+  std::shared_ptr<SwitchPalatePresenter> presenter;
+  std::shared_ptr<BleDevice> device;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void statusButtonAction();
+  void menuButtonAction();
+  void close();
+
+  void showSuccess(const SuccessAlertStruct& content) override;
+  void reloadUI() override;
+  void showFailure(const std::string& message) override;
+  void editDidSucceed(bool isName) override;
+};

@@ -1,0 +1,204 @@
+#include "screens/home/WhitePalletViewController.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/model/AppNotifications.hpp"
+#include "cache/CacheManager.hpp"
+#include "connectivity/OpenCache.hpp"
+#include "connectivity/SmartBattenManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "utilities/ColorHelpers.hpp"
+#include "utilities/Helper.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(WhitePalletViewController);
+
+namespace {
+
+constexpr const char* kSwitchOnFirst = "Switch on smart device";
+constexpr const char* kOnColour = "#3c4993";
+constexpr const char* kOffColour = "#c7c9cc";
+
+}  // namespace
+
+std::shared_ptr<WhitePalletViewController> WhitePalletViewController::instantiate() {
+  return instantiateScene<WhitePalletViewController>();
+}
+
+bool WhitePalletViewController::insideRing(Point at, Size ring) {
+  const double dx = at.x - ring.width / 2, dy = at.y - ring.height / 2;
+  const double distance = std::sqrt(dx * dx + dy * dy);
+  return distance <= ring.width / 2 && distance >= kInnerRadius;
+}
+
+std::pair<uint8_t, uint8_t> WhitePalletViewController::toneBytes(double x, double width) {
+  const double t = width > 0 ? std::clamp(x / width * 255, 0.0, 255.0) : 0.0;
+  const auto cool = static_cast<uint8_t>(t);
+  return {static_cast<uint8_t>(255 - cool), cool};
+}
+
+platform::Bytes WhitePalletViewController::stateQuery() {
+  return setXorChecksum({0xA5, 0x04, 0x04, 0x00}, 0, 2, 3);
+}
+
+platform::Bytes WhitePalletViewController::levelFrame(uint8_t level, uint8_t dimRgb) {
+  // The check byte covers bytes 0 to 3: A2 XOR the level.
+  platform::Bytes frame{0xA5, 0x06, 0x01, level, dimRgb, 0x00};
+  frame[5] = static_cast<uint8_t>(frame[0] ^ frame[1] ^ frame[2] ^ frame[3]);
+  return frame;
+}
+
+std::optional<int> WhitePalletViewController::levelForSlider(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double level = value == 2 ? 96 : 100 - value;
+  if (level < 0 || level > 255) return std::nullopt;
+  return static_cast<int>(level);
+}
+
+double WhitePalletViewController::sliderForIntensity(std::optional<int64_t> intensity) {
+  const double v = 100 - static_cast<double>(intensity.value_or(0));
+  return v < 5 ? 0 : v;
+}
+
+void WhitePalletViewController::loadView() {
+  ViewController::loadView();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  back->addTarget(this, [this](Control&) {
+    if (auto* navigation = navigationController()) navigation->popViewController(false);
+  }, TouchUpInside);
+  auto title = std::make_shared<Label>();
+  auto ring = std::make_shared<ImageView>(Rect{0, 0, 300, 300});
+  auto power = std::make_shared<Button>();
+  power->setTitle("Power");
+  power->addTarget(this, [this](Control&) { onOffButtonAction(); }, TouchUpInside);
+  auto container = std::make_shared<View>(Rect{0, 0, 300, 40});
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, ring, power, container})
+    view()->addSubview(v);
+  titleLabel = title;
+  primaryPickerImageView = ring;
+  middleBox = power;
+  slider = container;
+}
+
+void WhitePalletViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  view()->backgroundColor = colorFromHex("#f5f5f5");
+  auto ring = primaryPickerImageView.lock();
+  if (ring) {
+    if (!ring->image) ring->image = Image::named("whitePalette");
+    selectionView = std::make_shared<View>(Rect{0, 0, 35, 35});
+    selectionView->layer().borderWidth = 3;
+    selectionView->layer().cornerRadius = 17.5;
+    selectionView->isUserInteractionEnabled = false;
+    selectionView->setHidden(true);
+    ring->addSubview(selectionView);
+    ring->isUserInteractionEnabled = true;
+    auto handler = [this](GestureRecognizer& sender) { didTapImage(sender.location()); };
+    ring->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(handler));
+    ring->addGestureRecognizer(std::make_shared<PanGestureRecognizer>(handler));
+  }
+  if (auto power = middleBox.lock()) power->backgroundColor = colorFromHex(isOn() ? kOnColour : kOffColour);
+  barSlider = CustomSliderViewController::instantiate();
+  if (auto container = slider.lock(); barSlider && container) {
+    addChild(barSlider);
+    barSlider->view()->setFrame(container->bounds());
+    container->addSubview(barSlider->view());
+    barSlider->layoutBars(container->bounds().width(), container->bounds().height());
+    barSlider->delegate = weakAs<BarSliderDelegate>();
+  }
+  if (smartDevice && smartDevice->deviceId) {
+    auto& manager = SmartBattenManager::shared();
+    manager.length = 4;
+    manager.sendBattenData(smartDevice->deviceId, stateQuery());
+  }
+  if (auto title = titleLabel.lock()) title->setText(smartDevice ? smartDevice->name.value_or("") : "");
+}
+
+void WhitePalletViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  std::weak_ptr<WhitePalletViewController> weak = std::static_pointer_cast<WhitePalletViewController>(shared_from_this());
+  observer_ = platform::NotificationCenter::defaultCenter().addObserver(
+      AppNotification::updateSwitchesUI, [weak](const platform::Notification&) {
+        platform::DispatchQueue::main().async([weak] {
+          if (auto self = weak.lock()) self->reloadDeviceInfo();
+        });
+      });
+  syncSlider();
+}
+
+void WhitePalletViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  if (observer_) platform::NotificationCenter::defaultCenter().removeObserver(*observer_);
+  observer_.reset();
+}
+
+void WhitePalletViewController::syncSlider() {
+  if (!barSlider) return;
+  auto track = barSlider->sliderView.lock();
+  if (smartDevice && smartDevice->dimming == 100) {
+    barSlider->updateSelection(false, 0);
+    if (track) track->isUserInteractionEnabled = false;
+    return;
+  }
+  barSlider->updateSelection(false, sliderForIntensity(smartDevice ? smartDevice->intensity : std::nullopt));
+  if (track) track->isUserInteractionEnabled = true;
+}
+
+void WhitePalletViewController::didTapImage(Point at) {
+  if (!isOn()) return Helper::showToast(kSwitchOnFirst);
+  auto ring = primaryPickerImageView.lock();
+  if (!ring || !insideRing(at, ring->bounds().size)) return;
+  selectionView->setHidden(true);
+  const Color colour = ring->colorAt(at).value_or(Color::whiteColor());
+  const auto [warm, cool] = toneBytes(at.x, ring->bounds().width());
+  if (smartDevice->deviceId) SmartBattenManager::shared().sendDimming(warm, cool, smartDevice->deviceId);
+  selectionView->setFrame({{at.x - 17.5, at.y - 17.5}, selectionView->frame().size});
+  std::cout << "colorcode:" << hexString(colour) << std::endl;
+  selectionView->backgroundColor = colour;
+  selectionView->setHidden(false);
+}
+
+void WhitePalletViewController::sendLevel(int level) {
+  auto& manager = SmartBattenManager::shared();
+  manager.length = 6;
+  manager.sendBattenData(smartDevice->deviceId, levelFrame(static_cast<uint8_t>(level), manager.dim_rgb));
+}
+
+void WhitePalletViewController::onOffButtonAction() {
+  if (!smartDevice || !smartDevice->deviceId) return;
+  const int64_t level = isOn() ? 100 : smartDevice->intensity.value_or(0);
+  if (level < 0 || level > 255) return;  // a stored value that does not fit the level byte
+  sendLevel(static_cast<int>(level));
+}
+
+void WhitePalletViewController::barSliderValueChanged(float value) {
+  const auto level = levelForSlider(value);
+  if (!level) return;
+  std::cout << "Brigness Value: " << *level << std::endl;
+  if (!isOn()) return Helper::showToast(kSwitchOnFirst);
+  if (!smartDevice->deviceId) return;
+  sendLevel(*level);
+  if (OpenCache::current())
+    CacheManager::shared().updateBattenIntensity(*level, *smartDevice->deviceId, [](bool) {});
+}
+
+void WhitePalletViewController::reloadDeviceInfo() {
+  if (!smartDevice || !smartDevice->deviceId || !OpenCache::current()) return;
+  const int64_t id = *smartDevice->deviceId;
+  std::weak_ptr<WhitePalletViewController> weak = std::static_pointer_cast<WhitePalletViewController>(shared_from_this());
+  CacheManager::shared().fetchBatten(id, [weak, id](std::shared_ptr<SmartBatten> batten) {
+    if (!batten || batten->deviceId != id) return;
+    platform::DispatchQueue::main().async([weak, batten] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->smartDevice = batten;
+      if (auto power = self->middleBox.lock()) power->backgroundColor = colorFromHex(self->isOn() ? kOnColour : kOffColour);
+      self->syncSlider();
+    });
+  });
+}

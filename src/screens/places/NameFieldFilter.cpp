@@ -1,0 +1,16 @@
+#include "screens/places/NameFieldFilter.hpp"
+
+#include "platform/ui/TextRange.hpp"
+#include "screens/settings/TextInputFilters.hpp"
+
+bool nameFieldAccepts(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement,
+                      size_t longest, bool* tooLong) {
+  auto proposed = platform::ui::replacingCharacters(field.text(), range, replacement);
+  std::string shown = field.text();
+  for (char& c : shown)
+    if (c == '.') c = ' ';
+  field.setText(shown);
+  const bool overLimit = !proposed || platform::ui::utf16Length(*proposed) > longest;
+  if (tooLong) *tooLong = overLimit;
+  return !overLimit && isAllowedNameInput(*proposed);
+}

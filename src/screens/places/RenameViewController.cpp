@@ -1,0 +1,170 @@
+#include "screens/places/RenameViewController.hpp"
+
+#include "cache/CacheManager.hpp"
+#include "connectivity/OpenCache.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/TextRange.hpp"
+#include "screens/places/NameFieldFilter.hpp"
+#include "screens/places/TypeNames.hpp"
+#include "screens/settings/TextInputFilters.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/StringExtensions.hpp"
+#include "utilities/ViewStyles.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(RenameViewController);
+
+std::shared_ptr<RenameViewController> RenameViewController::instantiate() {
+  return instantiateScene<RenameViewController>();
+}
+
+std::string RenameViewController::trimmed(const std::string& name) {
+  const size_t first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
+void RenameViewController::loadView() {
+  ViewController::loadView();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  back->addTarget(this, [this](Control&) { dismiss(true); }, TouchUpInside);
+  auto title = std::make_shared<Label>();
+  auto caption = std::make_shared<Label>();
+  auto field = std::make_shared<TextField>();
+  auto error = std::make_shared<Label>("Maximum 18 characters");
+  auto save = std::make_shared<Button>();
+  save->setTitle("Save");
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, caption, field, error, save})
+    view()->addSubview(v);
+  titleLable = title;
+  typeLable = caption;
+  nameTextField = field;
+  errorLabel = error;
+  saveButton = save;
+}
+
+void RenameViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  view()->backgroundColor = Color::whiteColor();
+  auto field = nameTextField.lock();
+  if (auto save = saveButton.lock()) {
+    save->layer().cornerRadius = 10;
+    save->addTarget(this, [this](Control&) { saveAction(); }, TouchUpInside);
+  }
+  if (field) {
+    field->placeholder = "Enter name";
+    field->setDelegate(weakAs<TextFieldDelegate>());
+  }
+  auto title = titleLable.lock();
+  auto caption = typeLable.lock();
+  if (room && room->uuid && !room->uuid->empty()) {
+    if (room->roomType) selectedType = normalisedType(*room->roomType);
+    if (title) title->setText("Rename Room");
+    if (caption) caption->setText("Room name");
+    if (field) field->setText(capitalizedWords(room->name.value_or("")));
+  }
+  if (device && device->uuid && !device->uuid->empty()) {
+    if (device->deviceType) selectedType = normalisedType(*device->deviceType);
+    if (title) title->setText("Rename Device");
+    if (caption) caption->setText("Device name");
+    if (field) field->setText(device->name.value_or(""));
+  }
+}
+
+void RenameViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  AnalyticsManager::shared().logScreenView("Halvern_Rename", "RenameViewController");
+}
+
+bool RenameViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
+                                                           const std::string& replacement) {
+  bool tooLong = false;
+  const bool accepted = nameFieldAccepts(field, range, replacement, kLongestName, &tooLong);
+  if (tooLong)
+    if (auto error = errorLabel.lock()) shake(*error);
+  return accepted;
+}
+
+bool RenameViewController::validateName() {
+  auto field = nameTextField.lock();
+  const std::string text = field ? field->text() : "";
+  if (field && text.empty()) {
+    ProgressView::showError(room ? "Please enter room name" : "Please enter switch name");
+    return false;
+  }
+  const auto first = firstLetter(text);
+  if (first && first->size() == 1 && (*first)[0] >= '0' && (*first)[0] <= '9') {
+    ProgressView::showError("First letter should be alphabet");
+    return false;
+  }
+  if (utf16Length(text) > kLongestName) {
+    if (auto error = errorLabel.lock()) shake(*error);
+    return false;
+  }
+  return true;
+}
+
+void RenameViewController::saveAction() {
+  if (room) return save(true);
+  if (device) save(false);
+}
+
+void RenameViewController::finish() {
+  auto told = delegate.lock();
+  dismiss(false);
+  if (told) told->editDidSucceed(true);
+}
+
+void RenameViewController::save(bool isRoom) {
+  auto field = nameTextField.lock();
+  if (!field) return;
+  const std::string text = field->text();
+  const std::string stored = isRoom ? room->name.value_or("") : device->name.value_or("");
+  if (text == stored) return finish();
+  if (!validateName() || text.empty()) return;
+  const std::string name = trimmed(text);
+  if (name.empty()) return ProgressView::showError(isRoom ? "Please enter room name" : "Please enter switch name");
+  if (!OpenCache::current()) return Helper::showToast(kNotSavedMessage);
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto& cache = CacheManager::shared();
+  // The check runs on the name that is stored; a write that fails leaves the item as it was.
+  auto written = [weak, isRoom, name](bool ok) {
+    platform::DispatchQueue::main().async([weak, isRoom, name, ok] {
+      auto self = std::dynamic_pointer_cast<RenameViewController>(weak.lock());
+      if (!self) return;
+      if (!ok) return Helper::showToast(kNotSavedMessage);
+      if (isRoom) self->room->name = name;
+      else self->device->name = name;
+      self->finish();
+    });
+  };
+  if (isRoom) {
+    const std::string uuid = room->uuid.value_or(""), type = room->roomType.value_or("");
+    cache.fetchRoomByName(name, [weak, uuid, name, type, written](std::shared_ptr<Room> found) {
+      if (found) {
+        platform::DispatchQueue::main().async([weak] {
+          if (weak.lock()) Helper::showToast("Room with same name is already exists. Please give a another name");
+        });
+        return;
+      }
+      CacheManager::shared().updateRoomName(uuid, name, type, written);
+    });
+    return;
+  }
+  const std::string uuid = device->uuid.value_or(""), type = device->deviceType.value_or("");
+  cache.fetchRoomDeviceByName(device->roomUid.value_or(""), name,
+                              [weak, uuid, name, type, written](std::shared_ptr<Device> found) {
+                                if (found) {
+                                  platform::DispatchQueue::main().async([weak] {
+                                    if (weak.lock())
+                                      Helper::showToast("Device with same name is already exists. Please give a another name");
+                                  });
+                                  return;
+                                }
+                                CacheManager::shared().updateDeviceName(uuid, name, type, written);
+                              });
+}

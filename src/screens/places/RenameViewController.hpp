@@ -1,0 +1,56 @@
+#pragma once
+// Renames a room or a load: a name of at most 18 UTF-16 units of letters,
+// digits and blanks, not starting with a digit, and not used by another room
+// (any room of the cache) or another load of the same room, compared
+// case-sensitively on the trimmed name that is stored. The stored type is
+// kept as it is. Scene "RenameViewController"; the opener sets `room` or
+// `device` and `delegate`, which hears true after a save. Main thread; the
+// duplicate check and the write run on the cache queue.
+//
+// A closed cache is a failure: nothing is written, the item keeps its name,
+// the screen stays open and says so.
+#include <memory>
+#include <string>
+
+#include "app/model/Device.hpp"
+#include "app/model/Place.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/TextField.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "screens/settings/SuccessAlertStruct.hpp"
+
+class RenameViewController : public BaseViewController, public platform::ui::TextFieldDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "RenameViewController";
+  static constexpr size_t kLongestName = 18;  // UTF-16 units
+  static constexpr const char* kNotSavedMessage = "The name could not be saved. Please try again";
+  static std::shared_ptr<RenameViewController> instantiate();
+  const char* kind() const override { return "RenameViewController"; }
+
+  std::string selectedType;
+  std::shared_ptr<Room> room;
+  std::shared_ptr<Device> device;
+  std::weak_ptr<EditSucessDelegate> delegate;
+  std::weak_ptr<platform::ui::Label> titleLable;
+  std::weak_ptr<platform::ui::Label> typeLable;
+  std::weak_ptr<platform::ui::Label> errorLabel;
+  std::weak_ptr<platform::ui::TextField> nameTextField;
+  std::weak_ptr<platform::ui::Button> saveButton;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  bool validateName();
+  void saveAction();
+  bool textFieldShouldChangeCharacters(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement) override;
+
+  // Blanks and tabs removed at both ends.
+  static std::string trimmed(const std::string& name);
+
+ private:
+  void save(bool isRoom);
+  void finish();
+};

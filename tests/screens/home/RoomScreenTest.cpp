@@ -1,0 +1,116 @@
+// The room screen on the kitchen fixture: its tiles and status line, a tap
+// that switches a load, the room menu's Care and master on/off entries, and a
+// load tile's palette.
+#include <gtest/gtest.h>
+
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "screens/home/RoomFixture.hpp"
+#include "screens/home/RoomViewCell.hpp"
+#include "screens/home/RoomViewController.hpp"
+#include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/settings/SuccessViewController.hpp"
+
+namespace home_test {
+namespace {
+
+class RoomScreenTest : public RoomFixture {
+ protected:
+  // As the place screen opens it: from the storyboard, with the room chosen.
+  std::shared_ptr<RoomViewController> openKitchen() {
+    storeKitchen();
+    auto screen = platform::ui::Storyboard::main().instantiate<RoomViewController>("RoomViewController");
+    EXPECT_TRUE(screen);
+    screen->roomUid = "room-1";
+    screen->roomName = "kitchen";
+    show(screen);
+    drain();
+    return screen;
+  }
+  void choose(const std::string& title) {
+    auto sheet = alert();
+    ASSERT_TRUE(sheet) << title;
+    for (auto& action : sheet->actions())
+      if (action->title == title) {
+        sheet->dismiss(false);
+        if (action->handler) action->handler(*action);
+        drain();
+        return;
+      }
+    FAIL() << "no action " << title;
+  }
+};
+
+TEST(RoomScreenRules, StatusLineIconsAndTileIcons) {
+  EXPECT_EQ(RoomViewController::statusText(2, 6), "2 Active / 6 Devices");
+  EXPECT_STREQ(RoomViewController::statusImage(2), "room_on");
+  EXPECT_STREQ(RoomViewController::statusImage(0), "floor_off");
+  EXPECT_EQ(RoomViewCell::iconName("Table Lamp", true), "tablelamp_on");
+  EXPECT_EQ(RoomViewCell::iconName("Washing Machine", false), "washingmachine_off");
+}
+
+TEST_F(RoomScreenTest, ShowsTilesStatusAndSwitchesALoad) {
+  auto screen = openKitchen();
+  ASSERT_TRUE(screen->isViewLoaded());
+  ASSERT_TRUE(screen->titleLabel.lock());
+  ASSERT_TRUE(screen->statusButton.lock()->currentImage());
+  EXPECT_EQ(screen->titleLabel.lock()->displayText(), "Kitchen");
+  EXPECT_EQ(screen->statusLabel.lock()->displayText(), "2 Active / 6 Devices");
+  EXPECT_FALSE(screen->statusLabel.lock()->isHidden());
+  EXPECT_EQ(screen->statusButton.lock()->currentImage()->name(), "room_on");
+  auto tiles = screen->collectionView.lock();
+  ASSERT_EQ(tiles->numberOfItems(0), 7);
+  auto first = std::dynamic_pointer_cast<RoomViewCell>(tiles->cellForItem(platform::ui::IndexPath::forItem(1, 0)));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->statusLabel.lock()->displayText(), "On");
+  auto gateway = std::dynamic_pointer_cast<RoomViewCell>(tiles->cellForItem(platform::ui::IndexPath::forItem(6, 0)));
+  EXPECT_EQ(gateway->textLabel->displayText(), "Hall gateway");
+  EXPECT_EQ(gateway->statusLabel.lock()->displayText(), "Disconnected");
+
+  recorder->single.clear();
+  screen->didSelectItemAt(*tiles, platform::ui::IndexPath::forItem(1, 0));
+  screen->didSelectItemAt(*tiles, platform::ui::IndexPath::forItem(6, 0));
+  ASSERT_EQ(recorder->single.size(), 1u);
+  EXPECT_EQ(recorder->single[0].deviceUid, "l31");
+  EXPECT_EQ(recorder->single[0].status, 0);
+}
+
+TEST_F(RoomScreenTest, MenuCareAndEverythingOffAfterTheConfirmation) {
+  auto screen = openKitchen();
+  screen->showRoomMenu();
+  drain();
+  choose("Add to Care");
+  auto popUp = visible<SuccessViewController>();
+  ASSERT_TRUE(popUp);
+  EXPECT_EQ(popUp->alertContent->decp, "Kitchen room successfully added to care");
+  popUp->dismiss(false);
+  drain();
+
+  screen->showRoomMenu();
+  drain();
+  choose("Turn off Everything");
+  EXPECT_EQ(alert()->message, "Do you want to turn off everything in kitchen");
+  choose("Yes");
+  ASSERT_FALSE(recorder->lists.empty());
+  const auto& [list, showStatus] = recorder->lists.back();
+  EXPECT_FALSE(showStatus);
+  ASSERT_EQ(list.size(), 2u);
+  for (const auto& c : list) {
+    EXPECT_EQ(c.withSwitch, 255);
+    EXPECT_EQ(c.status, 0);
+  }
+}
+
+TEST_F(RoomScreenTest, ALoadTileOpensItsPalette) {
+  auto screen = openKitchen();
+  screen->openDeviceMenu(0);
+  drain();
+  auto palette = visible<SwitchPalateViewController>();
+  ASSERT_TRUE(palette);
+  EXPECT_EQ(palette->titleLabel.lock()->displayText(), "load l01");
+  screen->openDeviceMenu(6);  // the gateway's screen is not this one's
+  screen->openDeviceMenu(99);
+}
+
+}  // namespace
+}  // namespace home_test
