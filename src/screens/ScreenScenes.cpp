@@ -6,6 +6,7 @@
 #include "screens/account/PrivacyPolicyViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
@@ -28,4 +29,5 @@ void linkScreenScenes() {
        &VerifyOTpViewController::instantiate, &HomeNameViewController::instantiate);
   keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
        &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
+  keep(&GatewayStatusViewController::instantiate);
 }
