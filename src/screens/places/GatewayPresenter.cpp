@@ -16,6 +16,7 @@
 #include "platform/ui/Application.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/AnalyticsManager.hpp"
+#include "utilities/JsonConversion.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
@@ -26,9 +27,7 @@ constexpr const char* kInternetOff = "Please make sure your Internet is ON";
 constexpr int kProvisionRetries = 6;
 constexpr int kResponseTicks = 8;
 
-bool isSuccess(const std::optional<platform::Json>& reply) {
-  return reply && reply->is_object() && textOf(*reply, "code") == "200";
-}
+bool isSuccess(const std::optional<platform::Json>& reply) { return readReply(reply).is(ReadReply::Kind::success); }
 
 std::string hardwareList(const std::vector<std::shared_ptr<SmartDevice>>& devices) {
   std::string list;
@@ -200,11 +199,12 @@ void GatewayPresenter::monitorProvisioning() {
 
 void GatewayPresenter::handleProvisionResponse(const std::optional<platform::Json>& reply,
                                                std::shared_ptr<GatewayDevice> requested) {
-  if (!reply || !reply->is_object()) return;
-  const auto hubDeviceUid = textOf(*reply, "hubDeviceUid");
-  const auto deviceMetaUid = textOf(*reply, "deviceMetaUid");
-  const auto hubName = textOf(*reply, "hubName");
-  const auto hubDeviceUid2 = textOf(*reply, "hubDeviceUid2");
+  const auto answer = jsonToDictionary(reply);
+  if (!answer) return;
+  const auto hubDeviceUid = textOf(*answer, "hubDeviceUid");
+  const auto deviceMetaUid = textOf(*answer, "deviceMetaUid");
+  const auto hubName = textOf(*answer, "hubName");
+  const auto hubDeviceUid2 = textOf(*answer, "hubDeviceUid2");
   if (!hubDeviceUid || !deviceMetaUid || !hubName || !hubDeviceUid2) return;
   if (!requested || requested->deviceMetaUid != deviceMetaUid) return;
   stopTimer("provisionDeviceToHub(gatewayDevice:)");

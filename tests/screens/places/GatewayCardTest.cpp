@@ -6,6 +6,7 @@
 #include "app/model/GatewayDevice.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
+#include "platform/Keychain.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
@@ -15,6 +16,7 @@
 #include "platform/ui/Label.hpp"
 #include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "utilities/StringExtensions.hpp"
 
 namespace {
 
@@ -45,6 +47,12 @@ class GatewayCardTest : public razad_test::ScreenHarness {
   std::shared_ptr<Opener> opener = std::make_shared<Opener>();
   std::shared_ptr<GatewayStatusViewController> card;
 
+  // A signed-in homeowner, so that the hub's calls carry a token.
+  void populateCloud(sim::SimulatedCloud& simulated) override {
+    simulated.addUser("9876543210", sha512("secret123"), "Asha", "asha@example.com");
+    platform::Keychain::shared().set("UserName", "9876543210");
+    platform::Keychain::shared().set("Password", sha512("secret123"));
+  }
   void openCard(std::shared_ptr<GatewayDevice> gateway) {
     show(std::make_shared<ViewController>());
     card = GatewayStatusViewController::open(*visibleScreen(), std::move(gateway), opener);
@@ -153,9 +161,12 @@ TEST_F(GatewayCardTest, ProvisioningMatchesOnTheDeviceMetaUid) {
   openCard(makeGateway(std::nullopt, 0));
   card->reconfigureGatewayAction();
   drain();
-  EXPECT_EQ(card->presenter->gateway->hubDeviceUid, "hub-1");
-  EXPECT_EQ(card->presenter->gateway->hubDeviceUid2, "hub-2");
-  EXPECT_FALSE(card->presenter->timerRunning());
+  EXPECT_EQ(card->gateway->hubDeviceUid, "hub-1");  // the presenter works on the card's record
+  EXPECT_EQ(card->gateway->hubDeviceUid2, "hub-2");
+  EXPECT_EQ(card->gateway->hubName, "hub");
+  // The Wi-Fi set-up is pushed over the card, which drops its presenter.
+  EXPECT_FALSE(card->presenter);
+  runFor(10);
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 1u);
 }
 
@@ -168,14 +179,18 @@ TEST_F(GatewayCardTest, ProvisioningPollsSevenTimesThenFails) {
   card->reconfigureGatewayAction();
   drain();
   EXPECT_EQ(overlay().status, "Loading...");
-  runFor(12.5);
+  for (int tick = 1; tick <= 6; ++tick) {
+    runFor(2);
+    drain();
+  }
+  runFor(0.5);
   EXPECT_FALSE(alert());
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 7u);
   runFor(1.6);
   EXPECT_EQ(alert()->title(), "Failed!");
   EXPECT_EQ(alertMessage(), "Provision failed try again");
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 7u);
-  EXPECT_FALSE(card->presenter->gateway->hubDeviceUid);
+  EXPECT_FALSE(card->gateway->hubDeviceUid);
 }
 
 TEST_F(GatewayCardTest, SelfDiagnosticMessages) {
