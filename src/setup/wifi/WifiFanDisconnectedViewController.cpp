@@ -14,6 +14,14 @@ namespace {
 constexpr double kSlideSeconds = 0.5;
 constexpr double kCardMargin = 100;
 
+// The card's texts and picture, hidden until the card has slid in.
+void setContentHidden(const WifiFanDisconnectedViewController& card, bool hidden) {
+  for (auto part : {std::shared_ptr<View>(card.fanNameLabel.lock()), std::shared_ptr<View>(card.titleLabel.lock()),
+                    std::shared_ptr<View>(card.descriptionLabel.lock()),
+                    std::shared_ptr<View>(card.statusImageView.lock())})
+    if (part) part->setHidden(hidden);
+}
+
 }  // namespace
 
 std::shared_ptr<WifiFanDisconnectedViewController> WifiFanDisconnectedViewController::instantiate() {
@@ -46,9 +54,7 @@ void WifiFanDisconnectedViewController::loadView() {
 void WifiFanDisconnectedViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   if (auto card = alertView.lock()) card->setFrame({card->frame().x(), card->frame().y(), card->frame().width(), 0});
-  for (auto part : {std::shared_ptr<View>(fanNameLabel.lock()), std::shared_ptr<View>(titleLabel.lock()),
-                    std::shared_ptr<View>(descriptionLabel.lock()), std::shared_ptr<View>(statusImageView.lock())})
-    if (part) part->setHidden(true);
+  setContentHidden(*this, true);
   view()->backgroundColor = Color::white(0, 0.5);
   if (auto mask = maskView.lock()) mask->backgroundColor = Color::white(0, 0.5);
   setTabBarHidden(true);
@@ -84,10 +90,7 @@ void WifiFanDisconnectedViewController::viewDidAppear(bool animated) {
       [weak](bool) {
         auto self = std::dynamic_pointer_cast<WifiFanDisconnectedViewController>(weak.lock());
         if (!self) return;
-        for (auto part : {std::shared_ptr<View>(self->fanNameLabel.lock()), std::shared_ptr<View>(self->titleLabel.lock()),
-                          std::shared_ptr<View>(self->descriptionLabel.lock()),
-                          std::shared_ptr<View>(self->statusImageView.lock())})
-          if (part) part->setHidden(false);
+        setContentHidden(*self, false);
         if (auto label = self->fanNameLabel.lock()) label->setText(self->wifiFan ? self->wifiFan->name : std::nullopt);
         if (auto shown = self->alertView.lock()) shown->layer().cornerRadius = 10;
         auto tap = std::make_shared<TapGestureRecognizer>();
