@@ -19,6 +19,7 @@
 #include "screens/home/SwitchPalateViewController.hpp"
 #include "screens/home/WhitePalletViewController.hpp"
 #include "screens/places/DeviceTypeViewController.hpp"
+#include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/places/RenameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
@@ -48,4 +49,5 @@ void linkScreenScenes() {
   keep(&RoomViewController::instantiate, &SwitchPalateViewController::instantiate,
        &WhitePalletViewController::instantiate, &CustomSliderViewController::instantiate,
        &RenameViewController::instantiate, &DeviceTypeViewController::instantiate);
+  keep(&GatewayStatusViewController::instantiate);
 }

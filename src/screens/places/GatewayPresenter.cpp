@@ -1,0 +1,388 @@
+#include "screens/places/GatewayPresenter.hpp"
+
+#include "app/model/AppNotifications.hpp"
+#include "app/model/GatewayDevice.hpp"
+#include "app/model/SmartDevice.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/IotHubRestCallHandler.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/InternetCommunicationHandler.hpp"
+#include "connectivity/MqttManager.hpp"
+#include "connectivity/WiFiManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Application.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/JsonConversion.hpp"
+#include "utilities/NWLog.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/Reachability.hpp"
+
+namespace {
+
+constexpr const char* kInternetOff = "Please make sure your Internet is ON";
+constexpr int kProvisionRetries = 6;
+constexpr int kResponseTicks = 8;
+
+bool isSuccess(const std::optional<platform::Json>& reply) { return readReply(reply).is(ReadReply::Kind::success); }
+
+std::string hardwareList(const std::vector<std::shared_ptr<SmartDevice>>& devices) {
+  std::string list;
+  for (const auto& device : devices) {
+    if (!list.empty()) list += ",";
+    list += device->hardwareUid.value_or("");
+  }
+  return list;
+}
+
+void logFan(const std::string& line) { NWLog::log(line, LogCategory::wifiFan); }
+
+}  // namespace
+
+std::shared_ptr<GatewayPresenter> GatewayPresenter::create(std::shared_ptr<GatewayDevice> gateway) {
+  std::shared_ptr<GatewayPresenter> presenter(new GatewayPresenter());
+  if (!platform::UserDefaults::standard().boolean("isLoopbacktestCompleted"))
+    presenter->observe(AppNotification::updateSwitchesUI, &GatewayPresenter::updateUI);
+  presenter->gateway = std::move(gateway);
+  presenter->observe(AppNotification::updateGatewayUI, &GatewayPresenter::updateGatewayUI);
+  presenter->observe(AppNotification::deleteGateway, &GatewayPresenter::deletGateway);
+  return presenter;
+}
+
+GatewayPresenter::~GatewayPresenter() {
+  removeAllObservers();
+  if (timer_) timer_->invalidate();
+  if (deleteTimer_) deleteTimer_->invalidate();
+}
+
+void GatewayPresenter::observe(const std::string& name,
+                               void (GatewayPresenter::*handler)(const platform::Notification&)) {
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      name, [weak, handler](const platform::Notification& notification) {
+        if (auto self = weak.lock()) ((*self).*handler)(notification);
+      });
+  observers_.emplace_back(name, token);
+}
+
+void GatewayPresenter::removeObserver(const std::string& name) {
+  for (auto it = observers_.begin(); it != observers_.end();) {
+    if (it->first != name) {
+      ++it;
+      continue;
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(it->second);
+    it = observers_.erase(it);
+  }
+}
+
+void GatewayPresenter::removeAllObservers() {
+  for (const auto& [name, token] : observers_) platform::NotificationCenter::defaultCenter().removeObserver(token);
+  observers_.clear();
+}
+
+void GatewayPresenter::onMain(std::function<void(GatewayPresenter&)> step) {
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
+    if (auto self = weak.lock()) step(*self);
+  });
+}
+
+std::shared_ptr<platform::Timer> GatewayPresenter::repeating(double seconds, void (GatewayPresenter::*tick)()) {
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  return platform::Timer::scheduled(seconds, true, [weak, tick](platform::Timer& timer) {
+    if (auto self = weak.lock()) return ((*self).*tick)();
+    timer.invalidate();
+  });
+}
+
+void GatewayPresenter::stopTimer(const std::string& label) {
+  platform::Log::write("gateway", "stopTimer " + label);
+  if (view) view->hideProgress();
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+  counter = 0;
+}
+
+void GatewayPresenter::detach() {
+  stopTimer("detach()");
+  view.reset();
+  removeAllObservers();
+}
+
+// ---- Gateways and auto sync ----
+
+void GatewayPresenter::updateUI(const platform::Notification&) { fetchGateways(); }
+
+void GatewayPresenter::fetchGateways() {
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  CacheManager::shared().fetchGateways([weak](CacheManager::Gateways gateways) {
+    if (gateways.empty()) return;
+    if (auto self = weak.lock())
+      self->onMain([gateways](GatewayPresenter& presenter) {
+        presenter.gatewayDeviceList = gateways;
+        if (presenter.view) presenter.view->showGateways(gateways);
+      });
+  });
+}
+
+void GatewayPresenter::syncSmartDevices() {
+  const std::string placeUid = platform::Keychain::shared().string("PlaceUID").value_or("");
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  CacheManager::shared().fetchUnsyncedDevices(placeUid, [weak](CacheManager::SmartDevices devices) {
+    if (devices.empty()) return;
+    if (auto self = weak.lock())
+      self->onMain([devices](GatewayPresenter& presenter) { presenter.uploadSmartDevices(devices); });
+  });
+}
+
+void GatewayPresenter::uploadSmartDevices(const std::vector<std::shared_ptr<SmartDevice>>& devices) {
+  const std::string list = hardwareList(devices);
+  logFan("Uploading " + list + " smartdevices to server in gateway status screen ");
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  IotHubRestCallHandler::shared().addDevice(devices, [weak, devices, list](CloudReply reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!isSuccess(reply)) {
+      if (self->view) self->view->uploadCompleted(false);
+      return logFan("Failed to upload " + list);
+    }
+    CacheManager::shared().markDevicesSynced(devices, [weak, list](bool) {
+      if (auto presenter = weak.lock())
+        presenter->onMain([list](GatewayPresenter& p) {
+          if (p.view) p.view->uploadCompleted(true);
+          AnalyticsManager::shared().logEvent("auto_sync");
+          logFan("Uploaded " + list + " successfully");
+        });
+    });
+  });
+}
+
+// ---- Provisioning ----
+
+void GatewayPresenter::provisionDeviceToHub(std::shared_ptr<GatewayDevice> gatewayDevice) {
+  if (!Reachability::isConnectedToNetwork()) {
+    if (view) view->showToast(kInternetOff);
+    return;
+  }
+  stopTimer("scheduledTimerForProvision()");
+  counter = 0;
+  if (view) view->showProgress("Loading...");
+  timer_ = repeating(kProvisionSeconds, &GatewayPresenter::monitorProvisioning);
+  gateway = std::move(gatewayDevice);
+  sendProvisionRequest();
+}
+
+void GatewayPresenter::sendProvisionRequest() {
+  if (!gateway) return;
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  auto requested = gateway;
+  IotHubRestCallHandler::shared().provisionDevice(requested->uuid.value_or(""), kEntityType,
+                                                  [weak, requested](CloudReply reply) {
+                                                    if (auto self = weak.lock())
+                                                      self->handleProvisionResponse(reply, requested);
+                                                  });
+}
+
+void GatewayPresenter::monitorProvisioning() {
+  if (counter < kProvisionRetries) {
+    sendProvisionRequest();
+    ++counter;
+    return;
+  }
+  if (view) view->provisioningFailed("Provisioning failed");
+  stopTimer("monitorProvisioning()");
+}
+
+void GatewayPresenter::handleProvisionResponse(const std::optional<platform::Json>& reply,
+                                               std::shared_ptr<GatewayDevice> requested) {
+  const auto answer = jsonToDictionary(reply);
+  if (!answer) return;
+  const auto hubDeviceUid = textOf(*answer, "hubDeviceUid");
+  const auto deviceMetaUid = textOf(*answer, "deviceMetaUid");
+  const auto hubName = textOf(*answer, "hubName");
+  const auto hubDeviceUid2 = textOf(*answer, "hubDeviceUid2");
+  if (!hubDeviceUid || !deviceMetaUid || !hubName || !hubDeviceUid2) return;
+  if (!requested || requested->deviceMetaUid != deviceMetaUid) return;
+  stopTimer("provisionDeviceToHub(gatewayDevice:)");
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  CacheManager::shared().updateGatewayHub(
+      *deviceMetaUid, *hubDeviceUid, *hubName, *hubDeviceUid2,
+      [weak, hubDeviceUid, hubDeviceUid2, hubName](bool) {
+        if (auto self = weak.lock())
+          self->onMain([hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& presenter) {
+            if (presenter.gateway) {
+              presenter.gateway->hubDeviceUid = hubDeviceUid;
+              presenter.gateway->hubDeviceUid2 = hubDeviceUid2;
+              presenter.gateway->hubName = hubName;
+            }
+            if (presenter.view) presenter.view->provisioningCompleted();
+          });
+      });
+  if (view) view->hideProgress();
+}
+
+// ---- Self-diagnostic test and reboot ----
+
+void GatewayPresenter::selfDiagnosticTest(const std::optional<std::string>& uuid) {
+  if (!Reachability::isConnectedToNetwork() && view) view->showToast(kInternetOff);
+  startLoopBackTest(uuid.value_or(""));
+}
+
+void GatewayPresenter::startLoopBackTest(const std::string& uuid) {
+  if (!platform::ui::Application::shared().delegate()) {
+    if (view) view->showAlert("Alert!", std::string("Self-Diagnostic Test failed.") + kStartTestManually);
+    return;
+  }
+  if (!Reachability::isConnectedToNetwork()) {
+    removeAllObservers();
+    isLoopBackTestStarted = false;
+    if (view) view->showAlert("Connection Unsuccessful", std::string(kInternetOff) + kStartTestManually);
+    return;
+  }
+  isLoopBackTestStarted = true;
+  if (view) view->showProgress("Self-Diagnostic Test...");
+  InternetCommunicationHandler::shared().sendDiagnostics(uuid, kEntityType, true);
+  startResponseTimer();
+}
+
+void GatewayPresenter::rebootGateway(const std::optional<std::string>& uuid) {
+  MqttManager::sendGatewayCommand(uuid);
+  if (view) view->showProgress("Loading...");
+  startResponseTimer();
+}
+
+void GatewayPresenter::startResponseTimer() {
+  counter = 0;
+  if (timer_) timer_->invalidate();
+  timer_ = repeating(kResponseSeconds, &GatewayPresenter::scheduleTimerForGatewayResponse);
+}
+
+void GatewayPresenter::scheduleTimerForGatewayResponse() {
+  if (counter < kResponseTicks) {
+    ++counter;
+    return;
+  }
+  stopTimer("scheduleTimerForGatewayResponse()");
+  if (!isLoopBackTestStarted) {
+    if (view) view->showToast("Failed, please try again");
+    if (view) view->hideProgress();
+    return;
+  }
+  if (view)
+    view->showAlert("Alert!", std::string("Self-Diagnostic Test failed. No response received.") + kStartTestManually);
+  resetLoopBackTest();
+}
+
+void GatewayPresenter::resetLoopBackTest() {
+  isLoopBackTestStarted = false;
+  removeObserver(AppNotification::updateGatewayUI);
+  if (view) view->hideProgress();
+}
+
+void GatewayPresenter::loopBackTestCompleted() {
+  isLoopBackTestStarted = false;
+  stopTimer("loopBackTestCompleted()");
+  removeObserver(AppNotification::updateGatewayUI);
+}
+
+void GatewayPresenter::updateGatewayUI(const platform::Notification& notification) {
+  if (notification.userInfo.empty()) {
+    if (view) view->showAlert("Alert!", "Gateway Reboot completed successfully");
+    return stopTimer("updateGatewayUI(_:)");
+  }
+  auto integer = [&](const char* key) -> std::optional<int64_t> {
+    auto found = notification.userInfo.find(key);
+    return found == notification.userInfo.end() ? std::nullopt : found->second.asInt();
+  };
+  auto version = notification.userInfo.find("version");
+  const auto usart = integer("usart"), mp = integer("mp"), bas = integer("bas"), gwoos = integer("gwoos");
+  if (version == notification.userInfo.end() || !version->second.isString() || !usart || !mp || !bas || !gwoos)
+    return;
+  if (view) view->hideProgress();
+  const std::string values = " \n USART Status : " + std::to_string(*usart) + ",\nBAS Status : " +
+                             std::to_string(*bas) + ",\nMesh Ping : " + std::to_string(*mp) + ", \n";
+  const std::string firmware = "Firmware Version : " + *version->second.asString();
+  std::string message;
+  if (*usart == 1 && *mp == 1 && *bas == 1 && *gwoos == 1) {
+    loopBackTestCompleted();
+    message = "Self-Diagnostics Test completed with" + values + "Gateway on/off Status : " +
+              std::to_string(*gwoos) + ", \n" + firmware;
+  } else {
+    message = "Self-Diagnostics Test failed with" + values + firmware;
+  }
+  if (view) view->showAlert("Alert!", message);
+}
+
+// ---- Delete ----
+
+void GatewayPresenter::deleteGateway(std::shared_ptr<GatewayDevice> gatewayDevice) {
+  if (!Reachability::isConnectedToNetwork() && view) view->showToast(kInternetOff);
+  if (!gatewayDevice || gatewayDevice->gatewayStatus == 0) return deleteGatewayRecord();
+  MqttManager::sendGatewayDeleteCommand(gatewayDevice->uuid);
+  if (view) view->showProgress("Deleting...");
+  deleteCounter = 0;
+  if (deleteTimer_) deleteTimer_->invalidate();
+  deleteTimer_ = repeating(kResponseSeconds, &GatewayPresenter::monitorDelete);
+}
+
+void GatewayPresenter::monitorDelete() {
+  if (deleteCounter < kResponseTicks) {
+    ++deleteCounter;
+    return;
+  }
+  stopDeleteTimer();
+  if (view) view->deleteTimedOut();
+}
+
+void GatewayPresenter::stopDeleteTimer() {
+  if (view) view->hideProgress();
+  if (deleteTimer_) deleteTimer_->invalidate();
+  deleteTimer_.reset();
+}
+
+void GatewayPresenter::deletGateway(const platform::Notification&) { deleteGatewayRecord(); }
+
+void GatewayPresenter::deleteGatewayRecord() {
+  auto clearFlags = [] {
+    platform::UserDefaults::standard().set("isGatewayExist", false);
+    ConnectivityManager::shared().wifiManager.isGWConncted = false;
+  };
+  if (!CacheManager::shared().connection()) return clearFlags();
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  CacheManager::shared().updateGatewayActive(kGatewayDeviceId, [weak, clearFlags](bool) {
+    if (!weak.lock()) return;
+    CacheManager::shared().fetchSmartDevice(std::nullopt, kGatewayDeviceId, [weak](std::shared_ptr<SmartDevice> d) {
+      if (auto self = weak.lock())
+        self->onMain([d](GatewayPresenter& presenter) { presenter.deleteGatewayOnServer(d); });
+    });
+    platform::DispatchQueue::main().async(clearFlags);
+  });
+}
+
+void GatewayPresenter::deleteGatewayOnServer(std::shared_ptr<SmartDevice> device) {
+  if (!device) return;
+  const std::string hardwareUid = device->hardwareUid.value_or("");
+  ProgressView::showWithStatus("Syncing...");
+  logFan("Deleting " + hardwareUid + " smartdevices to server in gateway status screen ");
+  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
+  IotHubRestCallHandler::shared().deleteDevice({device}, [weak, hardwareUid](CloudReply reply) {
+    if (auto self = weak.lock()) self->handleDeleteResponse(reply, hardwareUid);
+  });
+}
+
+void GatewayPresenter::handleDeleteResponse(const std::optional<platform::Json>& reply,
+                                            const std::string& hardwareUid) {
+  ProgressView::hide();
+  if (isSuccess(reply)) {
+    if (view) view->showToast(hardwareUid + " Deleted successfully");
+    logFan("Deleted " + hardwareUid + " from server");
+  } else {
+    logFan("Failed to delete " + hardwareUid + " from server");
+    if (view) view->showToast("Failed to sync, Please try from settings");
+  }
+  if (view) view->gatewayDeleted();
+}
