@@ -10,6 +10,8 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
 #include "screens/ScreenScenes.hpp"
+#include "setup/wifi/SmartFanManager.hpp"
+#include "setup/wifi/WifiSetupScenes.hpp"
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -19,5 +21,7 @@ void registerApplicationLayers() {
   if (!mesh.cloudClient()) mesh.setCloudClient(std::make_shared<RIVOzavMeshCloudClient>());
   setUpConnectivity();
   linkScreenScenes();
+  linkWifiSetupScenes();
+  SmartFanManager::install();
   registerScenePlaceholders();
 }
