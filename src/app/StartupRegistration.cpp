@@ -11,6 +11,8 @@
 #include "mesh/models/MeshModels.hpp"
 #include "screens/ScreenScenes.hpp"
 #include "setup/mesh/ElectricianConfigAgent.hpp"
+#include "setup/wifi/SmartFanManager.hpp"
+#include "setup/wifi/WifiSetupScenes.hpp"
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -21,5 +23,7 @@ void registerApplicationLayers() {
   setUpConnectivity();
   ElectricianConfigAgent::registerHook();
   linkScreenScenes();
+  linkWifiSetupScenes();
+  SmartFanManager::install();
   registerScenePlaceholders();
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "connectivity/FanReplyHandler.hpp"
 #include "platform/Bytes.hpp"
 #include "setup/wifi/WifiFanCommunication.hpp"
 
@@ -30,7 +31,7 @@ struct FanStateUpdate {
   int power = 0;
 };
 
-class SmartFanManager {
+class SmartFanManager : public FanReplyHandler {
  public:
   static constexpr uint8_t kStart = 0xA5;
   static constexpr uint8_t kSetStateLength = 5;
@@ -69,4 +70,14 @@ class SmartFanManager {
   // a MAC. The length is checked before any byte is read.
   static std::optional<FanStateUpdate> readFanReply(platform::ByteView frame, int64_t meshDeviceId,
                                                     const std::optional<std::string>& macAddress);
+
+  // Makes the routing layer hand fan state reports to this manager.
+  static void install();
+  // A state report: its level and power go to the cache (any thread; the
+  // cache work runs on the cache's queue), then "UpdateFanUI.wifiFan" is
+  // posted from there, also when nothing could be stored.
+  void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
+                      const std::optional<std::string>& macAddress) override;
+  static void storeReportedLevel(const FanStateUpdate& update);
+  static void storePowerState(const FanStateUpdate& update);
 };

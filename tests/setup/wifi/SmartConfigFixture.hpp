@@ -45,6 +45,40 @@ inline int freeUdpPort() {
   return 0;
 }
 
+// Every SmartConfig target and the listener on loopback, the phone at
+// 192.168.1.5, and the time windows scaled down.
+inline void scaleSmartConfigWindows(int sendingMs, int receivingMs) {
+  using platform::Settings;
+  Settings::set("smartconfig.intervalGuideCodeMillisecond", "1");
+  Settings::set("smartconfig.intervalDataCodeMillisecond", "1");
+  Settings::set("smartconfig.timeoutGuideCodeMillisecond", "10");
+  Settings::set("smartconfig.timeoutTotalCodeMillisecond", "100");
+  Settings::set("smartconfig.waitUdpSendingMillisecond", std::to_string(sendingMs));
+  Settings::set("smartconfig.waitUdpReceivingMillisecond", std::to_string(receivingMs));
+}
+
+inline void pointSmartConfigAtLoopback() {
+  SC_WifiUtil::setAddressProvider([] { return SC_WifiUtil::Addresses{{"en0/ipv4", "192.168.1.5"}}; });
+  using platform::Settings;
+  Settings::set("smartconfig.targetHost", "127.0.0.1");
+  Settings::set("smartconfig.listenAddress4", "127.0.0.1");
+  Settings::set("smartconfig.listenAddress6", "::1");
+  Settings::set("smartconfig.portListening4", std::to_string(freeUdpPort()));
+  // A run ends as soon as the devices it waits for have answered; the
+  // sending window only bounds a machine under load, where a device needs
+  // longer to hear the whole sequence.
+  scaleSmartConfigWindows(/*sendingMs=*/3000, /*receivingMs=*/150);
+}
+
+// A simulated device that the phone's datagrams reach.
+inline std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigDevice(sim::SimSmartConfigDevice::Options options) {
+  auto device = std::make_unique<sim::SimSmartConfigDevice>(std::move(options));
+  const std::string port = std::to_string(device->port());
+  platform::Settings::set("smartconfig.targetPort4", port);
+  platform::Settings::set("smartconfig.targetPort6", port);
+  return device;
+}
+
 class SmartConfigFixture : public AppTest {
  protected:
   void SetUp() override {
@@ -53,16 +87,7 @@ class SmartConfigFixture : public AppTest {
       std::lock_guard lock(logMutex_);
       log_.push_back(std::string(channel) + ": " + std::string(message));
     });
-    SC_WifiUtil::setAddressProvider([] { return SC_WifiUtil::Addresses{{"en0/ipv4", "192.168.1.5"}}; });
-    using platform::Settings;
-    Settings::set("smartconfig.targetHost", "127.0.0.1");
-    Settings::set("smartconfig.listenAddress4", "127.0.0.1");
-    Settings::set("smartconfig.listenAddress6", "::1");
-    Settings::set("smartconfig.portListening4", std::to_string(freeUdpPort()));
-    // A run ends as soon as the devices it waits for have answered; the
-    // sending window only bounds a machine under load, where a device needs
-    // longer to hear the whole sequence.
-    scaleWindows(/*sendingMs=*/3000, /*receivingMs=*/150);
+    pointSmartConfigAtLoopback();
   }
 
   void TearDown() override {
@@ -72,22 +97,11 @@ class SmartConfigFixture : public AppTest {
     AppTest::TearDown();
   }
 
-  static void scaleWindows(int sendingMs, int receivingMs) {
-    using platform::Settings;
-    Settings::set("smartconfig.intervalGuideCodeMillisecond", "1");
-    Settings::set("smartconfig.intervalDataCodeMillisecond", "1");
-    Settings::set("smartconfig.timeoutGuideCodeMillisecond", "10");
-    Settings::set("smartconfig.timeoutTotalCodeMillisecond", "100");
-    Settings::set("smartconfig.waitUdpSendingMillisecond", std::to_string(sendingMs));
-    Settings::set("smartconfig.waitUdpReceivingMillisecond", std::to_string(receivingMs));
-  }
+  static void scaleWindows(int sendingMs, int receivingMs) { scaleSmartConfigWindows(sendingMs, receivingMs); }
 
   // A simulated device (or several) that the phone's datagrams reach.
   sim::SimSmartConfigDevice& startDevices(sim::SimSmartConfigDevice::Options options = {}) {
-    devices_.push_back(std::make_unique<sim::SimSmartConfigDevice>(std::move(options)));
-    const std::string port = std::to_string(devices_.back()->port());
-    platform::Settings::set("smartconfig.targetPort4", port);
-    platform::Settings::set("smartconfig.targetPort6", port);
+    devices_.push_back(startSmartConfigDevice(std::move(options)));
     return *devices_.back();
   }
 
