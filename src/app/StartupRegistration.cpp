@@ -10,6 +10,7 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
 #include "screens/ScreenScenes.hpp"
+#include "setup/mesh/ElectricianConfigAgent.hpp"
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -20,4 +21,5 @@ void registerApplicationLayers() {
   setUpConnectivity();
   linkScreenScenes();
   registerScenePlaceholders();
+  ElectricianConfigAgent::registerHook();
 }

@@ -6,6 +6,14 @@
 #include "screens/account/PrivacyPolicyViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/home/CareDevicesViewController.hpp"
+#include "screens/home/HomeTabBarController.hpp"
+#include "screens/home/PlaceViewController.hpp"
+#include "screens/home/SelectionAlertViewController.hpp"
+#include "screens/home/ZoneViewController.hpp"
+#include "screens/places/CareRoomsViewController.hpp"
+#include "screens/places/CareViewController.hpp"
+#include "screens/places/FloorViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
@@ -28,4 +36,7 @@ void linkScreenScenes() {
        &VerifyOTpViewController::instantiate, &HomeNameViewController::instantiate);
   keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
        &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
+  keep(&HomeTabBarController::instantiate, &ZoneViewController::instantiate, &PlaceViewController::instantiate,
+       &FloorViewController::instantiate, &CareViewController::instantiate, &CareRoomsViewController::instantiate,
+       &CareDevicesViewController::instantiate, &SelectionAlertViewController::instantiate);
 }

@@ -1,0 +1,86 @@
+#include "screens/home/InstallerFlow.hpp"
+
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/home/InstallerConfigSeam.hpp"
+#include "screens/home/ScenePlaceholder.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "utilities/GraphemeClusters.hpp"
+#include "utilities/JsonConversion.hpp"
+
+using namespace platform::ui;
+namespace keys = account_keys;
+
+namespace installer_flow {
+
+std::optional<platform::Json> parseServerResponse(const CloudReply& reply) {
+  // The status arrives as the reply's text; read it as a dictionary first.
+  auto dictionary = jsonToDictionary(reply);
+  if (!dictionary) return std::nullopt;
+  if (integerOf(*dictionary, "code") == 999 && textOf(*dictionary, "message")) return std::nullopt;
+  return dictionary;
+}
+
+Step decide(const std::optional<platform::Json>& reply, bool requireActive) {
+  const Step fallback = requireActive ? Step::proceed : Step::none;
+  if (!reply) return fallback;
+  const auto status = integerOf(*reply, "status");
+  const bool active = !requireActive || integerOf(*reply, "active") == 1;
+  if (status && *status >= 1 && *status <= 4 && active) return Step::configuration;
+  if (textOf(*reply, "otp") && active) return Step::otp;
+  return fallback;
+}
+
+std::vector<std::string> otpCharacters(const std::string& otp) {
+  std::vector<std::string> out;
+  for (auto c : GraphemeClusters::clusters(otp)) out.emplace_back(c);
+  return out;
+}
+
+void requestStatus(std::function<void(std::optional<platform::Json>)> onMain) {
+  auto uid = platform::UserDefaults::standard().stringIfPresent(keys::kPlaceAuthUID);
+  if (!uid) return onMain(std::nullopt);
+  UserProfileNetworkInterface::shared().getPlaceConfigStatus(*uid, [onMain = std::move(onMain)](CloudReply reply) {
+    platform::DispatchQueue::main().async([onMain, parsed = parseServerResponse(reply)] { onMain(parsed); });
+  });
+}
+
+void open(ViewController& from, Step step, const platform::Json& reply) {
+  auto* navigation = from.navigationController();
+  if (!navigation || step == Step::none) return;
+  auto& defaults = platform::UserDefaults::standard();
+  switch (step) {
+    case Step::configuration: {
+      auto screen = instantiateOrPlaceholder("ConfigurationViewController");
+      const auto placeUid = textOf(reply, "placeUid");
+      if (placeUid) {
+        defaults.set(keys::kPlaceUid, *placeUid);
+      } else {
+        defaults.remove(keys::kPlaceUid);
+      }
+      if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen)) inputs->setPlaceUid(placeUid);
+      screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+      return navigation->pushViewController(screen, false);
+    }
+    case Step::otp: {
+      auto screen = instantiateOrPlaceholder("OtpVerificationViewController");
+      if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen))
+        inputs->setOtpArray(otpCharacters(textOf(reply, "otp").value_or("")));
+      defaults.set(keys::kViewType, "verify");
+      screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+      return navigation->pushViewController(screen, true);
+    }
+    case Step::proceed: {
+      auto screen = instantiateOrPlaceholder("ProceedConfigurationViewController");
+      screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+      return navigation->pushViewController(screen, false);
+    }
+    case Step::none:
+      return;
+  }
+}
+
+}  // namespace installer_flow

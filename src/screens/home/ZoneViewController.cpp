@@ -1,0 +1,290 @@
+#include "screens/home/ZoneViewController.hpp"
+
+#include "app/model/AppNotifications.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/IotHubRestCallHandler.hpp"
+#include "connectivity/BLEManager.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/WiFiManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Seam.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Console.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/home/InstallerFlow.hpp"
+#include "screens/home/PlaceViewController.hpp"
+#include "screens/home/ScenePlaceholder.hpp"
+#include "screens/home/PagerChrome.hpp"
+#include "screens/places/RoomTexts.hpp"
+#include "screens/places/SwitchboardCommands.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/ColorHelpers.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/NWLog.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+
+using namespace platform::ui;
+namespace keys = account_keys;
+
+RAZAD_MAIN_SCENE(ZoneViewController);
+
+std::shared_ptr<ZoneViewController> ZoneViewController::instantiate() { return instantiateScene<ZoneViewController>(); }
+
+ZoneViewController::ZoneViewController()
+    : PagingTabStrip(Style::Segmented), careBlue(colorFromHex("#465AEF")), banner(std::make_shared<BannerView>()) {}
+
+ZoneViewController::~ZoneViewController() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (auto token : observers_) center.removeObserver(token);
+}
+
+std::weak_ptr<ZoneViewController> ZoneViewController::weakSelf() {
+  return std::static_pointer_cast<ZoneViewController>(shared_from_this());
+}
+
+void ZoneViewController::loadView() {
+  PagingTabStrip::loadView();
+  auto h = pager_chrome::makeHeader(120, "Smart Devices", "Smart Switches", this,
+                                    [this](int tag) { didChangeSegmentIndexWithSender(tag); });
+  auto add = std::make_shared<Button>();
+  add->accessibilityLabel = "Add device";
+  auto status = std::make_shared<ImageView>();
+  h.view->addSubview(add);
+  h.view->addSubview(status);
+  view()->insertSubview(h.view, 0);
+  navigationView = h.view;
+  navigationTitleLabel = h.title;
+  navigationSubTitleLabel = h.subtitle;
+  addDeviceButton = add;
+  statusImage = status;
+  segmentedView = h.segments;
+  smartDeviceButton = h.first;
+  halvernButton = h.second;
+}
+
+void ZoneViewController::viewDidLoad() {
+  settings.segmentedControlColor = Color::systemBlue();
+  PagingTabStrip::viewDidLoad();
+  if (auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID)) {
+    auto weak = weakSelf();
+    CacheManager::shared().fetchZone(*placeUid, false, false, [weak](std::optional<CacheManager::Places> places) {
+      platform::DispatchQueue::main().async([weak, places = std::move(places)] {
+        if (auto self = weak.lock()) self->didFetchPlaces(places);
+      });
+    });
+  }
+  setupHeader();
+  setupSegmentButtons();
+  selectSegment(kSmartDevicesTag);
+  setStatusBarColor(*this);
+  platform::DispatchQueue::main().asyncAfter(kConnectivityDelaySeconds, [] { ConnectivityManager::shared().setup(); });
+  platform::UserDefaults::standard().set(keys::kViewType, "zone");
+  presenter = std::make_shared<ZonePresenter>();
+}
+
+void ZoneViewController::setupHeader() {
+  pager_chrome::styleHeader(navigationView.lock().get(), navigationTitleLabel.lock().get(),
+                            navigationSubTitleLabel.lock().get(), "Welcome");
+  if (auto add = addDeviceButton.lock()) {
+    add->removeTarget(this);
+    add->addTarget(this, [this](Control&) { addDeviceButtonAction(); }, TouchUpInside);
+  }
+}
+
+void ZoneViewController::setupSegmentButtons() {
+  if (auto b = smartDeviceButton.lock()) b->tag = kSmartDevicesTag;
+  if (auto b = halvernButton.lock()) b->tag = kSmartSwitchesTag;
+  if (auto frame = segmentedView.lock()) pager_chrome::styleFrame(*frame, careBlue);
+}
+
+void ZoneViewController::didChangeSegmentIndexWithSender(int tag) { selectSegment(tag); }
+
+void ZoneViewController::selectSegment(int tag) {
+  const bool first = tag == kSmartDevicesTag;
+  pager_chrome::highlight((first ? smartDeviceButton : halvernButton).lock(),
+                             (first ? halvernButton : smartDeviceButton).lock(), careBlue);
+  segmentedControl()->setSelectedSegmentIndex(first ? 0 : 1);
+  const bool onFirst = segmentedControl()->selectedSegmentIndex() == 0;
+  segmentChangeIndex = onFirst ? kSmartDevicesTag : kSmartSwitchesTag;
+  if (auto image = statusImage.lock()) image->setHidden(onFirst);
+  shouldUpdateSegmentedControl = false;
+  moveToViewController(first ? 0 : 1, true);
+}
+
+std::vector<ViewControllerPtr> ZoneViewController::viewControllersForPagerTabStrip() {
+  std::vector<ViewControllerPtr> pages;
+  if (auto image = statusImage.lock()) image->setHidden(true);
+  pages.push_back(instantiateOrPlaceholder("DeviceListViewController"));
+  if (auto places = PlaceViewController::instantiate()) pages.push_back(places);
+  return pages;
+}
+
+void ZoneViewController::updateIndicator(int, int toIndex) {
+  segmentChangeIndex = toIndex != 0 ? kSmartSwitchesTag : kSmartDevicesTag;
+  if (auto image = statusImage.lock()) image->setHidden(toIndex == 0);
+}
+
+void ZoneViewController::scrollViewDidEndDecelerating(ScrollView& scrollView) {
+  if (&scrollView == containerView().get() && segmentChangeIndex) selectSegment(*segmentChangeIndex);
+}
+
+void ZoneViewController::viewWillAppear(bool animated) {
+  PagingTabStrip::viewWillAppear(animated);
+  if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(false);
+  if (observers_.empty()) {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto weak = weakSelf();
+    observers_.push_back(center.addObserver(AppNotification::bridgeConnected, [weak](const auto&) {
+      platform::DispatchQueue::main().async([weak] {
+        if (auto self = weak.lock()) self->updateBridgeConnected();
+      });
+    }));
+    observers_.push_back(center.addObserver(AppNotification::bridgeDisconnected, [weak](const auto&) {
+      platform::DispatchQueue::main().async([weak] {
+        if (auto self = weak.lock()) self->updateBridgeDisconnected();
+      });
+    }));
+  }
+  auto& connectivity = ConnectivityManager::shared();
+  showConnectionImage(connectivity.wifiManager.isGWConncted || connectivity.bleManager.isBridgeConnected);
+  uploadUnsyncedDevices();
+  auto* agent = platform::Seam<InstallerConfigHook>::get();
+  if (!agent || !platform::UserDefaults::standard().boolean("config.process")) return;
+  elecAgent = agent;
+  elecAgent->startWatching(weakAs<ConfigurationViewProtocol>());
+  banner->configure(this, "Switch configuration in progress", "View details", weakAs<BannerDelegate>());
+  AnalyticsManager::shared().logScreenView("Zone View", "ZoneViewController");
+}
+
+void ZoneViewController::viewWillDisappear(bool animated) {
+  PagingTabStrip::viewWillDisappear(animated);
+  ConnectivityManager::shared().messageDelegate.reset();
+  if (elecAgent) elecAgent->stopWatching();
+  elecAgent = nullptr;
+}
+
+void ZoneViewController::showConnectionImage(bool connected) {
+  if (auto image = statusImage.lock()) image->image = Image::named(connected ? connectedImage : disConnectedImage);
+}
+
+void ZoneViewController::updateBridgeConnected() {
+  showConnectionImage(true);
+  queryAllSwitchboards();
+}
+
+void ZoneViewController::updateBridgeDisconnected() { showConnectionImage(false); }
+
+void ZoneViewController::didFetchPlaces(const std::optional<std::vector<std::shared_ptr<Place>>>& places) {
+  place = places.value_or(std::vector<std::shared_ptr<Place>>{});
+  auto& defaults = platform::UserDefaults::standard();
+  for (const auto& p : place) {
+    if (!p) continue;
+    if (p->name) {
+      defaults.set("PlaceName", *p->name);
+    } else {
+      defaults.remove("PlaceName");
+    }
+    setupHeader();
+  }
+}
+
+void ZoneViewController::queryAllSwitchboards() {
+  std::vector<std::shared_ptr<Room>> rooms;
+  for (const auto& p : place) {
+    if (!p) continue;
+    for (const auto& floor : p->floors)
+      if (floor) rooms.insert(rooms.end(), floor->rooms.begin(), floor->rooms.end());
+  }
+  switchboard_commands::sendEachThenList(switchboard_commands::stateQueries(rooms), true);
+}
+
+void ZoneViewController::uploadUnsyncedDevices() {
+  const std::string placeUid = platform::Keychain::shared().string(keys::kPlaceUID).value_or("");
+  auto weak = weakSelf();
+  // A closed cache gives nothing to upload (and nothing could be marked).
+  CacheManager::shared().fetchUnsyncedDevices(placeUid, [weak](CacheManager::SmartDevices devices) {
+    if (devices.empty()) return;
+    platform::DispatchQueue::main().async([weak, devices = std::move(devices)] {
+      if (auto self = weak.lock()) self->uploadDevices(devices);
+    });
+  });
+}
+
+void ZoneViewController::uploadDevices(const std::vector<std::shared_ptr<SmartDevice>>& devices) {
+  std::string uids;
+  for (size_t i = 0; i < devices.size(); ++i)
+    uids += (i ? "," : "") + (devices[i] ? devices[i]->hardwareUid.value_or("") : std::string());
+  NWLog::log("Uploading " + uids + " smartdevices to server in zone screen ", LogCategory::wifiFan);
+  auto weak = weakSelf();
+  IotHubRestCallHandler::shared().addDevice(devices, [weak, devices, uids](CloudReply reply) {
+    if (auto self = weak.lock()) self->handleUploadResponse(reply, devices, uids);
+  });
+}
+
+void ZoneViewController::handleUploadResponse(const CloudReply& reply,
+                                              const std::vector<std::shared_ptr<SmartDevice>>& devices,
+                                              const std::string& uids) {
+  const bool uploaded = reply && reply->is_object() && textOf(*reply, "code") == "200";
+  if (!uploaded) return NWLog::log("Failed to upload " + uids, LogCategory::wifiFan);
+  Console::shared().print("Uploaded to cloud");
+  CacheManager::shared().markDevicesSynced(devices, [uids](bool marked) {
+    if (!marked) return NWLog::log("Failed to upload " + uids, LogCategory::wifiFan);
+    AnalyticsManager::shared().logEvent("auto_sync");
+    NWLog::log("Uploaded " + uids + " successfully", LogCategory::wifiFan);
+  });
+}
+
+void ZoneViewController::addDeviceButtonAction() {
+  auto weak = weakSelf();
+  platform::DispatchQueue::main().async([weak] {
+    if (auto self = weak.lock()) self->openAddDevice();
+  });
+}
+
+void ZoneViewController::openAddDevice() {
+  if (segmentChangeIndex == kSmartDevicesTag) {
+    auto screen = instantiateOrPlaceholder("AddDeviceViewController");
+    screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+    if (auto* navigation = navigationController()) navigation->pushViewController(screen, false);
+    return;
+  }
+  checkSwitchConfiguration();
+}
+
+void ZoneViewController::checkSwitchConfiguration() {
+  if (!Reachability::isConnectedToNetwork()) return Helper::showToast("Check your internet connection");
+  ProgressView::showWithStatus("Loading...");
+  auto weak = weakSelf();
+  installer_flow::requestStatus([weak](std::optional<platform::Json> reply) {
+    ProgressView::hide();
+    if (auto self = weak.lock())
+      installer_flow::open(*self, installer_flow::decide(reply, true), reply.value_or(platform::Json::object()));
+  });
+}
+
+void ZoneViewController::didUpdateConfigStatus(const platform::Json& reply) {
+  const auto status = integerOf(reply, "status");
+  if (status != 3 && status != 4) return;
+  banner->decpLabel->setText("Switch configuration completed");
+  banner->actionButton->setTitle("Download");
+}
+
+void ZoneViewController::didReceiveRequestedConfigStatus(const platform::Json& reply) {
+  auto weak = weakSelf();
+  platform::DispatchQueue::main().async([weak, reply] {
+    if (auto self = weak.lock()) installer_flow::open(*self, installer_flow::decide(reply, false), reply);
+  });
+}
+
+void ZoneViewController::bannerButtonTapped() {
+  if (elecAgent) elecAgent->requestConfigStatus();
+}

@@ -1,0 +1,96 @@
+#include "screens/places/CareDevicePresenter.hpp"
+
+#include "app/model/AppNotifications.hpp"
+#include "cache/CacheManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/places/RoomTexts.hpp"
+#include "screens/places/SwitchboardCommands.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "utilities/Helper.hpp"
+
+CareDevicePresenter::~CareDevicePresenter() { removeObservers(); }
+
+std::string CareDevicePresenter::sectionName(const Floor* floor, const Room& room) {
+  std::string name = (floor ? floor->name.value_or("") : "") + " |";
+  if (!room.name) return name;
+  const auto words = room_texts::capitalisedWords(*room.name);
+  return name + (words.size() == 1 ? words.front() : room_texts::blankLedWords(*room.name));
+}
+
+std::vector<CareDeviceModel> CareDevicePresenter::sections(const std::vector<std::shared_ptr<Place>>& places,
+                                                           std::vector<std::shared_ptr<SmartDevice>>* boards) {
+  std::vector<CareDeviceModel> out;
+  for (const auto& p : places) {
+    if (!p) continue;
+    for (const auto& floor : p->floors) {
+      if (!floor) continue;
+      for (const auto& room : floor->rooms) {
+        if (!room) continue;
+        std::vector<std::shared_ptr<Device>> loads;
+        for (const auto& board : switchboard_commands::boardsOf(*room)) {
+          if (!board) continue;
+          loads.insert(loads.end(), board->devices.begin(), board->devices.end());
+          if (boards) boards->push_back(board);
+        }
+        if (!loads.empty()) out.push_back(CareDeviceModel{sectionName(floor.get(), *room), std::move(loads)});
+      }
+    }
+  }
+  return out;
+}
+
+void CareDevicePresenter::load() {
+  auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+  if (!placeUid) return;
+  std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
+  CacheManager::shared().fetchCareDevices(*placeUid, false, true, [weak](std::optional<CacheManager::Places> places) {
+    if (!places || places->empty()) return;
+    std::vector<std::shared_ptr<SmartDevice>> boards;
+    auto list = sections(*places, &boards);
+    platform::DispatchQueue::main().async([weak, list = std::move(list), boards = std::move(boards)] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->careDeviceList = list;
+      self->switchBoards = boards;
+      if (auto v = self->view.lock()) v->reloadUI();
+    });
+  });
+}
+
+void CareDevicePresenter::observeNotifications() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
+  observers_.push_back(center.addObserver(AppNotification::updateSwitchesUI, [weak](const auto&) {
+    if (auto self = weak.lock()) self->fetchDataUpdateUI();
+  }));
+  for (const auto& name : {AppNotification::bridgeConnected, AppNotification::bridgeDisconnected})
+    observers_.push_back(center.addObserver(name, [weak](const auto&) {
+      if (auto self = weak.lock()) self->updateUI();
+    }));
+}
+
+void CareDevicePresenter::removeObservers() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (auto token : observers_) center.removeObserver(token);
+  observers_.clear();
+}
+
+void CareDevicePresenter::updateUI() {
+  if (auto v = view.lock()) v->reloadUI();
+}
+
+void CareDevicePresenter::removeFromCare(const std::shared_ptr<Device>& device) {
+  if (!device) return;
+  std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
+  CacheManager::shared().updateDeviceFavourite(device->uuid.value_or(""), false, [weak, device](bool stored) {
+    platform::DispatchQueue::main().async([weak, device, stored] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (!stored) return Helper::showToast(kSomethingWentWrong);
+      self->load();
+      if (auto v = self->view.lock()) v->showSuccess(SuccessAlertStruct::deviceRemovedFromCare(device->name.value_or("")));
+    });
+  });
+}

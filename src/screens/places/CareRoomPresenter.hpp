@@ -1,0 +1,43 @@
+#pragma once
+// The Care rooms page's presenter: the Care rooms of the current place by
+// floor, with each room's count of loads that are on, and the removal of a
+// room from the Care group. Holds its view weakly. Main thread; the cache is
+// read on its queue and the lists are replaced on the main queue.
+//
+// A cache that is not open or gives no place leaves the list as it was; a
+// removal that cannot be stored shows a failure and leaves the room's mark.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/model/Place.hpp"
+#include "platform/NotificationCenter.hpp"
+#include "screens/settings/SuccessAlertStruct.hpp"
+
+class CareRoomViewProtocol {
+ public:
+  virtual ~CareRoomViewProtocol() = default;
+  virtual void reloadUI() = 0;
+  virtual void showSuccess(const SuccessAlertStruct& content) = 0;
+};
+
+class CareRoomPresenter : public std::enable_shared_from_this<CareRoomPresenter> {
+ public:
+  std::vector<PlaceModel> floorList;
+  std::map<std::string, int64_t> loadsOn;  // by room uuid, read with the list
+  std::weak_ptr<CareRoomViewProtocol> view;
+
+  ~CareRoomPresenter();
+  // Reads the floors (the presenter must be owned by a shared_ptr).
+  void load();
+  void observeNotifications();
+  void removeObservers();
+  void fetchDataUpdateUI() { load(); }
+  void updateBridgeDisconnectedStatusUI();
+  void removeFromCare(const std::shared_ptr<Room>& room);
+
+  static std::vector<PlaceModel> careFloors(const std::vector<std::shared_ptr<Place>>& places);
+
+ private:
+  std::vector<platform::NotificationCenter::Token> observers_;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// One floor page of the place screen: a header with the floor's name, the
+// count of its loads that are on ("2 Active / 7 Devices") and the floor
+// switch, and a grid of room tiles. A page without a model is the "No floors"
+// page whose only item is the add-device placeholder. Main thread.
+//
+// The counts are read on the cache queue when the page is about to appear
+// and whenever the grid is redrawn for a new state; until they come the page
+// shows 0 loads on. Indices that are no longer in the room list do nothing.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/model/Place.hpp"
+#include "platform/Json.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CollectionView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/LayoutConstraint.hpp"
+#include "platform/ui/PagingTabStrip.hpp"
+#include "platform/ui/Switch.hpp"
+#include "platform/ui/ViewController.hpp"
+
+class PlaceViewPresenter;
+
+// The place screen, as its floor pages see it.
+class FloorActionDelegate {
+ public:
+  virtual ~FloorActionDelegate() = default;
+  virtual void confirmMasterOnOff(const std::optional<std::vector<std::shared_ptr<Room>>>& rooms, int state,
+                                  const std::string& name) = 0;
+  virtual void showRoomMenu(const std::shared_ptr<Room>& room) = 0;
+  virtual void openRoom(const std::shared_ptr<Room>& room) = 0;
+  virtual std::shared_ptr<PlaceViewPresenter> floorPresenter() = 0;
+};
+
+class FloorViewController : public platform::ui::ViewController,
+                            public platform::ui::CollectionViewDataSource,
+                            public platform::ui::CollectionViewDelegate,
+                            public platform::ui::IndicatorInfoProvider {
+ public:
+  static constexpr const char* kSceneIdentifier = "FloorViewController";
+  static constexpr double kHeaderHeight = 60;
+  static constexpr double kTileHeight = 110;
+  static std::shared_ptr<FloorViewController> instantiate();
+  const char* kind() const override { return "FloorViewController"; }
+
+  std::weak_ptr<platform::ui::CollectionView> collectionView;
+  std::weak_ptr<platform::ui::Label> floorNameLabel;
+  std::weak_ptr<platform::ui::Label> floorStatusLabel;
+  std::weak_ptr<platform::ui::Switch> floorStatusSwitch;
+  std::weak_ptr<platform::ui::Button> floorStatusButton;
+  std::weak_ptr<platform::ui::LayoutConstraint> floorDetailsViewConstraint;
+  std::weak_ptr<platform::ui::View> floorDetailsView;
+
+  std::string floorTitle;
+  std::weak_ptr<FloorActionDelegate> actionDelegate;
+  std::optional<PlaceModel> currentFloor;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  platform::ui::StatusBarStyle preferredStatusBarStyle() const override {
+    return platform::ui::StatusBarStyle::LightContent;
+  }
+
+  platform::ui::IndicatorInfo indicatorInfo(platform::ui::PagingTabStrip&) override;
+
+  int numberOfItemsInSection(platform::ui::CollectionView&, int section) override;
+  std::shared_ptr<platform::ui::CollectionViewCell> cellForItemAt(platform::ui::CollectionView&,
+                                                                  const platform::ui::IndexPath&) override;
+  std::optional<platform::ui::Size> sizeForItemAt(platform::ui::CollectionView&,
+                                                  const platform::ui::IndexPath&) override;
+  std::optional<platform::ui::EdgeInsets> insetForSectionAt(platform::ui::CollectionView&, int) override;
+  std::optional<double> minimumLineSpacingForSectionAt(platform::ui::CollectionView&, int) override;
+  void didSelectItemAt(platform::ui::CollectionView&, const platform::ui::IndexPath&) override;
+
+  // Actions.
+  void updateBridgeConnected();
+  void updateBridgeDisconnected();
+  void floorOnOffAction();
+  void didTapOnMenuButtonWithSender(int tag);
+  void addNewDevcie();
+
+  void updateFloorDetails();
+  // Loads that are on in the room, as last read (0 until read).
+  int64_t activeLoadCount(const std::string& roomUid) const;
+
+ private:
+  void refreshCounts();
+  std::shared_ptr<Room> floorRoomAt(int index) const;
+  void handlePlaceConfigStatus(const std::optional<platform::Json>& reply);
+
+  std::map<std::string, int64_t> loadsOn_;
+  std::vector<uint64_t> observers_;
+};

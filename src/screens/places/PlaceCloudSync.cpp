@@ -1,0 +1,70 @@
+#include "screens/places/PlaceCloudSync.hpp"
+
+#include "app/model/Place.hpp"
+#include "cache/CacheManager.hpp"
+#include "cloud/UserProfileNetworkInterface.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "screens/account/AccountKeys.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/ProgressView.hpp"
+#include "utilities/Reachability.hpp"
+
+namespace {
+
+using SaveCompletion = std::function<void(bool)>;
+constexpr double kSaveErrorSeconds = 0.8;
+
+void handleSaveToCloudResponse(const CloudReply& reply, const SaveCompletion& completion) {
+  ProgressView::hide();
+  const ReadReply read = readReply(reply);
+  switch (read.kind) {
+    case ReadReply::Kind::unreadable:
+      Helper::showToast(read.message);
+      return completion(false);
+    case ReadReply::Kind::refused:
+      completion(false);
+      return Helper::showToast(read.message);
+    case ReadReply::Kind::success:
+      AnalyticsManager::shared().logEvent("saved_configuration");
+      Helper::showToast("Successfully saved to Cloud");
+      return completion(true);
+    case ReadReply::Kind::other:
+      ProgressView::showError("Failed to save to cloud. Please try again");
+      platform::DispatchQueue::main().asyncAfter(kSaveErrorSeconds, [] { ProgressView::hide(); });
+      return completion(false);
+  }
+}
+
+void uploadPlaceTree(const SaveCompletion& completion) {
+  auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+  if (!placeUid) return completion(false);
+  CacheManager::shared().fetchPlaceTree(*placeUid, [completion](std::optional<CacheManager::Places> places) {
+    platform::DispatchQueue::main().async([completion, places = std::move(places)] {
+      if (!places || places->empty() || !places->front()) return completion(false);
+      ProgressView::showWithStatus("Saving...");
+      UserProfileNetworkInterface::shared().saveToCloud(
+          *places->front(), [completion](CloudReply reply) { handleSaveToCloudResponse(reply, completion); });
+    });
+  });
+}
+
+}  // namespace
+
+void syncPlaceToCloud(bool smartLoadsKnown, std::function<void(bool)> completion) {
+  platform::DispatchQueue::main().async([smartLoadsKnown, completion = std::move(completion)] {
+    (void)smartLoadsKnown;  // the Smart Loads refresh belongs to the cache's reconciler
+    if (!Reachability::isConnectedToNetwork()) return completion(false);
+    auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+    if (!placeUid) return completion(false);
+    auto& cache = CacheManager::shared();
+    cache.fetchSmartLoadsRoom(*placeUid, [completion](std::shared_ptr<Room> room) {
+      if (!room) return platform::DispatchQueue::main().async([completion] { uploadPlaceTree(completion); });
+      // Queued before the tree is read; the cache queue keeps the order.
+      CacheManager::shared().assignBattensAndFansToRoom(room->placeUid, room->uuid, room->floorUid, [](bool) {});
+      platform::DispatchQueue::main().async([completion] { uploadPlaceTree(completion); });
+    });
+  });
+}

@@ -1,0 +1,124 @@
+#include "screens/places/PlaceViewPresenter.hpp"
+
+#include "cache/CacheManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "screens/places/RoomLoadCounter.hpp"
+#include "screens/places/SwitchboardCommands.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+#include "utilities/Helper.hpp"
+
+namespace cmd = switchboard_commands;
+
+void PlaceViewPresenter::fetchPlace(const std::string& placeUid) {
+  std::weak_ptr<PlaceViewPresenter> weak = weak_from_this();
+  CacheManager::shared().fetchPlaceAsync(placeUid, false, false, [weak](std::optional<Places> places) {
+    platform::DispatchQueue::main().async([weak, places = std::move(places)] {
+      if (auto self = weak.lock()) self->didFetchPlaces(places);
+    });
+  });
+}
+
+void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places) {
+  if (places)
+    for (const auto& p : *places)
+      if (p) place = *p;
+  placeList = buildFloorPages(places);
+  queryDeviceStates();
+  reloadFloors();
+}
+
+std::vector<PlaceModel> PlaceViewPresenter::buildFloorPages(const std::optional<Places>& places) {
+  std::vector<PlaceModel> pages;
+  if (!places) return pages;
+  for (const auto& p : *places) {
+    if (!p) continue;
+    for (const auto& floor : p->floors) {
+      if (!floor || floor->rooms.empty()) continue;
+      Rooms kept;
+      for (const auto& room : floor->rooms)
+        if (room && cmd::roomHasContent(*room)) kept.push_back(room);
+      if (kept.empty()) continue;
+      floor->rooms = kept;
+      pages.push_back(PlaceModel{floor, kept});
+    }
+  }
+  return pages;
+}
+
+PlaceViewPresenter::Rooms PlaceViewPresenter::allRooms() const {
+  Rooms rooms;
+  for (const auto& page : placeList)
+    if (page.rooms) rooms.insert(rooms.end(), page.rooms->begin(), page.rooms->end());
+  return rooms;
+}
+
+void PlaceViewPresenter::queryDeviceStates() { cmd::sendEachThenList(cmd::stateQueries(allRooms()), true); }
+
+void PlaceViewPresenter::reloadFloors() {
+  if (!placeList.empty()) currentFloor = placeList.front();
+  if (auto v = view.lock()) v->reloadUI();
+}
+
+void PlaceViewPresenter::roomMasterOnOff(const std::shared_ptr<Room>& room) {
+  if (!room) return;
+  const std::string uid = room->uuid.value_or("");
+  RoomLoadCounter::countLoadsOn({uid}, [room, uid](std::optional<RoomLoadCounter::Counts> counts) {
+    if (!counts) return Helper::showToast(kSomethingWentWrong);
+    if (!room->switchboards) return;
+    const int64_t status = (*counts)[uid] == 0 ? 1 : 0;
+    std::vector<ControlObject> list;
+    for (const auto& board : *room->switchboards)
+      if (board && !cmd::isGateway(*board))
+        list.push_back(cmd::masterOnOff(*board, status, CommandType::floor, CommandModeType::masterOnOff));
+    cmd::sendEachThenList(list, false);
+  });
+}
+
+void PlaceViewPresenter::sendMasterOnOff(const std::optional<Rooms>& rooms, int wanted) {
+  if (!rooms) return;
+  // Every board of the floor gets the state the person confirmed.
+  const int64_t status = wanted == 1 ? 1 : 0;
+  std::vector<ControlObject> list;
+  for (const auto& room : *rooms) {
+    if (!room) continue;
+    for (const auto& board : cmd::boardsOf(*room))
+      if (board && !cmd::isGateway(*board))
+        list.push_back(cmd::masterOnOff(*board, status, CommandType::floor, CommandModeType::masterOnOff));
+  }
+  cmd::sendEachThenList(list, false);
+}
+
+bool PlaceViewPresenter::isOnAPage(const std::string& roomUid) const {
+  for (const auto& room : allRooms())
+    if (room && room->uuid == roomUid) return true;
+  return false;
+}
+
+void PlaceViewPresenter::addRoomToCare(const std::shared_ptr<Room>& room) {
+  if (!room) return;
+  std::weak_ptr<PlaceViewPresenter> weak = weak_from_this();
+  CacheManager::shared().updateRoomFavourite(room->uuid.value_or(""), true, [weak, room](bool stored) {
+    platform::DispatchQueue::main().async([weak, room, stored] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (!stored) return Helper::showToast(kSomethingWentWrong);
+      if (!self->isOnAPage(room->uuid.value_or(""))) return;
+      room->favourite = true;
+      auto content = SuccessAlertStruct::roomAddedToCare(room->name.value_or(""));
+      content.isCare = true;
+      if (auto v = self->view.lock()) v->showSuccess(content);
+    });
+  });
+}
+
+void PlaceViewPresenter::removeRoomFromCare(const std::shared_ptr<Room>& room) {
+  if (!room) return;
+  auto self = shared_from_this();
+  CacheManager::shared().updateRoomFavourite(room->uuid.value_or(""), false, [self, room](bool stored) {
+    platform::DispatchQueue::main().async([self, room, stored] {
+      if (!stored) return Helper::showToast(kSomethingWentWrong);
+      room->favourite = false;
+      if (auto v = self->view.lock()) v->showSuccess(SuccessAlertStruct::roomRemovedFromCare(room->name.value_or("")));
+    });
+  });
+}

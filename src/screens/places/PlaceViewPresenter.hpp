@@ -1,0 +1,56 @@
+#pragma once
+// The place screen's presenter: the floor pages built from the place tree of
+// the cache, the switch boards' state queries, room and floor master on/off,
+// and a room's Care mark. Holds its view weakly. Main thread: cache reads run
+// on the cache queue and their results come back on the main queue before
+// anything is set or sent.
+//
+// States: empty (as made) -> filled by didFetchPlaces(); every appearance of
+// the place screen makes a new presenter.
+//
+// Master on/off of a room toggles it from its stored state (all off when any
+// load is on); of a floor it sends the wanted state to every board. When the
+// counts cannot be read nothing is sent and the user is told.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/model/Place.hpp"
+#include "screens/settings/SuccessAlertStruct.hpp"
+
+class PlaceViewProtocol {
+ public:
+  virtual ~PlaceViewProtocol() = default;
+  virtual void reloadUI() = 0;
+  virtual void showSuccess(const SuccessAlertStruct& content) = 0;
+};
+
+class PlaceViewPresenter : public std::enable_shared_from_this<PlaceViewPresenter> {
+ public:
+  using Places = std::vector<std::shared_ptr<Place>>;
+  using Rooms = std::vector<std::shared_ptr<Room>>;
+
+  Place place;
+  std::vector<PlaceModel> placeList;
+  std::optional<PlaceModel> currentFloor;
+  std::weak_ptr<PlaceViewProtocol> view;
+
+  // Reads the place tree of `placeUid` and fills the presenter from it.
+  void fetchPlace(const std::string& placeUid);
+  void didFetchPlaces(const std::optional<Places>& places);
+
+  // One page per floor that keeps a room with content; each floor's own
+  // room list becomes the page's list.
+  static std::vector<PlaceModel> buildFloorPages(const std::optional<Places>& places);
+
+  void queryDeviceStates();
+  void roomMasterOnOff(const std::shared_ptr<Room>& room);
+  void sendMasterOnOff(const std::optional<Rooms>& rooms, int wanted);
+  void addRoomToCare(const std::shared_ptr<Room>& room);
+  void removeRoomFromCare(const std::shared_ptr<Room>& room);
+
+ private:
+  void reloadFloors();
+  Rooms allRooms() const;
+  bool isOnAPage(const std::string& roomUid) const;
+};

@@ -1,0 +1,84 @@
+#include "screens/places/SwitchboardCommands.hpp"
+
+#include "app/model/Device.hpp"
+#include "connectivity/ControlManager.hpp"
+
+namespace switchboard_commands {
+
+bool isGateway(const SmartDevice& board) { return board.deviceType.value_or("") == "GATEWAY"; }
+
+const Boards& boardsOf(const Room& room) {
+  static const Boards none;
+  return room.switchboards ? *room.switchboards : none;
+}
+
+bool roomHasContent(const Room& room) {
+  for (const auto& board : boardsOf(room))
+    if (board && (!board->devices.empty() || !board->smartGateways.empty())) return true;
+  return false;
+}
+
+int64_t loadCount(const Room& room) {
+  int64_t total = 0;
+  for (const auto& board : boardsOf(room))
+    if (board) total += static_cast<int64_t>(board->devices.size());
+  return total;
+}
+
+bool hasSwitchBoard(const Room& room) {
+  for (const auto& board : boardsOf(room))
+    if (board && board->deviceType.value_or("") == "SWITCH") return true;
+  return false;
+}
+
+ControlObject stateQuery(const SmartDevice& board) {
+  ControlObject object;
+  object.deviceID = board.deviceId;
+  object.withSwitch = 0;
+  object.status = 0;
+  object.deviceUid = board.uid;
+  object.type = CommandType::floor;
+  object.entityType = "SmartDevice";
+  object.typeOfCommand = CommandModeType::query;
+  return object;
+}
+
+ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType type, CommandModeType mode) {
+  ControlObject object;
+  object.deviceID = board.deviceId;
+  object.withSwitch = 255;
+  object.status = status;
+  object.deviceUid = board.uid;
+  object.type = type;
+  object.entityType = "SmartDevice";
+  object.typeOfCommand = mode;
+  return object;
+}
+
+std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms) {
+  std::vector<ControlObject> out;
+  for (const auto& room : rooms) {
+    if (!room) continue;
+    for (const auto& board : boardsOf(*room))
+      if (board && !isGateway(*board)) out.push_back(stateQuery(*board));
+  }
+  return out;
+}
+
+namespace {
+Router& testRouter() {
+  static Router router;
+  return router;
+}
+}  // namespace
+
+void setRouterForTesting(Router router) { testRouter() = std::move(router); }
+
+void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus) {
+  if (testRouter()) return testRouter()(commands, showStatus);
+  auto& router = ControlManager::shared();
+  for (const auto& command : commands) router.sendCommand(command);
+  router.sendCommands(commands, showStatus);
+}
+
+}  // namespace switchboard_commands

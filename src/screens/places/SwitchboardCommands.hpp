@@ -1,0 +1,45 @@
+#pragma once
+// The commands the home, place and Care screens send to whole switch boards,
+// and the room facts they are built from. A board of kind "GATEWAY" is never
+// commanded: it has no loads. Pure functions; any thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/model/ControlObject.hpp"
+#include "app/model/Place.hpp"
+#include "app/model/SmartDevice.hpp"
+
+namespace switchboard_commands {
+
+using Boards = std::vector<std::shared_ptr<SmartDevice>>;
+
+bool isGateway(const SmartDevice& board);
+// The room's switch boards (none when it has no list).
+const Boards& boardsOf(const Room& room);
+// Whether some board of the room carries loads or a gateway.
+bool roomHasContent(const Room& room);
+// The number of the room's loads over all its boards.
+int64_t loadCount(const Room& room);
+// Whether some board of the room is of kind "SWITCH".
+bool hasSwitchBoard(const Room& room);
+
+// The state query of one board: switch 0, status 0, kind floor/query.
+ControlObject stateQuery(const SmartDevice& board);
+// Master on/off of every load of one board (switch 255).
+ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType type, CommandModeType mode);
+
+// The state queries of every commandable board of the rooms, in order.
+std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms);
+
+// Hands each command to the router at once, then the whole list once more
+// (how the screens have always sent them). Main thread.
+void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus);
+
+// Where sendEachThenList() delivers: ControlManager, unless a test puts a
+// recorder in its place (an empty function puts the router back).
+using Router = std::function<void(const std::vector<ControlObject>& commands, bool showStatus)>;
+void setRouterForTesting(Router router);
+
+}  // namespace switchboard_commands

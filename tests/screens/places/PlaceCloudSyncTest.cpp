@@ -1,0 +1,72 @@
+// Saving the place to the cloud: the battens and fans go into the Smart Loads
+// room when there is one and stay where they are otherwise, and the caller
+// always learns the outcome.
+#include <gtest/gtest.h>
+
+#include "app/model/SmartBatten.hpp"
+#include "screens/home/HomeFixture.hpp"
+#include "screens/places/PlaceCloudSync.hpp"
+
+namespace home_test {
+namespace {
+
+class PlaceCloudSyncTest : public HomeFixture {
+ protected:
+  // The demo place with a batten in the living room, with or without its
+  // Smart Loads room.
+  void storePlace(bool withSmartLoads) {
+    platform::UserDefaults::standard().set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
+    auto& cache = CacheManager::shared();
+    ASSERT_TRUE(cache.connection());
+    NWCacheStore::setupTables(*cache.connection());
+    auto places = demoPlace();
+    auto batten = std::make_shared<SmartBatten>();
+    batten->deviceId = 32780;
+    batten->smartDeviceUid = "b-bat";
+    batten->placeUid = "place-1";
+    batten->floorUid = "f-1";
+    batten->roomUid = "r-1";
+    auto holder = board("b-bat", "r-1", 32780, {}, "BATTEN");
+    holder->smartBattens = {batten};
+    places[0]->floors[0]->rooms[0]->switchboards->push_back(holder);
+    if (!withSmartLoads) places[0]->floors[1]->rooms.pop_back();
+    ASSERT_TRUE(PlaceTreeWriter::write(*cache.connection(), places, *cache.getCrypto()));
+    platform::Keychain::shared().set("PlaceUID", "place-1");
+  }
+  std::string battenRoom() {
+    std::string room;
+    CacheManager::shared().fetchBatten(32780, [&](std::shared_ptr<SmartBatten> b) {
+      room = b ? b->roomUid.value_or("") : "";
+    });
+    drain();
+    return room;
+  }
+  std::vector<bool> sync() {
+    std::vector<bool> outcomes;
+    syncPlaceToCloud(true, [&](bool saved) { outcomes.push_back(saved); });
+    for (int i = 0; i < 50 && outcomes.empty(); ++i) runFor(0.2);
+    runFor(2);
+    return outcomes;
+  }
+};
+
+TEST_F(PlaceCloudSyncTest, BattensGoToTheSmartLoadsRoom) {
+  storePlace(true);
+  EXPECT_EQ(sync().size(), 1u);
+  EXPECT_EQ(battenRoom(), "r-4");
+}
+
+TEST_F(PlaceCloudSyncTest, WithoutASmartLoadsRoomBattensStay) {
+  storePlace(false);
+  EXPECT_EQ(sync().size(), 1u);
+  EXPECT_EQ(battenRoom(), "r-1");
+}
+
+TEST_F(PlaceCloudSyncTest, NoPlaceIsAFailure) {
+  EXPECT_EQ(sync(), std::vector<bool>{false});  // no PlaceUID
+  platform::Keychain::shared().set("PlaceUID", "place-1");
+  EXPECT_EQ(sync(), std::vector<bool>{false});  // no cached place
+}
+
+}  // namespace
+}  // namespace home_test
