@@ -7,7 +7,7 @@ namespace sim {
 std::string CloudData::newUuid() {
   char text[48];
   int64_t n = nextId++;
-  std::snprintf(text, sizeof text, "sim-%08lld-0000-4000-8000-%012lld", static_cast<long long>(n),
+  std::snprintf(text, sizeof text, "%08lld-0000-4000-8000-%012lld", static_cast<long long>(n),
                 static_cast<long long>(n));
   return text;
 }

@@ -52,7 +52,7 @@ struct CloudData {
   std::string otpForNewCodes = "1234";  // the setting kOneTimePasswordSetting
   int64_t nextId = 1;
 
-  // "sim-<n>-...": unique and stable within one run.
+  // "<n as 8 digits>-0000-4000-8000-<n as 12 digits>": a UUID in form, unique and stable within one run.
   std::string newUuid();
   CloudUser* userByName(const std::string& userName);
   CloudUser* user(const std::string& uuid);

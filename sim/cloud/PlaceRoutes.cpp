@@ -133,7 +133,10 @@ void addPlaceRoutes(CloudRouter& router) {
              [](const CloudCall& call, httplib::Response& res, CloudData& data) {
                auto auth = data.placeAuths.find(call.capture("uuid"));
                if (auth == data.placeAuths.end()) return notFound(res, "Authorisation not found");
-               reply(res, 200, success({{"entity", auth->second}}));
+               // The status fields at the top, as the phone reads them, and the record as "entity".
+               Json body = auth->second;
+               body["entity"] = auth->second;
+               reply(res, 200, success(body));
              });
 
   router.add("POST", "/api/placeAuth/verifyElectrician", RouteAuth::bearer,

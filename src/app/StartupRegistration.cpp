@@ -26,4 +26,5 @@ void registerApplicationLayers() {
   linkWifiSetupScenes();
   SmartFanManager::install();
   registerScenePlaceholders();
+  ElectricianConfigAgent::registerHook();
 }

@@ -6,6 +6,7 @@
 // Until the agent is registered, the screens show no configuration banner.
 // Main thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ class ConfigurationViewProtocol {
   virtual ~ConfigurationViewProtocol() = default;
   virtual void didUpdateConfigStatus(const platform::Json& /*reply*/) {}
   virtual void didReceiveRequestedConfigStatus(const platform::Json& /*reply*/) {}
+  // The downloaded place is stored; whether the cache now holds a live gateway.
+  virtual void didSavePlace(bool /*hasActiveGateway*/) {}
+  virtual void showMessage(const std::optional<std::string>& /*message*/) {}
+  virtual void showProgress(const std::string& /*text*/) {}
+  virtual void hideProgress() {}
+  virtual void showRetry() {}
 };
 
 class InstallerConfigHook {

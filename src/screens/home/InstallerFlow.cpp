@@ -9,6 +9,7 @@
 #include "screens/home/InstallerConfigSeam.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/GraphemeClusters.hpp"
+#include "utilities/JsonConversion.hpp"
 
 using namespace platform::ui;
 namespace keys = account_keys;
@@ -16,9 +17,11 @@ namespace keys = account_keys;
 namespace installer_flow {
 
 std::optional<platform::Json> parseServerResponse(const CloudReply& reply) {
-  if (!reply || !reply->is_object()) return std::nullopt;
-  if (integerOf(*reply, "code") == 999 && textOf(*reply, "message")) return std::nullopt;
-  return *reply;
+  // The status arrives as the reply's text; read it as a dictionary first.
+  auto dictionary = jsonToDictionary(reply);
+  if (!dictionary) return std::nullopt;
+  if (integerOf(*dictionary, "code") == 999 && textOf(*dictionary, "message")) return std::nullopt;
+  return dictionary;
 }
 
 Step decide(const std::optional<platform::Json>& reply, bool requireActive) {

@@ -1,12 +1,22 @@
 #include "setup/mesh/ElectricianConfigAgent.hpp"
 
+#include <cctype>
+
+#include "app/model/Parser.hpp"
+#include "cache/CacheManager.hpp"
+#include "cache/NWCacheStore.hpp"
+#include "cache/PlaceTreeWriter.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
 #include "platform/Seam.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/home/InstallerFlow.hpp"
+#include "screens/settings/CloudReplyReading.hpp"
+
+namespace keys = account_keys;
 
 namespace {
 
@@ -26,11 +36,22 @@ class AgentHook : public InstallerConfigHook {
   void requestConfigStatus() override { ElectricianConfigAgent::shared().requestConfigStatus(); }
 };
 
-std::optional<std::string> placeAuthUid() {
-  return platform::UserDefaults::standard().stringIfPresent(account_keys::kPlaceAuthUID);
+std::optional<std::string> uuidDefault(const char* key) {
+  auto value = platform::UserDefaults::standard().stringIfPresent(key);
+  if (!value || !isUuidText(*value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace
+
+bool isUuidText(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
 
 ElectricianConfigAgent& ElectricianConfigAgent::shared() {
   return platform::ResettableSingleton<ElectricianConfigAgent>::get();
@@ -59,24 +80,87 @@ std::optional<platform::Json> ElectricianConfigAgent::parseServerResponse(const 
   return installer_flow::parseServerResponse(reply);
 }
 
-void ElectricianConfigAgent::checkElectricianConfigStatus() {
-  auto uid = placeAuthUid();
+void ElectricianConfigAgent::fetchConfigStatus(std::function<void(CloudReply)> completion) {
+  auto uid = uuidDefault(keys::kPlaceAuthUID);
   if (!uid) return;
-  UserProfileNetworkInterface::shared().getPlaceConfigStatus(*uid, [](CloudReply reply) {
-    auto parsed = parseServerResponse(reply);
-    if (!parsed) return;
-    platform::DispatchQueue::main().async([parsed = std::move(*parsed)] {
-      if (auto d = ElectricianConfigAgent::shared().delegate.lock()) d->didUpdateConfigStatus(parsed);
+  UserProfileNetworkInterface::shared().getPlaceConfigStatus(*uid, std::move(completion));
+}
+
+void ElectricianConfigAgent::checkElectricianConfigStatus() {
+  fetchConfigStatus([](CloudReply reply) {
+    platform::DispatchQueue::main().async([reply = std::move(reply)] {
+      auto parsed = parseServerResponse(reply);
+      if (!parsed) return;
+      if (auto d = ElectricianConfigAgent::shared().watcher()) d->didUpdateConfigStatus(*parsed);
     });
   });
 }
 
 void ElectricianConfigAgent::requestConfigStatus() {
-  auto uid = placeAuthUid();
-  if (!uid) return;
-  UserProfileNetworkInterface::shared().getPlaceConfigStatus(*uid, [](CloudReply reply) {
+  fetchConfigStatus([](CloudReply reply) {
     auto parsed = parseServerResponse(reply);
     if (!parsed) return;
-    if (auto d = ElectricianConfigAgent::shared().delegate.lock()) d->didReceiveRequestedConfigStatus(*parsed);
+    if (auto d = ElectricianConfigAgent::shared().watcher()) d->didReceiveRequestedConfigStatus(*parsed);
+  });
+}
+
+void ElectricianConfigAgent::failWith(const std::optional<std::string>& message) {
+  if (auto d = watcher()) {
+    d->showMessage(message);
+    d->showRetry();
+  }
+}
+
+void ElectricianConfigAgent::fetchPlaceData() {
+  auto placeUid = uuidDefault(keys::kPlaceUid);
+  if (!placeUid) return;
+  if (auto d = watcher()) d->showProgress("Fetching data from Cloud...");
+  UserProfileNetworkInterface::shared().updateStatus(*placeUid, "4", [](CloudReply reply) {
+    auto& agent = ElectricianConfigAgent::shared();
+    if (auto d = agent.watcher()) d->hideProgress();
+    const auto read = readReply(reply);
+    if (read.is(ReadReply::Kind::success)) return agent.fetchPlaceDetails();
+    agent.failWith(read.is(ReadReply::Kind::other) ? kFailedTryAgain : read.message);
+  });
+}
+
+void ElectricianConfigAgent::fetchPlaceDetails() {
+  auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID);
+  if (!placeUid || !isUuidText(*placeUid)) return;
+  if (auto d = watcher()) d->showProgress("Downloading Data...");
+  UserProfileNetworkInterface::shared().getPlaceDetails(*placeUid, [](CloudReply reply) {
+    auto& agent = ElectricianConfigAgent::shared();
+    if (auto d = agent.watcher()) d->hideProgress();
+    const auto read = readReply(reply);
+    if (read.is(ReadReply::Kind::unreadable) || read.is(ReadReply::Kind::refused)) return agent.failWith(read.message);
+    agent.storePlace(read.dictionary);
+  });
+}
+
+void ElectricianConfigAgent::storePlace(const platform::Json& reply) {
+  // The cloud hands the place inside "entity"; a bare place object is read as it stands.
+  const auto entity = reply.find("entity");
+  auto place = Parser::shared().parsePlace(entity != reply.end() && entity->is_object() ? *entity : reply);
+  if (!place) return;
+  auto& cache = CacheManager::shared();
+  auto connection = cache.connection();
+  auto crypto = connection ? cache.getCrypto() : nullptr;
+  // The old place is never erased without the new one taking its place.
+  if (!crypto) return failWith(kSomethingWentWrong);
+  cache.cacheDispatchQueue().async([connection, crypto, place] {
+    const bool saved = connection->transaction([&] {
+      NWCacheStore::setupTables(*connection);
+      return NWCacheStore::deletePlace(*connection) &&
+             PlaceTreeWriter::write(*connection, PlaceTreeWriter::Places{place}, *crypto);
+    });
+    const bool hasGateway = saved && NWCacheStore::countActiveGateways(*connection, *crypto) > 0;
+    platform::DispatchQueue::main().async([saved, hasGateway] {
+      auto& agent = ElectricianConfigAgent::shared();
+      if (!saved) return agent.failWith(kSomethingWentWrong);
+      auto& defaults = platform::UserDefaults::standard();
+      defaults.set(keys::kViewType, std::string("zone"));
+      defaults.set(keys::kIsConfigDone, true);
+      if (auto d = agent.watcher()) d->didSavePlace(hasGateway);
+    });
   });
 }
