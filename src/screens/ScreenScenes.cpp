@@ -11,6 +11,7 @@
 #include "screens/settings/PopOverViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
+#include "screens/usage/UsageMonitorViewController.hpp"
 
 namespace {
 
@@ -28,4 +29,5 @@ void linkScreenScenes() {
        &VerifyOTpViewController::instantiate, &HomeNameViewController::instantiate);
   keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
        &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
+  keep(&UsageMonitorViewController::instantiate);
 }
