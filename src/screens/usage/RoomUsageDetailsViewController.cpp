@@ -28,5 +28,5 @@ void RoomUsageDetailsViewController::viewDidLoad() {
 
 void RoomUsageDetailsViewController::viewWillAppear(bool animated) {
   PagingTabStrip::viewWillAppear(animated);
-  usage_pager::logScreen("UM_RoomWiseDetailsView", "RoomUsageDetailsViewController");
+  usage_pager::appear(*this, "UM_RoomWiseDetailsView");
 }

@@ -25,5 +25,5 @@ void UsageMonitorDetailsViewController::viewDidLoad() {
 
 void UsageMonitorDetailsViewController::viewWillAppear(bool animated) {
   PagingTabStrip::viewWillAppear(animated);
-  usage_pager::logScreen("UM_UsageView", "UsageMonitorDetailsViewController");
+  usage_pager::appear(*this, "UM_UsageView");
 }

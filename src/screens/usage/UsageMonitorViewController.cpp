@@ -27,5 +27,5 @@ void UsageMonitorViewController::viewDidLoad() {
 
 void UsageMonitorViewController::viewWillAppear(bool animated) {
   PagingTabStrip::viewWillAppear(animated);
-  usage_pager::logScreen("UM_UsageView", "UsageMonitorViewController");
+  usage_pager::appear(*this, "UM_UsageView");
 }

@@ -43,6 +43,12 @@ void UsagePage::later(std::function<void(UsagePage&)> f) {
 
 namespace usage_pager {
 
+void appear(PagingTabStrip& pager, const char* screenName) {
+  // The strip's segments sit in the navigation bar.
+  if (auto* navigation = pager.navigationController()) navigation->setNavigationBarHidden(false, false);
+  logScreen(screenName, pager.kind());
+}
+
 void logScreen(const char* screenName, const char* screenClass) {
   AnalyticsManager::shared().logEvent(screenName, platform::Value::Map{{"screen_name", platform::Value(screenName)},
                                                                        {"screen_class", platform::Value(screenClass)}});

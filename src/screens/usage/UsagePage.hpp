@@ -58,6 +58,9 @@ std::vector<platform::ui::ViewControllerPtr> fourPages(std::function<std::shared
 }
 
 void logScreen(const char* screenName, const char* screenClass);
+// A pager's appearance: the navigation bar (which holds the strip's
+// segments) shown, and the screen event under the pager's class name.
+void appear(platform::ui::PagingTabStrip& pager, const char* screenName);
 // The strip, a back button bound to popping the screen, and a header label.
 void addChrome(platform::ui::PagingTabStrip& pager, std::shared_ptr<platform::ui::Label> headerLabel);
 
