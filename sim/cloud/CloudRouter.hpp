@@ -79,5 +79,6 @@ std::string text(const platform::Json& body, const char* key);
 void addAccountRoutes(CloudRouter& router);
 void addPlaceRoutes(CloudRouter& router);
 void addIotHubRoutes(CloudRouter& router);
+void addUsageRoutes(CloudRouter& router);
 
 }  // namespace sim

@@ -110,6 +110,7 @@ struct SimulatedCloud::Impl {
     addAccountRoutes(router);
     addPlaceRoutes(router);
     addIotHubRoutes(router);
+    addUsageRoutes(router);
   }
 
   // The fault for this request, if one is armed for it.

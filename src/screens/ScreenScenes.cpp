@@ -26,6 +26,7 @@
 #include "screens/settings/PopOverViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
+#include "screens/usage/UsageMonitorViewController.hpp"
 
 namespace {
 
@@ -50,4 +51,5 @@ void linkScreenScenes() {
        &WhitePalletViewController::instantiate, &CustomSliderViewController::instantiate,
        &RenameViewController::instantiate, &DeviceTypeViewController::instantiate);
   keep(&GatewayStatusViewController::instantiate);
+  keep(&UsageMonitorViewController::instantiate);
 }

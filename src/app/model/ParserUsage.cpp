@@ -3,6 +3,7 @@
 #include "app/model/Parser.hpp"
 
 #include <limits>
+#include <unordered_map>
 
 namespace jf = json_fields;
 using platform::Json;
@@ -60,21 +61,26 @@ std::vector<LoadDetails> Parser::parseLoadDetails(const Object& elements) {
 
 std::vector<UsageValues> Parser::sumUsageValues(const std::vector<UsageValues>& light,
                                                 const std::vector<UsageValues>& heavy) {
-  // As many entries as the light series (the heavy one when there is no light
-  // series); the times come from the light series only.
-  size_t count = light.empty() ? heavy.size() : light.size();
+  // Light and heavy use are added by time bucket: one entry per bucket, in
+  // the order the buckets first appear (light series first). An entry
+  // without a time counts in bucket 0.
   std::vector<UsageValues> total;
-  total.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    int64_t lightSum = i < light.size() ? light[i].usageSum.value_or(0) : 0;
-    int64_t heavySum = i < heavy.size() ? heavy[i].usageSum.value_or(0) : 0;
-    int64_t time = i < light.size() ? light[i].usageTime.value_or(0) : 0;
+  total.reserve(std::max(light.size(), heavy.size()));
+  std::unordered_map<int64_t, size_t> byTime;
+  auto add = [&total, &byTime](const UsageValues& v) {
+    const int64_t time = v.usageTime.value_or(0);
+    const int64_t sum = v.usageSum.value_or(0);
+    auto [slot, isNew] = byTime.try_emplace(time, total.size());
+    if (isNew) return total.push_back({sum, time});
+    UsageValues* same = &total[slot->second];
     // The cloud's numbers are outside input: a sum past 64 bits is clamped
     // rather than left to overflow.
-    int64_t sum = 0;
-    if (__builtin_add_overflow(lightSum, heavySum, &sum))
-      sum = heavySum > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    total.push_back({sum, time});
-  }
+    int64_t merged = 0;
+    if (__builtin_add_overflow(*same->usageSum, sum, &merged))
+      merged = sum > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    same->usageSum = merged;
+  };
+  for (const auto& v : light) add(v);
+  for (const auto& v : heavy) add(v);
   return total;
 }

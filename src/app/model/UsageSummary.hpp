@@ -29,6 +29,6 @@ struct UsageSummary {
   std::optional<int64_t> previousTotalConsumption;
   std::vector<UsageValues> lightLoads;
   std::vector<UsageValues> heavyLoads;
-  std::vector<UsageValues> totalLoads;  // light and heavy added interval by interval
+  std::vector<UsageValues> totalLoads;  // light and heavy added bucket by bucket (usageTime)
   std::vector<LoadDetails> loads;
 };

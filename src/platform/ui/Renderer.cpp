@@ -191,6 +191,10 @@ void Painter::walk(View& v, Sink& sink, ViewController* current) {
       return;
     }
   }
+  if (auto own = v.renderedText(); !own.empty()) {
+    for (const auto& text : own) put(sink, text);
+    return;
+  }
   if (auto* label = dynamic_cast<Label*>(&v)) {
     if (!label->displayText().empty()) put(sink, label->displayText());
     return;

@@ -52,6 +52,10 @@ class View : public std::enable_shared_from_this<View> {
 
   // The widget's kind, for the renderer and for messages.
   virtual const char* kind() const { return "View"; }
+  // Text a view shows of its own drawing (a chart's bars), one entry per
+  // line, for the text renderer; nothing by default, and then the renderer
+  // shows the view's subviews.
+  virtual std::vector<std::string> renderedText() const { return {}; }
 
   // Geometry.
   const Rect& frame() const { return frame_; }

@@ -19,20 +19,28 @@ std::vector<std::pair<int64_t, int64_t>> sumsAndTimes(const std::vector<UsageVal
 
 using Pairs = std::vector<std::pair<int64_t, int64_t>>;
 
-TEST(ParserUsage, TotalsFollowTheLightSeries) {
+TEST(ParserUsage, TotalsAddLightAndHeavyByTimeBucket) {
   Parser parser;
   struct Case {
     const char* reply;
     Pairs total;
   } cases[] = {
+      // Heavy entries join the light entry of their bucket; a bucket only
+      // heavy loads used gets its own entry; no time counts as bucket 0.
       {R"({"lightLoads": [{"usageSum": 2, "usageTime": 10}, {"usageSum": 3, "usageTime": 20}],
            "heavyLoads": [{"usageSum": 5, "usageTime": 99}, {}, {"usageSum": 7}]})",
-       {{7, 10}, {3, 20}}},
-      {R"({"lightLoads": [], "heavyLoads": [{"usageSum": 4}, {"usageSum": 6}]})", {{4, 0}, {6, 0}}},
+       {{2, 10}, {3, 20}, {5, 99}, {7, 0}}},
+      // Heavy use only keeps its buckets (it used to land at time 0).
+      {R"({"lightLoads": [], "heavyLoads": [{"usageSum": 4, "usageTime": 3}, {"usageSum": 6, "usageTime": 5}]})",
+       {{4, 3}, {6, 5}}},
       {R"({"lightLoads": [{"usageSum": 1}, {"usageSum": 2, "usageTime": 5}]})", {{1, 0}, {2, 5}}},
       {R"({"lightLoads": [{"usageSum": 1, "usageTime": 1}, {"usageSum": 1, "usageTime": 2}],
-           "heavyLoads": [{"usageSum": 9}]})",
-       {{10, 1}, {1, 2}}},
+           "heavyLoads": [{"usageSum": 9, "usageTime": 2}]})",
+       {{1, 1}, {10, 2}}},
+      // Three light and two heavy entries in the same buckets: three entries.
+      {R"({"lightLoads": [{"usageSum": 1, "usageTime": 0}, {"usageSum": 1, "usageTime": 1}, {"usageSum": 1, "usageTime": 2}],
+           "heavyLoads": [{"usageSum": 4, "usageTime": 0}, {"usageSum": 4, "usageTime": 1}]})",
+       {{5, 0}, {5, 1}, {1, 2}}},
       {R"({})", {}},
       // A sum past 64 bits is clamped, never overflowed.
       {R"({"lightLoads": [{"usageSum": 9223372036854775807}], "heavyLoads": [{"usageSum": 1}]})",

@@ -1,0 +1,32 @@
+#include "screens/usage/RoomUsageDetailsViewController.hpp"
+
+#include "screens/usage/RoomUsageViewController.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(RoomUsageDetailsViewController);
+
+std::shared_ptr<RoomUsageDetailsViewController> RoomUsageDetailsViewController::instantiate() {
+  return instantiateScene<RoomUsageDetailsViewController>();
+}
+
+std::vector<ViewControllerPtr> RoomUsageDetailsViewController::viewControllersForPagerTabStrip() {
+  if (!loadType || !roomName) return {};
+  return usage_pager::fourPages<RoomUsageViewController>(
+      &RoomUsageViewController::instantiate, [this](RoomUsageViewController& page) {
+        page.loadType = loadType;
+        page.roomUuid = roomUuid;
+        page.roomName = roomName;
+      });
+}
+
+void RoomUsageDetailsViewController::viewDidLoad() {
+  PagingTabStrip::viewDidLoad();
+  headerLabel = std::make_shared<Label>(roomName.value_or(""));
+  usage_pager::addChrome(*this, headerLabel);
+}
+
+void RoomUsageDetailsViewController::viewWillAppear(bool animated) {
+  PagingTabStrip::viewWillAppear(animated);
+  usage_pager::appear(*this, "UM_RoomWiseDetailsView");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The room pager: four room pages of one room and load class, day to year;
+// none without a load class or a room name. Scene
+// "RoomUsageDetailsViewController". Main thread.
+#include "platform/ui/Label.hpp"
+#include "platform/ui/PagingTabStrip.hpp"
+#include "screens/usage/UsageModels.hpp"
+
+class RoomUsageDetailsViewController : public platform::ui::PagingTabStrip {
+ public:
+  static constexpr const char* kSceneIdentifier = "RoomUsageDetailsViewController";
+  static std::shared_ptr<RoomUsageDetailsViewController> instantiate();
+  RoomUsageDetailsViewController() : PagingTabStrip(Style::Segmented) {}
+  const char* kind() const override { return "RoomUsageDetailsViewController"; }
+
+  std::shared_ptr<platform::ui::Label> headerLabel;
+  std::optional<LoadTypeEnum> loadType;
+  std::optional<std::string> roomName;
+  std::optional<std::string> roomUuid;
+
+  std::vector<platform::ui::ViewControllerPtr> viewControllersForPagerTabStrip() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+};

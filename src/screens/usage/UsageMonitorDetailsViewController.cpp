@@ -1,0 +1,29 @@
+#include "screens/usage/UsageMonitorDetailsViewController.hpp"
+
+#include "screens/usage/UsageDetailsViewController.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(UsageMonitorDetailsViewController);
+
+std::shared_ptr<UsageMonitorDetailsViewController> UsageMonitorDetailsViewController::instantiate() {
+  return instantiateScene<UsageMonitorDetailsViewController>();
+}
+
+std::vector<ViewControllerPtr> UsageMonitorDetailsViewController::viewControllersForPagerTabStrip() {
+  if (!loadType) return {};
+  return usage_pager::fourPages<UsageDetailsViewController>(
+      &UsageDetailsViewController::instantiate,
+      [load = loadType](UsageDetailsViewController& page) { page.loadType = load; });
+}
+
+void UsageMonitorDetailsViewController::viewDidLoad() {
+  PagingTabStrip::viewDidLoad();
+  headerLabel = std::make_shared<Label>("Usage details");
+  usage_pager::addChrome(*this, headerLabel);
+}
+
+void UsageMonitorDetailsViewController::viewWillAppear(bool animated) {
+  PagingTabStrip::viewWillAppear(animated);
+  usage_pager::appear(*this, "UM_UsageView");
+}

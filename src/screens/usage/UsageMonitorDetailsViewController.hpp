@@ -1,0 +1,22 @@
+#pragma once
+// The details pager: four details pages of one load class, day to year;
+// none without a load class. Scene "UsageMonitorDetailsViewController".
+// Main thread.
+#include "platform/ui/Label.hpp"
+#include "platform/ui/PagingTabStrip.hpp"
+#include "screens/usage/UsageModels.hpp"
+
+class UsageMonitorDetailsViewController : public platform::ui::PagingTabStrip {
+ public:
+  static constexpr const char* kSceneIdentifier = "UsageMonitorDetailsViewController";
+  static std::shared_ptr<UsageMonitorDetailsViewController> instantiate();
+  UsageMonitorDetailsViewController() : PagingTabStrip(Style::Segmented) {}
+  const char* kind() const override { return "UsageMonitorDetailsViewController"; }
+
+  std::shared_ptr<platform::ui::Label> headerLabel;
+  std::optional<LoadTypeEnum> loadType;
+
+  std::vector<platform::ui::ViewControllerPtr> viewControllersForPagerTabStrip() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+};
