@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AppDelegate.hpp"
 #include "app/ScenePlaceholder.hpp"
 #include "app/StartupConnectivity.hpp"
 #include "cache/CacheSeams.hpp"
@@ -9,7 +10,22 @@
 #include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
+#include "platform/ui/Application.hpp"
 #include "screens/ScreenScenes.hpp"
+#include "screens/settings/SettingsSeams.hpp"
+
+namespace {
+
+// Screens sign out through the application delegate's own sign-out.
+class DelegateSignOut : public SignOutHook {
+ public:
+  void signOut() override {
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+    if (delegate) delegate->signOut();
+  }
+};
+
+}  // namespace
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -20,4 +36,6 @@ void registerApplicationLayers() {
   setUpConnectivity();
   linkScreenScenes();
   registerScenePlaceholders();
+  static DelegateSignOut signOut;
+  SignOutSeam::set(&signOut);
 }

@@ -8,7 +8,10 @@
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
+#include "screens/settings/FAQViewController.hpp"
+#include "screens/settings/HelpViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
+#include "screens/settings/SettingsViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
 
@@ -28,4 +31,5 @@ void linkScreenScenes() {
        &VerifyOTpViewController::instantiate, &HomeNameViewController::instantiate);
   keep(&AboutKastrelViewController::instantiate, &PopOverViewController::instantiate,
        &SoftWareUpdateViewController::instantiate, &SuccessViewController::instantiate);
+  keep(&SettingsViewController::instantiate, &HelpViewController::instantiate, &FAQViewController::instantiate);
 }
