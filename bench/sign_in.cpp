@@ -29,54 +29,12 @@
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "FiveHundredLoads.hpp"
 
 namespace {
 
 using platform::Json;
 using namespace platform::ui;
-
-std::string uid(const char* kind, int a, int b = 0, int c = 0, int d = 0) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.8s-%04x-%04x-%04x-%012x", kind, a, b, c, d);
-  return text;
-}
-
-// The cloud's sign-in reply for a place of 500 loads.
-Json signInReply() {
-  const std::string placeUid = uid("place000", 1);
-  Json floors = Json::array();
-  int deviceId = 32769;
-  for (int f = 0; f < 4; ++f) {
-    Json rooms = Json::array();
-    for (int r = 0; r < 5; ++r) {
-      Json boards = Json::array();
-      for (int b = 0; b < 5; ++b) {
-        Json loads = Json::array();
-        for (int l = 0; l < 5; ++l)
-          loads.push_back({{"uuid", uid("load0000", f, r, b, l)}, {"name", "Load " + std::to_string(l)},
-                           {"status", l % 2}, {"ordinal", l}, {"deviceId", deviceId}, {"deviceType", "Light"},
-                           {"roomUid", uid("room0000", f, r)}, {"placeUid", placeUid}});
-        boards.push_back({{"uid", uid("board000", f, r, b)}, {"deviceId", deviceId++}, {"name", "Board"},
-                          {"deviceType", "SWITCH"}, {"deviceHash", 1000 + b}, {"dmKey", "00112233445566778899aabbccddeeff"},
-                          {"roomUid", uid("room0000", f, r)}, {"placeUid", placeUid}, {"devices", loads}});
-      }
-      rooms.push_back({{"uuid", uid("room0000", f, r)}, {"name", "Room " + std::to_string(r)},
-                       {"roomType", "Bedroom"}, {"floorUid", uid("floor000", f)}, {"placeUid", placeUid},
-                       {"switchboards", boards}});
-    }
-    floors.push_back({{"uuid", uid("floor000", f)}, {"name", "Floor " + std::to_string(f)}, {"placeUid", placeUid},
-                      {"rooms", rooms}});
-  }
-  return {{"id", 7},
-          {"uuid", "user-0000-bench"},
-          {"firstName", "Asha"},
-          {"status", 1},
-          {"passphraseRandomPos", 3},
-          {"passphraseSalt", "salt"},
-          {"passphraseHashSalt", "hashSalt"},
-          {"otp", 0},
-          {"place", {{"uuid", placeUid}, {"name", "Home"}, {"status", 0}, {"floors", floors}}}};
-}
 
 struct HomeTabs : TabBarController {
   HomeTabs() {
@@ -102,7 +60,7 @@ void BM_SignInReplyToHomeTab(benchmark::State& state) {
   delegate->window = std::make_shared<Window>(Screen::main().bounds());
   Application::shared().launch(delegate);
 
-  const Json reply = signInReply();
+  const Json reply = fiveHundredLoadSignInReply();
   User sent;
   sent.firstName = "9876543210";
   size_t drawn = 0;

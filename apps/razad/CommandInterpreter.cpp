@@ -168,6 +168,13 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     return {};
   }
   if (command == "open") return openScene(wholeReference(rest));
+  if (command == "link") {
+    const std::string url = wholeReference(rest);
+    if (url.empty()) return failure("link needs an address");
+    platform::ui::Application::shared().deliverUniversalLink(url);
+    settle();
+    return {};
+  }
   if (!isTouch(command)) return failure("unknown command: " + command + " (type help for the list)");
 
   settle();

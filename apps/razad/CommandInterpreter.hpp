@@ -30,6 +30,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"tab REF", "a tab of the tab bar, by number (from 1) or title"},
     {"swipe REF left|right", "turn a pager's page (left shows the next one)"},
     {"open SCENE", "show the storyboard scene SCENE (pushed, or as the window's root)"},
+    {"link URL", "hand the application the universal link URL"},
     {"wait SECONDS", "let time pass"},
     {"screen", "print the screen"},
     {"expect TEXT", "fail unless TEXT is on the screen"},

@@ -15,6 +15,7 @@
 //   storyboard's initial screen -> login or first screen    launch()
 //   any screen -> login inside a navigation controller      signOut()
 //   any screen -> session-expired alert over it             gotoLogin()
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,7 +88,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void setupLog();
   void showLogin();
   void showAuthenticationFailed();
-  void clearPlaceCache();
+  void clearPlaceCache(std::function<void()> done);
   void clearSession();
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 

@@ -4,8 +4,9 @@
 // holds no credentials, tokens, place identifier, mesh pass-phrase values or
 // cache key of theirs; the user defaults hold no view type, set-up flags,
 // place identifiers or user id; the mesh store holds no place; and the local
-// cache, when it is open, has been emptied (on its serial queue, so after the
-// login screen shows). The next launch shows the login screen.
+// cache, when it is open, has been emptied (on its serial queue) before the
+// login screen shows. The next launch shows the login screen.
+#include <functional>
 #include <string>
 
 #include "app/AppDelegate.hpp"
@@ -14,6 +15,7 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
 #include "connectivity/PassphraseParameters.hpp"
+#include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -45,18 +47,21 @@ void clearPlaceDefaults() {
 }  // namespace
 
 // Empties the user's cache on the cache queue, then forgets the user's cache
-// key and the place defaults. The cipher is taken before this returns, so the
-// user id may go at once.
-void AppDelegate::clearPlaceCache() {
+// key and the place defaults, and then runs `done` on the main queue; with no
+// cache open, all of it at once. The cipher is taken before this returns, so
+// the user id may go at once.
+void AppDelegate::clearPlaceCache(std::function<void()> done) {
   auto& cache = CacheManager::shared();
   const auto user = currentUserUid();
   if (!cache.connection() || !user) {
     clearPlaceDefaults();
+    done();
     return;
   }
-  cache.deleteAll([user = *user](bool emptied) {
+  cache.deleteAll([user = *user, done = std::move(done)](bool emptied) {
     if (emptied) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + user);
     clearPlaceDefaults();
+    platform::DispatchQueue::main().async(done);
   });
 }
 
@@ -70,11 +75,14 @@ void AppDelegate::clearSession() {
   for (const char* flag : kFalseFlags) defaults.set(flag, false);
 }
 
+// The login screen shows once the cache is emptied, so a late wipe cannot
+// remove what the next user's sign-in writes.
 void AppDelegate::signOut() {
-  clearPlaceCache();
+  clearPlaceCache([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->showLogin();
+  });
   clearSession();
   for (const char* key : kUserDefaults) platform::UserDefaults::standard().remove(key);
-  showLogin();
 }
 
 void AppDelegate::showLogin() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AppDelegate.hpp"
 #include "app/ScenePlaceholder.hpp"
 #include "app/StartupConnectivity.hpp"
 #include "cache/CacheSeams.hpp"
@@ -9,10 +10,25 @@
 #include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/models/MeshModels.hpp"
+#include "platform/ui/Application.hpp"
 #include "screens/ScreenScenes.hpp"
 #include "setup/mesh/ElectricianConfigAgent.hpp"
 #include "setup/wifi/SmartFanManager.hpp"
 #include "setup/wifi/WifiSetupScenes.hpp"
+#include "screens/settings/SettingsSeams.hpp"
+
+namespace {
+
+// Screens sign out through the application delegate's own sign-out.
+class DelegateSignOut : public SignOutHook {
+ public:
+  void signOut() override {
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
+    if (delegate) delegate->signOut();
+  }
+};
+
+}  // namespace
 
 void registerApplicationLayers() {
   registerMeshStoreSeams();
@@ -26,5 +42,6 @@ void registerApplicationLayers() {
   linkWifiSetupScenes();
   SmartFanManager::install();
   registerScenePlaceholders();
-  ElectricianConfigAgent::registerHook();
+  static DelegateSignOut signOut;
+  SignOutSeam::set(&signOut);
 }

@@ -23,7 +23,10 @@
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/places/RenameViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
+#include "screens/settings/FAQViewController.hpp"
+#include "screens/settings/HelpViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
+#include "screens/settings/SettingsViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
 #include "screens/usage/UsageMonitorViewController.hpp"
@@ -52,4 +55,5 @@ void linkScreenScenes() {
        &RenameViewController::instantiate, &DeviceTypeViewController::instantiate);
   keep(&GatewayStatusViewController::instantiate);
   keep(&UsageMonitorViewController::instantiate);
+  keep(&SettingsViewController::instantiate, &HelpViewController::instantiate, &FAQViewController::instantiate);
 }

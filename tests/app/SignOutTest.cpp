@@ -63,10 +63,13 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   ASSERT_TRUE(Keychain::shared().contains(CacheManager::kKeyKeychainPrefix + user));
 
   delegate->signOut();
+  // The login screen waits for the cache to be emptied on its own queue.
+  EXPECT_EQ(shownScene(), "HomeTabBarController");
+  drain();
   bool insideNavigation = false;
   EXPECT_EQ(shownScene(&insideNavigation), "LoginViewController");
   EXPECT_TRUE(insideNavigation);
-  drain();  // the cache is emptied on its own queue, after the login screen shows
+  EXPECT_EQ(cachedRows(platform::FileManager::home()), 0);
 
   const std::string items[] = {"UserName",       "Password",          "token.login",
                                "refreshToken.login", "PlaceUID",     "passphraseRandomPos",

@@ -32,19 +32,12 @@ std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::instan
 
 void PrivacyPolicyViewController::loadView() {
   ViewController::loadView();
-  auto header = std::make_shared<View>();
-  auto back = std::make_shared<Button>();
-  back->setTitle("< Back");
-  back->addTarget(this, [this](Control&) { didTapOnback(); }, TouchUpInside);
-  auto title = std::make_shared<Label>();
-  header->addSubview(title);
-  header->addSubview(back);
+  auto band = addHeaderBand(*this, [this] { didTapOnback(); });
   auto web = std::make_shared<WebView>();
-  view()->addSubview(header);
   view()->addSubview(web);
-  navigationView = header;
-  backButton = back;
-  navigationTitleLabel = title;
+  navigationView = band.header;
+  backButton = band.back;
+  navigationTitleLabel = band.title;
   webView = web;
 }
 
@@ -53,11 +46,7 @@ void PrivacyPolicyViewController::viewDidLoad() {
   setTabBarHidden(*this, true);
   setNavigationBarHidden(*this, true);
   setStatusBarColor(*this);
-  if (auto header = navigationView.lock()) {
-    setLayerImage(*header, "homeCareHeaderBg");
-    if (auto back = backButton.lock()) header->bringSubviewToFront(back.get());
-    if (auto title = navigationTitleLabel.lock()) header->bringSubviewToFront(title.get());
-  }
+  raiseHeaderBand(navigationView, backButton, navigationTitleLabel);
   if (auto title = navigationTitleLabel.lock()) title->setText(titleName);
   auto web = webView.lock();
   if (!web) return;

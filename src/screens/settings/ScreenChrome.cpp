@@ -34,3 +34,25 @@ std::string usageEventName(std::string name) {
     if (c == ' ') c = '_';
   return name;
 }
+
+HeaderBand addHeaderBand(ViewController& screen, std::function<void()> back) {
+  HeaderBand band{std::make_shared<View>(), std::make_shared<Button>(), std::make_shared<Label>()};
+  band.back->setTitle("< Back");
+  band.back->addTarget(&screen, [back = std::move(back)](Control&) { back(); }, TouchUpInside);
+  band.header->addSubview(band.title);
+  band.header->addSubview(band.back);
+  screen.view()->addSubview(band.header);
+  return band;
+}
+
+void raiseHeaderBand(const std::weak_ptr<View>& header, const std::weak_ptr<Button>& back,
+                     const std::weak_ptr<Label>& title, std::optional<std::optional<std::string>> text) {
+  auto band = header.lock();
+  if (!band) return;
+  setLayerImage(*band, "homeCareHeaderBg");
+  if (auto button = back.lock()) band->bringSubviewToFront(button.get());
+  if (auto label = title.lock()) {
+    band->bringSubviewToFront(label.get());
+    if (text) label->setText(*text);
+  }
+}

@@ -14,18 +14,11 @@ std::shared_ptr<SoftWareUpdateViewController> SoftWareUpdateViewController::inst
 
 void SoftWareUpdateViewController::loadView() {
   ViewController::loadView();
-  auto header = std::make_shared<View>();
-  auto back = std::make_shared<Button>();
-  back->setTitle("< Back");
-  back->addTarget(this, [this](Control&) { didTapOnback(); }, TouchUpInside);
-  auto title = std::make_shared<Label>();
-  header->addSubview(title);
-  header->addSubview(back);
-  view()->addSubview(header);
+  auto band = addHeaderBand(*this, [this] { didTapOnback(); });
   view()->addSubview(std::make_shared<Label>("Your application is up to date."));
-  navigationView = header;
-  backButton = back;
-  navigationTitleLabel = title;
+  navigationView = band.header;
+  backButton = band.back;
+  navigationTitleLabel = band.title;
 }
 
 void SoftWareUpdateViewController::viewDidLoad() {
@@ -33,14 +26,7 @@ void SoftWareUpdateViewController::viewDidLoad() {
   setTabBarHidden(*this, true);
   setNavigationBarHidden(*this, true);
   setStatusBarColor(*this);
-  auto header = navigationView.lock();
-  if (!header) return;
-  setLayerImage(*header, "homeCareHeaderBg");
-  if (auto back = backButton.lock()) header->bringSubviewToFront(back.get());
-  if (auto title = navigationTitleLabel.lock()) {
-    header->bringSubviewToFront(title.get());
-    title->setText("Software Update");
-  }
+  raiseHeaderBand(navigationView, backButton, navigationTitleLabel, std::optional<std::string>("Software Update"));
 }
 
 void SoftWareUpdateViewController::didTapOnback() {

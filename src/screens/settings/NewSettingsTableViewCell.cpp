@@ -1,0 +1,82 @@
+#include "screens/settings/NewSettingsTableViewCell.hpp"
+
+#include "platform/Dispatch.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Color.hpp"
+#include "platform/ui/Font.hpp"
+#include "platform/ui/Image.hpp"
+#include "screens/account/MakerWebPages.hpp"
+#include "screens/settings/AppBundle.hpp"
+
+using namespace platform::ui;
+
+NewSettingsSubTableViewCell::NewSettingsSubTableViewCell()
+    : title_(std::make_shared<Label>()), icon_(std::make_shared<ImageView>()), arrow_(std::make_shared<ImageView>()) {
+  contentView()->addSubview(icon_);
+  contentView()->addSubview(title_);
+  contentView()->addSubview(arrow_);
+  arrow_->image = Image::named("right_arrow");
+  titleLabel = title_;
+  iconImageView = icon_;
+  rightArrowIcon = arrow_;
+  selectionStyle = CellSelectionStyle::None;
+}
+
+NewSettingsHeaderTableViewCell::NewSettingsHeaderTableViewCell() { selectionStyle = CellSelectionStyle::None; }
+
+NewSettingsTableViewCell::NewSettingsTableViewCell() : tableView(std::make_shared<TableView>()) {
+  contentView()->addSubview(tableView);
+  selectionStyle = CellSelectionStyle::None;
+  tableView->registerClass<NewSettingsSubTableViewCell>(identifier);
+}
+
+void NewSettingsTableViewCell::awakeFromNib() {
+  auto self = std::dynamic_pointer_cast<NewSettingsTableViewCell>(shared_from_this());
+  tableView->setDataSource(self);
+  tableView->setDelegate(self);
+}
+
+void NewSettingsTableViewCell::configure(std::vector<NewSettingsItemStruct> list) {
+  listArray = std::move(list);
+  auto weak = std::weak_ptr<View>(shared_from_this());
+  platform::DispatchQueue::main().async([weak] {
+    if (auto self = std::dynamic_pointer_cast<NewSettingsTableViewCell>(weak.lock())) self->tableView->reloadData();
+  });
+}
+
+int NewSettingsTableViewCell::numberOfRowsInSection(TableView&, int) { return static_cast<int>(listArray.size()) + 1; }
+
+std::shared_ptr<TableViewCell> NewSettingsTableViewCell::cellForRowAt(TableView& table, const IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<NewSettingsSubTableViewCell>(table.dequeueReusableCell(identifier, indexPath));
+  if (!cell) return std::make_shared<TableViewCell>();
+  const int n = static_cast<int>(listArray.size());
+  const int row = indexPath.row;
+  auto title = cell->titleLabel.lock();
+  auto icon = cell->iconImageView.lock();
+  auto arrow = cell->rightArrowIcon.lock();
+  if (row == n) {
+    if (auto version = bundleShortVersion()) cell->textLabel()->setText("Version " + *version);
+    cell->textLabel()->textColor = Color::systemGray();
+    cell->textLabel()->textAlignment = TextAlignment::Center;
+    cell->textLabel()->font = Font::systemFont(12.0, FontWeight::Medium);
+    title->setText("");
+    icon->image = nullptr;
+    arrow->setHidden(true);
+    return cell;
+  }
+  const auto& item = listArray[static_cast<size_t>(row)];
+  title->setText(item.title);
+  icon->image = Image::named(item.image.value_or(""));
+  arrow->setHidden(row == n - 3 || row == n - 2);
+  return cell;
+}
+
+void NewSettingsTableViewCell::didSelectRowAt(TableView&, const IndexPath& indexPath) {
+  const int row = indexPath.row;
+  if (row == 1) {
+    const std::string site = makerWebPage("");
+    if (!site.empty()) Application::shared().open(site);
+  }
+  if (row >= static_cast<int>(listArray.size())) return;
+  if (auto delegate = cellDelegate.lock()) delegate->didSelectSettingsItem(row);
+}

@@ -1,0 +1,83 @@
+// The settings screen's sign-out questions and the mode alerts. Signing out
+// itself is the application's own sign-out (SignOutSeam): it removes the
+// user's credentials, tokens and place from the keychain, stops the
+// connections, clears the session defaults and shows the login screen once
+// the cache is emptied.
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "screens/settings/SettingsSeams.hpp"
+#include "screens/settings/SettingsViewController.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/StoredPlace.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+
+using namespace platform::ui;
+
+namespace {
+
+std::shared_ptr<AlertAction> action(const char* title, AlertAction::Style style, std::function<void()> then = {}) {
+  return std::make_shared<AlertAction>(title, style, [then = std::move(then)](AlertAction&) {
+    if (then) then();
+  });
+}
+
+}  // namespace
+
+void SettingsViewController::askSaveConfigurationBeforeLogout() {
+  auto alert = std::make_shared<AlertController>("Save Configuration",
+                                                 "Do you want to save the configuration before logout.",
+                                                 AlertController::Style::Alert);
+  auto weak = std::weak_ptr<ViewController>(shared_from_this());
+  const auto on = [weak](void (SettingsViewController::*step)()) {
+    return [weak, step] {
+      if (auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock())) (self.get()->*step)();
+    };
+  };
+  alert->addAction(action("Yes", AlertAction::Style::Default, on(&SettingsViewController::saveConfigurationAndLogout)));
+  alert->addAction(action("No", AlertAction::Style::Cancel, on(&SettingsViewController::confirmLogout)));
+  present(alert, false);
+}
+
+void SettingsViewController::saveConfigurationAndLogout() {
+  if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
+  auto* save = ConfigurationSaveSeam::get();
+  if (!save) return;
+  auto weak = std::weak_ptr<ViewController>(shared_from_this());
+  save->saveConfiguration([weak](bool saved) {
+    auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock());
+    if (saved && self) self->logout();
+  });
+}
+
+void SettingsViewController::confirmLogout() {
+  auto alert = std::make_shared<AlertController>("Logout", "Do you wish to Logout", AlertController::Style::Alert);
+  auto weak = std::weak_ptr<ViewController>(shared_from_this());
+  alert->addAction(action("YES", AlertAction::Style::Default, [weak] {
+    if (auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock())) self->logout();
+  }));
+  alert->addAction(action("NO", AlertAction::Style::Cancel));
+  present(alert, true);
+}
+
+void SettingsViewController::logout() {
+  setTabBarHidden(*this, true);
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.set("config.process", false);
+  defaults.remove("profilePic.user");
+  AnalyticsManager::shared().logEvent("logout");
+  if (auto* hook = SignOutSeam::get()) hook->signOut();
+}
+
+void SettingsViewController::showModeAlert(const char* message, bool gatewayFlag) {
+  auto alert = std::make_shared<AlertController>("Mode", message, AlertController::Style::Alert);
+  alert->addAction(action("OK", AlertAction::Style::Default, [gatewayFlag] { updateCurrentPlaceFlag(gatewayFlag); }));
+  present(alert, false);
+}
+
+void SettingsViewController::showZoneOnlyAlert() {
+  showModeAlert("Please go to Zone to use this feature and make sure you have GW working", true);
+}
+
+void SettingsViewController::showBluetoothOnlyAlert() { showModeAlert("Only Bluetooth function is enabled", false); }
