@@ -19,7 +19,7 @@ struct Tab {
 };
 constexpr Tab kTabs[] = {{"Home", "ZoneViewController", "tab_home"},
                          {"Care", "CareViewController", "tab_care"},
-                         {"Usage", "UsageViewController", "tab_usage"},
+                         {"Usage", "UsageMonitorViewController", "tab_usage"},
                          {"Settings", "SettingsViewController", "tab_settings"}};
 
 }  // namespace

@@ -33,8 +33,15 @@ TEST_F(ZoneScreenTest, TabsAndTints) {
   std::vector<std::string> titles;
   for (const auto& t : tabs->viewControllers()) titles.push_back(t->tabBarItem().title.value_or(""));
   EXPECT_EQ(titles, (std::vector<std::string>{"Home", "Care", "Usage", "Settings"}));
-  auto usage = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers()[2])->topViewController();
-  EXPECT_EQ(std::dynamic_pointer_cast<ScenePlaceholderViewController>(usage)->scene(), "UsageViewController");
+  // The Usage and Settings tabs hold their screens.
+  auto top = [&](size_t tab) {
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(tabs->viewControllers().at(tab));
+    return navigation ? navigation->topViewController() : nullptr;
+  };
+  ASSERT_TRUE(top(2));
+  ASSERT_TRUE(top(3));
+  EXPECT_STREQ(top(2)->kind(), "UsageMonitorViewController");
+  EXPECT_STREQ(top(3)->kind(), "SettingsViewController");
   EXPECT_EQ(tabs->tabBar().unselectedItemTintColor, colorFromHex("#DADDE4"));
   EXPECT_EQ(tabs->tabBar().tintColor, colorFromHex("#465AEF"));
   EXPECT_EQ(tabs->tabBar().frame().origin.x, -2.0);
