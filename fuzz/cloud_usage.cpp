@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!json) return 0;
   Parser parser;
   UsageSummary summary = parser.parseUsageSummary(*json);
-  size_t expected = summary.lightLoads.empty() ? summary.heavyLoads.size() : summary.lightLoads.size();
-  if (summary.totalLoads.size() != expected) razad_fuzz::violated("the usage total has the wrong length");
+  // The total holds one entry per time bucket of the light and heavy series.
+  if (summary.totalLoads.size() > summary.lightLoads.size() + summary.heavyLoads.size())
+    razad_fuzz::violated("the usage total has more buckets than its series");
   // A bare list of intervals or of loads, as the room and device replies give.
   auto values = parser.parseUsageValues(*json);
   (void)parser.sumUsageValues(values, values);

@@ -100,6 +100,7 @@ class ZUZozevManager : public MeshServiceApiDelegate,
   void setScannerEnabled(bool enabled) override;
   bool respondsToSetScannerEnabled() const override { return true; }
   void didDiscoverDevice(const platform::Bytes& uuid, std::optional<int> rssi) override;
+  using ConfigModelApiDelegate::didDiscoverDevice;  // the configuration model's report keeps its own form
   void didUpdateAppearance(const platform::Bytes& deviceHash, uint32_t appearance,
                            const platform::Bytes& shortName) override;
   void isAssociatingDevice(const platform::Bytes& deviceHash, int stepsCompleted, int totalSteps,
