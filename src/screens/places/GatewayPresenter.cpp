@@ -101,7 +101,7 @@ std::shared_ptr<platform::Timer> GatewayPresenter::repeating(double seconds, voi
 
 void GatewayPresenter::stopTimer(const std::string& label) {
   platform::Log::write("gateway", "stopTimer " + label);
-  if (view) view->hideProgress();
+  if (auto v = view.lock()) v->hideProgress();
   if (timer_) timer_->invalidate();
   timer_.reset();
   counter = 0;
@@ -124,7 +124,7 @@ void GatewayPresenter::fetchGateways() {
     if (auto self = weak.lock())
       self->onMain([gateways](GatewayPresenter& presenter) {
         presenter.gatewayDeviceList = gateways;
-        if (presenter.view) presenter.view->showGateways(gateways);
+        if (auto v = presenter.view.lock()) v->showGateways(gateways);
       });
   });
 }
@@ -147,13 +147,13 @@ void GatewayPresenter::uploadSmartDevices(const std::vector<std::shared_ptr<Smar
     auto self = weak.lock();
     if (!self) return;
     if (!isSuccess(reply)) {
-      if (self->view) self->view->uploadCompleted(false);
+      if (auto v = self->view.lock()) v->uploadCompleted(false);
       return logFan("Failed to upload " + list);
     }
     CacheManager::shared().markDevicesSynced(devices, [weak, list](bool) {
       if (auto presenter = weak.lock())
         presenter->onMain([list](GatewayPresenter& p) {
-          if (p.view) p.view->uploadCompleted(true);
+          if (auto v = p.view.lock()) v->uploadCompleted(true);
           AnalyticsManager::shared().logEvent("auto_sync");
           logFan("Uploaded " + list + " successfully");
         });
@@ -165,12 +165,12 @@ void GatewayPresenter::uploadSmartDevices(const std::vector<std::shared_ptr<Smar
 
 void GatewayPresenter::provisionDeviceToHub(std::shared_ptr<GatewayDevice> gatewayDevice) {
   if (!Reachability::isConnectedToNetwork()) {
-    if (view) view->showToast(kInternetOff);
+    if (auto v = view.lock()) v->showToast(kInternetOff);
     return;
   }
   stopTimer("scheduledTimerForProvision()");
   counter = 0;
-  if (view) view->showProgress("Loading...");
+  if (auto v = view.lock()) v->showProgress("Loading...");
   timer_ = repeating(kProvisionSeconds, &GatewayPresenter::monitorProvisioning);
   gateway = std::move(gatewayDevice);
   sendProvisionRequest();
@@ -193,7 +193,7 @@ void GatewayPresenter::monitorProvisioning() {
     ++counter;
     return;
   }
-  if (view) view->provisioningFailed("Provisioning failed");
+  if (auto v = view.lock()) v->provisioningFailed("Provisioning failed");
   stopTimer("monitorProvisioning()");
 }
 
@@ -219,39 +219,39 @@ void GatewayPresenter::handleProvisionResponse(const std::optional<platform::Jso
               presenter.gateway->hubDeviceUid2 = hubDeviceUid2;
               presenter.gateway->hubName = hubName;
             }
-            if (presenter.view) presenter.view->provisioningCompleted();
+            if (auto v = presenter.view.lock()) v->provisioningCompleted();
           });
       });
-  if (view) view->hideProgress();
+  if (auto v = view.lock()) v->hideProgress();
 }
 
 // ---- Self-diagnostic test and reboot ----
 
 void GatewayPresenter::selfDiagnosticTest(const std::optional<std::string>& uuid) {
-  if (!Reachability::isConnectedToNetwork() && view) view->showToast(kInternetOff);
+  if (auto v = view.lock(); v && !Reachability::isConnectedToNetwork()) v->showToast(kInternetOff);
   startLoopBackTest(uuid.value_or(""));
 }
 
 void GatewayPresenter::startLoopBackTest(const std::string& uuid) {
   if (!platform::ui::Application::shared().delegate()) {
-    if (view) view->showAlert("Alert!", std::string("Self-Diagnostic Test failed.") + kStartTestManually);
+    if (auto v = view.lock()) v->showAlert("Alert!", std::string("Self-Diagnostic Test failed.") + kStartTestManually);
     return;
   }
   if (!Reachability::isConnectedToNetwork()) {
     removeAllObservers();
     isLoopBackTestStarted = false;
-    if (view) view->showAlert("Connection Unsuccessful", std::string(kInternetOff) + kStartTestManually);
+    if (auto v = view.lock()) v->showAlert("Connection Unsuccessful", std::string(kInternetOff) + kStartTestManually);
     return;
   }
   isLoopBackTestStarted = true;
-  if (view) view->showProgress("Self-Diagnostic Test...");
+  if (auto v = view.lock()) v->showProgress("Self-Diagnostic Test...");
   InternetCommunicationHandler::shared().sendDiagnostics(uuid, kEntityType, true);
   startResponseTimer();
 }
 
 void GatewayPresenter::rebootGateway(const std::optional<std::string>& uuid) {
   MqttManager::sendGatewayCommand(uuid);
-  if (view) view->showProgress("Loading...");
+  if (auto v = view.lock()) v->showProgress("Loading...");
   startResponseTimer();
 }
 
@@ -268,19 +268,19 @@ void GatewayPresenter::scheduleTimerForGatewayResponse() {
   }
   stopTimer("scheduleTimerForGatewayResponse()");
   if (!isLoopBackTestStarted) {
-    if (view) view->showToast("Failed, please try again");
-    if (view) view->hideProgress();
+    if (auto v = view.lock()) v->showToast("Failed, please try again");
+    if (auto v = view.lock()) v->hideProgress();
     return;
   }
-  if (view)
-    view->showAlert("Alert!", std::string("Self-Diagnostic Test failed. No response received.") + kStartTestManually);
+  if (auto v = view.lock())
+    v->showAlert("Alert!", std::string("Self-Diagnostic Test failed. No response received.") + kStartTestManually);
   resetLoopBackTest();
 }
 
 void GatewayPresenter::resetLoopBackTest() {
   isLoopBackTestStarted = false;
   removeObserver(AppNotification::updateGatewayUI);
-  if (view) view->hideProgress();
+  if (auto v = view.lock()) v->hideProgress();
 }
 
 void GatewayPresenter::loopBackTestCompleted() {
@@ -291,7 +291,7 @@ void GatewayPresenter::loopBackTestCompleted() {
 
 void GatewayPresenter::updateGatewayUI(const platform::Notification& notification) {
   if (notification.userInfo.empty()) {
-    if (view) view->showAlert("Alert!", "Gateway Reboot completed successfully");
+    if (auto v = view.lock()) v->showAlert("Alert!", "Gateway Reboot completed successfully");
     return stopTimer("updateGatewayUI(_:)");
   }
   auto integer = [&](const char* key) -> std::optional<int64_t> {
@@ -302,7 +302,7 @@ void GatewayPresenter::updateGatewayUI(const platform::Notification& notificatio
   const auto usart = integer("usart"), mp = integer("mp"), bas = integer("bas"), gwoos = integer("gwoos");
   if (version == notification.userInfo.end() || !version->second.isString() || !usart || !mp || !bas || !gwoos)
     return;
-  if (view) view->hideProgress();
+  if (auto v = view.lock()) v->hideProgress();
   const std::string values = " \n USART Status : " + std::to_string(*usart) + ",\nBAS Status : " +
                              std::to_string(*bas) + ",\nMesh Ping : " + std::to_string(*mp) + ", \n";
   const std::string firmware = "Firmware Version : " + *version->second.asString();
@@ -314,16 +314,16 @@ void GatewayPresenter::updateGatewayUI(const platform::Notification& notificatio
   } else {
     message = "Self-Diagnostics Test failed with" + values + firmware;
   }
-  if (view) view->showAlert("Alert!", message);
+  if (auto v = view.lock()) v->showAlert("Alert!", message);
 }
 
 // ---- Delete ----
 
 void GatewayPresenter::deleteGateway(std::shared_ptr<GatewayDevice> gatewayDevice) {
-  if (!Reachability::isConnectedToNetwork() && view) view->showToast(kInternetOff);
+  if (auto v = view.lock(); v && !Reachability::isConnectedToNetwork()) v->showToast(kInternetOff);
   if (!gatewayDevice || gatewayDevice->gatewayStatus == 0) return deleteGatewayRecord();
   MqttManager::sendGatewayDeleteCommand(gatewayDevice->uuid);
-  if (view) view->showProgress("Deleting...");
+  if (auto v = view.lock()) v->showProgress("Deleting...");
   deleteCounter = 0;
   if (deleteTimer_) deleteTimer_->invalidate();
   deleteTimer_ = repeating(kResponseSeconds, &GatewayPresenter::monitorDelete);
@@ -335,11 +335,11 @@ void GatewayPresenter::monitorDelete() {
     return;
   }
   stopDeleteTimer();
-  if (view) view->deleteTimedOut();
+  if (auto v = view.lock()) v->deleteTimedOut();
 }
 
 void GatewayPresenter::stopDeleteTimer() {
-  if (view) view->hideProgress();
+  if (auto v = view.lock()) v->hideProgress();
   if (deleteTimer_) deleteTimer_->invalidate();
   deleteTimer_.reset();
 }
@@ -378,11 +378,11 @@ void GatewayPresenter::handleDeleteResponse(const std::optional<platform::Json>&
                                             const std::string& hardwareUid) {
   ProgressView::hide();
   if (isSuccess(reply)) {
-    if (view) view->showToast(hardwareUid + " Deleted successfully");
+    if (auto v = view.lock()) v->showToast(hardwareUid + " Deleted successfully");
     logFan("Deleted " + hardwareUid + " from server");
   } else {
     logFan("Failed to delete " + hardwareUid + " from server");
-    if (view) view->showToast("Failed to sync, Please try from settings");
+    if (auto v = view.lock()) v->showToast("Failed to sync, Please try from settings");
   }
-  if (view) view->gatewayDeleted();
+  if (auto v = view.lock()) v->gatewayDeleted();
 }

@@ -42,7 +42,7 @@ class GatewayPresenter : public std::enable_shared_from_this<GatewayPresenter> {
   ~GatewayPresenter();
 
   std::vector<std::shared_ptr<GatewayDevice>> gatewayDeviceList;
-  std::shared_ptr<GatewayViewProtocol> view;
+  std::weak_ptr<GatewayViewProtocol> view;  // the screen holds the presenter
   bool isLoopBackTestStarted = false;
   int counter = 0;
   int deleteCounter = 0;

@@ -55,8 +55,10 @@ ZUZOzevSite::ZUZOzevSite(std::shared_ptr<ZUZOzevTenant> tenant, std::optional<st
     : tenant_(std::move(tenant)), siteId_(std::move(siteId)), name_(std::move(siteName)),
       state_(stateFromString(state)) {}
 
-std::shared_ptr<ZUZOzevTenant> ZUZOzevSite::tenant() const { return readLocked(mutex_, tenant_); }
-void ZUZOzevSite::setTenant(std::shared_ptr<ZUZOzevTenant> value) { writeLocked(mutex_, tenant_, std::move(value)); }
+std::shared_ptr<ZUZOzevTenant> ZUZOzevSite::tenant() const { return readLocked(mutex_, tenant_).lock(); }
+void ZUZOzevSite::setTenant(std::shared_ptr<ZUZOzevTenant> value) {
+  writeLocked(mutex_, tenant_, std::weak_ptr<ZUZOzevTenant>(value));
+}
 std::optional<std::string> ZUZOzevSite::siteId() const { return readLocked(mutex_, siteId_); }
 void ZUZOzevSite::setSiteId(std::optional<std::string> value) { writeLocked(mutex_, siteId_, std::move(value)); }
 std::optional<std::string> ZUZOzevSite::name() const { return readLocked(mutex_, name_); }

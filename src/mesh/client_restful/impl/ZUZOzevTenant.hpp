@@ -133,7 +133,7 @@ class ZUZOzevSite : public std::enable_shared_from_this<ZUZOzevSite> {
   mutable std::mutex mutex_;
   // Strong, so that a site keeps its tenant; a tenant holds its sites in
   // `sites`, which the tenancy operations empty when they drop a tenant.
-  std::shared_ptr<ZUZOzevTenant> tenant_;
+  std::weak_ptr<ZUZOzevTenant> tenant_;  // the tenant holds its sites
   std::optional<std::string> siteId_;
   std::optional<std::string> name_;
   int64_t state_ = 0;
