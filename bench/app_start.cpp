@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppDelegate.hpp"
+#include "startup/AppDelegate.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "app/StartupRegistration.hpp"
+#include "startup/StartupRegistration.hpp"
 #include "app/model/Device.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"

@@ -14,7 +14,7 @@
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "cache/CacheManager.hpp"
-#include "app/StartupRegistration.hpp"
+#include "startup/StartupRegistration.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Log.hpp"

@@ -12,8 +12,8 @@
 #include <filesystem>
 
 #include "FiveHundredLoads.hpp"
-#include "app/AppDelegate.hpp"
-#include "app/StartupRegistration.hpp"
+#include "startup/AppDelegate.hpp"
+#include "startup/StartupRegistration.hpp"
 #include "app/model/User.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"

@@ -1,6 +1,6 @@
 #include "apps/razad/ApplicationEntry.hpp"
 
-#include "app/AppDelegate.hpp"
+#include "startup/AppDelegate.hpp"
 
 namespace razad {
 

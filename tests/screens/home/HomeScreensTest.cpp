@@ -11,7 +11,7 @@
 #include "screens/home/InstallerFlow.hpp"
 #include "screens/home/PlaceViewCell.hpp"
 #include "screens/home/PlaceViewController.hpp"
-#include "app/ScenePlaceholder.hpp"
+#include "startup/ScenePlaceholder.hpp"
 #include "utilities/ColorHelpers.hpp"
 
 using namespace platform::ui;

@@ -7,7 +7,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "screens/home/HomeFixture.hpp"
 #include "screens/home/HomeTabBarController.hpp"
-#include "app/ScenePlaceholder.hpp"
+#include "startup/ScenePlaceholder.hpp"
 #include "screens/home/ZoneViewController.hpp"
 #include "utilities/ColorHelpers.hpp"
 

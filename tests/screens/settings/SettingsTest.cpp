@@ -2,7 +2,7 @@
 // what sign-out leaves, and mailing the day's log.
 #include <gtest/gtest.h>
 
-#include "app/AppDelegate.hpp"
+#include "startup/AppDelegate.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/UserDefaults.hpp"

@@ -4,7 +4,7 @@
 
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/ApplicationEntry.hpp"
-#include "app/StartupRegistration.hpp"
+#include "startup/StartupRegistration.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
 #include "platform/ui/AlertController.hpp"

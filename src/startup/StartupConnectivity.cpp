@@ -1,4 +1,4 @@
-#include "app/StartupConnectivity.hpp"
+#include "startup/StartupConnectivity.hpp"
 
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"

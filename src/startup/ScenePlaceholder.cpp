@@ -1,4 +1,4 @@
-#include "app/ScenePlaceholder.hpp"
+#include "startup/ScenePlaceholder.hpp"
 
 #include <memory>
 

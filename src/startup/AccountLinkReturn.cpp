@@ -1,4 +1,4 @@
-#include "app/AccountLinkReturn.hpp"
+#include "startup/AccountLinkReturn.hpp"
 
 #include <utility>
 

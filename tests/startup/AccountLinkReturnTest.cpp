@@ -1,7 +1,7 @@
 // The voice assistant's account-link return: which addresses are followed,
 // and that the bearer token goes only to the cloud over https.
 #include "DemoHomeFixture.hpp"
-#include "app/AccountLinkReturn.hpp"
+#include "startup/AccountLinkReturn.hpp"
 #include "platform/Keychain.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/KeyWindowBanner.hpp"

@@ -1,4 +1,4 @@
-#include "app/CrashReporter.hpp"
+#include "startup/CrashReporter.hpp"
 
 #include "platform/Singletons.hpp"
 

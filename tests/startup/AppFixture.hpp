@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppDelegate.hpp"
+#include "startup/AppDelegate.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
 #include "platform/ui/Application.hpp"

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "app/AppDelegate.hpp"
-#include "app/FirstScreen.hpp"
-#include "app/StartupConnectivity.hpp"
+#include "startup/AppDelegate.hpp"
+#include "startup/FirstScreen.hpp"
+#include "startup/StartupConnectivity.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
 #include "connectivity/PassphraseParameters.hpp"

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "AppFixture.hpp"
-#include "app/CrashReporter.hpp"
-#include "app/FirstScreen.hpp"
-#include "app/ScenePlaceholder.hpp"
+#include "startup/CrashReporter.hpp"
+#include "startup/FirstScreen.hpp"
+#include "startup/ScenePlaceholder.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/Keychain.hpp"

@@ -1,10 +1,10 @@
-#include "app/StartupRegistration.hpp"
+#include "startup/StartupRegistration.hpp"
 
 #include <memory>
 
-#include "app/AppDelegate.hpp"
-#include "app/ScenePlaceholder.hpp"
-#include "app/StartupConnectivity.hpp"
+#include "startup/AppDelegate.hpp"
+#include "startup/ScenePlaceholder.hpp"
+#include "startup/StartupConnectivity.hpp"
 #include "cache/CacheSeams.hpp"
 #include "mesh/app/MeshStoreSeams.hpp"
 #include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"

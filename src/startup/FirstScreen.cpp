@@ -1,4 +1,4 @@
-#include "app/FirstScreen.hpp"
+#include "startup/FirstScreen.hpp"
 
 #include <array>
 #include <utility>

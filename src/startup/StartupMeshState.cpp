@@ -1,4 +1,4 @@
-#include "app/StartupMeshState.hpp"
+#include "startup/StartupMeshState.hpp"
 
 #include "mesh/app/DIZAppStateManager.hpp"
 

@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AccountLinkReturn.hpp"
+#include "startup/AccountLinkReturn.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/WebAuthenticationSession.hpp"
