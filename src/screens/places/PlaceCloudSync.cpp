@@ -2,6 +2,7 @@
 
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/SmartLoads.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
@@ -55,7 +56,8 @@ void uploadPlaceTree(const SaveCompletion& completion) {
 
 void syncPlaceToCloud(bool smartLoadsKnown, std::function<void(bool)> completion) {
   platform::DispatchQueue::main().async([smartLoadsKnown, completion = std::move(completion)] {
-    (void)smartLoadsKnown;  // the Smart Loads refresh belongs to the cache's reconciler
+    // Not waited for: the upload below goes on with the rooms the cache holds now.
+    if (!smartLoadsKnown) SmartLoads::shared().refreshRooms();
     if (!Reachability::isConnectedToNetwork()) return completion(false);
     auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
     if (!placeUid) return completion(false);

@@ -123,15 +123,15 @@ class HomeFixture : public razad_test::ScreenHarness {
     ScreenHarness::TearDown();
   }
 
-  // Signs in, opens the cache, stores the demo place and its uid.
-  void storeDemoPlace() {
+  // Signs in, opens the cache, stores the demo place (or `places`) and its uid.
+  void storeDemoPlace(const std::vector<std::shared_ptr<Place>>& places = demoPlace()) {
     platform::UserDefaults::standard().set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
     auto& cache = CacheManager::shared();
     ASSERT_TRUE(cache.connection());
     auto crypto = cache.getCrypto();
     ASSERT_TRUE(crypto);
     NWCacheStore::setupTables(*cache.connection());
-    ASSERT_TRUE(PlaceTreeWriter::write(*cache.connection(), demoPlace(), *crypto));
+    ASSERT_TRUE(PlaceTreeWriter::write(*cache.connection(), places, *crypto));
     platform::Keychain::shared().set("PlaceUID", "place-1");
   }
 

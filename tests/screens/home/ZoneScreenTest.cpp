@@ -10,6 +10,7 @@
 #include "startup/ScenePlaceholder.hpp"
 #include "screens/home/ZoneViewController.hpp"
 #include "utilities/ColorHelpers.hpp"
+#include "utilities/StringExtensions.hpp"
 
 using namespace platform::ui;
 
@@ -24,7 +25,48 @@ class ZoneScreenTest : public HomeFixture {
     drain();
     return zone;
   }
+  // A signed-in homeowner whose place the cloud knows; the cached board b-3
+  // has not been uploaded yet.
+  void storePlaceWithUnsyncedBoard() {
+    const std::string owner = cloud().addUser("9876543210", sha512("secret123"));
+    cloud().withData([&](sim::CloudData& data) {
+      data.places["place-1"] = {{"uuid", "place-1"}, {"name", "my home"}, {"userUid", owner}};
+      return 0;
+    });
+    platform::Keychain::shared().set("UserName", "9876543210");
+    platform::Keychain::shared().set("Password", sha512("secret123"));
+    auto places = demoPlace();
+    places[0]->floors[1]->rooms[0]->switchboards->at(0)->isSynced = 0;
+    storeDemoPlace(places);
+  }
+  size_t uploads() { return cloud().requests("/place/place-1/devices").size(); }
+  void closeCache() { platform::UserDefaults::standard().remove("userUid"); }
+  void settleCloud() {
+    for (int i = 0; i < 20; ++i) runFor(0.1);
+  }
 };
+
+// Each appearance uploads the boards the cloud lacks; "auto_sync" is recorded
+// only once they are marked, so nothing is recorded with the cache closed.
+TEST_F(ZoneScreenTest, UnsyncedBoardsAreUploadedAndMarked) {
+  storePlaceWithUnsyncedBoard();
+  auto zone = showZone();
+  settleCloud();
+  EXPECT_EQ(uploads(), 1u);
+  EXPECT_TRUE(hasUsageEvent("auto_sync"));
+  zone->viewWillAppear(false);  // marked: nothing left to upload
+  settleCloud();
+  EXPECT_EQ(uploads(), 1u);
+}
+
+TEST_F(ZoneScreenTest, WithTheCacheClosedNothingIsUploaded) {
+  storePlaceWithUnsyncedBoard();
+  closeCache();
+  showZone();
+  settleCloud();
+  EXPECT_EQ(uploads(), 0u);
+  EXPECT_FALSE(hasUsageEvent("auto_sync"));
+}
 
 TEST_F(ZoneScreenTest, TabsAndTints) {
   auto tabs = HomeTabBarController::instantiate();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/model/SmartBatten.hpp"
+#include "cache/SmartLoads.hpp"
 #include "screens/home/HomeFixture.hpp"
 #include "screens/places/PlaceCloudSync.hpp"
+#include "utilities/StringExtensions.hpp"
 
 namespace home_test {
 namespace {
@@ -41,9 +43,9 @@ class PlaceCloudSyncTest : public HomeFixture {
     drain();
     return room;
   }
-  std::vector<bool> sync() {
+  std::vector<bool> sync(bool smartLoadsKnown = true) {
     std::vector<bool> outcomes;
-    syncPlaceToCloud(true, [&](bool saved) { outcomes.push_back(saved); });
+    syncPlaceToCloud(smartLoadsKnown, [&](bool saved) { outcomes.push_back(saved); });
     for (int i = 0; i < 50 && outcomes.empty(); ++i) runFor(0.2);
     runFor(2);
     return outcomes;
@@ -61,6 +63,44 @@ TEST_F(PlaceCloudSyncTest, WithoutASmartLoadsRoomBattensStay) {
   EXPECT_EQ(sync().size(), 1u);
   EXPECT_EQ(battenRoom(), "r-1");
 }
+
+// The caller knows the Smart Loads room from the cache; when the cache has
+// none, the rooms are asked of the cloud first, also when offline.
+struct RefreshCase {
+  bool withSmartLoads;
+  bool reachable;
+  size_t roomRequests;
+};
+
+class SmartLoadsRefreshTest : public PlaceCloudSyncTest, public testing::WithParamInterface<RefreshCase> {
+ protected:
+  // A signed-in homeowner, so that the cloud calls carry a token.
+  void populateCloud(sim::SimulatedCloud& simulated) override {
+    simulated.addUser("9876543210", sha512("secret123"));
+    platform::Keychain::shared().set("UserName", "9876543210");
+    platform::Keychain::shared().set("Password", sha512("secret123"));
+  }
+};
+
+TEST_P(SmartLoadsRefreshTest, RoomsAreRefreshedFirstWhenNotKnown) {
+  const RefreshCase c = GetParam();
+  storePlace(c.withSmartLoads);
+  bool known = !c.withSmartLoads;
+  SmartLoads::shared().hasSmartLoadsRoom([&](bool found) { known = found; });
+  drain();
+  ASSERT_EQ(known, c.withSmartLoads);
+  setReachable(c.reachable);
+  const auto outcomes = sync(known);
+  EXPECT_EQ(cloud().requests("/rooms").size(), c.roomRequests);
+  ASSERT_EQ(outcomes.size(), 1u);
+  if (!c.reachable) {
+    EXPECT_FALSE(outcomes[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SmartLoadsRefreshTest,
+                         testing::Values(RefreshCase{true, true, 0}, RefreshCase{false, true, 1},
+                                         RefreshCase{false, false, 1}));
 
 TEST_F(PlaceCloudSyncTest, NoPlaceIsAFailure) {
   EXPECT_EQ(sync(), std::vector<bool>{false});  // no PlaceUID
