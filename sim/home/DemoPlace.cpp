@@ -103,8 +103,8 @@ Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::strin
         boards.push_back(record);
       }
       roomList.push_back({{"id", nextId++}, {"uuid", at.room}, {"useruid", userUuid}, {"name", roomName},
-                          {"floorUid", at.floor}, {"placeUid", at.place}, {"status", 1}, {"masterCount", 0},
-                          {"favourite", false}, {"switchboards", boards}});
+                          {"roomType", roomName}, {"floorUid", at.floor}, {"placeUid", at.place}, {"status", 1},
+                          {"masterCount", 0}, {"favourite", false}, {"switchboards", boards}});
     }
     floors.push_back({{"id", nextId++}, {"uuid", at.floor}, {"userUid", userUuid}, {"name", floorName},
                       {"placeUid", at.place}, {"rooms", roomList}});

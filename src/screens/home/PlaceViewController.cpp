@@ -174,7 +174,8 @@ void PlaceViewController::addDeviceButtonAction() {
 
 void PlaceViewController::reloadPlaceInfo() {
   if (!presenter) return;
-  if (auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID)) presenter->fetchPlace(*placeUid);
+  // New states are in the cache: redraw them, without asking the boards again.
+  if (auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID)) presenter->fetchPlace(*placeUid, false);
 }
 
 void PlaceViewController::reloadUI() {

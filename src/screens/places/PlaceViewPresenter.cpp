@@ -9,21 +9,21 @@
 
 namespace cmd = switchboard_commands;
 
-void PlaceViewPresenter::fetchPlace(const std::string& placeUid) {
+void PlaceViewPresenter::fetchPlace(const std::string& placeUid, bool queryBoards) {
   std::weak_ptr<PlaceViewPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchPlaceAsync(placeUid, false, false, [weak](std::optional<Places> places) {
-    platform::DispatchQueue::main().async([weak, places = std::move(places)] {
-      if (auto self = weak.lock()) self->didFetchPlaces(places);
+  CacheManager::shared().fetchPlaceAsync(placeUid, false, false, [weak, queryBoards](std::optional<Places> places) {
+    platform::DispatchQueue::main().async([weak, queryBoards, places = std::move(places)] {
+      if (auto self = weak.lock()) self->didFetchPlaces(places, queryBoards);
     });
   });
 }
 
-void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places) {
+void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards) {
   if (places)
     for (const auto& p : *places)
       if (p) place = *p;
   placeList = buildFloorPages(places);
-  queryDeviceStates();
+  if (queryBoards) queryDeviceStates();
   reloadFloors();
 }
 

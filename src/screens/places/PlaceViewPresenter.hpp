@@ -35,9 +35,12 @@ class PlaceViewPresenter : public std::enable_shared_from_this<PlaceViewPresente
   std::optional<PlaceModel> currentFloor;
   std::weak_ptr<PlaceViewProtocol> view;
 
-  // Reads the place tree of `placeUid` and fills the presenter from it.
-  void fetchPlace(const std::string& placeUid);
-  void didFetchPlaces(const std::optional<Places>& places);
+  // Reads the place tree of `placeUid` and fills the presenter from it. The
+  // boards are asked for their states only when `queryBoards`: a re-read
+  // after their answers ("UpdateSwitchesUI") must not ask again, or every
+  // answer would start another round of queries on the mesh.
+  void fetchPlace(const std::string& placeUid, bool queryBoards = true);
+  void didFetchPlaces(const std::optional<Places>& places, bool queryBoards = true);
 
   // One page per floor that keeps a room with content; each floor's own
   // room list becomes the page's list.

@@ -3,6 +3,8 @@
 // strips.
 #include <gtest/gtest.h>
 
+#include "app/model/AppNotifications.hpp"
+#include "platform/NotificationCenter.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -115,6 +117,23 @@ TEST_F(HomeScreensTest, FloorHeaderAndTiles) {
   first->didTapOnMenuButtonWithSender(7);
   drain();
   EXPECT_FALSE(alert());
+}
+
+// A board's answer is redrawn from the cache; asking the boards again on
+// every answer would make each answer start another round on the mesh.
+TEST_F(HomeScreensTest, NewStatesAreRedrawnWithoutAskingTheBoardsAgain) {
+  storeDemoPlace();
+  auto screen = showPlaces();
+  ASSERT_FALSE(sent.empty());  // the appearance asks every board
+  sent.clear();
+  auto& cache = CacheManager::shared();
+  ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache.connection(), 1, 32771, true, *cache.getCrypto()));
+  platform::NotificationCenter::defaultCenter().post(AppNotification::updateSwitchesUI);
+  drain();
+  EXPECT_TRUE(sent.empty());
+  screen->moveToViewController(1, false);
+  drain();
+  EXPECT_EQ(page(*screen, 1)->floorStatusLabel.lock()->text(), "2 Active / 4 Devices");
 }
 
 TEST_F(HomeScreensTest, FloorSwitchAsksAndSendsTheWantedState) {
