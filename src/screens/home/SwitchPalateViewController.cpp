@@ -1,5 +1,7 @@
 #include "screens/home/SwitchPalateViewController.hpp"
 
+#include <utility>
+
 #include "app/model/Device.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
@@ -121,7 +123,10 @@ void SwitchPalateViewController::menuButtonAction() {
 
 void SwitchPalateViewController::close() {
   view()->backgroundColor = Color::clear();
+  // The dismissal may release this screen: the handler is taken out first.
+  auto closed = std::exchange(onClose, nullptr);
   dismiss(true);
+  if (closed) closed();
 }
 
 void SwitchPalateViewController::showSuccess(const SuccessAlertStruct& content) {

@@ -5,6 +5,7 @@
 // "SwitchPalateViewController"; the room screen sets `device` and presents
 // it. A new presenter is made each time it appears; while shown the screen
 // takes the connectivity status codes. Main thread.
+#include <functional>
 #include <memory>
 
 #include "app/model/BleDevice.hpp"
@@ -26,6 +27,9 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
   std::weak_ptr<platform::ui::Button> statusButton;
   std::shared_ptr<SwitchPalatePresenter> presenter;
   std::shared_ptr<BleDevice> device;
+  // Called once the screen closes, so that the opener shows what changed
+  // while it was covered (a new name, icon or Care flag).
+  std::function<void()> onClose;
 
   void loadView() override;
   void viewDidLoad() override;
