@@ -1,4 +1,5 @@
 #include "sim/home/DemoHome.hpp"
+#include "sim/home/DemoImages.hpp"
 #include "sim/home/DemoPlace.hpp"
 
 #include "app/model/Parser.hpp"
@@ -61,6 +62,7 @@ std::string DemoHome::meshPassPhrase() {
 }
 
 void DemoHome::start() {
+  loadDemoImages();
   cloud_->start();
   userUuid_ = cloud_->addUser(kUserName, sha512(kPassword), "Demo", "owner@demo.home.invalid");
   placeUuid_ = cloud_->withData([this](CloudData& data) {
