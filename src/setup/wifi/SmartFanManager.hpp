@@ -17,6 +17,7 @@
 #include <string>
 
 #include "connectivity/FanReplyHandler.hpp"
+#include "connectivity/OpenCache.hpp"
 #include "platform/Bytes.hpp"
 #include "setup/wifi/WifiFanCommunication.hpp"
 
@@ -110,10 +111,13 @@ class SmartFanManager : public FanReplyHandler {
   // Makes the routing layer hand fan state reports to this manager.
   static void install();
   // A state report: its level and power go to the cache (any thread; the
-  // cache work runs on the cache's queue), then "UpdateFanUI.wifiFan" is
-  // posted from there, also when nothing could be stored.
+  // cache work runs on the cache's queue, both writes in one transaction),
+  // then "UpdateFanUI.wifiFan" is posted from there, also when nothing could
+  // be stored.
   void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
                       const std::optional<std::string>& macAddress) override;
-  static void storeReportedLevel(const FanStateUpdate& update);
-  static void storePowerState(const FanStateUpdate& update);
+  // The two writes of a report, on the cache's queue: the level (when the
+  // report has one) and the power, by mesh device id or, for a Wi-Fi fan, by MAC.
+  static bool storeReportedLevel(const OpenCache& cache, const FanStateUpdate& update);
+  static bool storePowerState(const OpenCache& cache, const FanStateUpdate& update);
 };
