@@ -114,6 +114,8 @@ class Painter {
   void textView(TextView& t, Sink& sink);
   void segmented(SegmentedControl& c, Sink& sink);
   void table(TableView& t, Sink& sink, ViewController* current);
+  // A section's header or footer view on one line, its own block lines after it.
+  void sectionView(View& v, Sink& block, ViewController* current);
   void collection(CollectionView& c, Sink& sink, ViewController* current);
   void navigationBar(NavigationController& nav, Sink& sink);
   void tabBar(TabBarController& tabs, Sink& sink);
@@ -192,7 +194,13 @@ void Painter::walk(View& v, Sink& sink, ViewController* current) {
     }
   }
   if (auto own = v.renderedText(); !own.empty()) {
-    for (const auto& text : own) put(sink, text);
+    // Several lines (a chart) stay lines of their own, under the row or
+    // header that holds the view.
+    if (own.size() > 1 && sink.parts) {
+      for (const auto& text : own) line(sink, text);
+    } else {
+      for (const auto& text : own) put(sink, text);
+    }
     return;
   }
   if (auto* label = dynamic_cast<Label*>(&v)) {
@@ -396,9 +404,14 @@ void Painter::navigationBar(NavigationController& nav, Sink& sink) {
   for (const auto& i : item.leftBarButtonItems) parts.push_back(barItem(i, reachable));
   const std::string title = item.title.value_or(top->title().value_or(""));
   bool titleViewShown = false;
+  // A segmented strip's control is its tab row: drawn on a line of its own
+  // (with the pager's swipe handle) under the bar.
+  PagingTabStrip* segmentedStrip = nullptr;
   if (item.titleView && shown(*item.titleView)) {
     auto* s = dynamic_cast<PagingTabStrip*>(top.get());
-    if (!(s && s->segmentedControl() == item.titleView)) {
+    if (s && s->segmentedControl() == item.titleView) {
+      segmentedStrip = s;
+    } else {
       std::vector<std::string> lines;
       Sink inner{nullptr, sink.lines, sink.indent};
       auto viewParts = inlineParts(*item.titleView, inner, nullptr, true);
@@ -411,6 +424,7 @@ void Painter::navigationBar(NavigationController& nav, Sink& sink) {
   if (!titleViewShown && !title.empty()) parts.push_back("== " + title + " ==");
   for (const auto& i : item.rightBarButtonItems) parts.push_back(barItem(i, reachable));
   if (!parts.empty()) line(sink, join(parts, " "));
+  if (segmentedStrip) strip(*segmentedStrip, sink);
 }
 
 void Painter::tabBar(TabBarController& tabs, Sink& sink) {
@@ -494,6 +508,14 @@ void Painter::alert(AlertController& a, Sink& sink) {
   line(sink, "+--");
 }
 
+void Painter::sectionView(View& v, Sink& block, ViewController* current) {
+  std::vector<std::string> nested;
+  Sink inner{nullptr, &nested, block.indent};
+  auto parts = inlineParts(v, inner, current, true);
+  if (!parts.empty()) line(block, "-- " + join(parts, " | ") + " --");
+  block.lines->insert(block.lines->end(), nested.begin(), nested.end());
+}
+
 void Painter::table(TableView& t, Sink& sink, ViewController* current) {
   std::weak_ptr<View> weak = t.weak_from_this();
   Sink block{nullptr, sink.lines, sink.indent};
@@ -501,8 +523,7 @@ void Painter::table(TableView& t, Sink& sink, ViewController* current) {
   const bool rowsReachable = t.allowsSelection && t.isInteractable();
   for (int section = 0; section < t.numberOfSections(); ++section) {
     if (auto header = t.headerViewForSection(section); header && shown(*header)) {
-      auto parts = inlineParts(*header, block, current, true);
-      if (!parts.empty()) line(block, "-- " + join(parts, " | ") + " --");
+      sectionView(*header, block, current);
     } else if (auto title = t.headerTitleForSection(section)) {
       line(block, "-- " + *title + " --");
     }
@@ -543,8 +564,7 @@ void Painter::table(TableView& t, Sink& sink, ViewController* current) {
       sink.lines->insert(sink.lines->end(), nested.begin(), nested.end());
     }
     if (auto footer = t.footerViewForSection(section); footer && shown(*footer)) {
-      auto parts = inlineParts(*footer, block, current, true);
-      if (!parts.empty()) line(block, "-- " + join(parts, " | ") + " --");
+      sectionView(*footer, block, current);
     } else if (auto title = t.footerTitleForSection(section)) {
       line(block, "-- " + *title + " --");
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/PageViewController.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/PagingTabStrip.hpp"
+#include "platform/ui/Renderer.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/AppTest.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
@@ -116,6 +118,19 @@ TEST_F(PagingTest, TheStripShowsItsPagesTitlesAndReportsPageChanges) {
   EXPECT_EQ(usage->lists, 2);
   EXPECT_EQ(usage->pages().size(), 4u);
   EXPECT_TRUE(usage->pages()[0]->isVisible()) << "the new first page is in view";
+}
+
+TEST_F(PagingTest, TheSegmentedStripIsDrawnUnderTheNavigationBarWithItsSwipeHandle) {
+  auto usage = std::make_shared<Usage>(journal);
+  usage->setTitle("Usage");
+  show(std::make_shared<NavigationController>(usage));
+  Rendering r = Renderer::render();
+  EXPECT_NE(r.text.find("pager p1: [b1 *D*] [b2 W] [b3 M] [b4 Y]\n"), std::string::npos) << r.text;
+  ASSERT_NE(r.find("p1"), nullptr);
+  EXPECT_TRUE(r.find("p1")->swipe(true));
+  EXPECT_TRUE(r.find("M")->tap());
+  EXPECT_EQ(usage->currentIndex(), 2);
+  EXPECT_NE(Renderer::render().text.find("[b1 D] [b2 W] [b3 *M*] [b4 Y]"), std::string::npos);
 }
 
 }  // namespace

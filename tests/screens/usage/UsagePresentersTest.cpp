@@ -179,6 +179,30 @@ TEST_F(UsagePresenters, RepliesThroughTheCloud) {
   EXPECT_TRUE(cloud().requests().empty());
 }
 
+TEST_F(UsagePresenters, ReplyHandlingTexts) {
+  struct Case {
+    CloudReply reply;
+    const char* toast;  // null: read as a reply, no toast
+  };
+  const Case cases[] = {
+      {std::nullopt, "Something went wrong. Please try again"},  // no endpoint: no value at once
+      {Json::array({1}), "Something went wrong. Please try again"},
+      {Json{{"code", 999}, {"message", "Request timed out. Please try again"}}, "Request timed out. Please try again"},
+      {Json{{"code", 999}}, nullptr},
+      {Json{{"code", "999"}, {"message", "text"}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.reply ? c.reply->dump() : "none";
+    runFor(5);  // the previous toast has gone
+    auto summary = usage_request::read(c.reply, true);
+    EXPECT_EQ(summary.has_value(), c.toast == nullptr) << shown;
+    EXPECT_EQ(lastToast(), c.toast ? std::optional<std::string>(c.toast) : std::nullopt) << shown;
+    if (summary) {
+      EXPECT_TRUE(summary->lightLoads.empty() && summary->loads.empty()) << shown;
+    }
+  }
+}
+
 TEST_F(UsagePresenters, RoomAndDetailsThroughTheCloud) {
   auto page = std::make_shared<ReloadingPage>();
   auto details = std::make_shared<UsageDetailsViewPresenter>(D::week, L::total);
