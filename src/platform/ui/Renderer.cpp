@@ -59,6 +59,15 @@ std::string number(double v) {
   return s == "-0" ? "0" : s;
 }
 
+// What a row or a tappable group is called: its first text, not an icon drawn
+// before it ("(name)"), so that a row is found by what it says.
+std::string nameOf(const std::vector<std::string>& parts, const char* fallback) {
+  for (const auto& p : parts) {
+    if (!(p.size() >= 2 && p.front() == '(' && p.back() == ')')) return p;
+  }
+  return parts.empty() ? fallback : parts.front();
+}
+
 std::string join(const std::vector<std::string>& parts, const std::string& separator) {
   std::string out;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -270,7 +279,7 @@ void Painter::walk(View& v, Sink& sink, ViewController* current) {
     std::weak_ptr<View> weak = v.weak_from_this();
     auto parts = inlineParts(v, sink, current);
     const std::string text = join(parts, " | ");
-    RenderedElement e{{}, RenderedElement::Kind::Button, parts.empty() ? "tap" : parts.front(), weak, [weak] {
+    RenderedElement e{{}, RenderedElement::Kind::Button, nameOf(parts, "tap"), weak, [weak] {
                         auto view = weak.lock();
                         if (!view) return false;
                         for (const auto& r : view->gestureRecognizers()) {
@@ -538,7 +547,7 @@ void Painter::table(TableView& t, Sink& sink, ViewController* current) {
         auto more = inlineParts(*cell->accessoryView, cellSink, current, true);
         parts.insert(parts.end(), more.begin(), more.end());
       }
-      std::string label = parts.empty() ? "row" : parts.front();
+      std::string label = nameOf(parts, "row");
       RenderedElement e{{}, RenderedElement::Kind::Row, label, cell, [weak, ip] {
                           auto table = std::dynamic_pointer_cast<TableView>(weak.lock());
                           return table && table->tapRow(ip);
@@ -588,7 +597,7 @@ void Painter::collection(CollectionView& c, Sink& sink, ViewController* current)
       std::vector<std::string> nested;
       Sink cellSink{nullptr, &nested, sink.indent + "  "};
       auto parts = inlineParts(*cell->contentView(), cellSink, current);
-      RenderedElement e{{}, RenderedElement::Kind::Row, parts.empty() ? "item" : parts.front(), cell, [weak, ip] {
+      RenderedElement e{{}, RenderedElement::Kind::Row, nameOf(parts, "item"), cell, [weak, ip] {
                           auto view = std::dynamic_pointer_cast<CollectionView>(weak.lock());
                           return view && view->tapItem(ip);
                         }, {}};
