@@ -119,10 +119,9 @@ std::optional<Json> SimulatedWifiFans::answer(const Json& envelope, CloudData& d
     const uint8_t type = (*frame)[2];
     if (type == kSetStateType && frame->size() == 5) {
       const uint8_t value = (*frame)[3];
-      if (value == kOff) fan.on = false;
-      else if (value == kOn) fan.on = true;
-      else if (value <= kLevels) fan.level = value, fan.on = true;
-      else return std::nullopt;
+      if (value != kOff && value != kOn && value > kLevels) return std::nullopt;
+      if (value != kOff && value != kOn) fan.level = value;  // a level also turns the fan on
+      fan.on = value != kOff;
     } else if (type != kQueryType) {
       return std::nullopt;
     }

@@ -3,6 +3,8 @@
 // self-diagnostics commands, and the mesh road without a bridge.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/model/AppNotifications.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "app/model/WifiFan.hpp"
@@ -83,13 +85,17 @@ TEST_F(FanSendingTest, SetStateFramesTravelAsHexInACloudCommand) {
   drain();
   auto sent = payloads();
   ASSERT_EQ(sent.size(), 3u);
-  for (size_t i = 0; i < sent.size(); ++i) {
-    EXPECT_EQ(sent[i]["OC"], 11);
-    EXPECT_EQ(sent[i]["DT"], 2);
-    EXPECT_EQ(sent[i]["PL"], cases[i].payload);
-    EXPECT_EQ(sent[i]["DID"], kMac);
-    EXPECT_EQ(sent[i]["MAC"], "");
+  // The three posts go out together and may reach the cloud in any order.
+  std::multiset<std::string> frames, expected;
+  for (const auto& payload : sent) {
+    EXPECT_EQ(payload["OC"], 11);
+    EXPECT_EQ(payload["DT"], 2);
+    EXPECT_EQ(payload["DID"], kMac);
+    EXPECT_EQ(payload["MAC"], "");
+    frames.insert(payload.value("PL", ""));
   }
+  for (const auto& c : cases) expected.insert(c.payload);
+  EXPECT_EQ(frames, expected);
   auto change = event("changeSpeed_fan");
   ASSERT_TRUE(change);
   EXPECT_EQ(parameter(*change, "Mac"), kMac);
@@ -151,8 +157,9 @@ TEST_F(FanSendingTest, DeleteAndRebootGoOutAtOnceWithoutAFrame) {
   drain();
   auto sent = payloads();
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0]["OC"], 15);
-  EXPECT_EQ(sent[1]["OC"], 17);
+  std::set<int> opCodes;
+  for (const auto& payload : sent) opCodes.insert(payload.value("OC", 0));
+  EXPECT_EQ(opCodes, (std::set<int>{15, 17}));  // in either order
   for (const auto& payload : sent) {
     EXPECT_FALSE(payload.contains("PL"));
     EXPECT_EQ(payload["DID"], kMac);
