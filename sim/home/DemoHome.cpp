@@ -68,6 +68,7 @@ void DemoHome::start() {
     user->passphraseRandomPos = kPassphraseRandomPos;
     user->passphraseSalt = kPassphraseSalt;
     user->passphraseHashSalt = kPassphraseHashSalt;
+    user->profilePicture = platform::bytesOf("\xFF\xD8\xFF\xE0 demo homeowner");  // a picture in the cloud
     auto place = makeDemoPlace([&data] { return data.newUuid(); }, userUuid_, kPlaceName);
     const std::string uuid = place["uuid"];
     data.places[uuid] = place;
