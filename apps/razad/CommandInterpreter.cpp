@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "apps/razad/WebSignIn.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -174,6 +175,9 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     platform::ui::Application::shared().deliverUniversalLink(url);
     settle();
     return {};
+  }
+  if (command == "signin") {
+    return finishWebSignIn(wholeReference(rest), [this] { settle(); });
   }
   if (!isTouch(command)) return failure("unknown command: " + command + " (type help for the list)");
 

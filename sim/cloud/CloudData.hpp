@@ -42,6 +42,7 @@ struct CloudData {
   std::vector<platform::Json> commands;                 // posted command envelopes
   std::map<std::string, platform::Json> liveStatus;     // live-status records by device uid
   std::map<std::string, platform::Json> provisioned;    // provisioning answers by device uuid
+  std::map<std::string, platform::Json> accountLinks;   // voice-assistant links by user uuid: "code", "linked"
   // What a command post answers.
   platform::Json commandReply = {{"code", "200"}, {"message", "Success"}, {"payload", "{}"}};
   // Hands each posted command envelope on to the gateway (a test or the demo

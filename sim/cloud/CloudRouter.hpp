@@ -81,5 +81,6 @@ void addPlaceRoutes(CloudRouter& router);
 void addIotHubRoutes(CloudRouter& router);
 void addUsageRoutes(CloudRouter& router);
 void addProbeRoute(CloudRouter& router);
+void addAccountLinkRoutes(CloudRouter& router);
 
 }  // namespace sim

@@ -112,6 +112,7 @@ struct SimulatedCloud::Impl {
     addIotHubRoutes(router);
     addUsageRoutes(router);
     addProbeRoute(router);
+    addAccountLinkRoutes(router);
   }
 
   // The fault for this request, if one is armed for it.

@@ -73,6 +73,7 @@ void DemoHome::start() {
     user->passphraseRandomPos = kPassphraseRandomPos;
     user->passphraseSalt = kPassphraseSalt;
     user->passphraseHashSalt = kPassphraseHashSalt;
+    user->profilePicture = platform::bytesOf("\xFF\xD8\xFF\xE0 demo homeowner");  // a picture in the cloud
     auto place = makeDemoPlace([&data] { return data.newUuid(); }, userUuid_, kPlaceName);
     wifiFans = addDemoWifiFans(place, [&data] { return data.newUuid(); });
     const std::string uuid = place["uuid"];

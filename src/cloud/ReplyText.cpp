@@ -59,7 +59,9 @@ std::string replyText(const platform::Bytes& body, const platform::Headers& head
 
 std::string describeExchange(const std::string& url, const std::optional<platform::HTTPResponse>& response,
                              size_t bodySize, const std::optional<platform::Error>& error) {
+  // Without the query: it may carry a one-time code.
+  const std::string where = url.substr(0, url.find('?'));
   if (!response || error)
-    return "failed " + url + ": " + (error ? error->localizedDescription() : std::string("no reply"));
-  return std::to_string(response->statusCode) + " " + url + " (" + std::to_string(bodySize) + " bytes)";
+    return "failed " + where + ": " + (error ? error->localizedDescription() : std::string("no reply"));
+  return std::to_string(response->statusCode) + " " + where + " (" + std::to_string(bodySize) + " bytes)";
 }

@@ -10,6 +10,7 @@
 // charset or when the bytes are not valid UTF-8, so the text is always valid.
 std::string replyText(const platform::Bytes& body, const platform::Headers& headers);
 
-// "<status> <url> (<n> bytes)" or "failed <url>: <error>".
+// "<status> <url> (<n> bytes)" or "failed <url>: <error>", the address without
+// its query.
 std::string describeExchange(const std::string& url, const std::optional<platform::HTTPResponse>& response,
                              size_t bodySize, const std::optional<platform::Error>& error);

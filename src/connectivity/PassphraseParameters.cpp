@@ -25,8 +25,5 @@ std::optional<PassphraseParameters> PassphraseParameters::load() {
 }
 
 void PassphraseParameters::clear() {
-  auto& keychain = platform::Keychain::shared();
-  keychain.remove(kPositionItem);
-  keychain.remove(kSaltItem);
-  keychain.remove(kHashSaltItem);
+  platform::Keychain::shared().removeItems({kPositionItem, kSaltItem, kHashSaltItem});
 }

@@ -128,6 +128,14 @@ bool Keychain::remove(const std::string& key) {
   return impl_->commitLocked(std::move(next));
 }
 
+bool Keychain::removeItems(const std::vector<std::string>& keys) {
+  std::lock_guard lock(impl_->mutex);
+  Items next = impl_->items;
+  size_t removed = 0;
+  for (const auto& key : keys) removed += next.erase(key);
+  return removed == 0 || impl_->commitLocked(std::move(next));
+}
+
 bool Keychain::removeAll() {
   std::lock_guard lock(impl_->mutex);
   return impl_->commitLocked({});

@@ -3,6 +3,7 @@
 // with mode 0600, written atomically. Values are never logged or printed.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Bytes.hpp"
 
@@ -18,6 +19,8 @@ class Keychain {
   bool set(const std::string& key, const std::string& value);
   bool setData(const std::string& key, const Bytes& value);
   bool remove(const std::string& key);
+  // Removes every one of `keys` with one durable write.
+  bool removeItems(const std::vector<std::string>& keys);
   bool removeAll();
   bool contains(const std::string& key) const;
   void reload();

@@ -181,6 +181,20 @@ void UserDefaults::remove(const std::string& key) {
   if (impl_->values.erase(key) > 0) impl_->saveLocked();
 }
 
+void UserDefaults::apply(const std::vector<std::pair<std::string, std::optional<Value>>>& changes) {
+  std::lock_guard lock(impl_->mutex);
+  bool changed = false;
+  for (const auto& [key, value] : changes) {
+    if (value && !value->isNull()) {
+      impl_->values[key] = *value;
+      changed = true;
+    } else {
+      changed = impl_->values.erase(key) > 0 || changed;
+    }
+  }
+  if (changed) impl_->saveLocked();
+}
+
 void UserDefaults::clear() {
   std::lock_guard lock(impl_->mutex);
   impl_->values.clear();

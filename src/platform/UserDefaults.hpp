@@ -3,6 +3,8 @@
 // (<home>/Library/Preferences.json) written atomically after each change.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Value.hpp"
 
@@ -23,6 +25,9 @@ class UserDefaults {
 
   void set(const std::string& key, Value value);
   void remove(const std::string& key);
+  // Several changes with one write of the file: a value sets its key (null
+  // or nothing removes it). Nothing is written when nothing changes.
+  void apply(const std::vector<std::pair<std::string, std::optional<Value>>>& changes);
   // Drops everything (tests and sign-out).
   void clear();
   // Re-reads the file (after the home folder changes).

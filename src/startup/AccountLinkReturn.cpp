@@ -8,6 +8,7 @@
 #include "cloud/NetworkUtility.hpp"
 #include "platform/Keychain.hpp"
 #include "screens/settings/AlexaNetworkInterface.hpp"
+#include "screens/settings/WebSession.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
@@ -77,12 +78,10 @@ void AccountLinkReturn::openAlexaAppLink(const std::string& address) {
 
 void AccountLinkReturn::openLinkFallback(bool opened, const std::string& address) {
   if (opened) return;
-  if (session_) session_->cancel();
-  session_ = std::make_shared<platform::ui::WebAuthenticationSession>(
-      address, "https", [](const std::optional<std::string>&, const std::optional<platform::Error>&) {});
-  session_->setPresentationContextProvider(anchor_);
-  session_->start();
+  WebSession::startPresentedWebAuthenticationSession(address, anchor_);
 }
+
+std::shared_ptr<platform::ui::WebAuthenticationSession> AccountLinkReturn::session() { return WebSession::current(); }
 
 bool AccountLinkReturn::isCloudAddress(const std::string& address) {
   const auto link = CloudURL::parse(address);

@@ -44,8 +44,8 @@ class AccountLinkReturn {
 
   // Whether `address` is https on the configured cloud API's origin.
   static bool isCloudAddress(const std::string& address);
-  // The web sign-in session started by the fallback, if any.
-  const std::shared_ptr<platform::ui::WebAuthenticationSession>& session() const { return session_; }
+  // The web sign-in session started last (by this fallback or a linking screen), if any.
+  static std::shared_ptr<platform::ui::WebAuthenticationSession> session();
 
  private:
   // Runs `step` on this object while it exists (replies may outlive it).
@@ -57,6 +57,5 @@ class AccountLinkReturn {
   }
 
   std::weak_ptr<platform::ui::WebAuthenticationPresentationContextProviding> anchor_;
-  std::shared_ptr<platform::ui::WebAuthenticationSession> session_;
   std::shared_ptr<AccountLinkReturn*> alive_ = std::make_shared<AccountLinkReturn*>(this);
 };

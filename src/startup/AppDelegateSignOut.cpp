@@ -7,7 +7,11 @@
 // cache, when it is open, has been emptied (on its serial queue) before the
 // login screen shows. The next launch shows the login screen.
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "startup/AppDelegate.hpp"
 #include "startup/FirstScreen.hpp"
@@ -39,10 +43,7 @@ constexpr const char* kUserKeychainItems[] = {cloud_keychain::kUserName, cloud_k
                                               cloud_keychain::kToken, cloud_keychain::kRefreshToken,
                                               cloud_keychain::kPlaceUID};
 
-void clearPlaceDefaults() {
-  auto& defaults = platform::UserDefaults::standard();
-  for (const char* key : {"IsConfigDone", "PlaceUID", "PlaceAuthUID"}) defaults.remove(key);
-}
+void clearPlaceDefaults() { platform::UserDefaults::standard().apply({{"IsConfigDone", {}}, {"PlaceUID", {}}, {"PlaceAuthUID", {}}}); }
 
 }  // namespace
 
@@ -65,14 +66,19 @@ void AppDelegate::clearPlaceCache(std::function<void()> done) {
   });
 }
 
+// Each store is written once (one durable write for all the keychain items,
+// one for the defaults): what a crash leaves is either the whole session or
+// none of it, store by store.
 void AppDelegate::clearSession() {
   stopConnections();
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(FirstScreen::kViewTypeKey, std::string());
-  for (const char* item : kUserKeychainItems) platform::Keychain::shared().remove(item);
+  platform::Keychain::shared().removeItems({std::begin(kUserKeychainItems), std::end(kUserKeychainItems)});
   PassphraseParameters::clear();
   deleteAllMeshPlaces();
-  for (const char* flag : kFalseFlags) defaults.set(flag, false);
+  std::vector<std::pair<std::string, std::optional<platform::Value>>> defaults{
+      {FirstScreen::kViewTypeKey, platform::Value(std::string())}};
+  for (const char* flag : kFalseFlags) defaults.emplace_back(flag, platform::Value(false));
+  for (const char* key : kUserDefaults) defaults.emplace_back(key, std::nullopt);
+  platform::UserDefaults::standard().apply(defaults);
 }
 
 // The login screen shows once the cache is emptied, so a late wipe cannot
@@ -82,7 +88,6 @@ void AppDelegate::signOut() {
     if (auto self = weak.lock()) self->showLogin();
   });
   clearSession();
-  for (const char* key : kUserDefaults) platform::UserDefaults::standard().remove(key);
 }
 
 void AppDelegate::showLogin() {

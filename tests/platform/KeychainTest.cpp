@@ -1,6 +1,7 @@
 #include "platform/Keychain.hpp"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 #include "platform/FileManager.hpp"
@@ -56,6 +57,25 @@ TEST_F(KeychainTest, RemovalIsPersisted) {
   k.reload();
   EXPECT_FALSE(k.contains("PlaceUID"));
   EXPECT_EQ(fileMode(), 0600u);
+}
+
+TEST_F(KeychainTest, SeveralItemsGoWithOneWrite) {
+  auto& k = Keychain::shared();
+  k.set("UserName", "alice");
+  k.set("Password", "hash");
+  k.set("PlaceUID", "p-1");
+  int writes = 0;
+  platform::detail::setRenameHookForTesting([&](const std::string& from, const std::string& to) {
+    ++writes;
+    return ::rename(from.c_str(), to.c_str());
+  });
+  EXPECT_TRUE(k.removeItems({"UserName", "Password", "absent"}));
+  EXPECT_TRUE(k.removeItems({"absent"}));  // nothing to remove: nothing written
+  platform::detail::setRenameHookForTesting({});
+  EXPECT_EQ(writes, 1);
+  Keychain fresh;
+  EXPECT_FALSE(fresh.contains("UserName") || fresh.contains("Password"));
+  EXPECT_EQ(fresh.string("PlaceUID"), "p-1");
 }
 
 TEST_F(KeychainTest, FailedWriteKeepsTheOldItemInMemoryAndOnDisk) {

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.hpp"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
@@ -112,6 +113,24 @@ TEST_F(UserDefaultsTest, RemovalAndClearArePersisted) {
   d.clear();
   UserDefaults fresh;
   EXPECT_FALSE(fresh.contains("c"));
+}
+
+TEST_F(UserDefaultsTest, SeveralChangesGoWithOneWrite) {
+  auto& d = UserDefaults::standard();
+  d.set("a", Value(1));
+  d.set("b", Value(2));
+  int writes = 0;
+  platform::detail::setRenameHookForTesting([&](const std::string& from, const std::string& to) {
+    ++writes;
+    return ::rename(from.c_str(), to.c_str());
+  });
+  d.apply({{"a", std::nullopt}, {"b", Value()}, {"c", Value(std::string("x"))}, {"absent", std::nullopt}});
+  d.apply({{"absent", std::nullopt}});  // nothing changes: nothing written
+  platform::detail::setRenameHookForTesting({});
+  EXPECT_EQ(writes, 1);
+  UserDefaults fresh;
+  EXPECT_FALSE(fresh.contains("a") || fresh.contains("b"));
+  EXPECT_EQ(fresh.string("c"), "x");
 }
 
 TEST_F(UserDefaultsTest, ReloadFollowsTheHomeFolder) {

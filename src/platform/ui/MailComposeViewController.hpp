@@ -65,6 +65,9 @@ class MailComposeViewController : public ViewController {
     mail_.attachments.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
   }
   const Mail& mail() const { return mail_; }
+  // The sheet: the recipients, the subject, the body and the attachments'
+  // names, with "Send" and "Cancel".
+  void loadView() override;
 
   void setMailComposeDelegate(std::weak_ptr<MailComposeDelegate> delegate) { delegate_ = std::move(delegate); }
   std::shared_ptr<MailComposeDelegate> mailComposeDelegate() const { return delegate_.lock(); }

@@ -63,9 +63,7 @@ void SettingsViewController::confirmLogout() {
 
 void SettingsViewController::logout() {
   setTabBarHidden(*this, true);
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set("config.process", false);
-  defaults.remove("profilePic.user");
+  platform::UserDefaults::standard().apply({{"config.process", platform::Value(false)}, {"profilePic.user", {}}});
   AnalyticsManager::shared().logEvent("logout");
   if (auto* hook = SignOutSeam::get()) hook->signOut();
 }
