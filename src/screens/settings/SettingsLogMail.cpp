@@ -19,7 +19,7 @@ void SettingsViewController::mailTodaysLog() {
   auto& console = Console::shared();
   if (!MailComposeViewController::canSendMail()) return console.print("Email cannot be sent");
   NWLog::log("Mobile model: " + std::string(rawValue(UIDevice::modelType())), LogCategory::details);
-  NWLog::log("Mobile iOS version : " + Device::current().systemVersion, LogCategory::details);
+  NWLog::log("Mobile iOS version : " + platform::ui::Device::current().systemVersion, LogCategory::details);
   if (auto version = bundleShortVersion()) NWLog::log("App version : " + *version, LogCategory::details);
   NWLog::log("User Contact Number : " + platform::Keychain::shared().string("UserName").value_or(""),
              LogCategory::details);
