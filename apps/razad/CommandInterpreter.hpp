@@ -31,6 +31,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"swipe REF left|right", "turn a pager's page (left shows the next one)"},
     {"open SCENE", "show the storyboard scene SCENE (pushed, or as the window's root)"},
     {"link URL", "hand the application the universal link URL"},
+    {"wifi NAME [BSSID]", "join the phone to the Wi-Fi network NAME (and allow it the location)"},
     {"wait SECONDS", "let time pass"},
     {"screen", "print the screen"},
     {"expect TEXT", "fail unless TEXT is on the screen"},

@@ -1,5 +1,6 @@
 #include "sim/home/DemoHome.hpp"
 #include "sim/home/DemoPlace.hpp"
+#include "sim/home/DemoAccessPoint.hpp"
 
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
@@ -76,6 +77,7 @@ void DemoHome::start() {
   platform::Settings::set(cloud_settings::kBaseUrl, cloud_->apiBaseUrl());
   platform::Settings::set(cloud_settings::kCertificatesDir, cloud_->certificateFolder());
   platform::Settings::set(Reachability::kProbeUrlSetting, cloud_->origin() + "/");
+  accessPoint_ = startDemoAccessPoint(*cloud_);
   platform::Reachability::shared().setState(
       {.reachable = true, .kind = platform::ConnectionKind::WiFi, .flags = platform::Reachability::kReachable,
        .ssid = kHomeWifi, .bssid = "02:00:00:00:00:01"});
