@@ -289,3 +289,54 @@ TEST_F(ApModeSetupTest, GatewaySuccessShowsTheResultWithoutHelpOrRetry) {
 }
 
 }  // namespace
+
+namespace {
+
+class ApModeFanRecordTest : public ApModeSetupTest {
+ protected:
+  void runToBanner() {
+    startDevice();
+    proceed(newFan());
+    advance(10);
+    expect("Device succesfully connected to network");
+  }
+  static CacheConnection& connection() { return *CacheManager::shared().connection(); }
+  static Cryptogrpahy& crypto() { return *CacheManager::shared().getCrypto(); }
+  static size_t fanRows() {
+    return NWCacheStore::fetchWifiFansWithMac(connection(), crypto()).size() +
+           NWCacheStore::fetchPendingWifiFans(connection(), crypto()).size();
+  }
+};
+
+// The fan provisioned in the cloud (same device meta uid, no MAC yet) is
+// completed in place: its MAC and network are stored, no new record is made.
+TEST_F(ApModeFanRecordTest, TheProvisionedFanIsUpdatedNotAdded) {
+  openCache();
+  auto provisioned = newFan();
+  provisioned->macAddress.reset();
+  ASSERT_TRUE(NWCacheStore::insertWifiFans(connection(), {provisioned}, crypto()));
+  runToBanner();
+  auto stored = NWCacheStore::fetchWifiFanByMacAddress(connection(), "18fe34a1b2c3", crypto());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->deviceMetaUid, "Kas_FAN_5F3A1B2C_3E221");
+  EXPECT_EQ(stored->wifiSsid, "HomeWiFi");
+  EXPECT_EQ(fanRows(), 1u);
+}
+
+// The same physical fan stored before under another hub identity: that record
+// is marked inactive and the fan is added anew.
+TEST_F(ApModeFanRecordTest, AnOlderRecordOfTheSameMacIsRetiredAndTheFanAdded) {
+  openCache();
+  auto older = newFan();
+  older->deviceMetaUid = "Kas_FAN_10_20";
+  older->name = "Old Fan";
+  ASSERT_TRUE(NWCacheStore::insertWifiFans(connection(), {older}, crypto()));
+  runToBanner();
+  auto stored = NWCacheStore::fetchWifiFanByMacAddress(connection(), "18fe34a1b2c3", crypto());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->deviceMetaUid, "Kas_FAN_5F3A1B2C_3E221");
+  EXPECT_EQ(stored->name, "Smart_Fan5");
+  EXPECT_EQ(fanRows(), 1u);  // the older one is no longer active
+}
+
+}  // namespace

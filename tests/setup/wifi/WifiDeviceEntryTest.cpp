@@ -24,7 +24,7 @@ using namespace platform::ui;
 
 namespace {
 
-WifiDevice answer(std::optional<std::string> category, std::optional<std::string> name, std::optional<std::string> mac) {
+WifiDevice identityAnswer(std::optional<std::string> category, std::optional<std::string> name, std::optional<std::string> mac) {
   WifiDevice device;
   device.category = std::move(category);
   device.name = std::move(name);
@@ -42,14 +42,14 @@ TEST(WifiDeviceIdentity, ValidityDependsOnTheDeviceExpected) {
     bool valid;
   };
   const Case cases[] = {
-      {&forFan, answer("FAN", "Smart_Fan", "aa"), true},
-      {&forFan, answer("fan", "SMART_FAN", "aa"), true},
-      {&forFan, answer("FAN", "Smart_Fan", std::nullopt), false},
-      {&forFan, answer("hw_gw", "HW_GW", "aa"), false},
-      {&forGateway, answer("hw_gw", "HW_GW", std::nullopt), true},
-      {&forGateway, answer("FAN", "Smart_Fan", "aa"), false},
-      {&forGateway, answer("hw_gw", std::nullopt, "aa"), false},
-      {&forNothing, answer("FAN", "Smart_Fan", "aa"), false},
+      {&forFan, identityAnswer("FAN", "Smart_Fan", "aa"), true},
+      {&forFan, identityAnswer("fan", "SMART_FAN", "aa"), true},
+      {&forFan, identityAnswer("FAN", "Smart_Fan", std::nullopt), false},
+      {&forFan, identityAnswer("hw_gw", "HW_GW", "aa"), false},
+      {&forGateway, identityAnswer("hw_gw", "HW_GW", std::nullopt), true},
+      {&forGateway, identityAnswer("FAN", "Smart_Fan", "aa"), false},
+      {&forGateway, identityAnswer("hw_gw", std::nullopt, "aa"), false},
+      {&forNothing, identityAnswer("FAN", "Smart_Fan", "aa"), false},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(cases[i].presenter->isValidDevice(cases[i].device), cases[i].valid) << "case " << i;
