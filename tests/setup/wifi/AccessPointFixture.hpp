@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
 #include "setup/wifi/WiFiDeviceNetworkInterface.hpp"
+#include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/wifi/SimulatedAccessPoint.hpp"
+#include "utilities/StringExtensions.hpp"
 
 namespace razad_test {
 
@@ -26,6 +29,15 @@ inline std::unique_ptr<sim::SimulatedAccessPoint> startAccessPoint(sim::Simulate
   auto device = std::make_unique<sim::SimulatedAccessPoint>(std::move(options));
   platform::Settings::set(WiFiDeviceNetworkInterface::kBaseAddressSetting, device->baseAddress());
   return device;
+}
+
+// A homeowner with a place in the cloud, whose credentials the phone keeps
+// (so the cloud calls carry a token). Returns the place's uuid.
+inline std::string addHomeowner(sim::SimulatedCloud& cloud) {
+  const std::string owner = cloud.addUser("9876543210", sha512("secret123"), "Asha", "asha@example.com");
+  platform::Keychain::shared().set("UserName", "9876543210");
+  platform::Keychain::shared().set("Password", sha512("secret123"));
+  return cloud.addPlace(owner, "Home");
 }
 
 }  // namespace razad_test

@@ -10,6 +10,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "tests/setup/wifi/AccessPointFixture.hpp"
 #include "setup/wifi/AddDevicePresenter.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -29,10 +30,7 @@ struct ProvisioningScreen : AddDeviceViewProtocol {
 class FanProvisioningTest : public razad_test::ScreenHarness {
  protected:
   void populateCloud(sim::SimulatedCloud& simulated) override {
-    const std::string owner = simulated.addUser("9876543210", sha512("secret123"), "Asha", "asha@example.com");
-    placeUuid = simulated.addPlace(owner, "Home");
-    platform::Keychain::shared().set("UserName", "9876543210");
-    platform::Keychain::shared().set("Password", sha512("secret123"));
+    placeUuid = razad_test::addHomeowner(simulated);
   }
   void SetUp() override {
     ScreenHarness::SetUp();

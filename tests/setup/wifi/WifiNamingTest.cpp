@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "tests/setup/wifi/AccessPointFixture.hpp"
 #include "support/LoopbackServer.hpp"
 #include "setup/wifi/EditWifiDeviceViewController.hpp"
 #include "setup/wifi/NewDeviceTableViewCell.hpp"
@@ -53,10 +54,7 @@ TEST(NewDeviceTableViewCellTest, TextRowsEditDropDownsChooseAndNoItemShowsNothin
 class WifiNamingTest : public razad_test::ScreenHarness {
  protected:
   void populateCloud(sim::SimulatedCloud& simulated) override {
-    const std::string owner = simulated.addUser("9876543210", sha512("secret123"), "Asha", "asha@example.com");
-    placeUuid = simulated.addPlace(owner, "Home");
-    platform::Keychain::shared().set("UserName", "9876543210");
-    platform::Keychain::shared().set("Password", sha512("secret123"));
+    placeUuid = razad_test::addHomeowner(simulated);
   }
   void SetUp() override {
     ScreenHarness::SetUp();
