@@ -78,11 +78,13 @@ class AddDevicePresenter : public std::enable_shared_from_this<AddDevicePresente
   // hex of a six-digit number of digits 1 to 9.
   static std::string makeDeviceMetaUid();
   void makeWifiFanRecords();
+  // Hands over an active fan whose set-up never finished, or goes on to the
+  // room choice.
+  void reuseUnfinishedFan();
 
  private:
   void uploadPlace(const std::shared_ptr<Place>& place);
   void readPlaceBack();
-  void reuseUnfinishedFan();
   void chooseRoom();
   void useRoom(const std::shared_ptr<Room>& room);
   void registerFan();

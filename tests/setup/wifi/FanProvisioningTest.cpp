@@ -134,4 +134,29 @@ TEST_F(FanProvisioningTest, HubIdentityStopsTheTimerStoresTheRecordsAndHandsTheF
   EXPECT_EQ(stored[0]->deviceMetaUid, fan->deviceMetaUid);
 }
 
+// A fan whose set-up finished (it has a MAC address) never blocks a new one;
+// an active fan provisioned earlier whose set-up never finished is taken up.
+TEST_F(FanProvisioningTest, OnlyAnUnfinishedFanIsReused) {
+  auto& connection = *CacheManager::shared().connection();
+  auto& crypto = *CacheManager::shared().getCrypto();
+  auto fan = [](const char* meta, std::optional<std::string> mac) {
+    auto record = std::make_shared<WifiFan>();
+    record->deviceMetaUid = meta;
+    record->macAddress = std::move(mac);
+    record->hubName = "razad-hub";
+    record->hubDeviceUid = "hub-1";
+    record->hubDeviceUid2 = "hub2-1";
+    return record;
+  };
+  ASSERT_TRUE(NWCacheStore::insertWifiFans(connection, {fan("Kas_FAN_1_1", "18fe34a1b2c3")}, crypto));
+  presenter->reuseUnfinishedFan();
+  for (int i = 0; i < 3; ++i) drain();
+  EXPECT_TRUE(screen->opened.empty());
+  ASSERT_TRUE(NWCacheStore::insertWifiFans(connection, {fan("Kas_FAN_2_2", std::nullopt)}, crypto));
+  presenter->reuseUnfinishedFan();
+  for (int i = 0; i < 3; ++i) drain();
+  ASSERT_EQ(screen->opened.size(), 1u);
+  EXPECT_EQ(screen->opened[0]->deviceMetaUid, "Kas_FAN_2_2");
+}
+
 }  // namespace
