@@ -8,6 +8,7 @@
 
 #include "apps/razad/WebSignIn.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/Reachability.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -98,6 +99,25 @@ CommandResult openScene(const std::string& identifier) {
   return {};
 }
 
+// The phone joins a network by hand, as in the system settings; a phone
+// whose location permission was never asked for is allowed it, as the
+// network name is only readable with it.
+CommandResult joinWifi(const std::string& rest) {
+  auto [name, bssid] = firstWord(rest);
+  if (name.empty()) return failure("wifi needs a network name");
+  auto& phone = platform::Reachability::shared();
+  platform::NetworkState state = phone.current();
+  state.reachable = true;
+  state.kind = platform::ConnectionKind::WiFi;
+  state.flags |= platform::Reachability::kReachable;
+  state.ssid = name;
+  state.bssid = trim(bssid).empty() ? std::nullopt : std::optional<std::string>(trim(bssid));
+  phone.setState(state);
+  if (phone.locationAuthorization() == platform::LocationAuthorization::NotDetermined)
+    phone.setLocationAuthorization(platform::LocationAuthorization::AuthorizedWhenInUse);
+  return {};
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -179,6 +199,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
   if (command == "signin") {
     return finishWebSignIn(wholeReference(rest), [this] { settle(); });
   }
+  if (command == "wifi") return joinWifi(rest);
   if (!isTouch(command)) return failure("unknown command: " + command + " (type help for the list)");
 
   settle();

@@ -32,6 +32,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"open SCENE", "show the storyboard scene SCENE (pushed, or as the window's root)"},
     {"link URL", "hand the application the universal link URL"},
     {"signin allow|cancel", "finish the open web sign-in as a person would"},
+    {"wifi NAME [BSSID]", "join the phone to the Wi-Fi network NAME (and allow it the location)"},
     {"wait SECONDS", "let time pass"},
     {"screen", "print the screen"},
     {"expect TEXT", "fail unless TEXT is on the screen"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/cloud/CloudRouter.hpp"
+#include "sim/cloud/ProvisionedDevices.hpp"
 
 namespace sim {
 namespace {
@@ -50,7 +51,7 @@ void addIotHubRoutes(CloudRouter& router) {
                auto known = data.provisioned.find(uuid);
                if (known == data.provisioned.end()) {
                  Json answer = {{"hubDeviceUid", "hub-" + uuid},
-                                {"deviceMetaUid", "meta-" + type},
+                                {"deviceMetaUid", storedDeviceMetaUid(data, uuid).value_or("meta-" + type)},
                                 {"hubName", "razad-hub"},
                                 {"hubDeviceUid2", "hub2-" + uuid}};
                  known = data.provisioned.emplace(uuid, answer).first;

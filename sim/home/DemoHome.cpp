@@ -2,6 +2,7 @@
 #include "sim/home/DemoImages.hpp"
 #include "sim/home/DemoPlace.hpp"
 #include "sim/home/DemoWifiFans.hpp"
+#include "sim/home/DemoAccessPoint.hpp"
 
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
@@ -88,6 +89,7 @@ void DemoHome::start() {
   platform::URLSessionConfiguration probe;
   probe.anchorCertificatePaths = {cloud_->certificate().certificatePath};
   platform::URLSession::configureShared(probe);
+  accessPoint_ = startDemoAccessPoint(*cloud_);
   platform::Reachability::shared().setState(
       {.reachable = true, .kind = platform::ConnectionKind::WiFi, .flags = platform::Reachability::kReachable,
        .ssid = kHomeWifi, .bssid = "02:00:00:00:00:01"});

@@ -26,6 +26,7 @@
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
 #include "sim/radio/SimRadio.hpp"
+#include "sim/wifi/SimulatedAccessPoint.hpp"
 
 namespace sim {
 
@@ -91,6 +92,7 @@ class DemoHome {
   std::map<uint16_t, std::unique_ptr<SimMeshNode>> nodes_;
   std::string userUuid_;
   std::string placeUuid_;
+  std::unique_ptr<SimulatedAccessPoint> accessPoint_;  // destroyed before the cloud it reports to
 };
 
 }  // namespace sim

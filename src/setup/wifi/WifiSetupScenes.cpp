@@ -1,6 +1,7 @@
 #include "setup/wifi/WifiSetupScenes.hpp"
 
 #include "setup/wifi/AddWIFIDeviceViewController.hpp"
+#include "setup/wifi/ApModeScenes.hpp"
 #include "setup/wifi/ConfigWIFIViewController.hpp"
 
 void linkWifiSetupScenes() {
@@ -8,4 +9,5 @@ void linkWifiSetupScenes() {
   [[maybe_unused]] volatile const void* used[] = {
       reinterpret_cast<const void*>(&ConfigWIFIViewController::instantiate),
       reinterpret_cast<const void*>(&AddWIFIDeviceViewController::instantiate)};
+  linkApModeScenes();
 }

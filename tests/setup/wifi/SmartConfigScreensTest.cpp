@@ -8,6 +8,7 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "setup/wifi/AddWIFIDeviceViewController.hpp"
+#include "setup/wifi/SmartConfigTask.hpp"
 #include "setup/wifi/ConfigWIFIViewController.hpp"
 #include "setup/wifi/WifiConfigCells.hpp"
 #include "screens/support/ScreenHarness.hpp"

@@ -1,0 +1,14 @@
+#pragma once
+// The demo home's new Wi-Fi fan waiting in access-point mode (network
+// "kas_Fan_1A2B"), on loopback: the phone's device base address points at
+// it, and once its set-up is complete it reports to the demo cloud.
+#include <memory>
+
+#include "sim/cloud/SimulatedCloud.hpp"
+#include "sim/wifi/SimulatedAccessPoint.hpp"
+
+namespace sim {
+
+std::unique_ptr<SimulatedAccessPoint> startDemoAccessPoint(SimulatedCloud& cloud);
+
+}  // namespace sim

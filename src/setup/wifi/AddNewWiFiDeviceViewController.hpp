@@ -1,0 +1,59 @@
+#pragma once
+// The first screen of an access-point set-up: hints (or, for a known device,
+// its re-configuration card), then Proceed: location permission, location
+// services, the phone on a "kas_" network, and the presenter's device check,
+// which opens the credentials screen. Scene "AddNewWiFiDeviceViewController";
+// the opener sets `wifiDevice` (a fan) or `gateway`, or neither. A presenter
+// lives from one appearance to the next disappearance. Main thread only.
+#include <memory>
+#include <optional>
+
+#include "platform/LocationManager.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/TableView.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "setup/wifi/NewWifiDevicePresenter.hpp"
+
+class AddNewWiFiDeviceViewController : public BaseViewController,
+                                       public platform::ui::TableViewDataSource,
+                                       public platform::ui::TableViewDelegate,
+                                       public NewWifiDeviceViewProtocol {
+ public:
+  static constexpr const char* kSceneIdentifier = "AddNewWiFiDeviceViewController";
+  static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
+  const char* kind() const override { return "AddNewWiFiDeviceViewController"; }
+
+  std::weak_ptr<platform::ui::TableView> tableView;
+  std::weak_ptr<platform::ui::Button> proceedButton;
+  std::weak_ptr<platform::ui::Label> decpLabel;
+  std::shared_ptr<WifiFan> wifiDevice;
+  std::shared_ptr<GatewayDevice> gateway;
+  std::shared_ptr<NewWifiDevicePresenter> presenter;
+  std::optional<platform::LocationCoordinate> coordinate;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void proceedButtonAction();
+  void backButtonAction();
+
+  // Table
+  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
+                                                            const platform::ui::IndexPath&) override;
+  std::optional<double> heightForRowAt(platform::ui::TableView&, const platform::ui::IndexPath&) override;
+  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&, int section) override;
+  std::optional<double> heightForHeaderInSection(platform::ui::TableView&, int section) override;
+
+  // NewWifiDeviceViewProtocol
+  void showMessage(const std::string& text) override;
+  void openWifiConfiguration() override;
+  void reloadHints() override;
+
+ private:
+  bool checkLocationPermission();
+  void showAlert(const std::string& title, const std::string& message, bool animated);
+};

@@ -1,0 +1,132 @@
+#include "setup/wifi/ApModeProgressViewController.hpp"
+
+#include "connectivity/ConnectivityManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "setup/wifi/ApModeStatusViewController.hpp"
+#include "setup/wifi/EditWifiDeviceViewController.hpp"
+#include "utilities/ProgressView.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(ApModeProgressViewController);
+
+namespace {
+
+// Runs `step` on the main queue while the screen exists.
+void onScreen(const std::weak_ptr<ApModeProgressViewController>& weak,
+              std::function<void(ApModeProgressViewController&)> step) {
+  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
+    if (auto self = weak.lock()) step(*self);
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::instantiate() {
+  return instantiateScene<ApModeProgressViewController>();
+}
+
+ApModeProgressViewController::~ApModeProgressViewController() {
+  if (presenter) presenter->view.reset();
+}
+
+void ApModeProgressViewController::loadView() {
+  ViewController::loadView();
+  auto progressImage = std::make_shared<ImageView>();
+  auto statusImage = std::make_shared<ImageView>();
+  auto title = std::make_shared<Label>();
+  auto description = std::make_shared<Label>();
+  auto activity = std::make_shared<ActivityIndicatorView>();
+  for (const std::shared_ptr<View>& v :
+       std::initializer_list<std::shared_ptr<View>>{progressImage, statusImage, title, description, activity})
+    view()->addSubview(v);
+  progressImageView = progressImage;
+  statusImageView = statusImage;
+  titleLabel = title;
+  descriptionLabel = description;
+  activityIndicator = activity;
+}
+
+void ApModeProgressViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  presenter = std::make_shared<ConfigWifiDevicePresenter>(device, coordinate);
+  presenter->view = weakAs<ApModeProgressViewController>();
+  presenter->configureDevice(ssid.value_or(""), password.value_or(""));
+  password.reset();  // the presenter has handed it to the device
+}
+
+void ApModeProgressViewController::updateProgress(const ApModeProgress& progress) {
+  onScreen(weakAs<ApModeProgressViewController>(), [progress](ApModeProgressViewController& self) {
+    if (auto image = self.progressImageView.lock()) image->image = Image::named(progress.progressImage.value_or(""));
+    if (auto image = self.statusImageView.lock()) image->image = Image::named(progress.statusImage.value_or(""));
+    if (auto label = self.titleLabel.lock()) label->setText(progress.title);
+    if (auto label = self.descriptionLabel.lock()) label->setText(progress.description);
+  });
+}
+
+void ApModeProgressViewController::showConnectedBanner() {
+  onScreen(weakAs<ApModeProgressViewController>(), [](ApModeProgressViewController& self) {
+    if (auto activity = self.activityIndicator.lock()) activity->setHidden(true);
+    self.banner->configure(&self, "Device succesfully connected to network", "OK",
+                           self.weakAs<ApModeProgressViewController>());
+  });
+}
+
+void ApModeProgressViewController::bannerButtonTapped() {
+  banner->removeFromSuperview();
+  banner->delegate.reset();
+  continueAfterSuccess();
+}
+
+void ApModeProgressViewController::continueAfterSuccess() {
+  auto* navigation = navigationController();
+  if (std::dynamic_pointer_cast<GatewayDevice>(device)) {
+    platform::UserDefaults::standard().set("isGatewayExist", true);
+    ConnectivityManager::shared().startLiveStatusMonitoring();
+    auto result = ApModeStatusViewController::instantiate();
+    if (!result || !navigation) return;
+    result->apModeProgress = ApModeProgress::gatewaySuccessResult();
+    navigation->pushViewController(result, true);
+    return;
+  }
+  if (auto fan = std::dynamic_pointer_cast<WifiFan>(device)) {
+    platform::UserDefaults::standard().set("isWifiDevice.wifi", true);
+    auto naming = EditWifiDeviceViewController::instantiate();
+    if (naming && navigation) {
+      naming->selectedWifiFan = fan;
+      naming->isFromHome = false;
+      navigation->pushViewController(naming, false);
+    }
+    ConnectivityManager::shared().startLiveStatusMonitoring();
+  }
+}
+
+void ApModeProgressViewController::showFailure() {
+  ProgressView::hide();
+  onScreen(weakAs<ApModeProgressViewController>(), [](ApModeProgressViewController& self) {
+    auto result = ApModeStatusViewController::instantiate();
+    auto* navigation = self.navigationController();
+    if (!result || !navigation) return;
+    result->apModeProgress = ApModeProgress::failureResult();
+    navigation->pushViewController(result, true);
+  });
+}
+
+void ApModeProgressViewController::setActivityRunning(bool running) {
+  auto activity = activityIndicator.lock();
+  if (!activity) return;
+  running ? activity->startAnimating() : activity->stopAnimating();
+}
+
+void ApModeProgressViewController::presentAlert(const std::string& title, const std::string& message) {
+  // From the main queue: the set-up starts while the screen is being pushed.
+  onScreen(weakAs<ApModeProgressViewController>(), [title, message](ApModeProgressViewController& self) {
+    auto alert = std::make_shared<AlertController>(title, message, AlertController::Style::Alert);
+    alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
+    self.present(alert, false);
+  });
+}

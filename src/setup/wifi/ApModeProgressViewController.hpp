@@ -1,0 +1,54 @@
+#pragma once
+// The access-point set-up running: two images and two texts show its
+// progress, an activity indicator its waits; a banner reports success and,
+// confirmed, leads on (the gateway to its result screen, a new fan to its
+// naming screen); a failure pushes the result screen with "Oops!". Owns its
+// presenter, which holds it weakly. Scene "ApModeProgressViewController";
+// the opener sets `device`, `ssid`, `password` and `coordinate`. Main thread
+// only (the presenter's calls arrive there).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "screens/home/BannerView.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "setup/wifi/ConfigWifiDevicePresenter.hpp"
+
+class ApModeProgressViewController : public BaseViewController,
+                                     public ConfigWifideviceViewprotocol,
+                                     public BannerDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "ApModeProgressViewController";
+  static std::shared_ptr<ApModeProgressViewController> instantiate();
+  const char* kind() const override { return "ApModeProgressViewController"; }
+  ~ApModeProgressViewController() override;
+
+  std::weak_ptr<platform::ui::ImageView> progressImageView;
+  std::weak_ptr<platform::ui::ImageView> statusImageView;
+  std::weak_ptr<platform::ui::Label> titleLabel;
+  std::weak_ptr<platform::ui::Label> descriptionLabel;
+  std::weak_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
+  std::shared_ptr<ConfigWifiDevicePresenter> presenter;
+  std::shared_ptr<SmartDeviceObject> device;
+  std::optional<std::string> ssid;
+  std::optional<std::string> password;
+  std::optional<platform::LocationCoordinate> coordinate;
+  std::shared_ptr<BannerView> banner = std::make_shared<BannerView>();
+
+  void loadView() override;
+  void viewDidLoad() override;
+
+  // ConfigWifideviceViewprotocol
+  void updateProgress(const ApModeProgress& progress) override;
+  void showConnectedBanner() override;
+  void showFailure() override;
+  void setActivityRunning(bool running) override;
+  void presentAlert(const std::string& title, const std::string& message) override;
+  // BannerDelegate
+  void bannerButtonTapped() override;
+
+  void continueAfterSuccess();
+};

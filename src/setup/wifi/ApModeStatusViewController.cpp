@@ -1,0 +1,180 @@
+#include "setup/wifi/ApModeStatusViewController.hpp"
+
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/WiFiManager.hpp"
+#include "platform/Settings.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "screens/home/HomeTabBarController.hpp"
+#include "screens/places/GatewayStatusViewController.hpp"
+#include "screens/settings/WindowRoot.hpp"
+#include "setup/wifi/UnsyncedDevicesUpload.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/ColorHelpers.hpp"
+#include "utilities/ViewStyles.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(ApModeStatusViewController);
+
+namespace {
+
+constexpr const char* kAddDeviceScene = "AddDeviceViewController";
+constexpr const char* kNewWifiDeviceScene = "AddNewWiFiDeviceViewController";
+
+std::string careNumber() {
+  return platform::Settings::string(GatewayStatusViewController::kCareNumberSetting,
+                                    GatewayStatusViewController::kDefaultCareNumber);
+}
+
+}  // namespace
+
+std::shared_ptr<ApModeStatusViewController> ApModeStatusViewController::instantiate() {
+  return instantiateScene<ApModeStatusViewController>();
+}
+
+std::string ApModeStatusViewController::helpText() {
+  return "For any help please contact\n\nCustomer Care: " + careNumber();
+}
+
+void ApModeStatusViewController::loadView() {
+  ViewController::loadView();
+  auto progressImage = std::make_shared<ImageView>();
+  auto statusImage = std::make_shared<ImageView>();
+  auto title = std::make_shared<Label>();
+  auto description = std::make_shared<Label>();
+  auto retry = std::make_shared<Button>();
+  auto home = std::make_shared<Button>();
+  home->setTitle("Go to Home");
+  auto help = std::make_shared<Button>();
+  help->setTitle("Help");
+  for (const std::shared_ptr<View>& v :
+       std::initializer_list<std::shared_ptr<View>>{progressImage, statusImage, title, description, retry, home, help})
+    view()->addSubview(v);
+  progressImageView = progressImage;
+  statusImageView = statusImage;
+  titleLabel = title;
+  descriptionLabel = description;
+  retryButton = retry;
+  gotoHomeButton = home;
+  helpButtonButton = help;
+}
+
+void ApModeStatusViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  configure(apModeProgress);
+  auto retry = retryButton.lock();
+  auto home = gotoHomeButton.lock();
+  auto help = helpButtonButton.lock();
+  if (retry) {
+    retry->removeTarget(this);
+    retry->addTarget(this, [this](Control&) { retryButtonAction(); }, TouchUpInside);
+    retry->layer().cornerRadius = 5;
+    retry->layer().borderWidth = 0.6;
+    retry->layer().borderColor = colorFromHex("#465AEF");
+  }
+  if (home) {
+    home->removeTarget(this);
+    home->addTarget(this, [this](Control&) { gotoHomeButtonAction(); }, TouchUpInside);
+    applyShadowStyle(*home);
+    home->layer().cornerRadius = 5;
+  }
+  if (help) {
+    help->removeTarget(this);
+    help->addTarget(this, [this](Control&) { helpButtonAction(); }, TouchUpInside);
+  }
+  syncUnsyncedDevices();
+  AnalyticsManager::shared().logScreenView("Apmode_SuccessOrError", "ApModeStatusViewController");
+}
+
+void ApModeStatusViewController::configure(const std::optional<ApModeProgress>& progress) {
+  if (auto image = progressImageView.lock())
+    image->image = Image::named(progress ? progress->progressImage.value_or("") : "");
+  if (auto image = statusImageView.lock())
+    image->image = Image::named(progress ? progress->statusImage.value_or("") : "");
+  if (auto label = titleLabel.lock()) label->setText(progress ? progress->title : std::nullopt);
+  if (auto label = descriptionLabel.lock()) label->setText(progress ? progress->description : std::nullopt);
+  auto retry = retryButton.lock();
+  auto help = helpButtonButton.lock();
+  if (!retry || !help) return;
+  retry->setHidden(true);
+  const bool success = progress && progress->isSuccess.value_or(false);
+  if (success && wifiFan) {
+    help->setHidden(true);
+    retry->setHidden(false);
+    retry->setTitle("Add another device");
+    retry->tag = kAddAnotherTag;
+  } else if (success) {
+    help->setHidden(true);
+  } else {
+    help->setHidden(false);
+    retry->setHidden(false);
+    retry->setTitle("Try again");
+    retry->tag = kTryAgainTag;
+  }
+}
+
+bool ApModeStatusViewController::isAddDeviceInStack() const {
+  auto* navigation = navigationController();
+  if (!navigation) return false;
+  for (const auto& screen : navigation->viewControllers())
+    if (screen->storyboardIdentifier == kAddDeviceScene) return true;
+  return false;
+}
+
+void ApModeStatusViewController::retryButtonAction() {
+  auto* navigation = navigationController();
+  auto retry = retryButton.lock();
+  if (!navigation || !retry) return;
+  const std::string wanted = retry->tag == kAddAnotherTag ? kAddDeviceScene : kNewWifiDeviceScene;
+  for (const auto& screen : navigation->viewControllers()) {
+    if (screen->storyboardIdentifier != wanted) continue;
+    navigation->popToViewController(screen.get(), true);
+    return;
+  }
+  if (retry->tag != kAddAnotherTag) return;
+  if (auto addDevice = Storyboard::main().instantiateViewController(kAddDeviceScene))
+    navigation->pushViewController(addDevice, false);
+}
+
+void ApModeStatusViewController::gotoHomeButtonAction() {
+  auto& defaults = platform::UserDefaults::standard();
+  if (auto home = HomeTabBarController::instantiate()) {
+    defaults.set("view.type", std::string("zone"));
+    makeWindowRoot(home);
+  }
+  if (wifiFan && wifiFan->macAddress)
+    defaults.set("config.macAddress", *wifiFan->macAddress);
+  else
+    defaults.remove("config.macAddress");
+  auto& wifi = ConnectivityManager::shared().wifiManager;
+  wifi.connectionCheckCounter = 0;
+  if (!wifi.connectionCheckTimer)
+    wifi.connectionCheckTimer = platform::Timer::scheduled(1.0, true, [](platform::Timer&) {
+      ConnectivityManager::shared().wifiManager.monitorFanConnectionStatus();
+    });
+}
+
+void ApModeStatusViewController::helpButtonAction() {
+  auto alert = std::make_shared<AlertController>("Tarvolin", helpText(), AlertController::Style::Alert);
+  alert->addAction(std::make_shared<AlertAction>("CANCEL", AlertAction::Style::Default));
+  auto weak = weakAs<ApModeStatusViewController>();
+  alert->addAction(std::make_shared<AlertAction>("CALL", AlertAction::Style::Default, [weak](AlertAction&) {
+    if (auto self = weak.lock()) self->callCustomerCare();
+  }));
+  applyStyle(*alert);
+  present(alert, false);
+}
+
+void ApModeStatusViewController::callCustomerCare() {
+  const std::string url = "tel://" + careNumber();
+  auto& application = Application::shared();
+  if (application.canOpenURL(url)) application.open(url);
+}
+
+void ApModeStatusViewController::syncUnsyncedDevices() {
+  UnsyncedDevicesUpload::run("apmode status screen", LogCategory::wifiFan, [](UnsyncedDevicesUpload::Outcome) {});
+}

@@ -1,0 +1,97 @@
+#include "setup/wifi/ConfigureWifiDeviceViewController.hpp"
+
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "setup/wifi/ApModeProgressViewController.hpp"
+#include "utilities/AnalyticsManager.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(ConfigureWifiDeviceViewController);
+
+std::shared_ptr<ConfigureWifiDeviceViewController> ConfigureWifiDeviceViewController::instantiate() {
+  return instantiateScene<ConfigureWifiDeviceViewController>();
+}
+
+void ConfigureWifiDeviceViewController::loadView() {
+  ViewController::loadView();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  back->addTarget(this, [this](Control&) { backButtonAction(); }, TouchUpInside);
+  auto title = std::make_shared<Label>("Enter your home WiFi details");
+  auto panel = std::make_shared<View>();
+  auto ssid = std::make_shared<TextField>();
+  ssid->placeholder = "WiFi Name";
+  auto password = std::make_shared<TextField>();
+  password->placeholder = "Password";
+  password->isSecureTextEntry = true;
+  panel->addSubview(ssid);
+  panel->addSubview(password);
+  auto proceed = std::make_shared<Button>();
+  proceed->setTitle("Proceed");
+  proceed->addTarget(this, [this](Control&) { proceedButtonAction(); }, TouchUpInside);
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, panel, proceed})
+    view()->addSubview(v);
+  ssidTextField = ssid;
+  passwordTextField = password;
+  decpView = panel;
+  proceedButton = proceed;
+}
+
+void ConfigureWifiDeviceViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (auto proceed = proceedButton.lock()) {
+    proceed->layer().cornerRadius = 10;
+    proceed->layer().masksToBounds = true;
+  }
+}
+
+void ConfigureWifiDeviceViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (auto panel = decpView.lock()) {
+    panel->layer().cornerRadius = 10;
+    panel->layer().masksToBounds = true;
+  }
+  auto password = passwordTextField.lock();
+  showPaswrdButton = std::make_shared<Button>();
+  showPaswrdButton->setImage(Image::named("hide_icon"));
+  showPaswrdButton->tag = 0;
+  showPaswrdButton->addTarget(this, [this](Control&) { togglePasswordVisibility(); }, TouchUpInside);
+  if (password) {
+    password->rightView = showPaswrdButton;
+    password->rightViewMode = TextFieldViewMode::Always;
+  }
+  const std::string lastSsid = platform::UserDefaults::standard().string(kLastUsedSsidKey);
+  if (!lastSsid.empty()) {
+    if (auto ssid = ssidTextField.lock()) ssid->setText(lastSsid);
+    AnalyticsManager::shared().logScreenView("Apmode_Configure", "ConfigureWifiDeviceViewController");
+  }
+}
+
+void ConfigureWifiDeviceViewController::togglePasswordVisibility() {
+  auto password = passwordTextField.lock();
+  if (!password || !showPaswrdButton) return;
+  const bool reveal = showPaswrdButton->tag == 0;
+  password->isSecureTextEntry = !reveal;
+  showPaswrdButton->setImage(Image::named(reveal ? "view_icon" : "hide_icon"));
+  showPaswrdButton->tag = reveal ? 1 : 0;
+}
+
+void ConfigureWifiDeviceViewController::proceedButtonAction() {
+  auto ssid = ssidTextField.lock();
+  auto password = passwordTextField.lock();
+  if (!ssid || !password || ssid->text().empty() || password->text().empty()) return;
+  auto progress = ApModeProgressViewController::instantiate();
+  if (!progress || !navigationController()) return;
+  progress->ssid = ssid->text();
+  progress->password = password->text();
+  progress->device = device;
+  progress->coordinate = coordinate;
+  navigationController()->pushViewController(progress, false);
+}
+
+void ConfigureWifiDeviceViewController::backButtonAction() {
+  if (auto* navigation = navigationController()) navigation->popViewController(true);
+}

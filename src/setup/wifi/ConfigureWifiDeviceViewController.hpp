@@ -1,0 +1,40 @@
+#pragma once
+// The access-point set-up's first screen: the user types the home network's
+// name (filled with the network the phone was on at launch, when known) and
+// its password, with an eye button that shows or hides the password. Proceed
+// opens the progress screen with both, the device and the phone's position;
+// it does nothing while either field is empty. Scene
+// "ConfigureWifiDeviceViewController"; the opener sets `device` and
+// `coordinate`. Main thread only.
+#include <memory>
+#include <optional>
+
+#include "app/model/SmartDeviceObject.hpp"
+#include "platform/LocationManager.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextField.hpp"
+#include "screens/settings/BaseViewController.hpp"
+
+class ConfigureWifiDeviceViewController : public BaseViewController {
+ public:
+  static constexpr const char* kSceneIdentifier = "ConfigureWifiDeviceViewController";
+  static constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
+  static std::shared_ptr<ConfigureWifiDeviceViewController> instantiate();
+  const char* kind() const override { return "ConfigureWifiDeviceViewController"; }
+
+  std::weak_ptr<platform::ui::TextField> ssidTextField;
+  std::weak_ptr<platform::ui::TextField> passwordTextField;
+  std::weak_ptr<platform::ui::Button> proceedButton;
+  std::weak_ptr<platform::ui::View> decpView;
+  std::shared_ptr<platform::ui::Button> showPaswrdButton;
+  std::shared_ptr<SmartDeviceObject> device;
+  std::optional<platform::LocationCoordinate> coordinate;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  void proceedButtonAction();
+  void togglePasswordVisibility();
+  void backButtonAction();
+};

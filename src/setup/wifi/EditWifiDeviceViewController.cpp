@@ -1,0 +1,204 @@
+#include "setup/wifi/EditWifiDeviceViewController.hpp"
+
+#include "app/model/AppNotifications.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TextRange.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "setup/wifi/ApModeStatusViewController.hpp"
+#include "setup/wifi/NewDeviceTableViewCell.hpp"
+#include "setup/wifi/UnsyncedDevicesUpload.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/Reachability.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(EditWifiDeviceViewController);
+
+namespace {
+
+bool isBlank(char16_t c) {
+  return c == u'\t' || c == u' ' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+}  // namespace
+
+std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::instantiate() {
+  return instantiateScene<EditWifiDeviceViewController>();
+}
+
+EditWifiDeviceViewController::~EditWifiDeviceViewController() {
+  if (internetObservation_) platform::NotificationCenter::defaultCenter().removeObserver(*internetObservation_);
+  ConnectivityManager::shared().messageDelegate.reset();
+}
+
+std::string EditWifiDeviceViewController::trimmedName(const std::string& text) {
+  const std::u16string units = toUtf16(text);
+  size_t first = 0, last = units.size();
+  while (first < last && isBlank(units[first])) ++first;
+  while (last > first && isBlank(units[last - 1])) --last;
+  return fromUtf16(std::u16string_view(units).substr(first, last - first));
+}
+
+void EditWifiDeviceViewController::loadView() {
+  ViewController::loadView();
+  auto back = std::make_shared<Button>();
+  back->setTitle("< Back");
+  auto table = std::make_shared<TableView>();
+  auto done = std::make_shared<Button>();
+  done->setTitle("Done");
+  auto skip = std::make_shared<Button>();
+  skip->setTitle("Skip");
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, table, done, skip})
+    view()->addSubview(v);
+  backButton = back;
+  addDeviceTableView = table;
+  doneButton = done;
+  skipButton = skip;
+}
+
+void EditWifiDeviceViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  auto done = doneButton.lock();
+  if (done) {
+    done->layer().cornerRadius = 6;
+    done->layer().masksToBounds = true;
+    done->addTarget(this, [this](Control&) { didTapOnDoneButton(); }, TouchUpInside);
+  }
+  if (auto table = addDeviceTableView.lock()) {
+    table->registerClass<NewDeviceTableViewCell>(NewDeviceTableViewCell::kReuseIdentifier);
+    table->registerNib("NewDeviceTableViewCell", NewDeviceTableViewCell::kReuseIdentifier);
+    table->setDataSource(weakAs<TableViewDataSource>());
+    table->setDelegate(weakAs<TableViewDelegate>());
+  }
+  presenter = std::make_shared<EditWifiDevicePresenter>(selectedWifiFan, gateway, isFromHome);
+  presenter->view = weakAs<EditWifiDeviceViewProtocol>();
+  if (auto skip = skipButton.lock()) {
+    skip->addTarget(this, [this](Control&) { didTapOnSkipButton(); }, TouchUpInside);
+    skip->setHidden(isFromHome);
+  }
+  if (auto back = backButton.lock()) back->addTarget(this, [this](Control&) { didTapOnSkipButton(); }, TouchUpInside);
+  setTabBarHidden(*this, true);
+  reloadForm();
+}
+
+void EditWifiDeviceViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (!isFromHome) syncUnsyncedDevices();
+  if (!Reachability::isConnectedToNetwork() && !internetObservation_) {
+    auto weak = weakAs<EditWifiDeviceViewController>();
+    internetObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
+        AppNotification::internetConnected, [weak](const auto&...) {
+          if (auto self = weak.lock()) self->syncUnsyncedDevices();
+        });
+  }
+  AnalyticsManager::shared().logScreenView("SmartDevice_Rename", "EditWifiDeviceViewController");
+}
+
+void EditWifiDeviceViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  if (presenter) presenter->view.reset();
+  presenter.reset();
+  if (internetObservation_) platform::NotificationCenter::defaultCenter().removeObserver(*internetObservation_);
+  internetObservation_.reset();
+}
+
+int EditWifiDeviceViewController::numberOfRowsInSection(TableView&, int) {
+  return presenter ? static_cast<int>(presenter->newDeviceItems.size()) : 0;
+}
+
+std::shared_ptr<TableViewCell> EditWifiDeviceViewController::cellForRowAt(TableView& table, const IndexPath& index) {
+  if (!presenter || index.row < 0 || static_cast<size_t>(index.row) >= presenter->newDeviceItems.size())
+    return std::make_shared<TableViewCell>();
+  auto cell = std::dynamic_pointer_cast<NewDeviceTableViewCell>(
+      table.dequeueReusableCell(NewDeviceTableViewCell::kReuseIdentifier, index));
+  if (!cell) return std::make_shared<TableViewCell>();
+  if (auto field = cell->titleTextField.lock()) field->tag = index.row;
+  cell->configure(presenter->newDeviceItems[static_cast<size_t>(index.row)], weakAs<TextFieldDelegate>());
+  return cell;
+}
+
+bool EditWifiDeviceViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
+                                                                   const std::string& replacement) {
+  const std::string edited = replacingCharacters(field.text(), range, replacement).value_or(field.text());
+  std::string withoutStops = field.text();
+  std::erase(withoutStops, '.');
+  if (withoutStops != field.text()) field.setText(withoutStops);
+  return utf16Length(edited) <= kLongestName;
+}
+
+void EditWifiDeviceViewController::applyEditedText(TextField& field) {
+  if (presenter) presenter->setValue(trimmedName(field.text()), static_cast<size_t>(std::max(field.tag, 0)));
+}
+
+void EditWifiDeviceViewController::textFieldDidEndEditing(TextField& field) {
+  applyEditedText(field);
+  updateDoneButton();
+}
+
+bool EditWifiDeviceViewController::textFieldShouldReturn(TextField& field) {
+  applyEditedText(field);
+  return field.resignFirstResponder();
+}
+
+void EditWifiDeviceViewController::updateDoneButton() {
+  if (!presenter) return;
+  for (const auto& item : presenter->newDeviceItems) {
+    if (item.placeholder != EditWifiDevicePresenter::kNamePlaceholder) continue;
+    if (auto done = doneButton.lock()) setUsable(*done, item.value && !item.value->empty());
+    return;
+  }
+}
+
+void EditWifiDeviceViewController::didTapOnDoneButton() {
+  if (!presenter) return;
+  if (presenter->wifiFan) return presenter->saveWifiFan();
+  if (presenter->gateway) presenter->saveGateway();
+}
+
+void EditWifiDeviceViewController::didTapOnSkipButton() {
+  if (!isFromHome) return showSetupComplete();
+  if (auto* navigation = navigationController()) navigation->popViewController(false);
+}
+
+void EditWifiDeviceViewController::finish() {
+  auto weak = weakAs<EditWifiDeviceViewController>();
+  platform::DispatchQueue::main().async([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!self->isFromHome) return self->showSetupComplete();
+    if (auto told = self->delegate.lock()) {
+      std::string name;
+      if (self->selectedWifiFan)
+        name = self->selectedWifiFan->name.value_or("");
+      else if (self->gateway)
+        name = self->gateway->name.value_or("");
+      told->didUpdateName(name);
+    }
+    if (auto* navigation = self->navigationController()) navigation->popViewController(false);
+  });
+}
+
+void EditWifiDeviceViewController::showSetupComplete() {
+  auto result = ApModeStatusViewController::instantiate();
+  if (!result) return;
+  result->apModeProgress = ApModeProgress::fanSuccessResult();
+  result->wifiFan = presenter ? presenter->wifiFan : nullptr;
+  if (auto* navigation = navigationController()) navigation->pushViewController(result, true);
+}
+
+void EditWifiDeviceViewController::showMessage(const std::string& text) {
+  platform::DispatchQueue::main().async([text] { Helper::showToast(text); });
+}
+
+void EditWifiDeviceViewController::reloadForm() {
+  if (auto table = addDeviceTableView.lock()) table->reloadData();
+}
+
+void EditWifiDeviceViewController::syncUnsyncedDevices() {
+  UnsyncedDevicesUpload::run("edit name after apmode screen", LogCategory::wifiFan,
+                             [](UnsyncedDevicesUpload::Outcome) {});
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The naming of a Wi-Fi fan or the gateway: one name row (under 19 UTF-16
+// units, "." removed at the next keystroke, blanks and tabs trimmed when
+// editing ends), Done (usable once the name has a character), and, after a
+// new fan's set-up, Skip; that path leads on to the set-up's result screen
+// and uploads the place's pending records on every appearance. From home the
+// screen pops itself and tells `delegate` the new name. Scene
+// "EditWifiDeviceViewController"; the opener sets `selectedWifiFan` or
+// `gateway`, `delegate`, and `isFromHome` false after a set-up. Main thread.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/NotificationCenter.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TableView.hpp"
+#include "platform/ui/TextField.hpp"
+#include "screens/settings/BaseViewController.hpp"
+#include "setup/wifi/EditWifiDevicePresenter.hpp"
+
+class EditFanDelegate {
+ public:
+  virtual ~EditFanDelegate() = default;
+  virtual void didUpdateName(const std::string& name) = 0;
+};
+
+class EditWifiDeviceViewController : public BaseViewController,
+                                     public platform::ui::TableViewDataSource,
+                                     public platform::ui::TableViewDelegate,
+                                     public platform::ui::TextFieldDelegate,
+                                     public EditWifiDeviceViewProtocol {
+ public:
+  static constexpr const char* kSceneIdentifier = "EditWifiDeviceViewController";
+  static constexpr size_t kLongestName = 18;  // UTF-16 units
+  static std::shared_ptr<EditWifiDeviceViewController> instantiate();
+  const char* kind() const override { return "EditWifiDeviceViewController"; }
+  ~EditWifiDeviceViewController() override;
+
+  std::weak_ptr<platform::ui::TableView> addDeviceTableView;
+  std::weak_ptr<platform::ui::Button> doneButton;
+  std::weak_ptr<platform::ui::Button> skipButton;
+  std::weak_ptr<platform::ui::Button> backButton;
+  std::shared_ptr<EditWifiDevicePresenter> presenter;
+  std::weak_ptr<EditFanDelegate> delegate;
+  std::shared_ptr<WifiFan> selectedWifiFan;
+  bool isFromHome = true;
+  std::shared_ptr<GatewayDevice> gateway;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // Table
+  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
+                                                            const platform::ui::IndexPath&) override;
+  std::optional<double> heightForRowAt(platform::ui::TableView&, const platform::ui::IndexPath&) override {
+    return 90;
+  }
+  // Text field
+  bool textFieldShouldChangeCharacters(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement) override;
+  void textFieldDidEndEditing(platform::ui::TextField& field) override;
+  bool textFieldShouldReturn(platform::ui::TextField& field) override;
+
+  // EditWifiDeviceViewProtocol
+  void finish() override;
+  void showMessage(const std::string& text) override;
+  void reloadForm() override;
+
+  void didTapOnDoneButton();
+  void didTapOnSkipButton();
+  void updateDoneButton();
+  void showSetupComplete();
+  void syncUnsyncedDevices();
+
+  // Blanks (Unicode space separators) and tabs removed at both ends.
+  static std::string trimmedName(const std::string& text);
+
+ private:
+  void applyEditedText(platform::ui::TextField& field);
+  std::optional<platform::NotificationCenter::Token> internetObservation_;
+};

@@ -1,0 +1,170 @@
+// The naming of a Wi-Fi fan: the keystroke and trimming rules, the duplicate
+// rule, the rename stored and the place's pending records uploaded, with the
+// cloud's text code "200" as the only success; and the form row cell.
+#include <gtest/gtest.h>
+
+#include "cache/CacheManager.hpp"
+#include "cache/NWCacheStore.hpp"
+#include "cache/SmartLoads.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Settings.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TextRange.hpp"
+#include "screens/support/ScreenHarness.hpp"
+#include "tests/setup/wifi/AccessPointFixture.hpp"
+#include "support/LoopbackServer.hpp"
+#include "setup/wifi/EditWifiDeviceViewController.hpp"
+#include "setup/wifi/NewDeviceTableViewCell.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/StringExtensions.hpp"
+
+using namespace platform::ui;
+
+namespace {
+
+struct NamingOpener : EditFanDelegate {
+  std::vector<std::string> names;
+  void didUpdateName(const std::string& name) override { names.push_back(name); }
+};
+
+TEST(NewDeviceTableViewCellTest, TextRowsEditDropDownsChooseAndNoItemShowsNothing) {
+  NewDeviceTableViewCell cell;
+  NewDeviceItem item;
+  item.title = "Eg: Bedroom Fan*";
+  item.placeholder = "Enter device name";
+  item.value = "Study Fan";
+  cell.configure(item, {});
+  EXPECT_EQ(cell.titleLabel.lock()->text(), "Eg: Bedroom Fan*");
+  EXPECT_EQ(cell.titleTextField.lock()->text(), "Study Fan");
+  EXPECT_TRUE(cell.titleTextField.lock()->isEnabled());
+  EXPECT_TRUE(cell.rightImageView.lock()->isHidden());
+  item.type = InputTypeEnum::dropdown;
+  cell.configure(item, {});
+  EXPECT_FALSE(cell.titleTextField.lock()->isEnabled());
+  EXPECT_FALSE(cell.rightImageView.lock()->isHidden());
+  cell.configure(std::nullopt, {});
+  EXPECT_FALSE(cell.titleLabel.lock()->text());
+  EXPECT_FALSE(cell.titleTextField.lock()->placeholder);
+  EXPECT_EQ(cell.titleTextField.lock()->text(), "");
+  EXPECT_FALSE(cell.titleTextField.lock()->isEnabled());
+  EXPECT_FALSE(cell.rightImageView.lock()->isHidden());
+}
+
+class WifiNamingTest : public razad_test::ScreenHarness {
+ protected:
+  void populateCloud(sim::SimulatedCloud& simulated) override {
+    placeUuid = razad_test::addHomeowner(simulated);
+  }
+  void SetUp() override {
+    ScreenHarness::SetUp();
+    probe.on("GET", "/probe", [](const auto&, razad_test::LoopbackResponse& response) { response.status = 200; });
+    platform::Settings::set(Reachability::kProbeUrlSetting, probe.baseURL() + "/probe");
+    platform::Keychain::shared().set(SmartLoads::kPlaceUidKeychainItem, placeUuid);
+    platform::UserDefaults::standard().set("userUid", std::string("5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab"));
+    auto& connection = *CacheManager::shared().connection();
+    auto& crypto = *CacheManager::shared().getCrypto();
+    NWCacheStore::setupTables(connection);
+    ASSERT_TRUE(NWCacheStore::insertWifiFans(connection, {storedFan("Hall Fan", "m1", "b1"), storedFan("Smart_Fan5", "m5", "b5")}, crypto));
+    auto board = std::make_shared<SmartDevice>();
+    board->uid = "b5";
+    board->uuid = "b5-uuid";
+    board->placeUid = placeUuid;
+    board->deviceType = "WIFIFAN";
+    board->hardwareUid = "m5";
+    board->isSynced = 1;
+    ASSERT_TRUE(NWCacheStore::insertSwitchboards(connection, {board}, crypto));
+    fan = storedFan("Smart_Fan5", "m5", "b5");
+  }
+  static std::shared_ptr<WifiFan> storedFan(const char* name, const char* mac, const char* board) {
+    auto stored = std::make_shared<WifiFan>();
+    stored->name = name;
+    stored->macAddress = mac;
+    stored->smartDeviceUid = board;
+    return stored;
+  }
+  std::shared_ptr<EditWifiDeviceViewController> openNaming() {
+    show(std::make_shared<ViewController>());
+    auto screen = EditWifiDeviceViewController::instantiate();
+    screen->selectedWifiFan = fan;
+    screen->delegate = opener;
+    visibleScreen()->navigationController()->pushViewController(screen, false);
+    drain();
+    return screen;
+  }
+  void rename(EditWifiDeviceViewController& screen, const std::string& name) {
+    auto field = std::make_shared<TextField>();
+    field->setText(name);
+    field->tag = 0;
+    screen.textFieldDidEndEditing(*field);
+    screen.didTapOnDoneButton();
+    for (int i = 0; i < 5; ++i) drain();
+  }
+
+  razad_test::LoopbackServer probe;
+  std::string placeUuid;
+  std::shared_ptr<WifiFan> fan;
+  std::shared_ptr<NamingOpener> opener = std::make_shared<NamingOpener>();
+};
+
+TEST_F(WifiNamingTest, KeystrokesStayUnderNineteenUnitsAndLoseFullStops) {
+  auto screen = openNaming();
+  TextField field;
+  field.setText("Study.");
+  EXPECT_TRUE(screen->textFieldShouldChangeCharacters(field, TextRange{6, 0}, "F"));
+  EXPECT_EQ(field.text(), "Study");
+  field.setText(std::string(18, 'a'));
+  EXPECT_FALSE(screen->textFieldShouldChangeCharacters(field, TextRange{18, 0}, "b"));
+  field.setText("abc");
+  EXPECT_FALSE(screen->textFieldShouldChangeCharacters(field, TextRange{3, 0}, std::string(16, 'x')));
+  EXPECT_TRUE(screen->textFieldShouldChangeCharacters(field, TextRange{3, 0}, std::string(15, 'x')));
+  EXPECT_EQ(EditWifiDeviceViewController::trimmedName("\t Study Fan \u00A0"), "Study Fan");
+  EXPECT_EQ(EditWifiDeviceViewController::trimmedName("   "), "");
+  EXPECT_EQ(EditWifiDeviceViewController::trimmedName("a\nb"), "a\nb");
+}
+
+TEST_F(WifiNamingTest, OnlySpacesDisableDone) {
+  auto screen = openNaming();
+  auto field = std::make_shared<TextField>();
+  field->setText("   ");
+  screen->textFieldDidEndEditing(*field);
+  EXPECT_EQ(fan->name, "");
+  EXPECT_FALSE(screen->doneButton.lock()->isUserInteractionEnabled);
+}
+
+TEST_F(WifiNamingTest, AnotherActiveFansNameIsRefusedLetterCaseCounts) {
+  auto screen = openNaming();
+  rename(*screen, "Hall Fan");
+  EXPECT_EQ(lastToast(), "Device with same name is already exists. Please give a another name");
+  EXPECT_TRUE(cloud().requests("/devices").empty());
+  EXPECT_TRUE(opener->names.empty());
+  rename(*screen, "hall fan");
+  ASSERT_EQ(cloud().requests("/devices").size(), 1u);
+  EXPECT_EQ(opener->names, (std::vector<std::string>{"hall fan"}));
+  auto stored = NWCacheStore::fetchWifiFanByMacAddress(*CacheManager::shared().connection(), "m5",
+                                                       *CacheManager::shared().getCrypto());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name, "hall fan");
+  // The upload was accepted ("200" as text): nothing is left pending.
+  EXPECT_TRUE(NWCacheStore::fetchUnsyncedDevices(*CacheManager::shared().connection(), placeUuid,
+                                                 *CacheManager::shared().getCrypto())
+                  .empty());
+}
+
+TEST_F(WifiNamingTest, UnchangedNameLeavesAtOnceARefusedUploadStaysPending) {
+  auto screen = openNaming();
+  rename(*screen, "Smart_Fan5");
+  EXPECT_TRUE(cloud().requests("/devices").empty());
+  EXPECT_EQ(opener->names.size(), 1u);
+  screen = openNaming();
+  cloud().injectRefusal("/devices", "Not now");
+  rename(*screen, "Study Fan");
+  EXPECT_EQ(lastToast(), "Failed to updated server please do save to cloud from settings");
+  EXPECT_EQ(opener->names.back(), "Study Fan");
+  EXPECT_EQ(NWCacheStore::fetchUnsyncedDevices(*CacheManager::shared().connection(), placeUuid,
+                                               *CacheManager::shared().getCrypto())
+                .size(),
+            1u);
+}
+
+}  // namespace
