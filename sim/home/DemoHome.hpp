@@ -21,6 +21,7 @@
 
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
+#include "sim/home/DemoNewcomers.hpp"
 #include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
@@ -62,6 +63,8 @@ class DemoHome {
   SimMeshNode* node(uint16_t deviceId) const;
   static const std::vector<DemoDevice>& devices();
 
+  // The second homeowner and the devices without a network (after start()).
+  DemoNewcomers& newcomers() { return *newcomers_; }
   const std::string& userUuid() const { return userUuid_; }
   const std::string& placeUuid() const { return placeUuid_; }
   // The place tree as the cloud keeps it.
@@ -87,6 +90,7 @@ class DemoHome {
   std::map<uint16_t, std::unique_ptr<SimMeshNode>> nodes_;
   std::string userUuid_;
   std::string placeUuid_;
+  std::unique_ptr<DemoNewcomers> newcomers_;
 };
 
 }  // namespace sim

@@ -141,9 +141,10 @@ void ConfigurationViewController::didUpdateConfigStatus(const platform::Json& re
 
 void ConfigurationViewController::handleStatus(const platform::Json& reply) {
   const auto status = integerOf(reply, "status");
-  if (!status) return;
+  if (!status || isDownloading || isPlaceAvailable) return;
   if (auto retry = retryButton.lock()) retry->setHidden(true);
   auto& agent = ElectricianConfigAgent::shared();
+  if (*status == 3 || *status == 4) isDownloading = true;
   if (*status == 4) {
     // "Setup complete" waits for the stored place.
     show(State::syncing);
@@ -166,6 +167,7 @@ void ConfigurationViewController::didSavePlace(bool hasActiveGateway) {
     self->show(State::complete);
     if (auto gateway = self->addGatewayButton.lock()) gateway->setHidden(hasActiveGateway);
     self->isPlaceAvailable = true;
+    self->isDownloading = false;
     platform::UserDefaults::standard().set("config.process", false);
   });
 }
@@ -179,6 +181,7 @@ void ConfigurationViewController::showProgress(const std::string& text) { Progre
 void ConfigurationViewController::hideProgress() { ProgressView::hide(); }
 
 void ConfigurationViewController::showRetry() {
+  isDownloading = false;
   if (auto retry = retryButton.lock()) retry->setHidden(false);
 }
 

@@ -46,6 +46,9 @@ class ConfigurationViewController : public BaseViewController,
   PlaceAuthConfig placeAuthConfigObj;
   bool isPlaceAvailable = false;
   State state = State::waiting;
+  // A download is under way: replies still in flight from earlier polls
+  // neither mark the authorisation nor download again.
+  bool isDownloading = false;
 
   void loadView() override;
   void viewDidLoad() override;
