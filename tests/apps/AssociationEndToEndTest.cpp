@@ -5,7 +5,11 @@
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
+#include "app/model/SmartBatten.hpp"
+#include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ble/BleUUID.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "sim/home/DemoHome.hpp"
@@ -40,6 +44,17 @@ TEST_F(AssociationEndToEndTest, WizardAssociatesABattenThatThenSwitches) {
   ASSERT_TRUE(batten.node());
   EXPECT_EQ(batten.deviceId(), 0x9001);  // one past the highest id the phone knows (the gateway's)
   EXPECT_FALSE(home.newcomers().devices().back()->isAssociated());
+  // Recorded as a board row and a batten row that share the reversed UUID.
+  std::shared_ptr<SmartBatten> row;
+  CacheManager::shared().fetchBatten(batten.deviceId(), [&](std::shared_ptr<SmartBatten> found) { row = found; });
+  platform::drainAllQueues();
+  ASSERT_TRUE(row);
+  const auto uuid = platform::BleUUID::fromData(batten.uuid());
+  ASSERT_TRUE(uuid);
+  const std::string text = uuid->uuidString();
+  EXPECT_EQ(row->uuid, text);
+  EXPECT_EQ(row->smartDeviceUid, std::string(text.rbegin(), text.rend()));
+  EXPECT_EQ(row->name, "Kas Light 4097");  // its short name and its id without the top bit
   // A batten ends on the home tabs.
   ASSERT_NO_FATAL_FAILURE(run(phone, "wait 2"));
   ASSERT_NO_FATAL_FAILURE(run(phone, "expect Welcome"));
