@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Json.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
