@@ -151,9 +151,13 @@ void addPlaceRoutes(CloudRouter& router) {
                std::string uuid = data.newUuid();
                Json auth = {{"id", data.nextId++},     {"uuid", uuid},       {"userUid", call.userUuid},
                             {"electricianUid", electrician}, {"placeUid", placeUid},
-                            {"otp", data.otpForNewCodes},    {"status", 1}};
+                            {"otp", data.otpForNewCodes}};
+               auth["userDet"] = {{"firstName", "Ravi"}, {"lastName", "Kumar"}, {"contactNumber", electrician}};
                data.placeAuths[uuid] = auth;
-               reply(res, 200, success({{"entity", auth}, {"entityUid", uuid}}));
+               // The phone reads the authorisation's identifier and code at the top.
+               reply(res, 200, success({{"entity", auth}, {"entityUid", uuid}, {"uuid", uuid}, {"otp", auth["otp"]},
+                                        {"placeUid", placeUid}, {"placeAuthConfig", auth},
+                                        {"userDet", auth["userDet"]}}));
              });
 
   router.add("POST", "/api/deviceHistory", RouteAuth::basic, [](const CloudCall& call, httplib::Response& res,

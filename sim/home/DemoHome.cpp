@@ -111,6 +111,7 @@ void DemoHome::start() {
     bridge->startAdvertising(kBridgeAdvertisingSeconds);
     bridges_.push_back(bridge);
   }
+  newcomers_ = std::make_unique<DemoNewcomers>(*cloud_, air_, userUuid_);
   platform::BleRadio::setShared(radio_);
 }
 

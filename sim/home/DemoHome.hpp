@@ -22,6 +22,7 @@
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
+#include "sim/home/DemoNewcomers.hpp"
 #include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
@@ -66,6 +67,8 @@ class DemoHome {
   SimMeshNode* node(uint16_t deviceId) const;
   static const std::vector<DemoDevice>& devices();
 
+  // The second homeowner and the devices without a network (after start()).
+  DemoNewcomers& newcomers() { return *newcomers_; }
   const std::string& userUuid() const { return userUuid_; }
   const std::string& placeUuid() const { return placeUuid_; }
   // The place tree as the cloud keeps it.
@@ -93,6 +96,7 @@ class DemoHome {
   std::string userUuid_;
   std::string placeUuid_;
   std::unique_ptr<SimulatedAccessPoint> accessPoint_;  // destroyed before the cloud it reports to
+  std::unique_ptr<DemoNewcomers> newcomers_;
 };
 
 }  // namespace sim

@@ -78,6 +78,7 @@ void SimUnassociatedDevice::advertiseOnce() {
 
 void SimUnassociatedDevice::answer(const std::optional<Bytes>& sealed) {
   if (!sealed || sealed->empty() || !air_) return;
+  lastAnswer_ = sealed;
   Bytes onAir = *sealed;
   onAir.push_back(255);  // TTL
   air_->transmit(this, onAir);
@@ -96,6 +97,11 @@ void SimUnassociatedDevice::receiveFromAir(const Bytes& packet) {
     if (deviceHash_.size() != 4 || !std::equal(deviceHash_.rbegin(), deviceHash_.rend(), frame->begin() + 1)) return;
     heard_.push_back(opcode);
     if (fault_ == Fault::Silent) return;
+    // The same request relayed by a second bridge gets the same answer, not
+    // fresh keys or a fresh random.
+    if (*frame == lastRequest_) return answer(lastAnswer_);
+    lastRequest_ = *frame;
+    lastAnswer_.reset();
     onAssociationRequest(opcode, Bytes(frame->begin() + kHeader, frame->end()));
   } else if (opcode == 16 || opcode == 18 || opcode == 19 || opcode == 21) {
     if (!associated_ || (*frame)[1] != static_cast<uint8_t>(deviceId_) || (*frame)[2] != (deviceId_ >> 8)) return;

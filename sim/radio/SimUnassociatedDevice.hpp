@@ -102,6 +102,8 @@ class SimUnassociatedDevice final : public SimMeshMember {
 
   std::unique_ptr<SimMeshNode> node_;
   std::vector<uint8_t> heard_;
+  platform::Bytes lastRequest_;                // the last association request taken in
+  std::optional<platform::Bytes> lastAnswer_;  // and what it was answered
 };
 
 }  // namespace sim

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.hpp"
 #include "screens/ScreenScenes.hpp"
 #include "setup/mesh/ElectricianConfigAgent.hpp"
+#include "setup/mesh/MeshSetupScenes.hpp"
 #include "setup/wifi/SmartFanManager.hpp"
 #include "setup/wifi/WifiSetupScenes.hpp"
 #include "screens/settings/SettingsSeams.hpp"
@@ -40,6 +41,7 @@ void registerApplicationLayers() {
   ElectricianConfigAgent::registerHook();
   linkScreenScenes();
   linkWifiSetupScenes();
+  linkMeshSetupScenes();
   SmartFanManager::install();
   registerScenePlaceholders();
   static DelegateSignOut signOut;

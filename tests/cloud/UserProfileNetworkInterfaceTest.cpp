@@ -335,7 +335,7 @@ TEST_F(UserProfileTest, InstallerAuthorisationOperations) {
   api().getPlaceConfigStatus(authUid, completionInto(status));
   settle();
   EXPECT_EQ(onlyRequest().target, "/api/placeAuth/configStatus/" + authUid);
-  EXPECT_EQ(dictionaryOf(status->reply)["entity"]["status"], 1);
+  EXPECT_FALSE(dictionaryOf(status->reply)["entity"].contains("status"));  // no installer let in yet
 
   cloud().clearRequests();
   auto updated = receiver();

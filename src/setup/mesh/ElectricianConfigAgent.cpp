@@ -160,6 +160,8 @@ void ElectricianConfigAgent::storePlace(const platform::Json& reply) {
       auto& defaults = platform::UserDefaults::standard();
       defaults.set(keys::kViewType, std::string("zone"));
       defaults.set(keys::kIsConfigDone, true);
+      // The installer's code is needed no more once the flow has reached the home.
+      platform::Keychain::shared().remove(keys::kInstallerOtp);
       if (auto d = agent.watcher()) d->didSavePlace(hasGateway);
     });
   });

@@ -231,9 +231,9 @@ TEST_F(HomeScreensTest, InstallerFlowDecisions) {
   EXPECT_EQ(platform::UserDefaults::standard().stringIfPresent("placeUid"), "p-9");
   installer_flow::open(*navigation->topViewController(), Step::otp, platform::Json::parse(R"({"otp":"12"})"));
   EXPECT_EQ(platform::UserDefaults::standard().stringIfPresent("view.type"), "verify");
-  auto top = std::dynamic_pointer_cast<ScenePlaceholderViewController>(navigation->topViewController());
+  auto top = navigation->topViewController();
   ASSERT_TRUE(top);
-  EXPECT_EQ(top->scene(), "OtpVerificationViewController");
+  EXPECT_EQ(top->storyboardIdentifier, "OtpVerificationViewController");
 }
 
 TEST_F(HomeScreensTest, MessageStripGeometry) {

@@ -10,7 +10,7 @@
 #include "cache/PlaceTreeWriter.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
-#include "screens/support/ScreenHarness.hpp"
+#include "InstallerFixture.hpp"
 
 namespace {
 
@@ -24,34 +24,20 @@ struct Watcher : ConfigurationViewProtocol {
   void showRetry() override { events.push_back("retry"); }
 };
 
-class ElectricianConfigAgentTest : public razad_test::ScreenHarness {
+class ElectricianConfigAgentTest : public installer_test::InstallerFixture {
  protected:
   void SetUp() override {
-    ScreenHarness::SetUp();
-    const auto owner = cloud().addUser("9876543210", "secret");
-    auto& keychain = platform::Keychain::shared();
-    keychain.set("UserName", "9876543210");
-    keychain.set("Password", "secret");
-    placeUid = cloud().addPlace(owner, "configured home", 1);
+    InstallerFixture::SetUp();
     cloud().withData([&](sim::CloudData& data) {
+      data.places[placeUid]["name"] = "configured home";
       data.places[placeUid]["floors"] = {{{"uuid", "f0b7a6c2-1d2e-4f3a-8b9c-0a1b2c3d4e5f"},
                                           {"name", "ground"},
                                           {"placeUid", placeUid},
                                           {"rooms", platform::Json::array()}}};
       return 0;
     });
-    authUid = cloud().addInstallerAuthorisation(placeUid, 3, "4821");
-    keychain.set("PlaceUID", placeUid);
-    auto& defaults = platform::UserDefaults::standard();
-    defaults.set("PlaceAuthUID", authUid);
-    defaults.set("placeUid", placeUid);
-    defaults.set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
+    authorise(3);
     ElectricianConfigAgent::shared().delegate = watcher;
-  }
-  void TearDown() override {
-    ElectricianConfigAgent::shared().stopStatusTimer();
-    ElectricianConfigAgent::shared().delegate.reset();
-    ScreenHarness::TearDown();
   }
   // Stores an older place so that a failed download can be seen to keep it.
   void cacheOldPlace() {
@@ -70,14 +56,9 @@ class ElectricianConfigAgentTest : public razad_test::ScreenHarness {
     drain();
     return name;
   }
-  void settle() {
-    for (int i = 0; i < 40; ++i) runFor(0.25);
-    drain();
-  }
-  std::optional<std::string> viewType() { return platform::UserDefaults::standard().stringIfPresent("view.type"); }
+  void settle() { InstallerFixture::settle(10); }
 
   std::shared_ptr<Watcher> watcher = std::make_shared<Watcher>();
-  std::string placeUid, authUid;
 };
 
 TEST_F(ElectricianConfigAgentTest, FirstPollAfterThreeSecondsAndOneTimerAfterRestart) {

@@ -1,0 +1,75 @@
+#include "sim/home/DemoNewcomers.hpp"
+
+#include "utilities/StringExtensions.hpp"
+
+namespace sim {
+namespace {
+
+constexpr uint32_t kLightAppearance = 4192;
+constexpr uint32_t kFanAppearance = 4194;
+constexpr double kAdvertisingSeconds = 1.0;
+
+// The installer's work on the ground floor: the hall and the dining room,
+// each with a switch board of two lights (boards make the phone look for a
+// bridge), and the Smart Loads room that takes associated battens and fans.
+platform::Json configuredFloors(CloudData& data, const std::string& placeUuid) {
+  const std::string floor = data.newUuid();
+  platform::Json rooms = platform::Json::array();
+  const std::pair<const char*, int> boards[] = {{"Hall", 0x0015}, {"Dining Room", 0x0016}};
+  for (const auto& [name, deviceId] : boards) {
+    const std::string room = data.newUuid();
+    const std::string board = data.newUuid();
+    platform::Json loads = platform::Json::array();
+    for (int ordinal = 1; ordinal <= 2; ++ordinal)
+      loads.push_back({{"status", 0}, {"name", "Light " + std::to_string(ordinal)}, {"deviceId", deviceId},
+                       {"ordinal", ordinal}, {"switchboardUid", board}, {"roomUid", room}, {"floorUid", floor},
+                       {"placeUid", placeUuid}, {"uuid", data.newUuid()}, {"deviceType", "SWITCH"},
+                       {"favourite", false}});
+    const platform::Json record = {{"uid", board},         {"uuid", board},       {"name", std::string(name) + " Board"},
+                                   {"deviceId", deviceId},  {"deviceHash", deviceId}, {"isAssociated", 1},
+                                   {"associated", 1},       {"deviceType", "switchBoard"}, {"placeUid", placeUuid},
+                                   {"floorUid", floor},     {"roomUid", room},     {"devices", loads}};
+    rooms.push_back({{"uuid", room}, {"name", name}, {"floorUid", floor}, {"placeUid", placeUuid},
+                     {"roomType", "Living Room"}, {"switchboards", platform::Json::array({record})}});
+  }
+  rooms.push_back({{"uuid", data.newUuid()}, {"name", "Smart Loads"}, {"floorUid", floor}, {"placeUid", placeUuid},
+                   {"roomType", "Smart Loads"}, {"switchboards", platform::Json::array()}});
+  return platform::Json::array({{{"uuid", floor}, {"name", "Ground Floor"}, {"placeUid", placeUuid},
+                                 {"rooms", rooms}}});
+}
+
+platform::Bytes uuidBytes(uint8_t seed) {
+  platform::Bytes uuid(16);
+  for (size_t i = 0; i < uuid.size(); ++i) uuid[i] = static_cast<uint8_t>(seed + 11 * i);
+  return uuid;
+}
+
+}  // namespace
+
+DemoNewcomers::DemoNewcomers(SimulatedCloud& cloud, std::shared_ptr<SimMeshAir> air, const std::string& firstOwnerUuid,
+                             SimulatedInstaller::Behaviour behaviour) {
+  userUuid_ = cloud.addUser(kUserName, sha512(kPassword), "Asha", "newcomer@demo.home.invalid");
+  placeUuid_ = cloud.addPlace(userUuid_, kPlaceName, 1);
+  const platform::Json floors = cloud.withData([&](CloudData& data) {
+    const CloudUser* first = data.user(firstOwnerUuid);
+    CloudUser* newcomer = data.user(userUuid_);
+    if (first && newcomer) {
+      newcomer->passphraseRandomPos = first->passphraseRandomPos;
+      newcomer->passphraseSalt = first->passphraseSalt;
+      newcomer->passphraseHashSalt = first->passphraseHashSalt;
+    }
+    return configuredFloors(data, placeUuid_);
+  });
+  installer_ = std::make_unique<SimulatedInstaller>(cloud, placeUuid_, floors, behaviour);
+
+  const std::pair<uint32_t, const char*> kinds[] = {{kLightAppearance, kBattenName}, {kFanAppearance, kFanName}};
+  uint8_t seed = 0xA0;
+  for (const auto& [appearance, name] : kinds) {
+    auto device = std::make_unique<SimUnassociatedDevice>(uuidBytes(seed++), air, std::nullopt);
+    device->setAppearance(appearance, name);
+    device->startAdvertising(kAdvertisingSeconds);
+    devices_.push_back(std::move(device));
+  }
+}
+
+}  // namespace sim

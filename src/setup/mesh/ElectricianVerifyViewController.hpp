@@ -1,0 +1,50 @@
+#pragma once
+// The installer flow's phone-number screen: the homeowner types the
+// installer's mobile number (up to ten digits) and asks the cloud for an
+// authorisation; its one-time password opens the password screen. Without
+// `isEnableBackButton` the screen is the flow's current step ("view.type"
+// "electrician"). Scene "ElectricianVerifyViewController". Main thread only.
+//
+// The one-time password goes to the keychain (never the user defaults) until
+// the flow reaches the home.
+#include <memory>
+#include <string>
+
+#include "cloud/CloudReply.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/TextField.hpp"
+#include "screens/settings/BaseViewController.hpp"
+
+class ElectricianVerifyViewController : public BaseViewController, public platform::ui::TextFieldDelegate {
+ public:
+  static constexpr const char* kSceneIdentifier = "ElectricianVerifyViewController";
+  static constexpr size_t kLongestPhoneNumber = 10;
+  static std::shared_ptr<ElectricianVerifyViewController> instantiate();
+  const char* kind() const override { return "ElectricianVerifyViewController"; }
+
+  std::weak_ptr<platform::ui::TextField> phoneNoTextField;
+  std::weak_ptr<platform::ui::Button> generateOTPButton, backButton;
+  bool isEnableBackButton = false;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void touchesBegan(platform::ui::Point) override;
+
+  void generateOTPBtnAction();
+  void backButtonAction();
+  void didTapOnbackButton();
+  void handleVerifyReply(const CloudReply& reply);
+
+  bool textFieldShouldChangeCharacters(platform::ui::TextField& field, platform::ui::TextRange range,
+                                       const std::string& replacement) override;
+  bool textFieldShouldReturn(platform::ui::TextField& field) override;
+
+  // The phone field's rule: "." in the field shows as " " at once; an edit
+  // stands when the text after it has at most ten characters, all digits.
+  static bool phoneFieldAccepts(platform::ui::TextField& field, platform::ui::TextRange range,
+                                const std::string& replacement);
+
+ private:
+  void didVerify(const platform::Json& reply);
+};
