@@ -20,7 +20,7 @@
 
 #include "app/model/GatewayDevice.hpp"
 #include "app/model/WifiFan.hpp"
-#include "setup/wifi/NewDeviceItem.hpp"
+#include "app/model/NewDeviceItem.hpp"
 
 class EditWifiDeviceViewProtocol {
  public:

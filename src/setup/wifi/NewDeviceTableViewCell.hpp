@@ -10,7 +10,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/TextField.hpp"
-#include "setup/wifi/NewDeviceItem.hpp"
+#include "app/model/NewDeviceItem.hpp"
 
 class NewDeviceTableViewCell : public platform::ui::TableViewCell {
  public:

@@ -5,6 +5,7 @@
 
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
+#include "app/model/SmartDevice.hpp"
 #include "cache/SmartLoads.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Settings.hpp"
