@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "apps/razad/PeerCommand.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -168,6 +169,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     return {};
   }
   if (command == "open") return openScene(wholeReference(rest));
+  if (command == "peer") return peerCommand(rest);
   if (command == "link") {
     const std::string url = wholeReference(rest);
     if (url.empty()) return failure("link needs an address");

@@ -32,6 +32,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"open SCENE", "show the storyboard scene SCENE (pushed, or as the window's root)"},
     {"link URL", "hand the application the universal link URL"},
     {"wait SECONDS", "let time pass"},
+    {"peer NAME quiet|back", "a simulated device stops answering, or answers again"},
     {"screen", "print the screen"},
     {"expect TEXT", "fail unless TEXT is on the screen"},
     {"help", "list these commands"},

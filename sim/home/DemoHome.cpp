@@ -73,6 +73,7 @@ void DemoHome::start() {
     data.places[uuid] = place;
     return uuid;
   });
+  hubGateway_ = SimulatedHubGateway::forPlace(*cloud_, placeUuid_);
   platform::Settings::set(cloud_settings::kBaseUrl, cloud_->apiBaseUrl());
   platform::Settings::set(cloud_settings::kCertificatesDir, cloud_->certificateFolder());
   platform::Settings::set(Reachability::kProbeUrlSetting, cloud_->origin() + "/");

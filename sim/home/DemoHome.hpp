@@ -21,6 +21,7 @@
 
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
+#include "sim/cloud/SimulatedHubGateway.hpp"
 #include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
@@ -87,6 +88,7 @@ class DemoHome {
   std::map<uint16_t, std::unique_ptr<SimMeshNode>> nodes_;
   std::string userUuid_;
   std::string placeUuid_;
+  std::unique_ptr<SimulatedHubGateway> hubGateway_;  // the gateway as the cloud sees it
 };
 
 }  // namespace sim
