@@ -1,7 +1,6 @@
 #include "screens/home/RoomViewController.hpp"
 
 #include "app/model/Device.hpp"
-#include "app/model/GatewayDevice.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
@@ -9,7 +8,6 @@
 #include "screens/home/RoomViewCell.hpp"
 #include "screens/home/SwitchPalateViewController.hpp"
 #include "screens/places/DeviceTypeViewController.hpp"
-#include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/places/RenameViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -188,11 +186,8 @@ void RoomViewController::confirmMasterOnOff(bool turnOn) {
 
 void RoomViewController::openDeviceMenu(int index) {
   if (!presenter || index < 0 || static_cast<size_t>(index) >= presenter->devices.size()) return;
+  // A gateway's tile opens the gateway status screen, which belongs to the gateway's screens.
   auto item = presenter->devices[static_cast<size_t>(index)];
-  if (auto gateway = std::dynamic_pointer_cast<GatewayDevice>(item)) {
-    GatewayStatusViewController::open(*this, gateway, {});
-    return;
-  }
   if (!std::dynamic_pointer_cast<Device>(item)) return;
   auto palette = SwitchPalateViewController::instantiate();
   if (!palette) return;
