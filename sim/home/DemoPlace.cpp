@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "sim/home/DemoDeviceTypes.hpp"
 #include "sim/home/DemoHome.hpp"
 
 namespace sim {
@@ -48,7 +49,7 @@ Json smartDevice(const DemoDevice& device, const std::string& uuid, const Links&
               {"numGroups", 4},
               {"isAssociated", 1},
               {"associated", 1},
-              {"deviceType", device.kind},
+              {"deviceType", demoCloudDeviceType(device.kind)},
               {"placeUid", at.place},
               {"floorUid", at.floor},
               {"roomUid", at.room}};
@@ -92,7 +93,7 @@ Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::strin
             loads.push_back({{"id", nextId++}, {"status", 0}, {"name", load}, {"deviceId", device.deviceId},
                              {"ordinal", ordinal++}, {"switchboardUid", uuid}, {"roomUid", at.room},
                              {"floorUid", at.floor}, {"placeUid", at.place}, {"uuid", newUuid()},
-                             {"deviceType", "SWITCH"}, {"favourite", false}});
+                             {"deviceType", demoLoadType(load)}, {"favourite", false}});
           }
           record["devices"] = loads;
         } else {

@@ -10,6 +10,7 @@
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/AccountKeys.hpp"
+#include "screens/home/RoomViewController.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
@@ -222,6 +223,11 @@ void PlaceViewController::openRoom(const std::shared_ptr<Room>& room) {
   auto* navigation = navigationController();
   if (!screen || !navigation) return;
   screen->setTitle(capitalizedWords(room->name.value_or("")));
+  if (auto roomScreen = std::dynamic_pointer_cast<RoomViewController>(screen)) {
+    roomScreen->roomUid = room->uuid;
+    roomScreen->roomName = room->name.value_or("");
+    roomScreen->isSmartLoads = isSmartLoads(room->roomType);
+  }
   screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   navigation->pushViewController(screen, false);
 }

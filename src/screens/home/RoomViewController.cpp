@@ -1,6 +1,8 @@
 #include "screens/home/RoomViewController.hpp"
 
 #include "app/model/Device.hpp"
+#include "app/model/GatewayDevice.hpp"
+#include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
@@ -13,6 +15,7 @@
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/StringExtensions.hpp"
+#include "utilities/Toast.hpp"
 
 using namespace platform::ui;
 
@@ -68,11 +71,13 @@ void RoomViewController::viewWillAppear(bool animated) {
   }
   presenter = RoomPresenter::create(roomUid);
   presenter->view = weakAs<RoomViewProtocol>();
+  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
   AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
 }
 
 void RoomViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
+  ConnectivityManager::shared().messageDelegate.reset();
   if (!presenter) return;
   presenter->removeObservers();
   presenter->view.reset();
@@ -127,6 +132,18 @@ void RoomViewController::showFailure(const std::string& message) {
 
 void RoomViewController::editDidSucceed(bool isName) {
   showSuccess(isName ? SuccessAlertStruct::deviceNameChanged() : SuccessAlertStruct::deviceIconChanged());
+}
+
+void RoomViewController::showStatusMessage(ConnectionError code, DeviceIdentifier family) {
+  if (family == DeviceIdentifier::ble) Toast::show(rawValue(code));
+}
+
+void RoomViewController::gatewayDidDelete() {
+  if (auto* navigation = navigationController()) navigation->popViewController(true);
+}
+
+void RoomViewController::gatewayStatusDidDismiss() {
+  if (presenter) presenter->fetchData([](bool) {});
 }
 
 void RoomViewController::showRoomMenu() {
@@ -186,12 +203,19 @@ void RoomViewController::confirmMasterOnOff(bool turnOn) {
 
 void RoomViewController::openDeviceMenu(int index) {
   if (!presenter || index < 0 || static_cast<size_t>(index) >= presenter->devices.size()) return;
-  // A gateway's tile opens the gateway status screen, which belongs to the gateway's screens.
   auto item = presenter->devices[static_cast<size_t>(index)];
+  if (auto gateway = std::dynamic_pointer_cast<GatewayDevice>(item)) {
+    GatewayStatusViewController::open(*this, gateway, weakAs<GatewayStatuDelegate>());
+    return;
+  }
   if (!std::dynamic_pointer_cast<Device>(item)) return;
   auto palette = SwitchPalateViewController::instantiate();
   if (!palette) return;
   palette->device = item;
+  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  palette->onClose = [weak] {
+    if (auto self = weak.lock(); self && self->presenter) self->presenter->fetchData([](bool) {});
+  };
   palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   present(palette, true);
 }

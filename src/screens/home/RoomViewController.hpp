@@ -4,7 +4,8 @@
 // everything on or off after a confirmation). Scene "RoomViewController";
 // the opener sets `roomName`, `roomUid` and `isSmartLoads` and pushes it.
 // A new RoomPresenter is made each time the screen appears and dropped when it
-// disappears. Main thread.
+// disappears; while shown the screen takes the connectivity status codes.
+// Main thread.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,13 +13,17 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/Label.hpp"
+#include "connectivity/StatusMessageDelegate.hpp"
 #include "screens/home/RoomPresenter.hpp"
 #include "screens/home/RoomViewProtocol.hpp"
+#include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/settings/BaseViewController.hpp"
 
 class RoomViewController : public BaseViewController,
                            public RoomViewProtocol,
                            public EditSucessDelegate,
+                           public StatusMessageDelegate,
+                           public GatewayStatuDelegate,
                            public platform::ui::CollectionViewDataSource,
                            public platform::ui::CollectionViewDelegate {
  public:
@@ -47,6 +52,12 @@ class RoomViewController : public BaseViewController,
   void showFailure(const std::string& message) override;
   // EditSucessDelegate
   void editDidSucceed(bool isName) override;
+  // StatusMessageDelegate: the toast of a code about the Bluetooth road.
+  void showStatusMessage(ConnectionError code, DeviceIdentifier family) override;
+  // GatewayStatuDelegate: the room leaves once its gateway is deleted, and
+  // reads the room again when the gateway card closes.
+  void gatewayDidDelete() override;
+  void gatewayStatusDidDismiss() override;
 
   void showRoomMenu();
   void confirmMasterOnOff(bool turnOn);

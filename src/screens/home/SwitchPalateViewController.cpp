@@ -1,6 +1,9 @@
 #include "screens/home/SwitchPalateViewController.hpp"
 
+#include <utility>
+
 #include "app/model/Device.hpp"
+#include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -10,6 +13,7 @@
 #include "screens/settings/SuccessViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
+#include "utilities/Toast.hpp"
 
 using namespace platform::ui;
 
@@ -50,12 +54,14 @@ void SwitchPalateViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   presenter = SwitchPalatePresenter::create(device);
   presenter->view = weakAs<SwitchViewProtocol>();
+  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
   reloadUI();
   AnalyticsManager::shared().logScreenView("Corvane_SwitchPallate", "SwitchPalateViewController");
 }
 
 void SwitchPalateViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
+  ConnectivityManager::shared().messageDelegate.reset();
   if (!presenter) return;
   presenter->removeObservers();
   presenter->view.reset();
@@ -117,7 +123,10 @@ void SwitchPalateViewController::menuButtonAction() {
 
 void SwitchPalateViewController::close() {
   view()->backgroundColor = Color::clear();
+  // The dismissal may release this screen: the handler is taken out first.
+  auto closed = std::exchange(onClose, nullptr);
   dismiss(true);
+  if (closed) closed();
 }
 
 void SwitchPalateViewController::showSuccess(const SuccessAlertStruct& content) {
@@ -134,6 +143,10 @@ void SwitchPalateViewController::showSuccess(const SuccessAlertStruct& content) 
 
 void SwitchPalateViewController::showFailure(const std::string& message) {
   platform::DispatchQueue::main().async([message] { Helper::showToast(message); });
+}
+
+void SwitchPalateViewController::showStatusMessage(ConnectionError code, DeviceIdentifier family) {
+  if (family == DeviceIdentifier::ble) Toast::show(rawValue(code));
 }
 
 void SwitchPalateViewController::editDidSucceed(bool isName) {

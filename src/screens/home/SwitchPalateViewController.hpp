@@ -3,16 +3,20 @@
 // button showing its state, and a menu to rename it, change its icon or move
 // it in or out of Care. A swipe down closes it. Scene
 // "SwitchPalateViewController"; the room screen sets `device` and presents
-// it. A new presenter is made each time it appears. Main thread.
+// it. A new presenter is made each time it appears; while shown the screen
+// takes the connectivity status codes. Main thread.
+#include <functional>
 #include <memory>
 
 #include "app/model/BleDevice.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
+#include "connectivity/StatusMessageDelegate.hpp"
 #include "screens/home/SwitchPalatePresenter.hpp"
 #include "screens/settings/BaseViewController.hpp"
 
-class SwitchPalateViewController : public BaseViewController, public SwitchViewProtocol, public EditSucessDelegate {
+class SwitchPalateViewController : public BaseViewController, public SwitchViewProtocol, public EditSucessDelegate,
+                                   public StatusMessageDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "SwitchPalateViewController";
   static std::shared_ptr<SwitchPalateViewController> instantiate();
@@ -23,6 +27,9 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
   std::weak_ptr<platform::ui::Button> statusButton;
   std::shared_ptr<SwitchPalatePresenter> presenter;
   std::shared_ptr<BleDevice> device;
+  // Called once the screen closes, so that the opener shows what changed
+  // while it was covered (a new name, icon or Care flag).
+  std::function<void()> onClose;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -37,4 +44,6 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
   void reloadUI() override;
   void showFailure(const std::string& message) override;
   void editDidSucceed(bool isName) override;
+  // The toast of a code about the Bluetooth road; other roads are not this screen's.
+  void showStatusMessage(ConnectionError code, DeviceIdentifier family) override;
 };

@@ -3,13 +3,18 @@
 // load tile's palette.
 #include <gtest/gtest.h>
 
+#include "connectivity/ConnectivityManager.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/RoomViewCell.hpp"
 #include "screens/home/RoomViewController.hpp"
 #include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/settings/SuccessViewController.hpp"
+#include "utilities/KeyWindowBanner.hpp"
+#include "utilities/Toast.hpp"
 
 namespace home_test {
 namespace {
@@ -108,8 +113,49 @@ TEST_F(RoomScreenTest, ALoadTileOpensItsPalette) {
   auto palette = visible<SwitchPalateViewController>();
   ASSERT_TRUE(palette);
   EXPECT_EQ(palette->titleLabel.lock()->displayText(), "load l01");
-  screen->openDeviceMenu(6);  // the gateway's screen is not this one's
+  // While the palette is shown, the status codes are its own.
+  ASSERT_EQ(ConnectivityManager::shared().messageDelegate.lock().get(),
+            static_cast<StatusMessageDelegate*>(palette.get()));
+  palette->showStatusMessage(static_cast<ConnectionError>(3), DeviceIdentifier::ble);
+  EXPECT_EQ(Toast::banner().label()->displayText(), Toast::text(3).value());
   screen->openDeviceMenu(99);
+}
+
+TEST_F(RoomScreenTest, TheGatewayTileOpensItsCardAndADeletedGatewayClosesTheRoom) {
+  auto root = std::make_shared<platform::ui::ViewController>();
+  auto navigation = show(root);
+  storeKitchen();
+  auto screen = RoomViewController::instantiate();
+  screen->roomUid = "room-1";
+  navigation->pushViewController(screen, false);
+  drain();
+  screen->openDeviceMenu(6);
+  drain();
+  auto card = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen->presentedViewController());
+  ASSERT_TRUE(card);
+  auto status = std::dynamic_pointer_cast<GatewayStatusViewController>(card->topViewController());
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->gateway->name, "Hall gateway");
+  EXPECT_EQ(status->gatewayDelegate.lock().get(), static_cast<GatewayStatuDelegate*>(screen.get()));
+  card->dismiss(false);
+  drain();
+  screen->gatewayDidDelete();
+  drain();
+  EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST_F(RoomScreenTest, StatusCodesOfTheBluetoothRoadShowTheirToast) {
+  auto screen = openKitchen();
+  ASSERT_EQ(ConnectivityManager::shared().messageDelegate.lock().get(), static_cast<StatusMessageDelegate*>(screen.get()));
+  Toast::banner().label()->setText("");
+  screen->showStatusMessage(static_cast<ConnectionError>(2), DeviceIdentifier::wifi);
+  drain();
+  EXPECT_EQ(Toast::banner().label()->displayText(), "");
+  screen->showStatusMessage(static_cast<ConnectionError>(21), DeviceIdentifier::ble);
+  drain();
+  EXPECT_EQ(Toast::banner().label()->displayText(), Toast::text(21).value());
+  screen->viewWillDisappear(false);
+  EXPECT_FALSE(ConnectivityManager::shared().messageDelegate.lock());
 }
 
 }  // namespace

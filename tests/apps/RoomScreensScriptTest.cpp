@@ -1,0 +1,86 @@
+// `razad script` on the demo home through the room screens: a load switched
+// as the simulated board changes, renamed from its palette, the room turned
+// off after the confirmation; and a batten dimmed with the level slider of its
+// light palette, its level coming back from the simulated batten.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "apps/razad/ApplicationEntry.hpp"
+#include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/DemoRun.hpp"
+#include "cache/CacheManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "platform/ui/Window.hpp"
+#include "screens/home/WhitePalletViewController.hpp"
+#include "sim/home/DemoHome.hpp"
+#include "sim/radio/SimMeshNode.hpp"
+#include "support/AppTest.hpp"
+
+namespace {
+
+class RoomScreensScriptTest : public razad_test::AppTest {};
+
+TEST_F(RoomScreensScriptTest, RoomScreensOnTheDemoHome) {
+  std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/room_screens.txt");
+  std::ostringstream out, err;
+  EXPECT_EQ(razad::runDemoScript(file, out, err), 0) << err.str() << out.str();
+}
+
+// No built screen lists the battens yet, so the palette is opened as that
+// list would open it: pushed with the batten read from the cache.
+TEST_F(RoomScreensScriptTest, ABattenDimmedWithTheLevelSlider) {
+  constexpr uint16_t kBatten = 0x0021;  // the Living Room's
+  platform::RunLoop::main().useTestClock();
+  sim::DemoHome home;
+  home.start();
+  platform::ui::Application::shared().launch(razad::makeApplicationDelegate());
+  razad::CommandInterpreter phone(razad::CommandInterpreter::Clock::Test);
+  for (const char* line : {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "wait 10"})
+    ASSERT_TRUE(phone.execute(line).ok) << line << "\n" << phone.screen();
+
+  std::shared_ptr<SmartBatten> batten;
+  CacheManager::shared().fetchBatten(kBatten, [&](std::shared_ptr<SmartBatten> b) { batten = std::move(b); });
+  platform::drainAllQueues();
+  ASSERT_TRUE(batten);
+  auto palette = WhitePalletViewController::instantiate();
+  ASSERT_TRUE(palette);
+  palette->smartDevice = batten;
+  auto window = platform::ui::Application::shared().keyWindow();
+  ASSERT_TRUE(window);
+  window->setRootViewController(std::make_shared<platform::ui::NavigationController>(palette));
+  phone.settle();
+
+  // The batten is off until its power button sends the stored level.
+  for (const char* line : {"tap Power", "wait 2"}) ASSERT_TRUE(phone.execute(line).ok) << line << "\n" << phone.screen();
+  ASSERT_TRUE(home.node(kBatten));
+  EXPECT_EQ(home.node(kBatten)->models().device().level(), 0);
+  EXPECT_EQ(palette->smartDevice->dimming, 0);
+
+  std::string slider;
+  for (const auto& e : platform::ui::Renderer::render().elements)
+    if (e.kind == platform::ui::RenderedElement::Kind::Slider) slider = e.handle;
+  ASSERT_FALSE(slider.empty()) << phone.screen();
+  ASSERT_TRUE(phone.execute("slide " + slider + " 40").ok) << phone.screen();
+  ASSERT_TRUE(phone.execute("wait 2").ok);
+  EXPECT_EQ(home.node(kBatten)->models().device().level(), 60);  // 100 - 40: 0 is full brightness
+
+  // The batten's report is stored and the palette reads it back.
+  batten.reset();
+  CacheManager::shared().fetchBatten(kBatten, [&](std::shared_ptr<SmartBatten> b) { batten = std::move(b); });
+  platform::drainAllQueues();
+  ASSERT_TRUE(batten);
+  EXPECT_EQ(batten->intensity, 60);
+  EXPECT_EQ(palette->smartDevice->intensity, 60);
+  EXPECT_NE(phone.screen().find("40 of 2..100"), std::string::npos) << phone.screen();
+  window->setRootViewController(nullptr);
+  phone.settle();
+  home.stop();
+}
+
+}  // namespace
