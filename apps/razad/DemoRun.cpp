@@ -9,6 +9,7 @@
 #include "apps/razad/ScriptRun.hpp"
 #include "platform/RunLoop.hpp"
 #include "sim/home/DemoHome.hpp"
+#include "sim/wifi/SmartConfigLoopback.hpp"
 
 namespace razad {
 namespace {
@@ -28,12 +29,22 @@ bool start(sim::DemoHome& home, std::ostream* err) {
   }
 }
 
+// The demo home's gateway waiting in SmartConfig mode, on loopback.
+std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigGateway() {
+  sim::pointSmartConfigAtLoopback();
+  sim::SimWifiDevice gateway;
+  gateway.mac = {0x02, 0x00, 0x00, 0x00, 0x90, 0x00};
+  gateway.address = {192, 168, 1, 41};
+  return sim::startSmartConfigDevice({false, {gateway}});
+}
+
 }  // namespace
 
 int runDemo() {
   platform::RunLoop::main().useRealClock();
   sim::DemoHome home;
   if (!start(home, nullptr)) return 2;
+  auto gateway = startSmartConfigGateway();
   std::printf("%s\n", home.welcome().c_str());
   std::fflush(stdout);
   const int status = runInteractive(makeApplicationDelegate());
@@ -45,6 +56,7 @@ int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
   platform::RunLoop::main().useTestClock();
   sim::DemoHome home;
   if (!start(home, &err)) return 2;
+  auto gateway = startSmartConfigGateway();
   out << home.welcome() << "\n";
   const int status = runScript(script, out, err, makeApplicationDelegate());
   setPeerDirectory(nullptr);

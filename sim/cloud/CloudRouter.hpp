@@ -80,5 +80,6 @@ void addAccountRoutes(CloudRouter& router);
 void addPlaceRoutes(CloudRouter& router);
 void addIotHubRoutes(CloudRouter& router);
 void addUsageRoutes(CloudRouter& router);
+void addProbeRoute(CloudRouter& router);
 
 }  // namespace sim

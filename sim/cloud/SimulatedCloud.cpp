@@ -111,6 +111,7 @@ struct SimulatedCloud::Impl {
     addPlaceRoutes(router);
     addIotHubRoutes(router);
     addUsageRoutes(router);
+    addProbeRoute(router);
   }
 
   // The fault for this request, if one is armed for it.

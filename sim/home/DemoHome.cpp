@@ -1,5 +1,6 @@
 #include "sim/home/DemoHome.hpp"
 #include "sim/home/DemoPlace.hpp"
+#include "sim/home/DemoWifiFans.hpp"
 
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
@@ -12,6 +13,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
+#include "platform/URLSession.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ble/BleRadio.hpp"
 #include "utilities/Reachability.hpp"
@@ -63,20 +65,27 @@ std::string DemoHome::meshPassPhrase() {
 void DemoHome::start() {
   cloud_->start();
   userUuid_ = cloud_->addUser(kUserName, sha512(kPassword), "Demo", "owner@demo.home.invalid");
-  placeUuid_ = cloud_->withData([this](CloudData& data) {
+  std::vector<SimWifiFan> wifiFans;
+  placeUuid_ = cloud_->withData([this, &wifiFans](CloudData& data) {
     auto user = data.user(userUuid_);
     user->passphraseRandomPos = kPassphraseRandomPos;
     user->passphraseSalt = kPassphraseSalt;
     user->passphraseHashSalt = kPassphraseHashSalt;
     auto place = makeDemoPlace([&data] { return data.newUuid(); }, userUuid_, kPlaceName);
+    wifiFans = addDemoWifiFans(place, [&data] { return data.newUuid(); });
     const std::string uuid = place["uuid"];
     data.places[uuid] = place;
     return uuid;
   });
   hubGateway_ = SimulatedHubGateway::forPlace(*cloud_, placeUuid_);
+  wifiFans_ = SimulatedWifiFans::install(*cloud_, std::move(wifiFans));
   platform::Settings::set(cloud_settings::kBaseUrl, cloud_->apiBaseUrl());
   platform::Settings::set(cloud_settings::kCertificatesDir, cloud_->certificateFolder());
   platform::Settings::set(Reachability::kProbeUrlSetting, cloud_->origin() + "/");
+  // The probe goes through the shared session, which must trust the cloud's certificate.
+  platform::URLSessionConfiguration probe;
+  probe.anchorCertificatePaths = {cloud_->certificate().certificatePath};
+  platform::URLSession::configureShared(probe);
   platform::Reachability::shared().setState(
       {.reachable = true, .kind = platform::ConnectionKind::WiFi, .flags = platform::Reachability::kReachable,
        .ssid = kHomeWifi, .bssid = "02:00:00:00:00:01"});

@@ -22,6 +22,7 @@
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/cloud/SimulatedHubGateway.hpp"
+#include "sim/cloud/SimulatedWifiFans.hpp"
 #include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
@@ -57,6 +58,8 @@ class DemoHome {
 
   SimulatedCloud& cloud() { return *cloud_; }
   SimRadio& radio() { return *radio_; }
+  // The Wi-Fi fans behind the cloud (after start()).
+  SimulatedWifiFans& wifiFans() { return *wifiFans_; }
   SimMeshAir& air() { return *air_; }
   const std::vector<std::shared_ptr<SimBridge>>& bridges() const { return bridges_; }
   // The mesh node of a device id, or null.
@@ -82,6 +85,7 @@ class DemoHome {
 
  private:
   std::unique_ptr<SimulatedCloud> cloud_;
+  std::shared_ptr<SimulatedWifiFans> wifiFans_;
   std::shared_ptr<SimRadio> radio_;
   std::shared_ptr<SimMeshAir> air_;
   std::vector<std::shared_ptr<SimBridge>> bridges_;

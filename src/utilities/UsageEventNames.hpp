@@ -78,6 +78,7 @@ inline constexpr std::string_view kCellularConnected = "cellular_connected";
 inline constexpr std::string_view kPowerOnFan = "powerOn_fan";
 inline constexpr std::string_view kPowerOffFan = "powerOff_fan";
 inline constexpr std::string_view kChangeSpeedFan = "changeSpeed_fan";
+inline constexpr std::string_view kSendFanQueryCommand = "sendFanQuery_command";
 inline constexpr std::string_view kDeleteFanCommandSent = "delete_fan_commandSent";
 inline constexpr std::string_view kRebootFanCommandSent = "reboot_fan_commandSent";
 inline constexpr std::string_view kSelfDiagnosticsFanCommandSent = "self_diagnostics_fan_commandSent";

@@ -3,17 +3,21 @@
 // state, 07 query), for set state a value (1 to 5 level, 0 off, 100 on) and
 // the XOR of the bytes before it. A fan that is a mesh node gets the frame
 // over Bluetooth; a Wi-Fi fan gets it as lower-case hex in a cloud command.
-// This manager builds the frames and the command records, picks the road,
-// and reads the fans' state reports into the update to store; the routing
-// layer sends and the cache stores.
+// This manager builds the frames and the command records, picks the road and
+// hands the frame to the mesh sender or the record to the cloud command
+// sender, and reads the fans' state reports into the cache.
 //
-// Lives on the main thread (`length` is the only state kept between calls).
+// Lives on the main thread (`length` is the only state kept between calls);
+// state reports may arrive on any thread. Every sending operation takes the
+// fan's identity (mesh device id, MAC, cloud uid) and freshness (the time of
+// its last report) from the caller.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "connectivity/FanReplyHandler.hpp"
+#include "connectivity/OpenCache.hpp"
 #include "platform/Bytes.hpp"
 #include "setup/wifi/WifiFanCommunication.hpp"
 
@@ -71,13 +75,49 @@ class SmartFanManager : public FanReplyHandler {
   static std::optional<FanStateUpdate> readFanReply(platform::ByteView frame, int64_t meshDeviceId,
                                                     const std::optional<std::string>& macAddress);
 
+  // ---- Sending (main thread) ----
+  // A set-state frame with `value` (sets `length` to 5) sent by sendFrame,
+  // then the usage event `eventName` with "Mac" and "interNetType", whatever
+  // road was taken and whether or not anything was sent.
+  virtual void sendSpeedCommand(uint8_t value, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
+                                std::optional<double> lastUpdateTime, const std::optional<std::string>& deviceUid,
+                                const std::string& eventName);
+  // The same with the event "changeSpeed_fan".
+  virtual void changeSpeed(uint8_t value, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
+                           std::optional<double> lastUpdateTime, const std::optional<std::string>& deviceUid);
+  // The road: a mesh device id of 1 or more goes over Bluetooth; else a fan
+  // with a MAC gets the set-state cloud command; else nothing is sent.
+  static void sendFrame(int64_t meshDeviceId, const platform::Bytes& frame,
+                        const std::optional<std::string>& macAddress, std::optional<double> lastUpdateTime,
+                        std::optional<bool> quiet, const std::optional<std::string>& deviceUid);
+  // Hands the record to the cloud command sender on a later turn of the main
+  // queue. A fan that has never reported (no last update time) gets a status
+  // request and status 22 instead (nothing at all when `quiet` is true).
+  static void sendOverInternet(const WifiFanCommunication& record, const std::optional<std::string>& macAddress,
+                               std::optional<double> lastUpdateTime, std::optional<bool> quiet);
+  // The frame to the mesh node behind the bridge; without a connected bridge
+  // the banner "No connectivity via Bluetooth" and nothing is sent.
+  static void sendOverBluetooth(const platform::Bytes& frame, int64_t meshDeviceId);
+  // Wi-Fi fans only, sent at once without progress: delete (15), reboot (17).
+  static void sendDeleteCommand(const std::optional<std::string>& macAddress,
+                                const std::optional<std::string>& deviceUid);
+  static void sendRebootCommand(const std::optional<std::string>& macAddress,
+                                const std::optional<std::string>& deviceUid);
+  // Asks the cloud for the fan's status as a self-diagnostics request; without
+  // Internet, status 2 to the message delegate.
+  static void sendSelfDiagnostics(const std::optional<std::string>& macAddress,
+                                  const std::optional<std::string>& deviceUid);
+
   // Makes the routing layer hand fan state reports to this manager.
   static void install();
   // A state report: its level and power go to the cache (any thread; the
-  // cache work runs on the cache's queue), then "UpdateFanUI.wifiFan" is
-  // posted from there, also when nothing could be stored.
+  // cache work runs on the cache's queue, both writes in one transaction),
+  // then "UpdateFanUI.wifiFan" is posted from there, also when nothing could
+  // be stored.
   void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
                       const std::optional<std::string>& macAddress) override;
-  static void storeReportedLevel(const FanStateUpdate& update);
-  static void storePowerState(const FanStateUpdate& update);
+  // The two writes of a report, on the cache's queue: the level (when the
+  // report has one) and the power, by mesh device id or, for a Wi-Fi fan, by MAC.
+  static bool storeReportedLevel(const OpenCache& cache, const FanStateUpdate& update);
+  static bool storePowerState(const OpenCache& cache, const FanStateUpdate& update);
 };

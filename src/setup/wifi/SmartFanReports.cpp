@@ -1,12 +1,22 @@
 // The fans' state reports: read the frame, store the level and the power in
-// the cache, then tell the fan screens to redraw. The cache steps run on the
-// cache's queue; each completion runs whether or not its row was written, and
-// with the cache closed they run at once, so the redraw is always posted.
+// the cache, then tell the fan screens to redraw. Both writes run in one task
+// on the cache's queue, in one transaction (one commit, one hand-over to the
+// queue per report); the power is written whether or not the level was, and
+// the redraw is posted from the queue afterwards. With the cache closed
+// nothing is stored and the redraw is posted at once.
 #include "app/model/AppNotifications.hpp"
+#include "cache/CacheConnection.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/NWCacheStore.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/Seam.hpp"
 #include "setup/wifi/SmartFanManager.hpp"
+
+namespace {
+
+void postRedraw() { platform::NotificationCenter::defaultCenter().post(AppNotification::updateFanUI); }
+
+}  // namespace
 
 void SmartFanManager::install() {
   // Replies need no state of the shared manager, and this one outlives any
@@ -17,24 +27,29 @@ void SmartFanManager::install() {
 
 void SmartFanManager::handleFanReply(const platform::Bytes& frame, int64_t deviceId,
                                      const std::optional<std::string>& macAddress) {
-  if (auto update = readFanReply(frame, deviceId, macAddress)) storeReportedLevel(*update);
+  auto update = readFanReply(frame, deviceId, macAddress);
+  if (!update) return;
+  auto cache = OpenCache::current();
+  if (!cache) return postRedraw();
+  CacheManager::shared().cacheDispatchQueue().async([cache = *cache, update = *update] {
+    cache.connection->transaction([&] {
+      storeReportedLevel(cache, update);
+      storePowerState(cache, update);
+      return true;
+    });
+    postRedraw();
+  });
 }
 
-void SmartFanManager::storeReportedLevel(const FanStateUpdate& update) {
-  if (!update.level) return storePowerState(update);
-  auto next = [update](bool) { storePowerState(update); };
-  if (update.meshDeviceId >= 1) {
-    CacheManager::shared().updateFanUserSetSpeed(update.meshDeviceId, *update.level, next);
-  } else {
-    CacheManager::shared().updateWifiFanUserSetSpeed(*update.macAddress, *update.level, next);
-  }
+bool SmartFanManager::storeReportedLevel(const OpenCache& cache, const FanStateUpdate& update) {
+  if (!update.level) return true;
+  if (update.meshDeviceId >= 1)
+    return NWCacheStore::updateFanUserSetSpeed(*cache.connection, update.meshDeviceId, *update.level, *cache.crypto);
+  return NWCacheStore::updateWifiFanUserSetSpeed(*cache.connection, *update.macAddress, *update.level, *cache.crypto);
 }
 
-void SmartFanManager::storePowerState(const FanStateUpdate& update) {
-  auto post = [](bool) { platform::NotificationCenter::defaultCenter().post(AppNotification::updateFanUI); };
-  if (update.meshDeviceId >= 1) {
-    CacheManager::shared().updateFanSpeed(update.meshDeviceId, update.power, post);
-  } else {
-    CacheManager::shared().updateWifiFanSpeed(*update.macAddress, update.power, post);
-  }
+bool SmartFanManager::storePowerState(const OpenCache& cache, const FanStateUpdate& update) {
+  if (update.meshDeviceId >= 1)
+    return NWCacheStore::updateFanSpeed(*cache.connection, update.meshDeviceId, update.power, *cache.crypto);
+  return NWCacheStore::updateWifiFanSpeed(*cache.connection, *update.macAddress, update.power, *cache.crypto);
 }

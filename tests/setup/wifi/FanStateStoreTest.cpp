@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/SmartFan.hpp"
 #include "app/model/WifiFan.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -64,6 +65,23 @@ TEST_F(FanStateStoreTest, LevelAndPowerReachTheFanRow) {
   EXPECT_EQ(storedFan()->userSetSpeed, 4);
   EXPECT_EQ(storedFan()->speed, 0);
   EXPECT_EQ(redraws, 2);
+}
+
+TEST_F(FanStateStoreTest, AMeshFansReportIsStoredByItsDeviceId) {
+  openCacheWithFan();
+  auto& cache = CacheManager::shared();
+  auto meshFan = std::make_shared<SmartFan>();
+  meshFan->deviceId = 7;
+  meshFan->uuid = "mesh-fan-7";
+  ASSERT_TRUE(NWCacheStore::insertFans(*cache.connection(), {meshFan}, *cache.getCrypto()));
+  platform::Seam<FanReplyHandler>::get()->handleFanReply({0xA5, 0x05, 0x06, 0x03, 0xA5}, 7, kMac);
+  drain();
+  auto stored = NWCacheStore::fetchFan(*cache.connection(), 7, *cache.getCrypto());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->userSetSpeed, 3);
+  EXPECT_EQ(stored->speed, 100);
+  EXPECT_EQ(storedFan()->userSetSpeed, 2);  // the Wi-Fi fan with that MAC is left alone
+  EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(FanStateStoreTest, MalformedReportsPostNothingAndAClosedCacheStillRedraws) {
