@@ -44,6 +44,7 @@ Json* firstGateway(Json& place) {
 SimulatedHubGateway::SimulatedHubGateway(SimulatedCloud& cloud, HubGatewayIdentity identity)
     : cloud_(cloud), state_(std::make_shared<State>()) {
   state_->identity = std::move(identity);
+  state_->quiet = state_->identity.quiet;
   install();
   std::weak_ptr<State> weak = state_;
   cloud_.peers().add(state_->identity.peerName, [this, weak](bool quiet) {
@@ -68,13 +69,15 @@ void SimulatedHubGateway::describeConfigured(Json& gatewayRecord) {
 }
 
 std::unique_ptr<SimulatedHubGateway> SimulatedHubGateway::forPlace(SimulatedCloud& cloud,
-                                                                   const std::string& placeUuid) {
+                                                                   const std::string& placeUuid, bool quiet) {
   auto identity = cloud.withData([&](CloudData& data) -> std::optional<HubGatewayIdentity> {
     auto place = data.places.find(placeUuid);
     Json* gateway = place == data.places.end() ? nullptr : firstGateway(place->second);
     if (!gateway) return std::nullopt;
     describeConfigured(*gateway);
-    return HubGatewayIdentity{gateway->value("uuid", ""), gateway->value("deviceMetaUid", "")};
+    HubGatewayIdentity identity{gateway->value("uuid", ""), gateway->value("deviceMetaUid", "")};
+    identity.quiet = quiet;
+    return identity;
   });
   return identity ? std::make_unique<SimulatedHubGateway>(cloud, *identity) : nullptr;
 }

@@ -30,6 +30,7 @@ struct HubGatewayIdentity {
   std::string deviceMetaUid;
   std::string peerName = "gateway";
   int provisionAfterPolls = 2;
+  bool quiet = false;  // starts switched off, until the peer directory brings it back
 };
 
 class SimulatedHubGateway {
@@ -45,9 +46,10 @@ class SimulatedHubGateway {
   // Fills a gateway record of a place tree as a configured gateway's: its MAC
   // address, device-meta uid and Wi-Fi status.
   static void describeConfigured(platform::Json& gatewayRecord);
-  // The first gateway of the cloud's place `placeUuid`, configured and
-  // answering; nothing when the place has no gateway.
-  static std::unique_ptr<SimulatedHubGateway> forPlace(SimulatedCloud& cloud, const std::string& placeUuid);
+  // The first gateway of the cloud's place `placeUuid`, configured (and
+  // answering unless `quiet`); nothing when the place has no gateway.
+  static std::unique_ptr<SimulatedHubGateway> forPlace(SimulatedCloud& cloud, const std::string& placeUuid,
+                                                       bool quiet = false);
 
   void setQuiet(bool quiet);
   // Diagnostics ("US", "MP", "BAS", "GWOOS") from now on.

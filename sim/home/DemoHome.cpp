@@ -1,5 +1,6 @@
 #include "sim/home/DemoHome.hpp"
 #include "sim/home/DemoPlace.hpp"
+#include "sim/cloud/WifiFanPeers.hpp"
 #include "sim/home/DemoWifiFans.hpp"
 
 #include "app/model/Parser.hpp"
@@ -77,8 +78,9 @@ void DemoHome::start() {
     data.places[uuid] = place;
     return uuid;
   });
-  hubGateway_ = SimulatedHubGateway::forPlace(*cloud_, placeUuid_);
+  const std::vector<SimWifiFan> fanPeers = wifiFans;
   wifiFans_ = SimulatedWifiFans::install(*cloud_, std::move(wifiFans));
+  addWifiFanPeers(*cloud_, wifiFans_, fanPeers);
   platform::Settings::set(cloud_settings::kBaseUrl, cloud_->apiBaseUrl());
   platform::Settings::set(cloud_settings::kCertificatesDir, cloud_->certificateFolder());
   platform::Settings::set(Reachability::kProbeUrlSetting, cloud_->origin() + "/");

@@ -21,7 +21,6 @@
 
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
-#include "sim/cloud/SimulatedHubGateway.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
 #include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
@@ -92,7 +91,6 @@ class DemoHome {
   std::map<uint16_t, std::unique_ptr<SimMeshNode>> nodes_;
   std::string userUuid_;
   std::string placeUuid_;
-  std::unique_ptr<SimulatedHubGateway> hubGateway_;  // the gateway as the cloud sees it
 };
 
 }  // namespace sim

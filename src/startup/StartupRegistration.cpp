@@ -13,6 +13,7 @@
 #include "platform/ui/Application.hpp"
 #include "screens/ScreenScenes.hpp"
 #include "setup/mesh/ElectricianConfigAgent.hpp"
+#include "setup/wifi/FanCommandBridge.hpp"
 #include "setup/wifi/SmartFanManager.hpp"
 #include "setup/wifi/WifiSetupScenes.hpp"
 #include "screens/settings/SettingsSeams.hpp"
@@ -41,6 +42,7 @@ void registerApplicationLayers() {
   linkScreenScenes();
   linkWifiSetupScenes();
   SmartFanManager::install();
+  FanCommandBridge::install();
   registerScenePlaceholders();
   static DelegateSignOut signOut;
   SignOutSeam::set(&signOut);
