@@ -1,6 +1,5 @@
-// `razad script` on the demo home through the gateway card and the fan page:
-// the gateway connected and its self-diagnostic test, a Wi-Fi fan set to
-// speed 3, then that fan silenced and shown disconnected.
+// `razad script` on the demo home through the fan page: a Wi-Fi fan switched
+// on and set to speed 3, then silenced and shown disconnected, then back.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,7 +12,7 @@ namespace {
 
 class GatewayAndFansScriptTest : public razad_test::AppTest {};
 
-TEST_F(GatewayAndFansScriptTest, GatewayCardAndFanPageOnTheDemoHome) {
+TEST_F(GatewayAndFansScriptTest, FanPageOnTheDemoHome) {
   std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/gateway_and_fans.txt");
   std::ostringstream out, err;
   EXPECT_EQ(razad::runDemoScript(file, out, err), 0) << err.str() << out.str();
