@@ -3,7 +3,8 @@
 // screen opened (room read, tiles built, status counted, screen rendered), and
 // redrawn on "UpdateSwitchesUI" (both reads of the room, the tiles rebuilt,
 // the status line counted and the screen rendered).
-// Target: under 16 ms for each.
+// Target: under 16 ms for each. The CPU time is the whole process's, so that
+// the cache queue's reads count as well as the main thread's work.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -125,7 +126,7 @@ void BM_RoomOpened(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(drawn);
 }
-BENCHMARK(BM_RoomOpened)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomOpened)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_RoomRedrawnOnUpdate(benchmark::State& state) {
   Phone phone;
@@ -139,6 +140,6 @@ void BM_RoomRedrawnOnUpdate(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(drawn);
 }
-BENCHMARK(BM_RoomRedrawnOnUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomRedrawnOnUpdate)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

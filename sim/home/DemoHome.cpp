@@ -1,4 +1,5 @@
 #include "sim/home/DemoHome.hpp"
+#include "sim/home/DemoImages.hpp"
 #include "sim/home/DemoPlace.hpp"
 #include "sim/cloud/WifiFanPeers.hpp"
 #include "sim/home/DemoWifiFans.hpp"
@@ -64,6 +65,7 @@ std::string DemoHome::meshPassPhrase() {
 }
 
 void DemoHome::start() {
+  loadDemoImages();
   cloud_->start();
   userUuid_ = cloud_->addUser(kUserName, sha512(kPassword), "Demo", "owner@demo.home.invalid");
   std::vector<SimWifiFan> wifiFans;

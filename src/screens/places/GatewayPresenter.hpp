@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Json.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/RunLoop.hpp"
 #include "screens/places/GatewayViewProtocol.hpp"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Log.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Renderer.hpp"
@@ -115,6 +116,30 @@ TEST(PaletteRules, RingTonesFramesAndSliderMapping) {
   EXPECT_EQ(view.colorAt({160, 10}), platform::ui::Color::whiteColor());
   EXPECT_EQ(view.colorAt({300, 10}), std::nullopt);
   EXPECT_EQ(view.colorAt({-1, 10}), std::nullopt);
+}
+
+// The power button sends the stored level as the level byte; a stored value
+// that does not fit the byte sends nothing.
+TEST_F(BarSliderTest, PowerSendsTheStoredLevelOnlyWhenItFitsAByte) {
+  std::vector<std::string> frames;
+  platform::Log::setSink([&](std::string_view channel, std::string_view message) {
+    if (channel == "SmartBattenManager" && message.find(" Data : ") == 0) frames.emplace_back(message);
+  });
+  auto palette = WhitePalletViewController::instantiate();
+  ASSERT_TRUE(palette);
+  palette->smartDevice = std::make_shared<SmartBatten>();
+  palette->smartDevice->deviceId = 5;
+  palette->smartDevice->dimming = 100;
+  for (int64_t stored : {300, -1}) {
+    palette->smartDevice->intensity = stored;
+    palette->onOffButtonAction();
+  }
+  EXPECT_TRUE(frames.empty());
+  palette->smartDevice->intensity = 40;
+  palette->onOffButtonAction();
+  platform::Log::restoreDefault();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_NE(frames[0].find("a5060128"), std::string::npos) << frames[0];
 }
 
 }  // namespace

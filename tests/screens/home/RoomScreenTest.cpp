@@ -7,6 +7,7 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/home/PlaceViewController.hpp"
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/RoomViewCell.hpp"
 #include "screens/home/RoomViewController.hpp"
@@ -119,6 +120,31 @@ TEST_F(RoomScreenTest, ALoadTileOpensItsPalette) {
   palette->showStatusMessage(static_cast<ConnectionError>(3), DeviceIdentifier::ble);
   EXPECT_EQ(Toast::banner().label()->displayText(), Toast::text(3).value());
   screen->openDeviceMenu(99);
+
+  // A rename while the palette covers the room shows once it closes.
+  bool renamed = false;
+  CacheManager::shared().updateDeviceName("l01", "Porch", "Light", [&](bool ok) { renamed = ok; });
+  drain();
+  ASSERT_TRUE(renamed);
+  palette->close();
+  drain();
+  auto tile = std::dynamic_pointer_cast<RoomViewCell>(
+      screen->collectionView.lock()->cellForItem(platform::ui::IndexPath::forItem(0, 0)));
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->textLabel->displayText(), "Porch");
+}
+
+TEST_F(RoomScreenTest, ThePlaceScreenOpensTheRoomItWasGiven) {
+  auto place = PlaceViewController::instantiate();
+  auto navigation = show(place);
+  auto room = kitchen();
+  room->roomType = "Smart Loads";
+  place->openRoom(room);
+  auto opened = std::dynamic_pointer_cast<RoomViewController>(navigation->topViewController());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->roomUid, "room-1");
+  EXPECT_EQ(opened->roomName, "kitchen");
+  EXPECT_TRUE(opened->isSmartLoads);
 }
 
 TEST_F(RoomScreenTest, TheGatewayTileOpensItsCardAndADeletedGatewayClosesTheRoom) {
