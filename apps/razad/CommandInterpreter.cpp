@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "apps/razad/WebSignIn.hpp"
+#include "apps/razad/PeerCommand.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/RunLoop.hpp"
@@ -189,6 +190,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     return {};
   }
   if (command == "open") return openScene(wholeReference(rest));
+  if (command == "peer") return peerCommand(rest);
   if (command == "link") {
     const std::string url = wholeReference(rest);
     if (url.empty()) return failure("link needs an address");

@@ -34,6 +34,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"signin allow|cancel", "finish the open web sign-in as a person would"},
     {"wifi NAME [BSSID]", "join the phone to the Wi-Fi network NAME (and allow it the location)"},
     {"wait SECONDS", "let time pass"},
+    {"peer NAME quiet|back", "a simulated device stops answering, or answers again"},
     {"screen", "print the screen"},
     {"expect TEXT", "fail unless TEXT is on the screen"},
     {"help", "list these commands"},

@@ -5,6 +5,7 @@
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/InteractiveSession.hpp"
+#include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
 #include "platform/RunLoop.hpp"
 #include "sim/home/DemoHome.hpp"
@@ -16,6 +17,7 @@ namespace {
 bool start(sim::DemoHome& home, std::ostream* err) {
   try {
     home.start();
+    setPeerDirectory(&home.cloud().peers());
     return true;
   } catch (const std::exception& e) {
     if (err) {
@@ -45,7 +47,9 @@ int runDemo() {
   auto gateway = startSmartConfigGateway();
   std::printf("%s\n", home.welcome().c_str());
   std::fflush(stdout);
-  return runInteractive(makeApplicationDelegate());
+  const int status = runInteractive(makeApplicationDelegate());
+  setPeerDirectory(nullptr);
+  return status;
 }
 
 int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
@@ -54,7 +58,9 @@ int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
   if (!start(home, &err)) return 2;
   auto gateway = startSmartConfigGateway();
   out << home.welcome() << "\n";
-  return runScript(script, out, err, makeApplicationDelegate());
+  const int status = runScript(script, out, err, makeApplicationDelegate());
+  setPeerDirectory(nullptr);
+  return status;
 }
 
 }  // namespace razad

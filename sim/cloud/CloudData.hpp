@@ -50,6 +50,10 @@ struct CloudData {
   // server thread with the data locked: a hook that reaches the main run loop
   // posts to it. Its answer replaces commandReply; nothing keeps commandReply.
   std::function<std::optional<platform::Json>(const platform::Json& envelope)> commandRelay;
+  // Answers a provisioning poll for a device it knows (the whole reply), on
+  // the server thread with the data locked; nothing leaves the poll to the
+  // stored or invented answer.
+  std::function<std::optional<platform::Json>(const std::string& uuid, const std::string& entityType)> provisionRelay;
   std::string otpForNewCodes = "1234";  // the setting kOneTimePasswordSetting
   int64_t nextId = 1;
 

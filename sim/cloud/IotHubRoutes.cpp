@@ -48,6 +48,8 @@ void addIotHubRoutes(CloudRouter& router) {
                std::string type = queryValue(call, "entityType");
                if (uuid.empty() || type.empty())
                  return reply(res, 200, refusal("400", "Device and entity type are required"));
+               if (auto relayed = data.provisionRelay ? data.provisionRelay(uuid, type) : std::nullopt)
+                 return reply(res, 200, *relayed);
                auto known = data.provisioned.find(uuid);
                if (known == data.provisioned.end()) {
                  Json answer = {{"hubDeviceUid", "hub-" + uuid},

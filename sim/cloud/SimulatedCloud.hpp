@@ -21,6 +21,7 @@
 
 #include "platform/URLSession.hpp"
 #include "sim/cloud/CloudData.hpp"
+#include "sim/cloud/PeerDirectory.hpp"
 #include "sim/cloud/ServerCertificate.hpp"
 
 namespace sim {
@@ -140,11 +141,15 @@ class SimulatedCloud {
   std::vector<CloudRequest> requests(const std::string& pathContains) const;
   void clearRequests();
 
+  // The simulated devices behind this cloud that a run can silence by name.
+  PeerDirectory& peers() { return peers_; }
+
  private:
   std::mutex& dataMutex();
   CloudData& data();
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  PeerDirectory peers_;
 };
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #include "sim/home/DemoHome.hpp"
 #include "sim/home/DemoImages.hpp"
 #include "sim/home/DemoPlace.hpp"
+#include "sim/cloud/WifiFanPeers.hpp"
 #include "sim/home/DemoWifiFans.hpp"
 #include "sim/home/DemoAccessPoint.hpp"
 
@@ -81,7 +82,9 @@ void DemoHome::start() {
     data.places[uuid] = place;
     return uuid;
   });
+  const std::vector<SimWifiFan> fanPeers = wifiFans;
   wifiFans_ = SimulatedWifiFans::install(*cloud_, std::move(wifiFans));
+  addWifiFanPeers(*cloud_, wifiFans_, fanPeers);
   platform::Settings::set(cloud_settings::kBaseUrl, cloud_->apiBaseUrl());
   platform::Settings::set(cloud_settings::kCertificatesDir, cloud_->certificateFolder());
   platform::Settings::set(Reachability::kProbeUrlSetting, cloud_->origin() + "/");

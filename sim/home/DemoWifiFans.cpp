@@ -21,7 +21,8 @@ std::vector<SimWifiFan> addDemoWifiFans(Json& place, const std::function<std::st
                     {"deviceId", 0},             {"uuid", fanUuid},              {"roomUid", room["uuid"]},
                     {"floorUid", floor["uuid"]}, {"placeUid", place["uuid"]},    {"userUid", place["userUid"]},
                     {"smartDeviceUid", fan.macAddress}, {"active", 1},          {"userSetSpeed", 1},
-                    {"wifiSsid", "Demo Home Wi-Fi"}};
+                    {"wifiSsid", "Demo Home Wi-Fi"}, {"deviceMetaUid", "meta-" + fanUuid},
+                    {"roomName", fan.room}};
         room["switchboards"].push_back({{"uid", deviceUuid},
                                         {"uuid", deviceUuid},
                                         {"name", fan.name},

@@ -7,6 +7,8 @@
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/home/CareDevicesViewController.hpp"
+#include "screens/home/DeviceListViewController.hpp"
+#include "screens/home/FanViewController.hpp"
 #include "screens/home/HomeTabBarController.hpp"
 #include "screens/home/PlaceViewController.hpp"
 #include "screens/home/SelectionAlertViewController.hpp"
@@ -53,7 +55,8 @@ void linkScreenScenes() {
   keep(&RoomViewController::instantiate, &SwitchPalateViewController::instantiate,
        &WhitePalletViewController::instantiate, &CustomSliderViewController::instantiate,
        &RenameViewController::instantiate, &DeviceTypeViewController::instantiate);
-  keep(&GatewayStatusViewController::instantiate);
+  keep(&GatewayStatusViewController::instantiate, &DeviceListViewController::instantiate,
+       &FanViewController::instantiate);
   keep(&UsageMonitorViewController::instantiate);
   keep(&SettingsViewController::instantiate, &HelpViewController::instantiate, &FAQViewController::instantiate);
 }

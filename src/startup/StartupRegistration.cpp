@@ -14,6 +14,7 @@
 #include "screens/ScreenScenes.hpp"
 #include "setup/mesh/ElectricianConfigAgent.hpp"
 #include "setup/mesh/MeshSetupScenes.hpp"
+#include "setup/wifi/FanCommandBridge.hpp"
 #include "setup/wifi/SmartFanManager.hpp"
 #include "setup/wifi/WifiSetupScenes.hpp"
 #include "screens/settings/SettingsSeams.hpp"
@@ -43,6 +44,7 @@ void registerApplicationLayers() {
   linkWifiSetupScenes();
   linkMeshSetupScenes();
   SmartFanManager::install();
+  FanCommandBridge::install();
   registerScenePlaceholders();
   static DelegateSignOut signOut;
   SignOutSeam::set(&signOut);

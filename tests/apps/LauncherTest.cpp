@@ -43,7 +43,7 @@ TEST_F(LauncherTest, AFailingExpectStopsTheRunWithAnError) {
 
 TEST_F(LauncherTest, CommandsThatCannotBeCarriedOutFailTheRun) {
   for (const char* bad : {"fly away", "tap Nothing here", "toggle b1", "slide l1 lots", "type s1 hello",
-                          "back", "tab 9", "swipe b1 left", "wait soon"}) {
+                          "back", "tab 9", "swipe b1 left", "wait soon", "peer gateway", "peer gateway quiet"}) {
     platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
     razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
     const auto result = interpreter.execute(bad);

@@ -18,3 +18,9 @@ void ZonePlaceHolderCVCell::configureForSwitch() {
   placeHolderLabel->setText("No Switches Added? Start Adding Switches");
   addDeviceButton->setTitle("Add Switches");
 }
+
+void ZonePlaceHolderCVCell::configureForDevice() {
+  placeHolderImageView->image = Image::named("smartdevice_placeholder");
+  placeHolderLabel->setText("No smart device found ");
+  addDeviceButton->setTitle("Add Smart Device");
+}

@@ -20,4 +20,6 @@ class ZonePlaceHolderCVCell : public platform::ui::CollectionViewCell {
 
   // The smart-switch empty state.
   void configureForSwitch();
+  // The smart-device empty state.
+  void configureForDevice();
 };

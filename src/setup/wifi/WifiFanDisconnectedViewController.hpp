@@ -14,9 +14,9 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "setup/wifi/FanDisconnectDelegate.hpp"
+#include "screens/home/FanCommandSeam.hpp"
 
-class WifiFanDisconnectedViewController : public platform::ui::ViewController {
+class WifiFanDisconnectedViewController : public platform::ui::ViewController, public WifiFanScreenInputs {
  public:
   static constexpr const char* kSceneIdentifier = "WifiFanDisconnectedViewController";
   static constexpr double kCloseDistance = 200;
@@ -33,6 +33,9 @@ class WifiFanDisconnectedViewController : public platform::ui::ViewController {
   std::shared_ptr<WifiFan> wifiFan;
   std::weak_ptr<FanDisconnectDelegate> delegate;
   platform::ui::Point viewTranslation;
+
+  void setWifiFan(std::shared_ptr<WifiFan> fan) override { wifiFan = std::move(fan); }
+  void setFanDisconnectDelegate(std::weak_ptr<FanDisconnectDelegate> d) override { delegate = std::move(d); }
 
   void loadView() override;
   void viewDidLoad() override;

@@ -1,0 +1,198 @@
+#include "screens/home/DeviceListViewController.hpp"
+
+#include "connectivity/ConnectivityManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "screens/home/FanCommandSeam.hpp"
+#include "screens/home/ZonePlaceHolderCVCell.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/Toast.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(DeviceListViewController);
+
+std::shared_ptr<DeviceListViewController> DeviceListViewController::instantiate() {
+  return instantiateScene<DeviceListViewController>();
+}
+
+DeviceListViewController::~DeviceListViewController() {
+  if (presenter) presenter->detach();
+  presenter.reset();
+  auto& connectivity = ConnectivityManager::shared();
+  if (connectivity.messageDelegate.expired()) connectivity.messageDelegate.reset();
+}
+
+void DeviceListViewController::loadView() {
+  ViewController::loadView();
+  auto strip = std::make_shared<View>(Rect{0, 0, view()->frame().width(), 44});
+  auto tiles = std::make_shared<CollectionView>(view()->bounds(), nullptr);
+  view()->addSubview(strip);
+  view()->addSubview(tiles);
+  navigatioView = strip;
+  deviceListCollectionView = tiles;
+}
+
+void DeviceListViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (auto strip = navigatioView.lock()) strip->setHidden(true);
+  presenter = DeviceListPresenter::create();
+  presenter->view = weakAs<DeviceListViewProtocol>();
+  presenter->addObservers();
+}
+
+void DeviceListViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  AnalyticsManager::shared().logScreenView("SmartDevice_View", "DeviceListViewController");
+}
+
+void DeviceListViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (auto tiles = deviceListCollectionView.lock()) {
+    tiles->registerClass<SmartDeviceCVCell>(SmartDeviceCVCell::kReuseIdentifier);
+    tiles->registerClass<ZonePlaceHolderCVCell>(ZonePlaceHolderCVCell::kReuseIdentifier);
+    tiles->setDataSource(weakAs<CollectionViewDataSource>());
+    tiles->setDelegate(weakAs<CollectionViewDelegate>());
+    tiles->setCollectionViewLayout(std::make_shared<CollectionViewFlowLayout>());
+    tiles->backgroundColor = Color::clear();
+  }
+  view()->backgroundColor = Color::systemGroupedBackground();
+  if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
+  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  if (presenter) presenter->getData();
+  setNavigationBarHidden(*this, true);
+  setTabBarHidden(*this, false);
+  banner = std::make_shared<FanConnectionAlertView>();
+  if (platform::UserDefaults::standard().stringIfPresent(DeviceListPresenter::kConfigMacAddress))
+    banner->show(this, "Please wait while ensuring a secure connection with your fan");
+}
+
+void DeviceListViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  ConnectivityManager::shared().messageDelegate.reset();
+  removeStatusMessage();
+}
+
+IndicatorInfo DeviceListViewController::indicatorInfo(PagingTabStrip&) { return {kTitle, nullptr, kTitle}; }
+
+// ---- For the presenter ----
+
+void DeviceListViewController::reloadList() {
+  std::weak_ptr<DeviceListViewController> weak = std::static_pointer_cast<DeviceListViewController>(shared_from_this());
+  platform::DispatchQueue::main().async([weak] {
+    auto self = weak.lock();
+    if (auto tiles = self ? self->deviceListCollectionView.lock() : nullptr) tiles->reloadData();
+  });
+}
+
+void DeviceListViewController::showMessage(const std::string& message) {
+  platform::DispatchQueue::main().async([message] { Helper::showToast(message); });
+}
+
+void DeviceListViewController::showFanDisconnected(std::shared_ptr<WifiFan> fan) {
+  auto card = Storyboard::main().instantiateViewController("WifiFanDisconnectedViewController");
+  auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(card);
+  if (!inputs) return;
+  card->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
+  setTabBarHidden(*this, true);
+  inputs->setWifiFan(std::move(fan));
+  inputs->setFanDisconnectDelegate(weakAs<FanDisconnectDelegate>());
+  present(card, false);
+}
+
+void DeviceListViewController::showTabBar() { setTabBarHidden(*this, false); }
+
+// ---- Tiles ----
+
+void DeviceListViewController::didTapMenu(size_t index) {
+  if (!presenter || index >= presenter->smartDeviceList.size()) return;
+  if (presenter->smartDeviceList[index]->type() == DeviceType::wifiFan) openDeviceScreen(index);
+}
+
+void DeviceListViewController::didTapPower(size_t index) {
+  if (presenter) presenter->toggleDevice(index);
+}
+
+void DeviceListViewController::openDeviceScreen(size_t index) {
+  auto fan = std::dynamic_pointer_cast<WifiFan>(presenter->smartDeviceList[index]);
+  auto screen = Storyboard::main().instantiateViewController("WifiFanViewController");
+  auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(screen);
+  if (!fan || !inputs) return;
+  if (DeviceListPresenter::isUnderSetUp(fan->macAddress)) return;
+  inputs->setWifiFan(fan);
+  if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void DeviceListViewController::addNewDevcie() {
+  auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
+  if (!screen) return;
+  screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  if (auto* navigation = navigationController()) navigation->pushViewController(screen, false);
+}
+
+void DeviceListViewController::showDeleteAlert(size_t index) {
+  auto alert = std::make_shared<AlertController>("Delete Device", "Are you sure?", AlertController::Style::Alert);
+  std::weak_ptr<DeviceListViewController> weak = std::static_pointer_cast<DeviceListViewController>(shared_from_this());
+  alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
+  alert->addAction(std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive, [weak, index](AlertAction&) {
+    auto self = weak.lock();
+    if (self && self->presenter) self->presenter->deleteDevice(index);
+  }));
+  present(alert, true);
+}
+
+// ---- Connectivity messages ----
+
+void DeviceListViewController::showStatusMessage(ConnectionError code, DeviceIdentifier family) {
+  if (family != DeviceIdentifier::ble) Toast::show(rawValue(code));
+}
+
+void DeviceListViewController::removeStatusMessage() {
+  if (banner) banner->removeFromSuperview();
+}
+
+// ---- Collection view ----
+
+int DeviceListViewController::numberOfItemsInSection(CollectionView&, int) {
+  return isEmpty() ? 1 : static_cast<int>(presenter->smartDeviceList.size());
+}
+
+std::shared_ptr<CollectionViewCell> DeviceListViewController::cellForItemAt(CollectionView& tiles,
+                                                                            const IndexPath& path) {
+  if (isEmpty()) {
+    auto cell = std::dynamic_pointer_cast<ZonePlaceHolderCVCell>(
+        tiles.dequeueReusableCell(ZonePlaceHolderCVCell::kReuseIdentifier, path));
+    if (!cell) return std::make_shared<CollectionViewCell>();
+    cell->configureForDevice();
+    cell->addDeviceButton->removeTarget(this);
+    cell->addDeviceButton->addTarget(this, [this](Control&) { addNewDevcie(); }, TouchUpInside);
+    return cell;
+  }
+  auto cell = std::dynamic_pointer_cast<SmartDeviceCVCell>(
+      tiles.dequeueReusableCell(SmartDeviceCVCell::kReuseIdentifier, path));
+  if (!cell) return std::make_shared<CollectionViewCell>();
+  cell->delegate = weakAs<SmartDeviceOperationDelegate>();
+  const auto item = static_cast<size_t>(path.item());
+  const auto& list = presenter->smartDeviceList;
+  cell->configure(item < list.size() ? list[item].get() : nullptr, item);
+  return cell;
+}
+
+void DeviceListViewController::didSelectItemAt(CollectionView&, const IndexPath& path) {
+  if (!isEmpty() && path.item() >= 0) presenter->toggleDevice(static_cast<size_t>(path.item()));
+}
+
+std::optional<Size> DeviceListViewController::sizeForItemAt(CollectionView& tiles, const IndexPath&) {
+  if (isEmpty()) return tiles.frame().size;
+  return Size{tiles.frame().width() / 2.25, kTileHeight};
+}
+
+std::optional<EdgeInsets> DeviceListViewController::insetForSectionAt(CollectionView&, int) {
+  return EdgeInsets{10, 10, 5, 10};
+}

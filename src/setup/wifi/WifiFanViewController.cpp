@@ -1,0 +1,305 @@
+#include "setup/wifi/WifiFanViewController.hpp"
+
+#include "connectivity/ConnectivityManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Storyboard.hpp"
+#include "screens/settings/ScreenChrome.hpp"
+#include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/Reachability.hpp"
+#include "utilities/Toast.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
+
+using namespace platform::ui;
+
+RAZAD_MAIN_SCENE(WifiFanViewController);
+
+namespace {
+
+std::shared_ptr<Button> addButton(View& parent, const std::string& title) {
+  auto button = std::make_shared<Button>();
+  button->setTitle(title);
+  parent.addSubview(button);
+  return button;
+}
+
+std::shared_ptr<AlertAction> action(const std::string& title, AlertAction::Style style,
+                                    std::function<void()> run = {}) {
+  return std::make_shared<AlertAction>(title, style, [run = std::move(run)](AlertAction&) {
+    if (run) run();
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<WifiFanViewController> WifiFanViewController::instantiate() {
+  return Storyboard::main().instantiate<WifiFanViewController>(kSceneIdentifier);
+}
+
+WifiFanViewController::~WifiFanViewController() {
+  if (presenter) presenter->removeObservers();
+  auto& connectivity = ConnectivityManager::shared();
+  if (connectivity.messageDelegate.expired()) connectivity.messageDelegate.reset();
+}
+
+void WifiFanViewController::loadView() {
+  ViewController::loadView();
+  auto header = std::make_shared<View>();
+  auto title = std::make_shared<Label>();
+  header->addSubview(title);
+  auto back = addButton(*header, "< Back");
+  view()->addSubview(header);
+  auto room = std::make_shared<Label>();
+  auto level = std::make_shared<Label>();
+  auto palette = std::make_shared<ImageView>();
+  auto arc = std::make_shared<View>();
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{room, palette, level, arc})
+    view()->addSubview(v);
+  fanOperationButton = addButton(*view(), "Power");
+  for (int i = 0; i < 5; ++i) speedButtons[static_cast<size_t>(i)] = addButton(*view(), "Level " + std::to_string(i + 1));
+  decreaseButton = addButton(*view(), "-");
+  increaseButton = addButton(*view(), "+");
+  menuButton = addButton(*view(), "Menu");
+  navigatioView = header;
+  titleLabel = title;
+  backButton = back;
+  roomNameLabel = room;
+  currentSpeedLabel = level;
+  fanPalateImageView = palette;
+  arcView = arc;
+}
+
+void WifiFanViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  if (auto arc = arcView.lock()) arc->setHidden(true);
+  if (auto back = backButton.lock()) back->addTarget(this, [this](Control&) { goBackAction(); }, TouchUpInside);
+  for (int i = 0; i < 5; ++i)
+    if (auto button = speedButtons[static_cast<size_t>(i)].lock())
+      button->addTarget(this, [this, i](Control&) { speedAction(i + 1); }, TouchUpInside);
+  auto wire = [this](const std::weak_ptr<Button>& button, void (WifiFanViewController::*act)()) {
+    if (auto b = button.lock()) b->addTarget(this, [this, act](Control&) { (this->*act)(); }, TouchUpInside);
+  };
+  wire(fanOperationButton, &WifiFanViewController::fanOperationAction);
+  wire(increaseButton, &WifiFanViewController::increase);
+  wire(decreaseButton, &WifiFanViewController::decrease);
+  wire(menuButton, &WifiFanViewController::menuButtonAction);
+}
+
+void WifiFanViewController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  raiseHeaderBand(navigatioView, backButton, titleLabel, wifiFan ? wifiFan->name.value_or("") : "");
+  setStatusBarColor(*this);
+  presenter = WifiFanViewPresenter::create(wifiFan);
+  presenter->view = std::dynamic_pointer_cast<WifiFanViewProtocol>(shared_from_this());
+  setNavigationBarHidden(*this, true);
+  setTabBarHidden(*this, true);
+  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  AnalyticsManager::shared().logScreenView("SmartDevice_FanPallate", "WifiFanViewController");
+}
+
+void WifiFanViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (!wifiFan || !wifiFan->recentUpdatedTime || *wifiFan->recentUpdatedTime <= 0) showDisconnectedAlert();
+}
+
+void WifiFanViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  ConnectivityManager::shared().messageDelegate.reset();
+  if (presenter) {
+    presenter->removeObservers();
+    presenter->view.reset();
+  }
+  presenter.reset();
+}
+
+// ---- Drawing ----
+
+void WifiFanViewController::showFan(std::shared_ptr<WifiFan> fan) {
+  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
+  platform::DispatchQueue::main().async([weak, fan] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto room = self->roomNameLabel.lock();
+    auto level = self->currentSpeedLabel.lock();
+    if (!fan) {
+      if (room) room->setText(std::nullopt);
+      return;
+    }
+    if (room) room->setText(fan->roomName);
+    if (fan->userSetSpeed && *fan->userSetSpeed != 0) {
+      if (level) level->setText(std::to_string(*fan->userSetSpeed));
+      self->renderFanState(true, *fan->userSetSpeed);
+    }
+    if (fan->speed && *fan->speed == 0) {
+      if (level) level->setText(std::to_string(fan->userSetSpeed.value_or(0)));
+      self->renderFanState(false, fan->userSetSpeed.value_or(0));
+    }
+  });
+}
+
+void WifiFanViewController::renderFanState(bool on, int64_t level) {
+  if (auto button = increaseButton.lock()) {
+    button->setImage(Image::named(on ? "increase_speed_active" : "increase_speed_inactive"));
+    button->setEnabled(on);
+  }
+  if (auto button = decreaseButton.lock()) {
+    button->setImage(Image::named(on ? "decrease_speed_active" : "decrease_speed_inactive"));
+    button->setEnabled(on);
+  }
+  if (auto button = fanOperationButton.lock()) button->setImage(Image::named(on ? "fanSwitch_on" : "fanSwitch_off"));
+  if (auto palette = fanPalateImageView.lock())
+    palette->image = Image::named("fan_control_" + std::to_string(level < 1 ? 1 : level) + "on");
+}
+
+// ---- Controls ----
+
+bool WifiFanViewController::fanIsOn() const {
+  auto fan = presentersFan();
+  return fan && fan->speed && *fan->speed >= 1;
+}
+
+void WifiFanViewController::speedAction(int level) {
+  if (fanIsOn()) presenter->changeSpeed(static_cast<uint8_t>(level));
+}
+
+void WifiFanViewController::increase() {
+  auto fan = presentersFan();
+  if (!fanIsOn() || !fan->userSetSpeed || *fan->userSetSpeed < 0 || *fan->userSetSpeed > 4) return;
+  presenter->changeSpeed(static_cast<uint8_t>(*fan->userSetSpeed + 1));
+}
+
+void WifiFanViewController::decrease() {
+  auto fan = presentersFan();
+  if (!fanIsOn() || !fan->userSetSpeed || *fan->userSetSpeed < 2 || *fan->userSetSpeed > 6) return;
+  presenter->changeSpeed(static_cast<uint8_t>(*fan->userSetSpeed - 1));
+}
+
+void WifiFanViewController::fanOperationAction() {
+  if (presenter) presenter->toggleFan();
+}
+
+void WifiFanViewController::whenOnline(void (WifiFanViewPresenter::*act)()) {
+  if (!Reachability::isConnectedToNetwork()) {
+    if (auto delegate = ConnectivityManager::shared().messageDelegate.lock())
+      delegate->showStatusMessage(ConnectionError::enableInternet, DeviceIdentifier::wifi);
+    return;
+  }
+  if (presenter) ((*presenter).*act)();
+}
+
+void WifiFanViewController::menuButtonAction() {
+  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
+  auto run = [weak](void (WifiFanViewController::*step)()) {
+    return [weak, step] {
+      if (auto self = weak.lock()) ((*self).*step)();
+    };
+  };
+  auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
+  sheet->addAction(action("Rename device", AlertAction::Style::Default, [weak] {
+    if (auto self = weak.lock()) self->openByIdentifier("EditWifiDeviceViewController");
+  }));
+  sheet->addAction(action("More Actions", AlertAction::Style::Default, run(&WifiFanViewController::showMoreActions)));
+  sheet->addAction(action("Delete", AlertAction::Style::Destructive, run(&WifiFanViewController::confirmDelete)));
+  sheet->addAction(action("Cancel", AlertAction::Style::Cancel));
+  present(sheet, true);
+}
+
+void WifiFanViewController::showMoreActions() {
+  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
+  auto online = [weak](void (WifiFanViewPresenter::*act)()) {
+    return [weak, act] {
+      if (auto self = weak.lock()) self->whenOnline(act);
+    };
+  };
+  auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
+  sheet->addAction(action("Reconfigure device", AlertAction::Style::Default, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    auto fan = self->presentersFan();
+    AnalyticsManager::shared().logEvent(
+        "reconfigure_fan", platform::Value::Map{{"Mac", fan ? fan->macAddress.value_or("") : std::string()}});
+    self->openByIdentifier("AddNewWiFiDeviceViewController");
+  }));
+  sheet->addAction(action("Reboot", AlertAction::Style::Default, online(&WifiFanViewPresenter::rebootFan)));
+  sheet->addAction(action("Self-Diagnostics Test", AlertAction::Style::Default,
+                          online(&WifiFanViewPresenter::runSelfDiagnostics)));
+  sheet->addAction(action("Cancel", AlertAction::Style::Cancel));
+  present(sheet, true);
+}
+
+void WifiFanViewController::confirmDelete() {
+  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
+  auto fan = presentersFan();
+  const std::string name = fan ? fan->name.value_or("") : "";
+  auto alert = std::make_shared<AlertController>("Delete", "Are you sure you want to delete the " + name + "?",
+                                                 AlertController::Style::Alert);
+  alert->addAction(action("No", AlertAction::Style::Default));
+  alert->addAction(action("Yes", AlertAction::Style::Default, [weak] {
+    if (auto self = weak.lock()) self->whenOnline(&WifiFanViewPresenter::deleteFan);
+  }));
+  present(alert, true);
+}
+
+void WifiFanViewController::openByIdentifier(const std::string& identifier) {
+  auto screen = Storyboard::main().instantiateViewController(identifier);
+  if (!screen) return;
+  if (auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(screen)) inputs->setWifiFan(presentersFan());
+  if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+}
+
+void WifiFanViewController::didUpdateName(const std::string& name) {
+  if (wifiFan) wifiFan->name = name;
+  if (auto title = titleLabel.lock()) title->setText(name);
+}
+
+// ---- For the presenter ----
+
+void WifiFanViewController::showDisconnectedAlert() {
+  auto card = Storyboard::main().instantiateViewController("WifiFanDisconnectedViewController");
+  auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(card);
+  if (!inputs) return;
+  inputs->setWifiFan(presenter && presenter->smartWifiFan ? presenter->smartWifiFan : wifiFan);
+  card->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
+  ViewController* host = navigationController();
+  (host ? *host : static_cast<ViewController&>(*this)).present(card, false);
+}
+
+void WifiFanViewController::showMessage(const std::string& message) {
+  platform::DispatchQueue::main().async([message] { Helper::showToast(message); });
+}
+
+void WifiFanViewController::showDeleteFailed() {
+  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
+  auto alert = std::make_shared<AlertController>(
+      "Delete Failed!", "FAN is not responding would you still proceed with delete?", AlertController::Style::Alert);
+  alert->addAction(action("Cancel", AlertAction::Style::Cancel));
+  alert->addAction(action("Delete", AlertAction::Style::Destructive, [weak] {
+    auto self = weak.lock();
+    if (self && self->presenter) self->presenter->forceDelete();
+  }));
+  present(alert, true);
+}
+
+void WifiFanViewController::showAlert(const std::string& title, const std::string& message) {
+  auto alert = std::make_shared<AlertController>(title, message, AlertController::Style::Alert);
+  alert->addAction(action("OK", AlertAction::Style::Default));
+  present(alert, true);
+}
+
+void WifiFanViewController::close() {
+  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
+  platform::DispatchQueue::main().async([weak] {
+    if (auto self = weak.lock()) self->goBackAction();
+  });
+}
+
+void WifiFanViewController::goBackAction() {
+  if (auto* navigation = navigationController()) navigation->popViewController(false);
+}
+
+void WifiFanViewController::showStatusMessage(ConnectionError code, DeviceIdentifier family) {
+  if (family == DeviceIdentifier::wifi) Toast::show(rawValue(code));
+}

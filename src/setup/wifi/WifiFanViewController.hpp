@@ -1,0 +1,86 @@
+#pragma once
+// The control screen of one Wi-Fi fan: its name, room and level, power, five
+// level buttons, one level up or down, and a menu for renaming,
+// re-configuring, rebooting, self-diagnostics and deleting. Its presenter
+// (WifiFanViewPresenter) is made on every appearance and dropped when the
+// screen disappears. While shown it is the connectivity manager's message
+// delegate. Scene "WifiFanViewController"; the opener sets `wifiFan` and
+// pushes it. Main thread.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "connectivity/StatusMessageDelegate.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "screens/home/FanCommandSeam.hpp"
+#include "setup/wifi/WifiFanViewPresenter.hpp"
+
+class WifiFanViewController : public platform::ui::ViewController,
+                              public WifiFanViewProtocol,
+                              public StatusMessageDelegate,
+                              public WifiFanScreenInputs {
+ public:
+  static constexpr const char* kSceneIdentifier = "WifiFanViewController";
+  static std::shared_ptr<WifiFanViewController> instantiate();
+  const char* kind() const override { return "WifiFanViewController"; }
+  ~WifiFanViewController() override;
+
+  // oneSpeedBtn ... fiveSpeedBtn: levels 1 to 5.
+  std::array<std::weak_ptr<platform::ui::Button>, 5> speedButtons;
+  std::weak_ptr<platform::ui::Button> fanOperationButton;
+  std::weak_ptr<platform::ui::Button> backButton;
+  std::weak_ptr<platform::ui::Label> titleLabel;
+  std::weak_ptr<platform::ui::View> navigatioView;
+  std::weak_ptr<platform::ui::ImageView> fanPalateImageView;
+  std::weak_ptr<platform::ui::Label> currentSpeedLabel;
+  std::weak_ptr<platform::ui::Label> roomNameLabel;
+  std::weak_ptr<platform::ui::Button> menuButton;
+  std::weak_ptr<platform::ui::Button> increaseButton;
+  std::weak_ptr<platform::ui::Button> decreaseButton;
+  std::weak_ptr<platform::ui::View> arcView;
+  std::shared_ptr<WifiFanViewPresenter> presenter;
+  std::shared_ptr<WifiFan> wifiFan;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  // WifiFanScreenInputs
+  void setWifiFan(std::shared_ptr<WifiFan> fan) override { wifiFan = std::move(fan); }
+
+  // Actions.
+  void speedAction(int level);
+  void fanOperationAction();
+  void increase();
+  void decrease();
+  void menuButtonAction();
+  void goBackAction();
+  // The naming screen's answer.
+  void didUpdateName(const std::string& name);
+
+  // WifiFanViewProtocol
+  void showFan(std::shared_ptr<WifiFan> fan) override;
+  void showDisconnectedAlert() override;
+  void showMessage(const std::string& message) override;
+  void showDeleteFailed() override;
+  void close() override;
+  void showAlert(const std::string& title, const std::string& message) override;
+  // StatusMessageDelegate: the Wi-Fi family's codes become toasts.
+  void showStatusMessage(ConnectionError code, DeviceIdentifier family) override;
+
+  void renderFanState(bool on, int64_t level);
+
+ private:
+  std::shared_ptr<WifiFan> presentersFan() const { return presenter ? presenter->smartWifiFan : nullptr; }
+  bool fanIsOn() const;
+  void showMoreActions();
+  void confirmDelete();
+  // Runs `action` when the Internet is reachable, else shows status 2.
+  void whenOnline(void (WifiFanViewPresenter::*action)());
+  void openByIdentifier(const std::string& identifier);
+};
