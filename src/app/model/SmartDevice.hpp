@@ -41,7 +41,7 @@ struct SmartDevice {
   std::optional<std::string> roomUid;
   std::optional<std::string> facilityUid;
   std::optional<std::string> floorUid;
-  std::vector<std::shared_ptr<Device>> devices;  // the board's loads
+  std::vector<std::shared_ptr<::Device>> devices;  // the board's loads
   std::vector<std::shared_ptr<SmartBatten>> smartBattens;
   std::vector<std::shared_ptr<SmartFan>> smartFans;
   std::vector<std::shared_ptr<GatewayDevice>> smartGateways;
