@@ -5,6 +5,8 @@
 // the screen rendered). Target: under 16 ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.hpp"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -40,15 +42,8 @@ std::string macOf(int i) { return "18fe34" + std::to_string(100000 + i); }
 class FanPage {
  public:
   FanPage() {
-    if (!::mkdtemp(home_)) return;
-    platform::FileManager::setHome(home_);
-    platform::Singletons::resetAll();
-    platform::Log::setSink([](std::string_view, std::string_view) {});
-    platform::RunLoop::main().useTestClock();
-    registerApplicationLayers();
-    app_ = std::make_shared<ApplicationDelegate>();
-    app_->window = std::make_shared<Window>(Screen::main().bounds());
-    Application::shared().launch(app_);
+    if (home_.empty()) return;
+    app_ = bench_app::launch();
     platform::UserDefaults::standard().set("userUid", "user-1");
     auto& cache = CacheManager::shared();
     NWCacheStore::setupTables(*cache.connection());
@@ -87,7 +82,7 @@ class FanPage {
   std::shared_ptr<DeviceListViewController> screen;
 
  private:
-  char home_[40] = "/tmp/razad-bench-fans-XXXXXX";
+  std::string home_ = bench_app::freshHome("fans");
   std::shared_ptr<ApplicationDelegate> app_;
 };
 

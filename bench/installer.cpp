@@ -7,6 +7,8 @@
 // 16 ms).
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.hpp"
+
 #include <unistd.h>
 
 #include "FiveHundredLoads.hpp"
@@ -32,16 +34,9 @@ namespace {
 using namespace platform::ui;
 
 bool freshPhone(benchmark::State& state, const char* name) {
-  std::string pattern = std::string("/tmp/razad-bench-") + name + "-XXXXXX";
-  if (!::mkdtemp(pattern.data())) {
-    state.SkipWithError("no temporary folder");
-    return false;
-  }
-  platform::FileManager::setHome(pattern);
-  platform::Singletons::resetAll();
-  platform::Log::setSink([](std::string_view, std::string_view) {});
-  platform::RunLoop::main().useTestClock();
-  return true;
+  if (!bench_app::freshHome(name).empty()) return true;
+  state.SkipWithError("no temporary folder");
+  return false;
 }
 
 void BM_StoreDownloadedPlace(benchmark::State& state) {
@@ -68,9 +63,7 @@ BENCHMARK(BM_StoreDownloadedPlace)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawScanListOf100(benchmark::State& state) {
   if (!freshPhone(state, "scan")) return;
-  auto delegate = std::make_shared<ApplicationDelegate>();
-  delegate->window = std::make_shared<Window>(Screen::main().bounds());
-  Application::shared().launch(delegate);
+  auto delegate = bench_app::launch();
   auto screen = ScanViewController::instantiate();
   if (!screen) return state.SkipWithError("no scan scene");
   delegate->window->setRootViewController(std::make_shared<NavigationController>(screen));

@@ -7,6 +7,8 @@
 // the cache queue's reads count as well as the main thread's work.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.hpp"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,20 +79,13 @@ std::shared_ptr<Place> bigRoomPlace() {
 }
 
 struct Phone {
-  char folder[40] = "/tmp/razad-bench-room-XXXXXX";
+  std::string folder = bench_app::freshHome("room");
   std::shared_ptr<ApplicationDelegate> delegate;
   bool ready = false;
 
   Phone() {
-    if (!::mkdtemp(folder)) return;
-    platform::FileManager::setHome(folder);
-    platform::Singletons::resetAll();
-    platform::Log::setSink([](std::string_view, std::string_view) {});
-    platform::RunLoop::main().useTestClock();
-    registerApplicationLayers();
-    delegate = std::make_shared<ApplicationDelegate>();
-    delegate->window = std::make_shared<Window>(Screen::main().bounds());
-    Application::shared().launch(delegate);
+    if (folder.empty()) return;
+    delegate = bench_app::launch();
     platform::UserDefaults::standard().set("userUid", "user-1");
     platform::Keychain::shared().set("PlaceUID", "place-1");
     CacheManager::shared().setupDatabase();

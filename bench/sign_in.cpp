@@ -7,6 +7,8 @@
 // Target: under 50 ms per sign-in, store writes included.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.hpp"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,20 +47,12 @@ struct HomeTabs : TabBarController {
 };
 
 void BM_SignInReplyToHomeTab(benchmark::State& state) {
-  char folder[] = "/tmp/razad-bench-signin-XXXXXX";
-  if (!::mkdtemp(folder)) {
+  const std::string folder = bench_app::freshHome("signin");
+  if (folder.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  platform::FileManager::setHome(folder);
-  platform::Singletons::resetAll();
-  platform::Log::setSink([](std::string_view, std::string_view) {});
-  platform::RunLoop::main().useTestClock();
-  registerApplicationLayers();
-  Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); });
-  auto delegate = std::make_shared<ApplicationDelegate>();
-  delegate->window = std::make_shared<Window>(Screen::main().bounds());
-  Application::shared().launch(delegate);
+  auto delegate = bench_app::launch([] { Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); }); });
 
   const Json reply = fiveHundredLoadSignInReply();
   User sent;

@@ -7,6 +7,8 @@
 // timed). Target: under 100 ms per sign-out, the cache wipe included.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.hpp"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,20 +44,12 @@ struct AppSignOut : SignOutHook {
 };
 
 void BM_SignOutToLogin(benchmark::State& state) {
-  char folder[] = "/tmp/razad-bench-signout-XXXXXX";
-  if (!::mkdtemp(folder)) {
+  const std::string folder = bench_app::freshHome("signout");
+  if (folder.empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  platform::FileManager::setHome(folder);
-  platform::Singletons::resetAll();
-  platform::Log::setSink([](std::string_view, std::string_view) {});
-  platform::RunLoop::main().useTestClock();
-  registerApplicationLayers();
-  Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<TabBarController>(); });
-  auto delegate = std::make_shared<ApplicationDelegate>();
-  delegate->window = std::make_shared<Window>(Screen::main().bounds());
-  Application::shared().launch(delegate);
+  auto delegate = bench_app::launch([] { Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<TabBarController>(); }); });
   AppSignOut hook;
   hook.app = std::make_shared<AppDelegate>();
   hook.app->window = delegate->window;

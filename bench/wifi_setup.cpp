@@ -6,6 +6,8 @@
 // Target: under 16 ms for each screen, under 1 ms for the check.
 #include <benchmark/benchmark.h>
 
+#include "BenchApplication.hpp"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,20 +37,13 @@ using namespace platform::ui;
 constexpr int kDevices = 500;
 
 struct Phone {
-  char folder[40] = "/tmp/razad-bench-wifi-XXXXXX";
+  std::string folder = bench_app::freshHome("wifi");
   std::shared_ptr<ApplicationDelegate> delegate;
   bool ready = false;
 
   Phone() {
-    if (!::mkdtemp(folder)) return;
-    platform::FileManager::setHome(folder);
-    platform::Singletons::resetAll();
-    platform::Log::setSink([](std::string_view, std::string_view) {});
-    platform::RunLoop::main().useTestClock();
-    registerApplicationLayers();
-    delegate = std::make_shared<ApplicationDelegate>();
-    delegate->window = std::make_shared<Window>(Screen::main().bounds());
-    Application::shared().launch(delegate);
+    if (folder.empty()) return;
+    delegate = bench_app::launch();
     platform::UserDefaults::standard().set("userUid", "user-1");
     platform::Keychain::shared().set("PlaceUID", "place-1");
     CacheManager::shared().setupDatabase();
