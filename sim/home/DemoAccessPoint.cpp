@@ -5,11 +5,13 @@
 
 namespace sim {
 
-std::unique_ptr<SimulatedAccessPoint> startDemoAccessPoint(SimulatedCloud& cloud) {
+std::unique_ptr<SimulatedAccessPoint> startDemoAccessPoint(SimulatedCloud& cloud,
+                                                           std::weak_ptr<SimulatedWifiFans> fans) {
   SimulatedAccessPoint::Options options;
   options.joinAfterPolls = 2;
+  options.mac = "18fe34d4e5f6";
   auto accessPoint = std::make_unique<SimulatedAccessPoint>(options);
-  connectToCloud(*accessPoint, cloud);
+  connectToCloud(*accessPoint, cloud, std::move(fans));
   platform::Settings::set("wifi.accessPoint.baseUrl", accessPoint->baseAddress());
   return accessPoint;
 }

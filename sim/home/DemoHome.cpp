@@ -92,7 +92,7 @@ void DemoHome::start() {
   platform::URLSessionConfiguration probe;
   probe.anchorCertificatePaths = {cloud_->certificate().certificatePath};
   platform::URLSession::configureShared(probe);
-  accessPoint_ = startDemoAccessPoint(*cloud_);
+  accessPoint_ = startDemoAccessPoint(*cloud_, wifiFans_);
   platform::Reachability::shared().setState(
       {.reachable = true, .kind = platform::ConnectionKind::WiFi, .flags = platform::Reachability::kReachable,
        .ssid = kHomeWifi, .bssid = "02:00:00:00:00:01"});

@@ -1,5 +1,7 @@
 #include "sim/wifi/AccessPointCloudReport.hpp"
 
+#include "sim/cloud/ProvisionedDevices.hpp"
+
 namespace sim {
 
 void reportProvisionedDevice(SimulatedCloud& cloud, const AccessPointReport& report) {
@@ -13,8 +15,19 @@ void reportProvisionedDevice(SimulatedCloud& cloud, const AccessPointReport& rep
   });
 }
 
-void connectToCloud(SimulatedAccessPoint& accessPoint, SimulatedCloud& cloud) {
-  accessPoint.setOnProvisioned([&cloud](const AccessPointReport& report) { reportProvisionedDevice(cloud, report); });
+bool joinProvisionedFan(SimulatedCloud& cloud, SimulatedWifiFans& fans, const AccessPointReport& report) {
+  if (report.isGateway) return false;
+  auto uuid = cloud.withData([&](CloudData& data) { return storedWifiFanUuid(data, report.deviceMetaUid); });
+  if (!uuid) return false;
+  fans.set({*uuid, report.mac, 1, false, true});
+  return true;
+}
+
+void connectToCloud(SimulatedAccessPoint& accessPoint, SimulatedCloud& cloud, std::weak_ptr<SimulatedWifiFans> fans) {
+  accessPoint.setOnProvisioned([&cloud, fans](const AccessPointReport& report) {
+    reportProvisionedDevice(cloud, report);
+    if (auto joined = fans.lock()) joinProvisionedFan(cloud, *joined, report);
+  });
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
+#include "sim/wifi/AccessPointCloudReport.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
@@ -98,6 +99,32 @@ TEST_F(SimulatedWifiFansTest, AcknowledgementsBadFramesOfflineFansAndOtherDevice
   EXPECT_EQ(command(1, "", "board-uid", "SmartGateway")->value("from", ""), "gateway");
   EXPECT_EQ(command(11, "a5050603a5", "other-fan")->value("from", ""), "gateway");
   EXPECT_EQ(passedOn.size(), 2u);
+}
+
+// A fan whose access-point set-up completes joins the fans under the uuid the
+// phone stored with its device meta uid, off and online; the gateway and a
+// meta uid nobody stored join nothing.
+TEST_F(SimulatedWifiFansTest, ProvisionedFanJoinsUnderItsStoredUuid) {
+  const Json stored{{"uuid", "new-fan"}, {"deviceMetaUid", "Kas_FAN_1_2"}};
+  cloud->withData([&](sim::CloudData& data) {
+    data.placeDevices["place-1"].push_back(Json{{"uuid", "board-1"}, {"wifiFans", Json::array({stored})}});
+  });
+  sim::AccessPointReport report{false, "18fe34d4e5f6", "Kas_FAN_1_2", "hub", "HomeWiFi", "user-1"};
+  sim::AccessPointReport gateway = report;
+  gateway.isGateway = true;
+  sim::AccessPointReport unknown = report;
+  unknown.deviceMetaUid = "Kas_FAN_9_9";
+  EXPECT_FALSE(sim::joinProvisionedFan(*cloud, *fans, gateway));
+  EXPECT_FALSE(sim::joinProvisionedFan(*cloud, *fans, unknown));
+  EXPECT_FALSE(fans->fan("new-fan"));
+  ASSERT_TRUE(sim::joinProvisionedFan(*cloud, *fans, report));
+  auto joined = fans->fan("new-fan");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->macAddress, "18fe34d4e5f6");
+  EXPECT_FALSE(joined->on);
+  EXPECT_TRUE(joined->online);
+  auto reply = command(11, "a5050664c2", "new-fan");
+  EXPECT_EQ(payloadOf(reply)["PL"], "a5050601a7");
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ void EditWifiDeviceViewController::updateDoneButton() {
 }
 
 void EditWifiDeviceViewController::didTapOnDoneButton() {
+  // A name still being typed counts: ending the edit hands it to the presenter.
+  if (auto root = viewIfLoaded()) root->endEditing(true);
   if (!presenter) return;
   if (presenter->wifiFan) return presenter->saveWifiFan();
   if (presenter->gateway) presenter->saveGateway();

@@ -152,6 +152,24 @@ TEST_F(WifiNamingTest, AnotherActiveFansNameIsRefusedLetterCaseCounts) {
                   .empty());
 }
 
+TEST_F(WifiNamingTest, DoneTakesTheNameStillBeingTyped) {
+  auto screen = openNaming();
+  auto cell = std::dynamic_pointer_cast<NewDeviceTableViewCell>(
+      screen->addDeviceTableView.lock()->cellForRow(IndexPath{0, 0}));
+  ASSERT_TRUE(cell);
+  auto field = cell->titleTextField.lock();
+  for (size_t i = field->text().size(); i > 0; --i) field->deleteBackward();
+  ASSERT_TRUE(field->typeText("Study Fan"));
+  ASSERT_TRUE(field->isFirstResponder());
+  screen->didTapOnDoneButton();
+  for (int i = 0; i < 5; ++i) drain();
+  EXPECT_EQ(opener->names, (std::vector<std::string>{"Study Fan"}));
+  auto stored = NWCacheStore::fetchWifiFanByMacAddress(*CacheManager::shared().connection(), "m5",
+                                                       *CacheManager::shared().getCrypto());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name, "Study Fan");
+}
+
 TEST_F(WifiNamingTest, UnchangedNameLeavesAtOnceARefusedUploadStaysPending) {
   auto screen = openNaming();
   rename(*screen, "Smart_Fan5");
