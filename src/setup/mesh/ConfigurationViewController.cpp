@@ -191,10 +191,12 @@ void ConfigurationViewController::actionButtonPressed() {
 }
 
 void ConfigurationViewController::goBackToHome() {
+  // Replacing the window's root releases this screen: read what it holds first.
+  const bool placeAvailable = isPlaceAvailable;
   auto tabs = Storyboard::main().instantiate<TabBarController>("HomeTabBarController");
   if (!makeWindowRoot(tabs)) return;
   ProgressView::hide();
-  platform::UserDefaults::standard().set("config.process", !isPlaceAvailable);
+  platform::UserDefaults::standard().set("config.process", !placeAvailable);
 }
 
 void ConfigurationViewController::addNewGateway() {

@@ -141,6 +141,8 @@ void ApModeStatusViewController::retryButtonAction() {
 }
 
 void ApModeStatusViewController::gotoHomeButtonAction() {
+  // Replacing the window's root may release this screen while it still reads its fan.
+  const auto keepAlive = weak_from_this().lock();
   auto& defaults = platform::UserDefaults::standard();
   if (auto home = HomeTabBarController::instantiate()) {
     defaults.set("view.type", std::string("zone"));
