@@ -3,6 +3,8 @@
 // waits and acknowledgements, and the delete through the cache and the cloud.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -104,7 +106,10 @@ TEST_F(WifiFanControlTest, LevelsStepsAndPowerOfAFanThatIsOn) {
   screen->speedAction(3);
   screen->fanOperationAction();
   runFor(1);
-  EXPECT_EQ(framesSent(), (std::vector<std::string>{"a5050604a2", "a5050603a5", "a5050600a6"}));
+  // The three posts go out together and may reach the cloud in any order.
+  auto frames = framesSent();
+  std::sort(frames.begin(), frames.end());
+  EXPECT_EQ(frames, (std::vector<std::string>{"a5050600a6", "a5050603a5", "a5050604a2"}));
   EXPECT_TRUE(hasUsageEvent("changeSpeed_fan"));
   EXPECT_TRUE(hasUsageEvent("powerOff_fan"));
   EXPECT_EQ(screen->fanOperationButton.lock()->image(StateNormal)->name(), "fanSwitch_on");
