@@ -11,6 +11,7 @@
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/DemoRun.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/BLEManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -43,6 +44,10 @@ TEST_F(RoomScreensScriptTest, ABattenDimmedWithTheLevelSlider) {
   razad::CommandInterpreter phone(razad::CommandInterpreter::Clock::Test);
   for (const char* line : {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "wait 10"})
     ASSERT_TRUE(phone.execute(line).ok) << line << "\n" << phone.screen();
+  // On a busy machine the cloud's replies can come after the clock has moved
+  // on: give the bridge a few more (bounded) seconds to connect.
+  for (int i = 0; i < 30 && !BLEManager::shared().isBridgeConnected; ++i) ASSERT_TRUE(phone.execute("wait 1").ok);
+  ASSERT_TRUE(BLEManager::shared().isBridgeConnected) << phone.screen();
 
   std::shared_ptr<SmartBatten> batten;
   CacheManager::shared().fetchBatten(kBatten, [&](std::shared_ptr<SmartBatten> b) { batten = std::move(b); });
