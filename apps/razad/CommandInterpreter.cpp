@@ -140,6 +140,24 @@ void CommandInterpreter::settle() {
   }
 }
 
+void CommandInterpreter::advanceTestClock(double seconds) {
+  // The clock moves in short steps and every queue and exchange in flight
+  // settles between them, so a cloud reply is back at the moment its request
+  // left rather than at the end of the wait, as on a quick network.
+  constexpr double kStepSeconds = 0.1;
+  settle();
+  const auto steps = static_cast<long>(seconds / kStepSeconds);
+  for (long i = 0; i < steps; ++i) {
+    platform::RunLoop::main().runFor(kStepSeconds);
+    settle();
+  }
+  const double rest = seconds - static_cast<double>(steps) * kStepSeconds;
+  if (rest > 0) {
+    platform::RunLoop::main().runFor(rest);
+    settle();
+  }
+}
+
 std::string CommandInterpreter::screen() {
   settle();
   return Renderer::render().text;
@@ -176,8 +194,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     if (!seconds || *seconds < 0) return failure("wait needs a number of seconds");
     CommandResult r;
     if (clock_ == Clock::Test) {
-      settle();
-      platform::RunLoop::main().runFor(*seconds);
+      advanceTestClock(*seconds);
     } else {
       r.waitSeconds = *seconds;
     }

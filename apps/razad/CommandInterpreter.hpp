@@ -64,6 +64,7 @@ class CommandInterpreter {
   // Runs the queues: on the test clock every queue until idle, on the real
   // clock the main queue.
   void settle();
+  void advanceTestClock(double seconds);
 
  private:
   CommandResult act(const std::string& command, const std::string& rest);

@@ -83,13 +83,9 @@ std::unique_ptr<SimulatedHubGateway> SimulatedHubGateway::forPlace(SimulatedClou
 }
 
 void SimulatedHubGateway::publish(CloudData& data) const {
-  if (state_->quiet) {
-    data.liveStatus.erase("gateway");
-    data.liveStatus.erase(state_->identity.uuid);
-    return;
-  }
+  // Quiet, it is still the cloud's device: the cloud reports it offline.
   Json record = {{"deviceId", kDeviceId},
-                 {"connState", 1},
+                 {"connState", state_->quiet ? 0 : 1},
                  {"firmwareVersion", kFirmware},
                  {"diagPayload", state_->diagnostics.dump()}};  // JSON text, as the cloud sends it
   data.liveStatus["gateway"] = record;

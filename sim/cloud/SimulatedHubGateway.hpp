@@ -11,7 +11,8 @@
 //   commands      reboot (operation 4) and delete (8) sent to its uuid are
 //                 answered as done (the same operation code in the payload)
 // Quiet (the peer directory's switch, under `peerName`), it answers nothing:
-// its records are withdrawn, polls and commands go unanswered.
+// the cloud reports it offline (connection state 0), polls and commands go
+// unanswered.
 //
 // Its hooks chain to those installed before it and hold its state weakly, so
 // it may go before the cloud. The hooks run on the cloud's server thread with

@@ -82,6 +82,9 @@ void DemoHome::start() {
     data.places[uuid] = place;
     return uuid;
   });
+  // The gateway starts offline, so the phone takes the Bluetooth road at once
+  // (it relays no mesh command from the cloud); `peer gateway back` brings it up.
+  hubGateway_ = SimulatedHubGateway::forPlace(*cloud_, placeUuid_, /*quiet=*/true);
   const std::vector<SimWifiFan> fanPeers = wifiFans;
   wifiFans_ = SimulatedWifiFans::install(*cloud_, std::move(wifiFans));
   addWifiFanPeers(*cloud_, wifiFans_, fanPeers);

@@ -21,6 +21,7 @@
 
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
+#include "sim/cloud/SimulatedHubGateway.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
 #include "sim/home/DemoNewcomers.hpp"
 #include "sim/radio/SimBridge.hpp"
@@ -89,6 +90,7 @@ class DemoHome {
  private:
   std::unique_ptr<SimulatedCloud> cloud_;
   std::shared_ptr<SimulatedWifiFans> wifiFans_;
+  std::unique_ptr<SimulatedHubGateway> hubGateway_;  // the cloud's side of the home's gateway
   std::shared_ptr<SimRadio> radio_;
   std::shared_ptr<SimMeshAir> air_;
   std::vector<std::shared_ptr<SimBridge>> bridges_;

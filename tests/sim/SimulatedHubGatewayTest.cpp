@@ -70,7 +70,11 @@ TEST_F(SimulatedHubGatewayTest, RebootAndDeleteAreAnsweredAsDone) {
 TEST_F(SimulatedHubGatewayTest, AQuietGatewayAnswersNothingUntilItIsBack) {
   EXPECT_FALSE(cloud->peers().setQuiet("no-such-peer", true));
   ASSERT_TRUE(cloud->peers().setQuiet("gateway", true));
-  EXPECT_EQ(records(), 0u);
+  cloud->withData([](sim::CloudData& data) {
+    // Still listed, as offline: the phone leaves the cloud road at once.
+    EXPECT_EQ(data.liveStatus.at("gateway")["connState"], 0);
+    EXPECT_EQ(data.liveStatus.at("gw-1")["connState"], 0);
+  });
   EXPECT_FALSE(command("gw-1", 4));
   EXPECT_FALSE(provision("gw-1")->contains("deviceMetaUid"));
   ASSERT_TRUE(cloud->peers().setQuiet("gateway", false));
