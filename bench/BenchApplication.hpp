@@ -4,16 +4,22 @@
 // test clock) and the application's layers started under a launched window.
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "cache/CacheManager.hpp"
+#include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
+#include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
+#include "platform/UserDefaults.hpp"
 #include "platform/ui/Application.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "startup/StartupRegistration.hpp"
@@ -42,5 +48,40 @@ inline std::shared_ptr<platform::ui::ApplicationDelegate> launch(const std::func
   platform::ui::Application::shared().launch(delegate);
   return delegate;
 }
+
+// A launched phone in a fresh home folder, signed in as "user-1" at the place
+// "place-1" with its cache open (no `delegate` when no folder could be made).
+// At the end the window lets its screens go, every singleton is reset and the
+// folder removed.
+class Phone {
+ public:
+  explicit Phone(const std::string& name) : folder(freshHome(name)) {
+    if (folder.empty()) return;
+    delegate = launch();
+    platform::UserDefaults::standard().set("userUid", "user-1");
+    platform::Keychain::shared().set("PlaceUID", "place-1");
+    CacheManager::shared().setupDatabase();
+    platform::drainAllQueues();
+  }
+  ~Phone() {
+    if (delegate) delegate->window->setRootViewController(nullptr);
+    platform::drainAllQueues();
+    platform::Singletons::resetAll();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  Phone(const Phone&) = delete;
+  Phone& operator=(const Phone&) = delete;
+
+  // `screen` at the root of a navigation stack in the shown window, settled.
+  void show(std::shared_ptr<platform::ui::ViewController> screen) {
+    delegate->window->setRootViewController(std::make_shared<platform::ui::NavigationController>(std::move(screen)));
+    delegate->window->makeKeyAndVisible();
+    platform::drainAllQueues();
+  }
+
+  std::string folder;
+  std::shared_ptr<platform::ui::ApplicationDelegate> delegate;
+};
 
 }  // namespace bench_app

@@ -7,28 +7,15 @@
 
 #include "BenchApplication.hpp"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "app/model/AppNotifications.hpp"
 #include "app/model/WifiFan.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/FileManager.hpp"
-#include "platform/Log.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/RunLoop.hpp"
-#include "platform/Singletons.hpp"
-#include "platform/UserDefaults.hpp"
-#include "platform/ui/Application.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Renderer.hpp"
-#include "platform/ui/Screen.hpp"
-#include "platform/ui/Window.hpp"
 #include "screens/home/DeviceListViewController.hpp"
-#include "startup/StartupRegistration.hpp"
 
 namespace {
 
@@ -38,15 +25,12 @@ constexpr int kFans = 500;
 
 std::string macOf(int i) { return "18fe34" + std::to_string(100000 + i); }
 
-// A fresh home folder with the application launched and 500 fans cached.
-class FanPage {
+// A signed-in phone with 500 fans cached, showing the fan page.
+class FanPage : public bench_app::Phone {
  public:
-  FanPage() {
-    if (home_.empty()) return;
-    app_ = bench_app::launch();
-    platform::UserDefaults::standard().set("userUid", "user-1");
+  FanPage() : bench_app::Phone("fans") {
+    if (!delegate) return;
     auto& cache = CacheManager::shared();
-    NWCacheStore::setupTables(*cache.connection());
     std::vector<std::shared_ptr<WifiFan>> fans;
     for (int i = 0; i < kFans; ++i) {
       auto fan = std::make_shared<WifiFan>();
@@ -58,19 +42,10 @@ class FanPage {
     }
     ready = NWCacheStore::insertWifiFans(*cache.connection(), fans, *cache.getCrypto());
     screen = DeviceListViewController::instantiate();
-    app_->window->setRootViewController(std::make_shared<NavigationController>(screen));
-    app_->window->makeKeyAndVisible();
-    platform::drainAllQueues();
+    show(screen);
     for (int i = 0; i < kFans; ++i) liveStatus(i);
   }
-  ~FanPage() {
-    screen.reset();
-    if (app_) app_->window->setRootViewController(nullptr);
-    platform::drainAllQueues();
-    platform::Singletons::resetAll();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
+  ~FanPage() { screen.reset(); }
   static void liveStatus(int fan) {
     platform::NotificationCenter::defaultCenter().post(
         AppNotification::wifiDeviceStatus,
@@ -80,10 +55,6 @@ class FanPage {
 
   bool ready = false;
   std::shared_ptr<DeviceListViewController> screen;
-
- private:
-  std::string home_ = bench_app::freshHome("fans");
-  std::shared_ptr<ApplicationDelegate> app_;
 };
 
 void BM_FanPageRedrawnOnLiveStatus(benchmark::State& state) {

@@ -9,27 +9,12 @@
 
 #include "BenchApplication.hpp"
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "startup/StartupRegistration.hpp"
 #include "app/model/Device.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/FileManager.hpp"
-#include "platform/Keychain.hpp"
-#include "platform/Log.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/Singletons.hpp"
-#include "platform/UserDefaults.hpp"
-#include "platform/ui/Application.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Renderer.hpp"
-#include "platform/ui/Screen.hpp"
-#include "platform/ui/Window.hpp"
 #include "screens/home/RoomViewController.hpp"
 
 namespace {
@@ -78,35 +63,21 @@ std::shared_ptr<Place> bigRoomPlace() {
   return place;
 }
 
-struct Phone {
-  std::string folder = bench_app::freshHome("room");
-  std::shared_ptr<ApplicationDelegate> delegate;
+// Signed in at the place of the big room.
+struct Phone : bench_app::Phone {
   bool ready = false;
 
-  Phone() {
-    if (folder.empty()) return;
-    delegate = bench_app::launch();
-    platform::UserDefaults::standard().set("userUid", "user-1");
-    platform::Keychain::shared().set("PlaceUID", "place-1");
-    CacheManager::shared().setupDatabase();
+  Phone() : bench_app::Phone("room") {
+    if (!delegate) return;
     CacheManager::shared().savePlace(CacheManager::Places{bigRoomPlace()}, [this](bool ok) { ready = ok; });
     platform::drainAllQueues();
-  }
-  ~Phone() {
-    if (delegate) delegate->window->setRootViewController(nullptr);
-    platform::drainAllQueues();
-    platform::Singletons::resetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 };
 
 std::shared_ptr<RoomViewController> openRoom(Phone& phone) {
   auto screen = RoomViewController::instantiate();
   screen->roomUid = "room-1";
-  phone.delegate->window->setRootViewController(std::make_shared<NavigationController>(screen));
-  phone.delegate->window->makeKeyAndVisible();
-  platform::drainAllQueues();
+  phone.show(screen);
   return screen;
 }
 

@@ -8,27 +8,11 @@
 
 #include "BenchApplication.hpp"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/FileManager.hpp"
-#include "platform/Keychain.hpp"
-#include "platform/Log.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/Singletons.hpp"
-#include "platform/UserDefaults.hpp"
-#include "platform/ui/Application.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Renderer.hpp"
-#include "platform/ui/Screen.hpp"
-#include "platform/ui/Window.hpp"
 #include "setup/wifi/AddDeviceViewController.hpp"
 #include "setup/wifi/EditWifiDeviceViewController.hpp"
-#include "startup/StartupRegistration.hpp"
 
 namespace {
 
@@ -36,18 +20,12 @@ using namespace platform::ui;
 
 constexpr int kDevices = 500;
 
-struct Phone {
-  std::string folder = bench_app::freshHome("wifi");
-  std::shared_ptr<ApplicationDelegate> delegate;
+// Signed in at a place of 500 Wi-Fi fans.
+struct Phone : bench_app::Phone {
   bool ready = false;
 
-  Phone() {
-    if (folder.empty()) return;
-    delegate = bench_app::launch();
-    platform::UserDefaults::standard().set("userUid", "user-1");
-    platform::Keychain::shared().set("PlaceUID", "place-1");
-    CacheManager::shared().setupDatabase();
-    platform::drainAllQueues();
+  Phone() : bench_app::Phone("wifi") {
+    if (!delegate) return;
     auto connection = CacheManager::shared().connection();
     auto crypto = CacheManager::shared().getCrypto();
     if (!connection || !crypto) return;
@@ -70,18 +48,6 @@ struct Phone {
     }
     ready = NWCacheStore::insertSwitchboards(*connection, boards, *crypto) &&
             NWCacheStore::insertWifiFans(*connection, fans, *crypto);
-  }
-  ~Phone() {
-    if (delegate) delegate->window->setRootViewController(nullptr);
-    platform::drainAllQueues();
-    platform::Singletons::resetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  void show(std::shared_ptr<ViewController> screen) {
-    delegate->window->setRootViewController(std::make_shared<NavigationController>(std::move(screen)));
-    delegate->window->makeKeyAndVisible();
-    platform::drainAllQueues();
   }
 };
 
