@@ -56,6 +56,9 @@ function(razad_test name dir)
   target_compile_definitions(${name} PRIVATE
     RAZAD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RAZAD_VECTORS_DIR="${CMAKE_SOURCE_DIR}/tests/vectors")
+  # Each test file compiles on its own: a helper in one file's anonymous
+  # namespace can never meet another file's.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "RAZAD_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
