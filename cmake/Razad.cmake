@@ -21,6 +21,20 @@ if(RAZAD_WERROR)
   list(APPEND RAZAD_WARNINGS -Werror)
 endif()
 
+# One precompiled header for every library and one for every test program:
+# each is compiled once, in its own small target, and the others reuse it.
+# Reusing targets compile with the same options as these.
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/stubs/razad_pch.cpp" CONTENT "// holds the shared precompiled header\n")
+add_library(razad_pch_library STATIC "${CMAKE_BINARY_DIR}/stubs/razad_pch.cpp")
+target_compile_options(razad_pch_library PRIVATE ${RAZAD_WARNINGS})
+target_link_libraries(razad_pch_library PUBLIC nlohmann_json::nlohmann_json)
+target_precompile_headers(razad_pch_library PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Library.hpp>")
+
+# razad_use_library_pch(TARGET): TARGET compiles with the libraries' header.
+function(razad_use_library_pch target)
+  target_precompile_headers(${target} REUSE_FROM razad_pch_library)
+endfunction()
+
 function(razad_library name dir)
   cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
@@ -39,8 +53,28 @@ function(razad_library name dir)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${RAZAD_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Library.hpp>")
+  razad_use_library_pch(${name})
 endfunction()
+
+# The test programs' header is compiled only where tests are built.
+function(razad_define_test_pch)
+  add_library(razad_pch_test STATIC "${CMAKE_BINARY_DIR}/stubs/razad_pch.cpp")
+  target_include_directories(razad_pch_test PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_options(razad_pch_test PRIVATE ${RAZAD_WARNINGS})
+  target_compile_definitions(razad_pch_test PRIVATE ${RAZAD_TEST_DEFINITIONS})
+  target_link_libraries(razad_pch_test PUBLIC nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+  target_precompile_headers(razad_pch_test PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Test.hpp>")
+endfunction()
+
+# razad_use_test_pch(TARGET): TARGET compiles with the test programs' header.
+function(razad_use_test_pch target)
+  target_compile_definitions(${target} PRIVATE ${RAZAD_TEST_DEFINITIONS})
+  target_precompile_headers(${target} REUSE_FROM razad_pch_test)
+endfunction()
+
+set(RAZAD_TEST_DEFINITIONS
+  RAZAD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  RAZAD_VECTORS_DIR="${CMAKE_SOURCE_DIR}/tests/vectors")
 
 function(razad_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -52,10 +86,7 @@ function(razad_test name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_options(${name} PRIVATE ${RAZAD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Test.hpp>")
-  target_compile_definitions(${name} PRIVATE
-    RAZAD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    RAZAD_VECTORS_DIR="${CMAKE_SOURCE_DIR}/tests/vectors")
+  razad_use_test_pch(${name})
   # Each test file compiles on its own: a helper in one file's anonymous
   # namespace can never meet another file's.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
