@@ -57,7 +57,9 @@ struct Operation {
 
 ZUZOzevAction power() { return ZUZOzevAction::initWithPowerSetState(platform::Value(5), 1, false); }
 
-// Every operation that has a cloud form (the large-object transfer has none).
+// Every operation that has a cloud form (the large-object transfer, the
+// firmware and diagnostic models, a device id change and an extension
+// conflict have none).
 std::vector<Operation> everyOperation() {
   const auto temperature = *DIZsensorValue::initWithDesiredAirTemperature(294.65f);
   return {
@@ -92,16 +94,12 @@ std::vector<Operation> everyOperation() {
       {"config discover", [] { ConfigModelApi::sharedInstance().discoverDevice(5, ignore, nullptr); }},
       {"config get message parameters", [] { ConfigModelApi::sharedInstance().getMessageParameters(5, ignore, nullptr); }},
       {"config set message parameters", [] { ConfigModelApi::sharedInstance().setMessageParameters(5, 8, 2, 3, ignore, nullptr); }},
-      {"config set device id", [] { ConfigModelApi::sharedInstance().setDeviceId(5, platform::Bytes(8, 1), 6, nullptr); }},
       {"config reset", [] { ConfigModelApi::sharedInstance().resetDevice(5, platform::Bytes(8, 1), platform::Bytes(16, 2), nullptr); }},
       {"data", [] { DataModelApi::sharedInstance().sendData(5, {0x7E, 0x10, 1, 1}, ignore, nullptr); }},
       {"extension request", [] { ExtensionModelApi::sharedInstance().extensionRequest("vendor", 0x8000, 3, nullptr); }},
-      {"extension conflict", [] { ExtensionModelApi::sharedInstance().extensionConflict(5, "vendor", 0x8000, 1, nullptr); }},
       {"extension message", [] { ExtensionModelApi::sharedInstance().extensionSendMessage(5, 0x8000, {0xAA}, nullptr); }},
       {"extension register", [] { ExtensionModelApi::sharedInstance().registerForResponseOpcode(0x8000, 3, nullptr); }},
       {"extension fetch", [] { ExtensionModelApi::sharedInstance().opcodeMessage(0x8000, 1000, nullptr); }},
-      {"firmware update", [] { FirmwareModelApi::sharedInstance().setUpdateRequired(5, ignore, nullptr); }},
-      {"firmware version", [] { FirmwareModelApi::sharedInstance().getVersionInfo(5, ignore, nullptr); }},
       {"group count", [] { GroupModelApi::sharedInstance().getNumModelGroupIds(5, 1, ignore, nullptr); }},
       {"group set", [] { GroupModelApi::sharedInstance().setModelGroupId(5, 1, 0, 0, 0xC001, ignore, nullptr); }},
       {"group get", [] { GroupModelApi::sharedInstance().getModelGroupId(5, 1, 0, ignore, nullptr); }},
@@ -128,26 +126,29 @@ std::vector<Operation> everyOperation() {
       {"tracker proximity", [] { TrackerModelApi::sharedInstance().setProximityConfigRequest(5, {-60, -70, -80, 300, 2, 5, 7}); }},
       {"tuning stats", [] { TuningModelApi::sharedInstance().tuningStatsRequest(5, {}, ignore, nullptr); }},
       {"tuning config", [] { TuningModelApi::sharedInstance().tuningSetConfig(5, {1, 2, 3, 4, 5, 6}, 1, ignore, nullptr); }},
-      {"diagnostic stats", [] { ZIVDiagnosticModelAPI::sharedInstance().getStats(5, 1, ignore, nullptr); }},
-      {"diagnostic state", [] { ZIVDiagnosticModelAPI::sharedInstance().setState(5, 1, 2, 3, 4); }},
       {"watchdog message", [] { ZIVWatchdogModelAPI::sharedInstance().setMessage(5, 4, {1, 2, 3}); }},
       {"watchdog interval", [] { ZIVWatchdogModelAPI::sharedInstance().setInterval(5, 60, 10, ignore, nullptr); }},
   };
 }
 
-// The keys of `body` that the request class leaves out when it is made from it.
+// The device id travels in the path; a model may also name it in the body.
+constexpr const char* kPathKey = "DeviceID";
+
+// The keys of `body` with a value that the request class leaves out when it
+// is made from it.
 std::vector<std::string> unreadKeys(const RIVOzavEndpointRow& row, const platform::Value& body) {
   std::vector<std::string> unread;
   const auto* fields = body.asMap();
   if (!fields || fields->empty()) return unread;
   if (!row.requestClass) {
-    for (const auto& [key, value] : *fields) unread.push_back(key);
+    for (const auto& [key, value] : *fields)
+      if (!value.isNull() && key != kPathKey) unread.push_back(key);
     return unread;
   }
   auto request = RIVOzavBaseObject::initWithValues(row.requestClass(), platform::jsonFromValue(body));
   const platform::Json read = request ? request->asDictionary() : platform::Json::object();
   for (const auto& [key, value] : *fields)
-    if (!read.contains(key)) unread.push_back(key);
+    if (!value.isNull() && key != kPathKey && !read.contains(key)) unread.push_back(key);
   return unread;
 }
 
