@@ -1,12 +1,13 @@
 #pragma once
 // The fan set-up layer (above this one) reads fan replies; it registers this
-// hook with platform::Seam<FanReplyHandler>::set() at start-up. Until it does,
-// fan replies are dropped.
+// hook with FanReplySeam::set() at start-up. Until it does, fan replies are
+// dropped.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/Bytes.hpp"
+#include "platform/Seam.hpp"
 
 class FanReplyHandler {
  public:
@@ -16,3 +17,4 @@ class FanReplyHandler {
   virtual void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
                               const std::optional<std::string>& identifier) = 0;
 };
+using FanReplySeam = platform::Seam<FanReplyHandler>;

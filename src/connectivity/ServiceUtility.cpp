@@ -58,7 +58,7 @@ void ServiceUtility::routeDeviceReply(int64_t deviceId, const platform::Bytes& b
   if (*kind == "BATTEN" || *kind == "LIGHT") {
     SmartBattenManager::shared().handleReply(bytes, deviceId);
   } else if (*kind == "FAN" || *kind == "WIFIFAN") {
-    if (auto* fans = platform::Seam<FanReplyHandler>::get()) fans->handleFanReply(bytes, deviceId, identifier);
+    if (auto* fans = FanReplySeam::get()) fans->handleFanReply(bytes, deviceId, identifier);
   } else if (*kind == "GATEWAY" && deviceId == kGatewayDataDeviceId) {
     postGatewayData(bytes);
   }

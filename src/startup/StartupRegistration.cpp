@@ -2,22 +2,18 @@
 
 #include <memory>
 
-#include "startup/AppDelegate.hpp"
-#include "startup/ScenePlaceholder.hpp"
-#include "startup/StartupConnectivity.hpp"
 #include "cache/CacheSeams.hpp"
 #include "mesh/app/MeshStoreSeams.hpp"
-#include "mesh/client_restful/impl/RIVOzavMeshCloudClient.hpp"
-#include "mesh/core/MeshServiceApi.hpp"
+#include "mesh/client_restful/api/MeshCloudClientRegistration.hpp"
 #include "mesh/models/MeshModels.hpp"
 #include "platform/ui/Application.hpp"
 #include "screens/ScreenScenes.hpp"
-#include "setup/mesh/ElectricianConfigAgent.hpp"
-#include "setup/mesh/MeshSetupScenes.hpp"
-#include "setup/wifi/FanCommandBridge.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
-#include "setup/wifi/WifiSetupScenes.hpp"
 #include "screens/settings/SettingsSeams.hpp"
+#include "setup/mesh/MeshSetupRegistration.hpp"
+#include "setup/wifi/WifiSetupRegistration.hpp"
+#include "startup/AppDelegate.hpp"
+#include "startup/ScenePlaceholder.hpp"
+#include "startup/StartupConnectivity.hpp"
 
 namespace {
 
@@ -30,22 +26,26 @@ class DelegateSignOut : public SignOutHook {
   }
 };
 
-}  // namespace
-
-void registerApplicationLayers() {
-  registerMeshStoreSeams();
-  registerCacheSeams();
-  registerMeshModels();
-  auto& mesh = MeshServiceApi::sharedInstance();
-  if (!mesh.cloudClient()) mesh.setCloudClient(std::make_shared<RIVOzavMeshCloudClient>());
-  setUpConnectivity();
-  ElectricianConfigAgent::registerHook();
-  linkScreenScenes();
-  linkWifiSetupScenes();
-  linkMeshSetupScenes();
-  SmartFanManager::install();
-  FanCommandBridge::install();
-  registerScenePlaceholders();
+// What start-up itself lends the screens, and the stand-ins for the scenes
+// that are not in this build (registered last, so that they fill only gaps).
+void registerStartup() {
   static DelegateSignOut signOut;
   SignOutSeam::set(&signOut);
+  registerScenePlaceholders();
+}
+
+}  // namespace
+
+// One registration per layer, bottom up; each lends the layers below it what
+// they call up into (startup/SeamMap.cpp names every hook and its filler).
+void registerApplicationLayers() {
+  registerMeshCloudClient();  // mesh core: the REST bearer, the models' cloud endpoints and bearer type
+  registerMeshModels();       // mesh core: the model interfaces by reply opcode, the attention pass-through
+  registerMeshStoreSeams();   // app model, utilities: the mesh place store
+  registerCacheSeams();       // utilities: the cached place; cloud: the rooms reply meant for the cache
+  setUpConnectivity();        // mesh app: Bluetooth and bridge reports, device data blocks, the pass phrase
+  linkScreenScenes();         // storyboard: the screens' scenes
+  registerMeshSetup();        // screens: the installer agent; storyboard: installer and association scenes
+  registerWifiSetup();        // connectivity: fan replies; screens: fan commands; storyboard: Wi-Fi set-up scenes
+  registerStartup();          // screens: sign-out; storyboard: placeholders for scenes not built
 }

@@ -93,7 +93,7 @@ class RecordingFans : public FanReplyHandler {
 
 TEST_F(ServiceUtilityTest, RepliesGoToTheHandlerOfTheCachedKind) {
   RecordingFans fans;
-  platform::Seam<FanReplyHandler>::set(&fans);
+  FanReplySeam::set(&fans);
   cacheBatten(11, "LIGHT");
   cacheBoard(12, 0, "FAN");
   cacheBoard(13, 0, "SWITCH");
@@ -103,7 +103,7 @@ TEST_F(ServiceUtilityTest, RepliesGoToTheHandlerOfTheCachedKind) {
   ServiceUtility::processStateFrame(13, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // other kind: dropped
   ServiceUtility::processStateFrame(14, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // no kind: dropped
   settle();
-  platform::Seam<FanReplyHandler>::set(nullptr);
+  FanReplySeam::set(nullptr);
   EXPECT_EQ(cachedBatten(11)->intensity, 40);
   ASSERT_EQ(fans.calls.size(), 2u);
   EXPECT_EQ(fans.calls[0].deviceId, 12);

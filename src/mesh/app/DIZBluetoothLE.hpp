@@ -107,6 +107,7 @@ class DIZBluetoothLE final : public platform::CentralManagerDelegate, public pla
   void setBleDelegate(DIZBluetoothLEDelegate* delegate) { bleDelegate_ = delegate; }
   DIZBluetoothLEDelegate* bleDelegate() const { return bleDelegate_; }
   void setConnectivity(DIZBluetoothLEConnectivity* connectivity) { connectivity_ = connectivity; }
+  DIZBluetoothLEConnectivity* connectivity() const { return connectivity_; }
 
   // platform::CentralManagerDelegate
   void centralManagerDidUpdateState(platform::CentralManager& central) override;

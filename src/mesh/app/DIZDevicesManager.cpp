@@ -37,6 +37,7 @@ DIZDevicesManager& DIZDevicesManager::sharedInstance() {
 
 DIZDevicesManager::DIZDevicesManager() {
   DataModelApi::sharedInstance().addDelegate(this);
+  SensorModelApi::sharedInstance().addDelegate(this);
   placeListener_ = std::make_shared<PlaceLoadListener>(*this);
   DIZDatabaseManager::sharedInstance().addPlaceLoadListener(placeListener_);
   std::weak_ptr<bool> alive = alive_;
@@ -51,6 +52,7 @@ DIZDevicesManager::~DIZDevicesManager() {
   *alive_ = false;
   if (lightTimer_) lightTimer_->invalidate();
   if (platform::ResettableSingleton<DataModelApi>::exists()) DataModelApi::sharedInstance().removeDelegate(this);
+  if (platform::ResettableSingleton<SensorModelApi>::exists()) SensorModelApi::sharedInstance().removeDelegate(this);
   for (const auto& [key, device] : deviceDictionary_)
     if (device->resetTimer) device->resetTimer->invalidate();
 }

@@ -39,11 +39,12 @@
 #include "mesh/app/ZUZozevDevice.hpp"
 #include "mesh/models/DataModelApi.hpp"
 #include "mesh/models/LightColor.hpp"
+#include "mesh/models/SensorModelApi.hpp"
 #include "platform/Error.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/RunLoop.hpp"
 
-class DIZDevicesManager : public DataModelApiDelegate {
+class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDelegate {
  public:
   // Device property dictionary.
   static constexpr const char* kDeviceHash = "DEVICE_HASH";
@@ -69,8 +70,6 @@ class DIZDevicesManager : public DataModelApiDelegate {
 
   // What the connectivity layer (above this one) takes: a data block from a device.
   using BlockDataReceiver = std::function<void(uint16_t sourceDeviceId, const platform::Bytes& data)>;
-  // The actuator model's set-value call: destination, value; the request id.
-  using ActuatorSender = std::function<std::optional<int>(uint16_t destination, const DIZsensorValue& value)>;
   // The watch link's temperature updates: area number, °C.
   using WatchTemperature = std::function<void(uint16_t areaNumber, double celsius)>;
   using SendFailure = std::function<void(const platform::Error&)>;
@@ -148,9 +147,9 @@ class DIZDevicesManager : public DataModelApiDelegate {
   void setTemperatureDelayed(const ZUZozevArea::Ptr& area);
   void postNotifcation();
 
-  // Seams to the layers above and to the actuator model.
+  // Seam to the layer above.
   void setBlockDataReceiver(BlockDataReceiver receiver) { blockDataReceiver_ = std::move(receiver); }
-  void setActuatorSender(ActuatorSender sender) { actuatorSender_ = std::move(sender); }
+  bool hasBlockDataReceiver() const { return static_cast<bool>(blockDataReceiver_); }
   void setWatchTemperature(WatchTemperature desired) { watchDesiredTemperature_ = std::move(desired); }
 
   // DataModelApiDelegate
@@ -158,6 +157,8 @@ class DIZDevicesManager : public DataModelApiDelegate {
   void didSendData(uint16_t deviceId, const platform::Bytes& data, std::optional<int> meshRequestId) override;
   void didReceiveStreamData(uint16_t deviceId, uint16_t streamNumber, const platform::Bytes& data) override;
   void didReceiveStreamDataEnd(uint16_t deviceId, uint16_t streamNumber) override;
+  // SensorModelApiDelegate: the sensor entries do nothing here (the
+  // interface's defaults); the registry listens from its creation.
 
   // Properties.
   bool isDeviceTypeGateway = false;
@@ -197,6 +198,5 @@ class DIZDevicesManager : public DataModelApiDelegate {
   std::shared_ptr<platform::Timer> lightTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   BlockDataReceiver blockDataReceiver_;
-  ActuatorSender actuatorSender_;
   WatchTemperature watchDesiredTemperature_;
 };

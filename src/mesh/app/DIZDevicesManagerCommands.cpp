@@ -5,6 +5,7 @@
 #include "mesh/core/DAVEDE.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/core/MeshThread.hpp"
+#include "mesh/models/ActuatorModelApi.hpp"
 #include "mesh/models/LightModelApi.hpp"
 #include "mesh/core/MeshError.hpp"
 #include "mesh/models/ModelError.hpp"
@@ -86,7 +87,13 @@ void DIZDevicesManager::setTemperatureDelayed(const ZUZozevArea::Ptr& area) {
   const auto kelvin = static_cast<float>(static_cast<double>(t) + kKelvinOffset);
   auto value = DIZsensorValue::initWithDesiredAirTemperature(kelvin);
   std::optional<int> requestId;
-  if (value && actuatorSender_) requestId = actuatorSender_(area->areaNumber, *value);
+  if (value)
+    requestId = ActuatorModelApi::sharedInstance().setValue(
+        area->areaNumber, *value,
+        [](uint16_t deviceId, const DIZsensorValue& sent) {
+          logCommand("actuator value of " + std::to_string(deviceId) + ": " + platform::toHex(sent.getPayload()));
+        },
+        [](const platform::Error&) {});
   if (requestId) {
     meshRequests_[*requestId] = area;
     // Only the newest request of an area stays pending.

@@ -18,6 +18,7 @@ class ModelBearer {
 
   bool isBluetooth() const { return !bearerType_ || bearerType_() == 0; }
   void setBearerTypeSource(std::function<int()> bearerType) { bearerType_ = std::move(bearerType); }
+  bool hasBearerTypeSource() const { return static_cast<bool>(bearerType_); }
 
   // Null until the mesh cloud client registers its endpoints.
   ModelCloudEndpoints* endpoints() const { return endpoints_.get(); }

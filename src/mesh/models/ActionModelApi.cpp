@@ -138,7 +138,7 @@ std::optional<int> ActionModelApi::deleteAction(uint16_t deviceId, const std::ve
   for (unsigned id : actionIds) mask |= 1u << (((id & 0xFF) - 1) % 32);
   if (!onBluetooth())
     return sendRest("deleteAction", deviceId,
-                    {"delete", "POST", std::nullopt, platform::Value::Map{{"ActionIDs", static_cast<long long>(mask)}},
+                    {"delete", "POST", std::nullopt, platform::Value::Map{{"ActionIDS", static_cast<long long>(mask)}},
                      "delete_ack"},
                     std::move(failure), [success](const platform::Value::Map& e, int) {
                       if (success)

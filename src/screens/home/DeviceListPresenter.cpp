@@ -107,7 +107,7 @@ void DeviceListPresenter::toggleDevice(size_t index) {
   }
   const uint8_t value = *fan->speed == 0 ? 100 : 0;
   const char* event = *fan->speed == 100 ? "powerOff_fan" : "powerOn_fan";
-  if (auto* fans = platform::Seam<FanCommandHook>::get())
+  if (auto* fans = FanCommandSeam::get())
     fans->sendSpeedCommand(value, 0, fan->macAddress, fan->recentUpdatedTime, fan->uuid, event);
 }
 
@@ -199,7 +199,7 @@ void DeviceListPresenter::sendStatusQuery(const WifiFan& fan, const std::string&
   query.sourceId = "";
   query.destinationId = macAddress;
   query.timestamp = std::round(platform::RunLoop::main().now());
-  if (auto* fans = platform::Seam<FanCommandHook>::get()) fans->sendOverInternet(query, macAddress, timestamp, std::nullopt);
+  if (auto* fans = FanCommandSeam::get()) fans->sendOverInternet(query, macAddress, timestamp, std::nullopt);
 }
 
 void DeviceListPresenter::setRecentUpdatedTime(std::optional<double> time, const std::string& macAddress) {

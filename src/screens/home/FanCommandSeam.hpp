@@ -1,8 +1,8 @@
 #pragma once
 // How the home screens send fan frames without knowing the set-up layer above
-// them: the set-up layer's fan manager registers behind FanCommandHook
-// (platform::Seam) at start-up, and the screens call through it. Until it is
-// registered nothing is sent. The Wi-Fi fan screens of the set-up layer are
+// them: the set-up layer's fan manager registers behind FanCommandSeam at
+// start-up, and the screens call through it. Until it is registered nothing
+// is sent. The Wi-Fi fan screens of the set-up layer are
 // reached by storyboard identifier and take their inputs through
 // WifiFanScreenInputs. Main thread.
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "app/model/WifiFan.hpp"
 #include "app/model/WifiFanCommunication.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/Seam.hpp"
 #include "screens/home/FanDisconnectDelegate.hpp"
 
 class FanCommandHook {
@@ -32,6 +33,7 @@ class FanCommandHook {
   // A frame over the mesh to a fan that is a mesh node.
   virtual void sendOverBluetooth(const platform::Bytes& frame, int64_t deviceId) = 0;
 };
+using FanCommandSeam = platform::Seam<FanCommandHook>;
 
 // What the Wi-Fi fan screens opened from the home screens take before they
 // are shown: the fan and, for the disconnected-fan card, the list screen

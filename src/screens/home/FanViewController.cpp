@@ -77,18 +77,18 @@ void FanViewController::viewWillAppear(bool animated) {
 
 void FanViewController::queryFanState() {
   if (!smartFan || !smartFan->deviceId || *smartFan->deviceId < 1) return;
-  if (auto* fans = platform::Seam<FanCommandHook>::get()) fans->sendOverBluetooth(queryFrame(), *smartFan->deviceId);
+  if (auto* fans = FanCommandSeam::get()) fans->sendOverBluetooth(queryFrame(), *smartFan->deviceId);
 }
 
 void FanViewController::setSpeed(int speed) {
   if (!smartFan || !smartFan->deviceId) return;
-  if (auto* fans = platform::Seam<FanCommandHook>::get())
+  if (auto* fans = FanCommandSeam::get())
     fans->changeSpeed(static_cast<uint8_t>(speed), *smartFan->deviceId, std::nullopt, std::nullopt, smartFan->uuid);
 }
 
 void FanViewController::togglePower() {
   if (!smartFan || !smartFan->speed || !smartFan->deviceId) return;
-  auto* fans = platform::Seam<FanCommandHook>::get();
+  auto* fans = FanCommandSeam::get();
   if (!fans) return;
   const int64_t deviceId = *smartFan->deviceId;
   if (*smartFan->speed != 0)

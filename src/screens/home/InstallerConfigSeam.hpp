@@ -1,7 +1,7 @@
 #pragma once
 // How the home screens follow an installer's configuration without knowing
 // the set-up layer above them: the set-up layer registers its status agent
-// behind InstallerConfigHook (platform::Seam) at start-up, and the screens
+// behind InstallerConfigSeam at start-up, and the screens
 // receive the agent's replies as its ConfigurationViewProtocol delegate.
 // Until the agent is registered, the screens show no configuration banner.
 // Main thread.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Json.hpp"
+#include "platform/Seam.hpp"
 
 // The agent's delegate. The replies are the cloud's status dictionaries.
 class ConfigurationViewProtocol {
@@ -36,6 +37,7 @@ class InstallerConfigHook {
   // One status request; its reply reaches didReceiveRequestedConfigStatus.
   virtual void requestConfigStatus() = 0;
 };
+using InstallerConfigSeam = platform::Seam<InstallerConfigHook>;
 
 // What the installer screens opened from the home screens take before they
 // are shown. Set-up screens adopt it; the home screens reach them only by

@@ -156,7 +156,7 @@ void ZoneViewController::viewWillAppear(bool animated) {
   auto& connectivity = ConnectivityManager::shared();
   showConnectionImage(connectivity.wifiManager.isGWConncted || connectivity.bleManager.isBridgeConnected);
   uploadUnsyncedDevices();
-  auto* agent = platform::Seam<InstallerConfigHook>::get();
+  auto* agent = InstallerConfigSeam::get();
   if (!agent || !platform::UserDefaults::standard().boolean("config.process")) return;
   elecAgent = agent;
   elecAgent->startWatching(weakAs<ConfigurationViewProtocol>());

@@ -70,3 +70,8 @@ void syncPlaceToCloud(bool smartLoadsKnown, std::function<void(bool)> completion
     });
   });
 }
+
+void saveConfigurationToCloud(std::function<void(bool)> completion) {
+  SmartLoads::shared().hasSmartLoadsRoom(
+      [completion = std::move(completion)](bool smartLoadsKnown) { syncPlaceToCloud(smartLoadsKnown, completion); });
+}

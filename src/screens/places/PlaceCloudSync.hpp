@@ -10,3 +10,9 @@
 // May be called from any thread. `smartLoadsKnown` false asks for the Smart
 // Loads rooms to be refreshed from the cloud first (not waited for).
 void syncPlaceToCloud(bool smartLoadsKnown, std::function<void(bool)> completion);
+
+// Saving the configuration as the settings ask for it: whether the cache
+// holds the place's Smart Loads room, then syncPlaceToCloud with that answer.
+// The chain shows its own progress and messages; the completion is called
+// once, on the main queue, with whether the cloud took the place.
+void saveConfigurationToCloud(std::function<void(bool)> completion);

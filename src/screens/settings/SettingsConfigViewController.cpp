@@ -6,9 +6,9 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/home/InstallerFlow.hpp"
+#include "screens/places/PlaceCloudSync.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "screens/settings/SettingsConfigTVCell.hpp"
-#include "screens/settings/SettingsSeams.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 
@@ -112,7 +112,7 @@ void SettingsConfigViewController::openAddDevice() {
 void SettingsConfigViewController::saveConfiguration() {
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
   // The save chain shows its own progress and messages.
-  if (auto* save = ConfigurationSaveSeam::get()) save->saveConfiguration([](bool) {});
+  saveConfigurationToCloud([](bool) {});
 }
 
 void SettingsConfigViewController::openGatewayConfiguration() {

@@ -1,9 +1,7 @@
 #pragma once
-// Hooks through which the settings screens reach work that lives above them
-// or is not theirs. The application registers them at start (Seam::set);
-// until then a screen does without. Main thread only.
-#include <functional>
-
+// The hook through which the settings screens reach the application's own
+// sign-out, which lives above them. The application registers it at start
+// (Seam::set); until then a screen does without. Main thread only.
 #include "platform/Seam.hpp"
 
 // The one way out of a user's session, the application delegate's sign-out.
@@ -15,12 +13,3 @@ class SignOutHook {
   virtual void signOut() = 0;
 };
 using SignOutSeam = platform::Seam<SignOutHook>;
-
-// Saving the place's configuration to the cloud (the chain shows its own
-// progress and messages); the completion gets whether it was saved.
-class ConfigurationSaveHook {
- public:
-  virtual ~ConfigurationSaveHook() = default;
-  virtual void saveConfiguration(std::function<void(bool)> completion) = 0;
-};
-using ConfigurationSaveSeam = platform::Seam<ConfigurationSaveHook>;

@@ -5,6 +5,7 @@
 // the cache is emptied.
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "screens/places/PlaceCloudSync.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "screens/settings/SettingsSeams.hpp"
 #include "screens/settings/SettingsViewController.hpp"
@@ -42,10 +43,8 @@ void SettingsViewController::askSaveConfigurationBeforeLogout() {
 
 void SettingsViewController::saveConfigurationAndLogout() {
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
-  auto* save = ConfigurationSaveSeam::get();
-  if (!save) return;
   auto weak = std::weak_ptr<ViewController>(shared_from_this());
-  save->saveConfiguration([weak](bool saved) {
+  saveConfigurationToCloud([weak](bool saved) {
     auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock());
     if (saved && self) self->logout();
   });

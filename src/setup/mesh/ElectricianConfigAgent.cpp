@@ -59,7 +59,7 @@ ElectricianConfigAgent& ElectricianConfigAgent::shared() {
 
 void ElectricianConfigAgent::registerHook() {
   static AgentHook hook;
-  platform::Seam<InstallerConfigHook>::set(&hook);
+  InstallerConfigSeam::set(&hook);
 }
 
 ElectricianConfigAgent::~ElectricianConfigAgent() { stopStatusTimer(); }

@@ -5,7 +5,7 @@
 
 void FanCommandBridge::install() {
   static FanCommandBridge bridge;
-  platform::Seam<FanCommandHook>::set(&bridge);
+  FanCommandSeam::set(&bridge);
 }
 
 void FanCommandBridge::sendSpeedCommand(uint8_t value, int64_t deviceId, const std::optional<std::string>& macAddress,

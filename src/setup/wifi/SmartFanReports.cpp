@@ -22,7 +22,7 @@ void SmartFanManager::install() {
   // Replies need no state of the shared manager, and this one outlives any
   // reset of it.
   static SmartFanManager replies;
-  platform::Seam<FanReplyHandler>::set(&replies);
+  FanReplySeam::set(&replies);
 }
 
 void SmartFanManager::handleFanReply(const platform::Bytes& frame, int64_t deviceId,

@@ -1,10 +1,13 @@
 // The device registry: filing by hash, UUID and id, lists that hold each
 // device once, the discovery filter, association of a simulated device, the
 // reset loop, areas, and the commands and replies.
+#include <algorithm>
 #include <memory>
 
 #include "MeshAppFixture.hpp"
+#include "mesh/models/SensorValueWire.hpp"
 #include "sim/radio/SimUnassociatedDevice.hpp"
+#include "support/FakeModelCloud.hpp"
 
 namespace mesh_app_test {
 namespace {
@@ -252,16 +255,8 @@ TEST_F(DIZDevicesManagerTest, DataBlockReachesTheReceiver) {
 }
 
 TEST_F(DIZDevicesManagerTest, TemperatureChangesWithinHalfASecondSendOneValueInKelvin) {
-  struct Sent {
-    uint16_t destination;
-    DIZsensorValue value;
-  };
-  std::vector<Sent> sent;
-  int nextId = 100;
-  registry().setActuatorSender([&](uint16_t destination, const DIZsensorValue& value) {
-    sent.push_back({destination, value});
-    return std::optional<int>(nextId++);
-  });
+  // The actuator model on a recording cloud bearer shows what the registry sends.
+  auto cloud = razad_test::useFakeModelCloud();
   std::vector<double> watch;
   registry().setWatchTemperature([&](uint16_t, double t) { watch.push_back(t); });
   auto area = ZUZozevArea::initWithNumber(4, "Bedroom");
@@ -271,20 +266,31 @@ TEST_F(DIZDevicesManagerTest, TemperatureChangesWithinHalfASecondSendOneValueInK
     runFor(0.2);
   }
   runFor(0.4);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].destination, 4);
-  EXPECT_EQ(sent[0].value, *DIZsensorValue::initWithDesiredAirTemperature(294.65f));
+  ASSERT_EQ(cloud->calls.size(), 1u);
+  const RestModelCall& sent = cloud->calls[0].call;
+  EXPECT_EQ(sent.deviceId, "4");
+  EXPECT_EQ(sent.model + " " + sent.message, "actuator set_value");
+  ASSERT_TRUE(sent.body.asMap());
+  EXPECT_EQ(mesh_models::valueFromRest(*sent.body.asMap(), "Type", "Value"),
+            DIZsensorValue::initWithDesiredAirTemperature(294.65f));
+  const int first = cloud->calls[0].id;
   ASSERT_EQ(area->meshRequests.size(), 1u);
-  EXPECT_FLOAT_EQ(area->meshRequests.at(100).convertedValue, 294.65f);
+  EXPECT_FLOAT_EQ(area->meshRequests.at(first).convertedValue, 294.65f);
   EXPECT_EQ(watch, (std::vector<double>{21.5}));
 
   area->desiredTemperatureSetByUser = 22.0;
   registry().setDesiredTemperatureForArea(area);
   runFor(0.6);
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(cloud->calls.size(), 2u);
   EXPECT_EQ(area->meshRequests.size(), 1u);
-  EXPECT_TRUE(area->meshRequests.count(101));
+  EXPECT_TRUE(area->meshRequests.count(cloud->calls[1].id));
   EXPECT_EQ(registry().meshRequests().size(), 2u);
+}
+
+TEST_F(DIZDevicesManagerTest, ListensToTheSensorModelFromItsCreation) {
+  auto& registry = this->registry();
+  const auto& listeners = SensorModelApi::sharedInstance().delegates();
+  EXPECT_NE(std::find(listeners.begin(), listeners.end(), &registry), listeners.end());
 }
 
 }  // namespace

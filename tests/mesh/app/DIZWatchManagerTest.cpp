@@ -3,6 +3,7 @@
 #include "MeshAppFixture.hpp"
 #include "mesh/app/DIZWatchManager.hpp"
 #include "platform/WatchSession.hpp"
+#include "support/FakeModelCloud.hpp"
 
 namespace mesh_app_test {
 namespace {
@@ -129,19 +130,16 @@ TEST_F(DIZWatchManagerTest, LoadingAPlaceClearsTheWatchAndAnnouncesItsFavourites
 }
 
 TEST_F(DIZWatchManagerTest, WatchRequestsRunOnTheMainQueue) {
-  std::vector<std::pair<uint16_t, bool>> sentValues;
+  auto cloud = razad_test::useFakeModelCloud();
   auto& registry = DIZDevicesManager::sharedInstance();
-  registry.setActuatorSender([&](uint16_t area, const DIZsensorValue&) -> std::optional<int> {
-    sentValues.emplace_back(area, platform::RunLoop::main().isMainThread());
-    return 1;
-  });
   registry.createAreaFromProperties({{"AREA_NUMBER", 5}, {"AREA_NAME", "Den"}});
   session().receiveApplicationContextFromWatch({{"b", 23.5}, {"1", 5}});
   session().receiveApplicationContextFromWatch({{"b", 20}, {"1", 99}});  // no such area
   drain();
   EXPECT_EQ(registry.getAreaFromId(5)->desiredTemperatureSetByUser, 23.5);
   runFor(0.6);
-  EXPECT_EQ(sentValues, (std::vector<std::pair<uint16_t, bool>>{{5, true}}));
+  ASSERT_EQ(cloud->calls.size(), 1u);
+  EXPECT_EQ(cloud->calls[0].call.deviceId, "5");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "mesh/models/MeshModels.hpp"
 #include "mesh/core/ModelBearer.hpp"
 #include "support/AppTest.hpp"
+#include "support/FakeModelCloud.hpp"
 
 namespace models_test {
 
@@ -29,29 +30,7 @@ inline platform::Bytes hex(std::string_view text) {
   return out;
 }
 
-class FakeCloud : public ModelCloudEndpoints {
- public:
-  struct Call {
-    RestModelCall call;
-    int id;
-    RequestHandler onRequest;
-    ResponseHandler onResponse;
-  };
-  CloudIdentity identity() const override { return {"tenant-1", "site-2", "mesh-3", "app-4"}; }
-  int send(const RestModelCall& call, RequestHandler onRequest, ResponseHandler onResponse) override {
-    calls.push_back({call, ++counter, std::move(onRequest), std::move(onResponse)});
-    return counter;
-  }
-  // Answers the last call with a Completed reply whose array `key` holds `elements`.
-  void complete(const char* key, platform::Value::Array elements) {
-    platform::Value::Map reply{{"status", 1}};
-    if (key) reply[key] = std::move(elements);
-    calls.back().onRequest(calls.back().id, std::nullopt);
-    calls.back().onResponse(calls.back().id, reply);
-  }
-  std::vector<Call> calls;
-  int counter = 0;
-};
+using FakeCloud = razad_test::FakeModelCloud;
 
 // Records the time-outs the mesh service's delegates hear of, while it exists.
 struct ServiceTimeouts : MeshServiceApiDelegate {
@@ -97,12 +76,7 @@ class ModelTest : public razad_test::AppTest {
   }
 
   // Selects the cloud bearer, with the fake cloud's endpoints (or none).
-  std::shared_ptr<FakeCloud> useCloud(bool withEndpoints = true) {
-    auto cloud = std::make_shared<FakeCloud>();
-    ModelBearer::sharedInstance().setBearerTypeSource([] { return 1; });
-    if (withEndpoints) ModelBearer::sharedInstance().setEndpoints(cloud);
-    return cloud;
-  }
+  std::shared_ptr<FakeCloud> useCloud(bool withEndpoints = true) { return razad_test::useFakeModelCloud(withEndpoints); }
 
   std::vector<std::string> log;
   // Every error a failure block of the test was called with.

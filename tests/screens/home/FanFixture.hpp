@@ -64,11 +64,11 @@ class FanFixture : public razad_test::ScreenHarness {
                               "fanSwitch_off", "increase_speed_active", "increase_speed_inactive",
                               "decrease_speed_active", "decrease_speed_inactive", "smartdevice_placeholder"})
       platform::ui::ImageCatalog::shared().add(image);
-    previous_ = platform::Seam<FanCommandHook>::get();
-    platform::Seam<FanCommandHook>::set(&fans);
+    previous_ = FanCommandSeam::get();
+    FanCommandSeam::set(&fans);
   }
   void TearDown() override {
-    platform::Seam<FanCommandHook>::set(previous_);
+    FanCommandSeam::set(previous_);
     ScreenHarness::TearDown();
   }
   // A signed-in homeowner in the cloud, so that the hub's calls carry a token.

@@ -30,15 +30,6 @@ struct DelegateSignOut : SignOutHook {
   void signOut() override { app->signOut(); }
 };
 
-struct FakeSave : ConfigurationSaveHook {
-  bool answer = true;
-  int calls = 0;
-  void saveConfiguration(std::function<void(bool)> completion) override {
-    ++calls;
-    completion(answer);
-  }
-};
-
 class SettingsTest : public razad_test::ScreenHarness {
  protected:
   void SetUp() override {
@@ -47,7 +38,6 @@ class SettingsTest : public razad_test::ScreenHarness {
     signOutHook_.app->window = Application::shared().delegate()->window;
     previousSignOut_ = SignOutSeam::get();
     SignOutSeam::set(&signOutHook_);
-    ConfigurationSaveSeam::set(&save);
     auto& keychain = Keychain::shared();
     keychain.set("UserName", "9876543210");
     keychain.set("Password", "hash");
@@ -63,7 +53,6 @@ class SettingsTest : public razad_test::ScreenHarness {
   }
   void TearDown() override {
     SignOutSeam::set(previousSignOut_);
-    ConfigurationSaveSeam::set(nullptr);
     ScreenHarness::TearDown();
   }
 
@@ -87,7 +76,6 @@ class SettingsTest : public razad_test::ScreenHarness {
            std::string(navigation->topViewController()->kind()) == "LoginViewController";
   }
 
-  FakeSave save;
   std::shared_ptr<SettingsViewController> settings;
 
  private:
@@ -176,29 +164,25 @@ TEST_F(SettingsTest, SigningOutLeavesNothingOfTheUserAndShowsLoginAfterTheWipe) 
     EXPECT_TRUE(defaults.contains(flag) && !defaults.boolean(flag)) << flag;
 }
 
-TEST_F(SettingsTest, SaveThenSignOut) {
+// Saving before sign-out: offline nothing is tried; a save that fails (no
+// place in the cache here) keeps the person signed in. The save that works is
+// in SaveConfigurationTest.
+TEST_F(SettingsTest, SaveBeforeSignOutThatFailsKeepsTheUserSignedIn) {
   setReachable(false);
   settings->didSelectSettingsItem(7);
   tapAlert("Save Configuration", "Yes");
   ASSERT_TRUE(alert());
   EXPECT_EQ(alert()->title(), "Connection Unsuccessful");
-  EXPECT_EQ(save.calls, 0);
   alert()->tapAction("OK");
   drain();
 
   setReachable(true);
-  save.answer = false;  // the save chain showed its own message: still signed in
   settings->didSelectSettingsItem(7);
   tapAlert("Save Configuration", "Yes");
-  EXPECT_EQ(save.calls, 1);
+  runFor(1);
+  EXPECT_TRUE(cloud().requests("/place/save").empty());
   EXPECT_TRUE(Keychain::shared().contains("UserName"));
   EXPECT_FALSE(onLoginScreen());
-
-  save.answer = true;
-  settings->didSelectSettingsItem(7);
-  tapAlert("Save Configuration", "Yes");
-  EXPECT_TRUE(onLoginScreen());
-  EXPECT_FALSE(Keychain::shared().contains("token.login"));
 }
 
 TEST_F(SettingsTest, MailsTheDaysLogWithTheFiveLines) {

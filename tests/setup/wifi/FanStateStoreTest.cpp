@@ -43,7 +43,7 @@ class FanStateStoreTest : public razad_test::AppTest {
     return NWCacheStore::fetchWifiFanByMacAddress(*cache.connection(), kMac, *cache.getCrypto());
   }
   static void report(const Bytes& frame) {
-    platform::Seam<FanReplyHandler>::get()->handleFanReply(frame, 0, std::string(kMac));
+    FanReplySeam::get()->handleFanReply(frame, 0, std::string(kMac));
   }
 
   static constexpr const char* kMac = "18fe34a1b2c3";
@@ -74,7 +74,7 @@ TEST_F(FanStateStoreTest, AMeshFansReportIsStoredByItsDeviceId) {
   meshFan->deviceId = 7;
   meshFan->uuid = "mesh-fan-7";
   ASSERT_TRUE(NWCacheStore::insertFans(*cache.connection(), {meshFan}, *cache.getCrypto()));
-  platform::Seam<FanReplyHandler>::get()->handleFanReply({0xA5, 0x05, 0x06, 0x03, 0xA5}, 7, kMac);
+  FanReplySeam::get()->handleFanReply({0xA5, 0x05, 0x06, 0x03, 0xA5}, 7, kMac);
   drain();
   auto stored = NWCacheStore::fetchFan(*cache.connection(), 7, *cache.getCrypto());
   ASSERT_TRUE(stored);

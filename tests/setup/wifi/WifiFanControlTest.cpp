@@ -23,7 +23,7 @@ class WifiFanControlTest : public fan_test::FanFixture {
  protected:
   void SetUp() override {
     FanFixture::SetUp();
-    platform::Seam<FanCommandHook>::set(nullptr);  // this screen calls the fan manager itself
+    FanCommandSeam::set(nullptr);  // this screen calls the fan manager itself
     openCache();
     platform::Keychain::shared().set("PlaceUID", placeUuid);
   }

@@ -1,0 +1,82 @@
+// Saving the configuration from the settings: "Yes" before sign-out uploads
+// the cached place, tells the person, then signs out; the configuration
+// screen's "Save configuration" row uploads it too.
+#include <gtest/gtest.h>
+
+#include "platform/Keychain.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "screens/home/HomeFixture.hpp"
+#include "screens/settings/SettingsConfigViewController.hpp"
+#include "screens/settings/SettingsSeams.hpp"
+#include "screens/settings/SettingsViewController.hpp"
+#include "utilities/StringExtensions.hpp"
+
+namespace home_test {
+namespace {
+
+struct RecordingSignOut : SignOutHook {
+  int calls = 0;
+  void signOut() override { ++calls; }
+};
+
+class SaveConfigurationTest : public HomeFixture {
+ protected:
+  // A signed-in homeowner, so that the upload carries a token.
+  void populateCloud(sim::SimulatedCloud& simulated) override {
+    simulated.addUser("9876543210", sha512("secret123"));
+    platform::Keychain::shared().set("UserName", "9876543210");
+    platform::Keychain::shared().set("Password", sha512("secret123"));
+  }
+  void SetUp() override {
+    HomeFixture::SetUp();
+    storeDemoPlace();
+    previous_ = SignOutSeam::get();
+    SignOutSeam::set(&signOut);
+  }
+  void TearDown() override {
+    SignOutSeam::set(previous_);
+    HomeFixture::TearDown();
+  }
+  // Runs the clock until the save chain shows its outcome (bounded); the toast.
+  std::optional<std::string> settle() {
+    for (int i = 0; i < 100; ++i) {
+      runFor(0.1);
+      if (auto toast = lastToast()) return toast;
+    }
+    return std::nullopt;
+  }
+  void answer(const std::string& title, const std::string& action) {
+    auto shown = alert();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->title(), title);
+    ASSERT_TRUE(shown->tapAction(action));
+    drain();
+  }
+
+  RecordingSignOut signOut;
+
+ private:
+  SignOutHook* previous_ = nullptr;
+};
+
+TEST_F(SaveConfigurationTest, YesBeforeSignOutSavesTellsThenSignsOut) {
+  auto settings = SettingsViewController::instantiate();
+  show(settings);
+  settings->didSelectSettingsItem(7);
+  answer("Save Configuration", "Yes");
+  EXPECT_EQ(settle(), "Successfully saved to Cloud");
+  EXPECT_EQ(cloud().requests("/place/save").size(), 1u);
+  EXPECT_EQ(signOut.calls, 1);
+}
+
+TEST_F(SaveConfigurationTest, TheConfigurationScreensSaveRowUploadsThePlace) {
+  auto screen = SettingsConfigViewController::instantiate();
+  show(screen);
+  screen->configTableView.lock()->tapRow({0, 2});  // "Save configuration"
+  EXPECT_EQ(settle(), "Successfully saved to Cloud");
+  EXPECT_EQ(cloud().requests("/place/save").size(), 1u);
+  EXPECT_EQ(signOut.calls, 0);
+}
+
+}  // namespace
+}  // namespace home_test

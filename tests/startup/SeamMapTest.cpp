@@ -1,0 +1,83 @@
+// The hooks through which lower layers call up: the application's own
+// start-up fills every one of them, every seam declared in the sources is in
+// the map, and the filled hooks lead where the layers above expect.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "AppFixture.hpp"
+#include "mesh/app/DIZAppStateManager.hpp"
+#include "mesh/client_restful/api/RIVOzavModelCloudEndpoints.hpp"
+#include "mesh/core/ModelBearer.hpp"
+#include "platform/Singletons.hpp"
+#include "startup/SeamMap.hpp"
+
+namespace app_test {
+namespace {
+
+class SeamMapTest : public AppFixture {
+ protected:
+  // Nothing filled: singletons fresh and every process-lived seam emptied,
+  // whatever an earlier test of this program registered.
+  static void forgetEverySeam() {
+    platform::Singletons::resetAll();
+    for (const SeamRecord& seam : applicationSeams())
+      if (seam.forget) seam.forget();
+  }
+};
+
+TEST_F(SeamMapTest, TheApplicationsOwnStartUpFillsEverySeam) {
+  forgetEverySeam();
+  std::vector<std::string_view> all;
+  for (const SeamRecord& seam : applicationSeams()) all.push_back(seam.name);
+  ASSERT_EQ(emptySeams(), all);  // the check sees an empty hook
+
+  auto delegate = std::make_shared<AppDelegate>();  // registers as the application does
+  EXPECT_EQ(emptySeams(), std::vector<std::string_view>{});
+}
+
+// A seam declared anywhere in the sources is in the map by its alias, and is
+// reached only through it, so that the map cannot miss one.
+TEST_F(SeamMapTest, EverySeamOfTheSourcesIsInTheMap) {
+  std::set<std::string> mapped;
+  for (const SeamRecord& seam : applicationSeams()) mapped.emplace(seam.name);
+  const std::regex alias(R"(using\s+(\w+)\s*=\s*platform::Seam<)");
+  const std::regex bare(R"(platform::Seam<\w+>::)");
+  std::vector<std::string> missing, unnamed;
+  size_t declared = 0;
+  const auto root = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const auto extension = entry.path().extension();
+    if (!entry.is_regular_file() || (extension != ".hpp" && extension != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator it(source.begin(), source.end(), alias), end; it != end; ++it) {
+      ++declared;
+      if (!mapped.count((*it)[1])) missing.push_back((*it)[1]);
+    }
+    if (std::regex_search(source, bare)) unnamed.push_back(entry.path().lexically_relative(root).string());
+  }
+  EXPECT_GT(declared, 5u);
+  EXPECT_EQ(missing, std::vector<std::string>{}) << "seams missing from startup/SeamMap.cpp";
+  EXPECT_EQ(unnamed, std::vector<std::string>{}) << "seams used without their alias";
+}
+
+// After start-up, switching the place to the cloud bearer puts the model
+// interfaces on the mesh cloud client's endpoints.
+TEST_F(SeamMapTest, ModelsTakeTheCloudRoadOnceTheBearerSwitches) {
+  auto delegate = std::make_shared<AppDelegate>();
+  auto& bearer = ModelBearer::sharedInstance();
+  EXPECT_TRUE(bearer.isBluetooth());
+  ASSERT_FALSE(DIZAppStateManager::sharedInstance().switchConnectionForSelectedBearerType(DIZAppStateManager::kCloud));
+  EXPECT_FALSE(bearer.isBluetooth());
+  EXPECT_TRUE(dynamic_cast<RIVOzavModelCloudEndpoints*>(bearer.endpoints()));
+  ASSERT_FALSE(DIZAppStateManager::sharedInstance().switchConnectionForSelectedBearerType(DIZAppStateManager::kBluetooth));
+  EXPECT_TRUE(bearer.isBluetooth());
+}
+
+}  // namespace
+}  // namespace app_test
