@@ -178,11 +178,11 @@ TEST_F(RoomScreenTest, TheRoomHidesTheTabBarAndItsStatusButtonAsksForTheWantedSt
   auto tabs = std::make_shared<platform::ui::TabBarController>();
   auto navigation = std::make_shared<platform::ui::NavigationController>(std::make_shared<platform::ui::ViewController>());
   tabs->setViewControllers({navigation});
+  window().setRootViewController(tabs);
   storeKitchen();
   auto screen = RoomViewController::instantiate();
   screen->roomUid = "room-1";
   navigation->pushViewController(screen, false);
-  window().setRootViewController(tabs);  // the room loads inside the tab
   drain();
   EXPECT_TRUE(tabs->tabBar().isHidden());
   ASSERT_TRUE(screen->navigationView.lock()->layer().contents);
