@@ -3,6 +3,9 @@
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
+#include "connectivity/BLEManager.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
@@ -145,6 +148,9 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
   }
 }
 
+// With the cache open, the place identifiers go only once every table is
+// emptied (the removals follow the wipe on the cache's queue), so a failed or
+// slow wipe never leaves rows behind identifiers that are already gone.
 void ForgotPassword::clearLocalPlaceData() {
   if (!platform::Keychain::shared().string(keys::kPlaceUID)) return;
   auto removeIdentifiers = [] {
@@ -153,13 +159,15 @@ void ForgotPassword::clearLocalPlaceData() {
   };
   auto& cache = CacheManager::shared();
   if (!cache.connection()) return removeIdentifiers();
-  cache.cacheDispatchQueue().async([removeIdentifiers] {
-    CacheManager::shared().deleteAll([](bool) {});
-    removeIdentifiers();
-  });
+  cache.deleteAll([removeIdentifiers](bool) { removeIdentifiers(); });
 }
 
+// The Bluetooth and gateway roads stop first, so nothing they deliver can
+// write into what is being wiped.
 void ForgotPassword::clearSession() {
+  auto& connectivity = ConnectivityManager::shared();
+  connectivity.bleManager.stopConnection();
+  connectivity.wifiManager.stopConnection();
   auto& defaults = platform::UserDefaults::standard();
   defaults.set(keys::kViewType, "");
   platform::Keychain::shared().remove(keys::kUserName);

@@ -56,7 +56,7 @@ void DeviceListViewController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
   if (auto tiles = deviceListCollectionView.lock()) {
     tiles->registerClass<SmartDeviceCVCell>(SmartDeviceCVCell::kReuseIdentifier);
-    tiles->registerClass<ZonePlaceHolderCVCell>(ZonePlaceHolderCVCell::kReuseIdentifier);
+    tiles->registerNib(ZonePlaceHolderCVCell::kReuseIdentifier, ZonePlaceHolderCVCell::kReuseIdentifier);
     tiles->setDataSource(weakAs<CollectionViewDataSource>());
     tiles->setDelegate(weakAs<CollectionViewDelegate>());
     tiles->setCollectionViewLayout(std::make_shared<CollectionViewFlowLayout>());

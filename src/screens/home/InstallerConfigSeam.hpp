@@ -17,13 +17,15 @@
 class ConfigurationViewProtocol {
  public:
   virtual ~ConfigurationViewProtocol() = default;
-  virtual void didUpdateConfigStatus(const platform::Json& /*reply*/) {}
-  virtual void didReceiveRequestedConfigStatus(const platform::Json& /*reply*/) {}
+  // A reply of the periodic status check.
+  virtual void didReceiveConfigStatus(const platform::Json& /*reply*/) {}
   // The downloaded place is stored; whether the cache now holds a live gateway.
   virtual void didSavePlace(bool /*hasActiveGateway*/) {}
   virtual void showMessage(const std::optional<std::string>& /*message*/) {}
   virtual void showProgress(const std::string& /*text*/) {}
   virtual void hideProgress() {}
+  // The reply of one requested status check (requestConfigStatus).
+  virtual void didReceiveRequestedConfigStatus(const platform::Json& /*reply*/) {}
   virtual void showRetry() {}
 };
 

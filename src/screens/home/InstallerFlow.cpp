@@ -48,12 +48,12 @@ void requestStatus(std::function<void(std::optional<platform::Json>)> onMain) {
   });
 }
 
-void open(ViewController& from, Step step, const platform::Json& reply) {
+bool open(ViewController& from, Step step, const platform::Json& reply) {
   static const char* const kScenes[] = {"ConfigurationViewController", "OtpVerificationViewController",
                                         "ProceedConfigurationViewController", ""};
   auto* navigation = from.navigationController();
   auto screen = Storyboard::main().instantiateViewController(kScenes[static_cast<int>(step)]);
-  if (!navigation || !screen) return;
+  if (!navigation || !screen) return false;
   auto& defaults = platform::UserDefaults::standard();
   switch (step) {
     case Step::configuration: {
@@ -65,22 +65,26 @@ void open(ViewController& from, Step step, const platform::Json& reply) {
       }
       if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen)) inputs->setPlaceUid(placeUid);
       screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-      return navigation->pushViewController(screen, false);
+      navigation->pushViewController(screen, false);
+      return true;
     }
     case Step::otp: {
       if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen))
         inputs->setOtpArray(otpCharacters(textOf(reply, "otp").value_or("")));
       defaults.set(keys::kViewType, "verify");
       screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-      return navigation->pushViewController(screen, true);
+      navigation->pushViewController(screen, true);
+      return true;
     }
     case Step::proceed: {
       screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-      return navigation->pushViewController(screen, false);
+      navigation->pushViewController(screen, false);
+      return true;
     }
     case Step::none:
-      return;
+      return false;
   }
+  return false;
 }
 
 }  // namespace installer_flow

@@ -32,8 +32,9 @@ std::vector<std::string> otpCharacters(const std::string& otp);
 // to the main queue (nothing at once when no uid is stored).
 void requestStatus(std::function<void(std::optional<platform::Json>)> onMain);
 
-// Pushes the screen of `step` on `from`'s navigation stack. Nothing when the
-// screen cannot be made or there is no navigation controller.
-void open(platform::ui::ViewController& from, Step step, const platform::Json& reply);
+// Pushes the screen of `step` on `from`'s navigation stack and says whether
+// it did. Nothing when the screen cannot be made or there is no navigation
+// controller.
+bool open(platform::ui::ViewController& from, Step step, const platform::Json& reply);
 
 }  // namespace installer_flow

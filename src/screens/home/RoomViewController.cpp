@@ -6,7 +6,9 @@
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "screens/home/RoomViewCell.hpp"
 #include "screens/home/SwitchPalateViewController.hpp"
 #include "screens/places/DeviceTypeViewController.hpp"
@@ -16,6 +18,7 @@
 #include "utilities/Helper.hpp"
 #include "utilities/StringExtensions.hpp"
 #include "utilities/Toast.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
 
@@ -39,6 +42,7 @@ std::shared_ptr<RoomViewController> RoomViewController::instantiate() {
 
 void RoomViewController::loadView() {
   ViewController::loadView();
+  auto header = std::make_shared<View>();
   auto back = std::make_shared<Button>();
   back->setTitle("< Back");
   back->addTarget(this, [this](Control&) {
@@ -47,13 +51,17 @@ void RoomViewController::loadView() {
   auto title = std::make_shared<Label>();
   auto menu = std::make_shared<Button>();
   menu->setTitle("Menu");
-  menu->addTarget(this, [this](Control&) { showRoomMenu(); }, TouchUpInside);
   auto status = std::make_shared<Button>();
+  status->addTarget(this, [this](Control&) { masterOnOffAction(); }, TouchUpInside);
   auto line = std::make_shared<Label>();
   auto tiles = std::make_shared<CollectionView>();
   tiles->registerClass<RoomViewCell>(RoomViewCell::kReuseIdentifier);
-  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, menu, status, line, tiles})
-    view()->addSubview(v);
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, menu, status, line})
+    header->addSubview(v);
+  view()->addSubview(header);
+  view()->addSubview(tiles);
+  navigationView = header;
+  backButton = back;
   titleLabel = title;
   menuButton = menu;
   statusButton = status;
@@ -63,16 +71,45 @@ void RoomViewController::loadView() {
   line->setHidden(true);
 }
 
+void RoomViewController::viewDidLoad() {
+  ViewController::viewDidLoad();
+  setupUI();
+}
+
+void RoomViewController::setupUI() {
+  if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(true);
+  setStatusBarColor(*this);
+  setupCollectionView();
+  if (auto menu = menuButton.lock()) menu->addTarget(this, [this](Control&) { showRoomMenu(); }, TouchUpInside);
+  if (auto header = navigationView.lock()) header->layer().contents = Image::named("roomDetailHeader");
+  setStatusBarColor(*this);
+}
+
+void RoomViewController::setupCollectionView() {
+  auto tiles = collectionView.lock();
+  if (!tiles) return;
+  tiles->setDataSource(weakAs<CollectionViewDataSource>());
+  tiles->setDelegate(weakAs<CollectionViewDelegate>());
+  auto layout = std::make_shared<CollectionViewFlowLayout>();
+  layout->scrollDirection = CollectionViewFlowLayout::ScrollDirection::Vertical;
+  tiles->setCollectionViewLayout(layout);
+  view()->backgroundColor = Color::systemGroupedBackground();
+  tiles->backgroundColor = Color::clear();
+}
+
 void RoomViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  if (auto tiles = collectionView.lock()) {
-    tiles->setDataSource(weakAs<CollectionViewDataSource>());
-    tiles->setDelegate(weakAs<CollectionViewDelegate>());
-  }
   presenter = RoomPresenter::create(roomUid);
   presenter->view = weakAs<RoomViewProtocol>();
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
   AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
+}
+
+// A room pushed onto a stack already on screen loads before it joins the
+// stack, when no tab bar can be found yet; once shown it hides the bar.
+void RoomViewController::viewDidAppear(bool animated) {
+  ViewController::viewDidAppear(animated);
+  if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(true);
 }
 
 void RoomViewController::viewWillDisappear(bool animated) {
@@ -144,6 +181,14 @@ void RoomViewController::gatewayDidDelete() {
 
 void RoomViewController::gatewayStatusDidDismiss() {
   if (presenter) presenter->fetchData([](bool) {});
+}
+
+void RoomViewController::masterOnOffAction() {
+  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
+  const std::string uuid = presenter ? presenter->userRoom->uuid.value_or("") : roomUid.value_or("");
+  RoomPresenter::countOnLoads(uuid, [weak](std::optional<int64_t> on) {
+    if (auto self = weak.lock()) self->confirmMasterOnOff(on.value_or(0) < 1);
+  });
 }
 
 void RoomViewController::showRoomMenu() {
@@ -264,3 +309,9 @@ void RoomViewController::didSelectItemAt(CollectionView&, const IndexPath& path)
 std::optional<Size> RoomViewController::sizeForItemAt(CollectionView& view, const IndexPath&) {
   return Size{view.frame().width() / 2.25, 110};
 }
+
+std::optional<EdgeInsets> RoomViewController::insetForSectionAt(CollectionView&, int) {
+  return EdgeInsets{10, 10, 5, 10};
+}
+
+std::optional<double> RoomViewController::minimumLineSpacingForSectionAt(CollectionView&, int) { return 10; }

@@ -31,6 +31,8 @@ class RoomViewController : public BaseViewController,
   static std::shared_ptr<RoomViewController> instantiate();
   const char* kind() const override { return "RoomViewController"; }
 
+  std::weak_ptr<platform::ui::View> navigationView;
+  std::weak_ptr<platform::ui::Button> backButton;
   std::weak_ptr<platform::ui::CollectionView> collectionView;
   std::weak_ptr<platform::ui::Label> titleLabel;
   std::weak_ptr<platform::ui::Label> statusLabel;
@@ -43,7 +45,9 @@ class RoomViewController : public BaseViewController,
   std::shared_ptr<RoomPresenter> presenter;
 
   void loadView() override;
+  void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
   // RoomViewProtocol
@@ -59,6 +63,9 @@ class RoomViewController : public BaseViewController,
   void gatewayDidDelete() override;
   void gatewayStatusDidDismiss() override;
 
+  // The room-status button: asks to switch everything on when no load is on,
+  // else off.
+  void masterOnOffAction();
   void showRoomMenu();
   void confirmMasterOnOff(bool turnOn);
   void openDeviceMenu(int index);
@@ -71,6 +78,8 @@ class RoomViewController : public BaseViewController,
   void didSelectItemAt(platform::ui::CollectionView&, const platform::ui::IndexPath&) override;
   std::optional<platform::ui::Size> sizeForItemAt(platform::ui::CollectionView&,
                                                   const platform::ui::IndexPath&) override;
+  std::optional<platform::ui::EdgeInsets> insetForSectionAt(platform::ui::CollectionView&, int section) override;
+  std::optional<double> minimumLineSpacingForSectionAt(platform::ui::CollectionView&, int section) override;
 
   // The status line and its image for `on` of `total` loads.
   static std::string statusText(int64_t on, int64_t total) {
@@ -79,6 +88,9 @@ class RoomViewController : public BaseViewController,
   static const char* statusImage(int64_t on) { return on > 0 ? "room_on" : "floor_off"; }
 
  private:
+  // The tab bar hidden while the room shows, the tiles' grid and the header.
+  void setupUI();
+  void setupCollectionView();
   void updateStatusButton(std::optional<int64_t> on, int64_t total);
   void presentModally(std::shared_ptr<platform::ui::ViewController> screen);
 };

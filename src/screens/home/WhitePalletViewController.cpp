@@ -1,5 +1,6 @@
 #include "screens/home/WhitePalletViewController.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -9,9 +10,12 @@
 #include "connectivity/SmartBattenManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/settings/ScreenChrome.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/Helper.hpp"
+#include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
 
@@ -22,6 +26,7 @@ namespace {
 constexpr const char* kSwitchOnFirst = "Switch on smart device";
 constexpr const char* kOnColour = "#3c4993";
 constexpr const char* kOffColour = "#c7c9cc";
+constexpr const char* kBackgroundColour = "#f5f5f5";
 
 }  // namespace
 
@@ -66,57 +71,86 @@ double WhitePalletViewController::sliderForIntensity(std::optional<int64_t> inte
 
 void WhitePalletViewController::loadView() {
   ViewController::loadView();
-  auto back = std::make_shared<Button>();
-  back->setTitle("< Back");
-  back->addTarget(this, [this](Control&) {
+  auto header = addHeaderBand(*this, [this] {
     if (auto* navigation = navigationController()) navigation->popViewController(false);
-  }, TouchUpInside);
-  auto title = std::make_shared<Label>();
+  });
   auto ring = std::make_shared<ImageView>(Rect{0, 0, 300, 300});
-  auto power = std::make_shared<Button>();
+  auto side = LayoutConstraint::make(ring.get(), LayoutAttribute::Height, LayoutRelation::Equal, nullptr,
+                                     LayoutAttribute::NotAnAttribute, 1, 300);
+  ring->addConstraint(side);
+  auto power = std::make_shared<Button>(Rect{110, 110, 80, 80});
   power->setTitle("Power");
   power->addTarget(this, [this](Control&) { onOffButtonAction(); }, TouchUpInside);
   auto container = std::make_shared<View>(Rect{0, 0, 300, 40});
-  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{back, title, ring, power, container})
+  for (const std::shared_ptr<View>& v : std::initializer_list<std::shared_ptr<View>>{ring, power, container})
     view()->addSubview(v);
-  titleLabel = title;
+  navigatioView = header.header;
+  backButton = header.back;
+  titleLabel = header.title;
   primaryPickerImageView = ring;
+  heightConstraint = side;
   middleBox = power;
   slider = container;
 }
 
+// A circle: corner radius half the view's height, clipped.
+static void roundPaletteView(View& view) {
+  view.layer().cornerRadius = view.frame().height() / 2;
+  view.setClipsToBounds(true);
+}
+
 void WhitePalletViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  view()->backgroundColor = colorFromHex("#f5f5f5");
+  view()->backgroundColor = colorFromHex(kBackgroundColour);
   auto ring = primaryPickerImageView.lock();
   if (ring) {
     if (!ring->image) ring->image = Image::named("whitePalette");
     selectionView = std::make_shared<View>(Rect{0, 0, 35, 35});
     selectionView->layer().borderWidth = 3;
-    selectionView->layer().cornerRadius = 17.5;
+    selectionView->layer().borderColor = colorFromHex(kOffColour).withAlphaComponent(0.5);
+    roundPaletteView(*selectionView);
     selectionView->isUserInteractionEnabled = false;
     selectionView->setHidden(true);
     ring->addSubview(selectionView);
     ring->isUserInteractionEnabled = true;
+    ring->layer().borderWidth = 0;
+    ring->layer().borderColor = colorFromHex(kBackgroundColour);
+    roundPaletteView(*ring);
     auto handler = [this](GestureRecognizer& sender) { didTapImage(sender.location()); };
     ring->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(handler));
     ring->addGestureRecognizer(std::make_shared<PanGestureRecognizer>(handler));
   }
-  if (auto power = middleBox.lock()) power->backgroundColor = colorFromHex(isOn() ? kOnColour : kOffColour);
+  if (auto power = middleBox.lock()) {
+    power->backgroundColor = colorFromHex(isOn() ? kOnColour : kOffColour);
+    power->layer().borderWidth = 10;
+    power->layer().borderColor = Color::whiteColor();
+    roundPaletteView(*power);
+  }
+  setTabBarHidden(*this, true);
   barSlider = CustomSliderViewController::instantiate();
   if (auto container = slider.lock(); barSlider && container) {
     addChild(barSlider);
     barSlider->view()->setFrame(container->bounds());
     container->addSubview(barSlider->view());
     barSlider->layoutBars(container->bounds().width(), container->bounds().height());
-    barSlider->delegate = weakAs<BarSliderDelegate>();
   }
   if (smartDevice && smartDevice->deviceId) {
     auto& manager = SmartBattenManager::shared();
     manager.length = 4;
     manager.sendBattenData(smartDevice->deviceId, stateQuery());
   }
-  if (auto title = titleLabel.lock()) title->setText(smartDevice ? smartDevice->name.value_or("") : "");
+  setStatusBarColor(*this);
+  raiseHeaderBand(navigatioView, backButton, titleLabel,
+                  std::optional<std::string>(smartDevice ? smartDevice->name.value_or("") : ""));
+  if (auto header = navigatioView.lock()) view()->bringSubviewToFront(header.get());
+  if (barSlider) barSlider->delegate = weakAs<BarSliderDelegate>();
+}
+
+void WhitePalletViewController::sizePalette() {
+  auto side = heightConstraint.lock();
+  if (!side) return;
+  const Rect root = view()->bounds();
+  side->constant = std::min(root.width() - 40, root.height() - 180);
 }
 
 void WhitePalletViewController::viewWillAppear(bool animated) {
@@ -128,6 +162,8 @@ void WhitePalletViewController::viewWillAppear(bool animated) {
           if (auto self = weak.lock()) self->reloadDeviceInfo();
         });
       });
+  setNavigationBarHidden(*this, true);
+  sizePalette();
   syncSlider();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/LayoutConstraint.hpp"
 #include "screens/home/CustomSliderViewController.hpp"
 #include "screens/settings/BaseViewController.hpp"
 
@@ -31,6 +32,10 @@ class WhitePalletViewController : public BaseViewController, public BarSliderDel
   std::weak_ptr<platform::ui::Button> middleBox;
   std::weak_ptr<platform::ui::View> slider;
   std::weak_ptr<platform::ui::Label> titleLabel;
+  std::weak_ptr<platform::ui::Button> backButton;
+  std::weak_ptr<platform::ui::View> navigatioView;
+  // The side of the palette area (sizePalette).
+  std::weak_ptr<platform::ui::LayoutConstraint> heightConstraint;
   std::shared_ptr<platform::ui::View> selectionView;
   std::shared_ptr<SmartBatten> smartDevice;
   std::shared_ptr<CustomSliderViewController> barSlider;
@@ -45,6 +50,9 @@ class WhitePalletViewController : public BaseViewController, public BarSliderDel
   void reloadDeviceInfo();
   void barSliderValueChanged(float value) override;
   void syncSlider();
+  // The palette's side: the smaller of the root view's width less 40 and its
+  // height less 180 points.
+  void sizePalette();
 
   // Frames and rules of the palette, shared with its tests.
   static bool insideRing(platform::ui::Point at, platform::ui::Size ring);

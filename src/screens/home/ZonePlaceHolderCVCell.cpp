@@ -1,26 +1,49 @@
 #include "screens/home/ZonePlaceHolderCVCell.hpp"
 
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Nib.hpp"
+#include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
 
+namespace {
+// One empty state: its picture, its text (each ends with a blank, as the
+// artwork's layout expects) and the add button's title.
+struct PlaceHolderContent {
+  const char* imageName;
+  const char* text;
+  const char* buttonTitle;
+};
+constexpr PlaceHolderContent kDeviceContent{"smartdevice_placeholder", "No smart device found ", "Add Smart Device"};
+constexpr PlaceHolderContent kSwitchContent{"halvern_placeholder", "No smart switch found ", "Add Smart Switch"};
+
+void fillPlaceHolder(ZonePlaceHolderCVCell& cell, const PlaceHolderContent& content) {
+  cell.deviceIconImageView->image = Image::named(content.imageName);
+  cell.decpLabel->setText(content.text);
+  cell.addDeviceButton->setTitle(content.buttonTitle);
+}
+}  // namespace
+
+static const NibRegistration kZonePlaceHolderNib(ZonePlaceHolderCVCell::kReuseIdentifier,
+                                                 [] { return std::make_shared<ZonePlaceHolderCVCell>(); });
+
 ZonePlaceHolderCVCell::ZonePlaceHolderCVCell()
-    : placeHolderImageView(std::make_shared<ImageView>()),
-      placeHolderLabel(std::make_shared<Label>()),
+    : deviceIconImageView(std::make_shared<ImageView>()),
+      decpLabel(std::make_shared<Label>()),
       addDeviceButton(std::make_shared<Button>()) {
-  contentView()->addSubview(placeHolderImageView);
-  contentView()->addSubview(placeHolderLabel);
+  contentView()->addSubview(deviceIconImageView);
+  contentView()->addSubview(decpLabel);
   contentView()->addSubview(addDeviceButton);
 }
 
-void ZonePlaceHolderCVCell::configureForSwitch() {
-  placeHolderImageView->image = Image::named("switchEmptyState");
-  placeHolderLabel->setText("No Switches Added? Start Adding Switches");
-  addDeviceButton->setTitle("Add Switches");
+void ZonePlaceHolderCVCell::awakeFromNib() {
+  CollectionViewCell::awakeFromNib();
+  addDeviceButton->layer().cornerRadius = 5.0;
+  applyShadowStyle(*addDeviceButton);
+  addDeviceButton->setClipsToBounds(true);
 }
 
-void ZonePlaceHolderCVCell::configureForDevice() {
-  placeHolderImageView->image = Image::named("smartdevice_placeholder");
-  placeHolderLabel->setText("No smart device found ");
-  addDeviceButton->setTitle("Add Smart Device");
-}
+void ZonePlaceHolderCVCell::configureForDevice() { fillPlaceHolder(*this, kDeviceContent); }
+
+void ZonePlaceHolderCVCell::configureForSwitch() { fillPlaceHolder(*this, kSwitchContent); }

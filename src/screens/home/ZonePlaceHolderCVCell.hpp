@@ -14,12 +14,14 @@ class ZonePlaceHolderCVCell : public platform::ui::CollectionViewCell {
   ZonePlaceHolderCVCell();
   const char* kind() const override { return "ZonePlaceHolderCVCell"; }
 
-  std::shared_ptr<platform::ui::ImageView> placeHolderImageView;
-  std::shared_ptr<platform::ui::Label> placeHolderLabel;
+  std::shared_ptr<platform::ui::ImageView> deviceIconImageView;
+  std::shared_ptr<platform::ui::Label> decpLabel;
   std::shared_ptr<platform::ui::Button> addDeviceButton;
 
-  // The smart-switch empty state.
-  void configureForSwitch();
-  // The smart-device empty state.
+  // The add button: corner radius 5, the shadow style, clipped.
+  void awakeFromNib() override;
+  // The smart-device empty state (the smart-device list).
   void configureForDevice();
+  // The smart-switch empty state (a floor page without rooms).
+  void configureForSwitch();
 };

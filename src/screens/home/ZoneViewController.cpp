@@ -161,7 +161,7 @@ void ZoneViewController::viewWillAppear(bool animated) {
   elecAgent = agent;
   elecAgent->startWatching(weakAs<ConfigurationViewProtocol>());
   banner->configure(this, "Switch configuration in progress", "View details", weakAs<BannerDelegate>());
-  AnalyticsManager::shared().logScreenView("Zone View", "ZoneViewController");
+  AnalyticsManager::shared().logScreenView("Zone_View", "ZoneViewController");
 }
 
 void ZoneViewController::viewWillDisappear(bool animated) {
@@ -272,7 +272,7 @@ void ZoneViewController::checkSwitchConfiguration() {
   });
 }
 
-void ZoneViewController::didUpdateConfigStatus(const platform::Json& reply) {
+void ZoneViewController::didReceiveConfigStatus(const platform::Json& reply) {
   const auto status = integerOf(reply, "status");
   if (status != 3 && status != 4) return;
   banner->decpLabel->setText("Switch configuration completed");

@@ -13,7 +13,7 @@
 // swipe comes to rest (scrollViewDidEndDecelerating).
 // Banner state: absent -> "Switch configuration in progress" on appearance
 // during a configuration -> "Switch configuration completed" / "Download"
-// once the agent reports status 3 or 4 (didUpdateConfigStatus).
+// once the agent reports status 3 or 4 (didReceiveConfigStatus).
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,7 +88,7 @@ class ZoneViewController : public platform::ui::PagingTabStrip,
   void updateBridgeDisconnected();
 
   // ConfigurationViewProtocol
-  void didUpdateConfigStatus(const platform::Json& reply) override;
+  void didReceiveConfigStatus(const platform::Json& reply) override;
   void didReceiveRequestedConfigStatus(const platform::Json& reply) override;
   // BannerDelegate
   void bannerButtonTapped() override;

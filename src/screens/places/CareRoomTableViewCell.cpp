@@ -1,10 +1,16 @@
 #include "screens/places/CareRoomTableViewCell.hpp"
 
+#include "platform/Dispatch.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Nib.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 
 using namespace platform::ui;
+
+static const NibRegistration kCareRoomTableViewCellNib(CareRoomTableViewCell::kReuseIdentifier,
+                                                       [] { return std::make_shared<CareRoomTableViewCell>(); });
 
 CareRoomTableViewCell::CareRoomTableViewCell()
     : TableViewCell(CellStyle::Default, kReuseIdentifier),
@@ -21,7 +27,6 @@ CareRoomTableViewCell::CareRoomTableViewCell()
   configButton->addTarget(this, [this](Control&) {
     if (auto d = menuButtonDelegate.lock()) d->menuButtonPressed(*this);
   }, TouchUpInside);
-  awakeFromNib();
 }
 
 void CareRoomTableViewCell::awakeFromNib() {
@@ -35,6 +40,25 @@ void CareRoomTableViewCell::awakeFromNib() {
   cellView->layer().shadowOpacity = 0.2;
   cellView->layer().shadowRadius = 4;
   cellView->layer().shadowOffset = {1, 0.8};
+  selectionStyle = CellSelectionStyle::None;
+  std::weak_ptr<View> weak = weak_from_this();
+  platform::DispatchQueue::main().asyncAfter(kStatusShapeDelaySeconds, [weak] {
+    if (auto self = std::static_pointer_cast<CareRoomTableViewCell>(weak.lock())) self->shapeStatusView();
+  });
+}
+
+void CareRoomTableViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const Rect b = bounds();
+  contentView()->setFrame({b.x() + 10, b.y() + 10, b.width() - 20, b.height() - 20});
+}
+
+void CareRoomTableViewCell::shapeStatusView() {
+  const Rect band = roomStatusView->frame();
+  auto mask = std::make_shared<ShapeLayer>();
+  mask->frame = band;  // bounds of the band's size, centred on the band
+  mask->path = BezierPath::roundedRect(band, BottomLeft | BottomRight, Size{6, 6});
+  roomStatusView->layer().mask = mask;
 }
 
 std::string CareRoomTableViewCell::statusText(int64_t loadsOn, int64_t loads) {

@@ -31,12 +31,21 @@ class CareRoomTableViewCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Button> configButton;
   std::weak_ptr<MenuButtonPressedDelegate> menuButtonDelegate;
 
+  // The card's look; a moment later, once the nib's layout has settled, the
+  // status band gets its rounded bottom corners (shapeStatusView).
   void awakeFromNib() override;
+  // The content view sits 10 points inside the row on every side.
+  void layoutSubviews() override;
+  // A mask on the status band: its frame with the bottom corners rounded (6).
+  void shapeStatusView();
   // Fills the row; `loadsOn` is the room's count of loads that are on.
   void configure(const Room& room, int64_t loadsOn);
 
   // "1 Devices On, 2 Devices Off", "3 Devices On" or "3 Devices Off".
   static std::string statusText(int64_t loadsOn, int64_t loads);
+
+  // Delay between awakeFromNib and shapeStatusView, in seconds.
+  static constexpr double kStatusShapeDelaySeconds = 0.3;
 };
 
 class CarePlaceholderTableViewCell : public platform::ui::TableViewCell {

@@ -77,9 +77,11 @@ void FloorViewController::viewWillAppear(bool animated) {
   observers_.push_back(center.addObserver(AppNotification::bridgeDisconnected, [weak](const auto&) {
     if (auto self = weak.lock()) self->updateBridgeDisconnected();
   }));
-  if (auto grid = collectionView.lock())
+  if (auto grid = collectionView.lock()) {
     grid->registerClass<ZonePlaceHolderCVCell>(ZonePlaceHolderCVCell::kReuseIdentifier);
-  AnalyticsManager::shared().logScreenView("Halvern View", "FloorViewController");
+    grid->registerNib(ZonePlaceHolderCVCell::kReuseIdentifier, ZonePlaceHolderCVCell::kReuseIdentifier);
+  }
+  AnalyticsManager::shared().logScreenView("Halvern_View", "FloorViewController");
 }
 
 void FloorViewController::viewWillDisappear(bool animated) {

@@ -5,10 +5,19 @@
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Nib.hpp"
 #include "screens/account/MakerWebPages.hpp"
 #include "screens/settings/AppBundle.hpp"
 
 using namespace platform::ui;
+
+static const NibRegistration kNewSettingsTableViewCellNib("NewSettingsTableViewCell",
+                                                          [] { return std::make_shared<NewSettingsTableViewCell>(); });
+static const NibRegistration kNewSettingsSubTableViewCellNib(
+    "NewSettingsSubTableViewCell", [] { return std::make_shared<NewSettingsSubTableViewCell>(); });
+static const NibRegistration kNewSettingsHeaderTableViewCellNib(
+    "NewSettingsHeaderTableViewCell", [] { return std::make_shared<NewSettingsHeaderTableViewCell>(); });
 
 NewSettingsSubTableViewCell::NewSettingsSubTableViewCell()
     : title_(std::make_shared<Label>()), icon_(std::make_shared<ImageView>()), arrow_(std::make_shared<ImageView>()) {
@@ -19,21 +28,49 @@ NewSettingsSubTableViewCell::NewSettingsSubTableViewCell()
   titleLabel = title_;
   iconImageView = icon_;
   rightArrowIcon = arrow_;
+}
+
+void NewSettingsSubTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  backgroundColor = Color::clear();
   selectionStyle = CellSelectionStyle::None;
 }
 
-NewSettingsHeaderTableViewCell::NewSettingsHeaderTableViewCell() { selectionStyle = CellSelectionStyle::None; }
-
-NewSettingsTableViewCell::NewSettingsTableViewCell() : tableView(std::make_shared<TableView>()) {
-  contentView()->addSubview(tableView);
+NewSettingsHeaderTableViewCell::NewSettingsHeaderTableViewCell()
+    : cellView(std::make_shared<View>()), placeNameLabel(std::make_shared<Label>()) {
+  cellView->addSubview(placeNameLabel);
+  contentView()->addSubview(cellView);
   selectionStyle = CellSelectionStyle::None;
-  tableView->registerClass<NewSettingsSubTableViewCell>(identifier);
+}
+
+void NewSettingsHeaderTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  for (View* v : {static_cast<View*>(this), contentView().get(), cellView.get()})
+    v->backgroundColor = Color::systemGroupedBackground();
+}
+
+NewSettingsTableViewCell::NewSettingsTableViewCell()
+    : tableView(std::make_shared<TableView>()), cellView(std::make_shared<View>()) {
+  cellView->addSubview(tableView);
+  contentView()->addSubview(cellView);
 }
 
 void NewSettingsTableViewCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  tableView->registerNib(identifier, identifier);
   auto self = std::dynamic_pointer_cast<NewSettingsTableViewCell>(shared_from_this());
   tableView->setDataSource(self);
   tableView->setDelegate(self);
+  cellView->backgroundColor = Color::whiteColor();
+  backgroundColor = Color::systemGroupedBackground();
+  contentView()->backgroundColor = Color::systemGroupedBackground();
+  Layer& card = cellView->layer();
+  card.shadowColor = Color::black();
+  card.shadowOpacity = 0.2;
+  card.shadowRadius = 5.0;
+  card.shadowOffset = {1.0, 1.0};
+  card.cornerRadius = 8.0;
+  selectionStyle = CellSelectionStyle::None;
 }
 
 void NewSettingsTableViewCell::configure(std::vector<NewSettingsItemStruct> list) {

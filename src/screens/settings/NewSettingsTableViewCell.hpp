@@ -1,10 +1,11 @@
 #pragma once
 // The settings card: a table row that carries its own inner table with one
 // 50-point row per settings item and a last row with the application's
-// version. Rows n-3 and n-2 hide their arrow. Row 1 opens the maker's web
-// site; every item row is handed to the cell's delegate. Also the row cell of
-// the inner table and the zero-height second row of the settings table. Main
-// thread only.
+// version, drawn on a white card with a shadow. Rows n-3 and n-2 hide their
+// arrow. Row 1 opens the maker's web site; every item row is handed to the
+// cell's delegate. Also the row cell of the inner table and the zero-height
+// second row of the settings table. Each is made from the nib of its class's
+// name. Main thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ class NewSettingsSubTableViewCell : public platform::ui::TableViewCell {
  public:
   const char* kind() const override { return "NewSettingsSubTableViewCell"; }
   NewSettingsSubTableViewCell();
+  // Clear background, no selection style.
+  void awakeFromNib() override;
   std::weak_ptr<platform::ui::Label> titleLabel;
   std::weak_ptr<platform::ui::ImageView> iconImageView, rightArrowIcon;
 
@@ -42,6 +45,10 @@ class NewSettingsHeaderTableViewCell : public platform::ui::TableViewCell {
  public:
   const char* kind() const override { return "NewSettingsHeaderTableViewCell"; }
   NewSettingsHeaderTableViewCell();
+  // The row, its content view and its card take the grouped background.
+  void awakeFromNib() override;
+  std::shared_ptr<platform::ui::View> cellView;
+  std::shared_ptr<platform::ui::Label> placeNameLabel;
 };
 
 class NewSettingsTableViewCell : public platform::ui::TableViewCell,
@@ -51,14 +58,16 @@ class NewSettingsTableViewCell : public platform::ui::TableViewCell,
   static constexpr double kRowHeight = 50;
   const char* kind() const override { return "NewSettingsTableViewCell"; }
   NewSettingsTableViewCell();
-  // Wires the inner table to this cell; the owner calls it once the cell is
-  // held by a shared pointer.
+  // Registers the inner rows, wires the inner table to this cell and draws the
+  // card: white, corner radius 8, a black shadow (opacity 0.2, radius 5,
+  // offset 1, 1) on the grouped background.
   void awakeFromNib() override;
 
   const std::string identifier = "NewSettingsSubTableViewCell";
   std::weak_ptr<SettingsCellDelegate> cellDelegate;
   std::vector<NewSettingsItemStruct> listArray;
   std::shared_ptr<platform::ui::TableView> tableView;
+  std::shared_ptr<platform::ui::View> cellView;
 
   // Takes the rows and reloads the inner table on the next pass of the main queue.
   void configure(std::vector<NewSettingsItemStruct> list);

@@ -142,7 +142,10 @@ void SettingsConfigViewController::requestInstallerConfiguration() {
       auto self = weak.lock();
       if (!self) return;
       const auto status = reply.value_or(platform::Json::object());
-      installer_flow::open(*self, installer_flow::decide(status, true), status);
+      const auto step = installer_flow::decide(status, true);
+      // An OTP screen that cannot be made leaves the proceed screen.
+      if (!installer_flow::open(*self, step, status) && step == installer_flow::Step::otp)
+        installer_flow::open(*self, installer_flow::Step::proceed, status);
     });
   });
 }

@@ -63,8 +63,8 @@ void SettingsViewController::confirmLogout() {
 void SettingsViewController::logout() {
   setTabBarHidden(*this, true);
   platform::UserDefaults::standard().apply({{"config.process", platform::Value(false)}, {"profilePic.user", {}}});
-  AnalyticsManager::shared().logEvent("logout");
   if (auto* hook = SignOutSeam::get()) hook->signOut();
+  AnalyticsManager::shared().logEvent("logout");
 }
 
 void SettingsViewController::showModeAlert(const char* message, bool gatewayFlag) {

@@ -148,14 +148,8 @@ void SettingsViewController::loadProfilePicture() {
 
 void SettingsViewController::setupTableView() {
   auto table = settingsTableView.lock();
-  table->registerClass(
-      [] {
-        auto cell = std::make_shared<NewSettingsTableViewCell>();
-        cell->awakeFromNib();
-        return cell;
-      },
-      kListCell);
-  table->registerClass<NewSettingsHeaderTableViewCell>(kHeaderCell);
+  table->registerNib(kListCell, kListCell);
+  table->registerNib(kHeaderCell, kHeaderCell);
   table->separatorStyle = TableView::SeparatorStyle::None;
   table->backgroundColor = Color::clear();
   auto self = std::dynamic_pointer_cast<SettingsViewController>(shared_from_this());

@@ -3,6 +3,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/places/PlaceHolderTVCell.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "setup/mesh/ScnnedGatewayTVCell.hpp"
 #include "utilities/Helper.hpp"
@@ -39,6 +40,8 @@ void AssociateGatewayBLEViewController::viewDidLoad() {
     table->setDelegate(weakAs<TableViewDelegate>());
     table->allowsSelection = false;
     table->registerClass<ScnnedGatewayTVCell>(ScnnedGatewayTVCell::kReuseIdentifier);
+    table->registerClass<PlaceHolderTVCell>(PlaceHolderTVCell::kReuseIdentifier);
+    table->registerNib(PlaceHolderTVCell::kReuseIdentifier, PlaceHolderTVCell::kReuseIdentifier);
     table->backgroundColor = Color::clear();
   }
   setStatusBarColor(*this);
@@ -78,7 +81,10 @@ std::shared_ptr<TableViewCell> AssociateGatewayBLEViewController::cellForRowAt(T
   auto cell = std::dynamic_pointer_cast<ScnnedGatewayTVCell>(
       table.dequeueReusableCell(ScnnedGatewayTVCell::kReuseIdentifier, indexPath));
   const auto row = static_cast<size_t>(indexPath.row);
-  if (!cell || !presenter || row >= presenter->gatewayDeviceList.size()) return std::make_shared<TableViewCell>();
+  if (!cell || !presenter || row >= presenter->gatewayDeviceList.size()) {
+    auto empty = table.dequeueReusableCell(PlaceHolderTVCell::kReuseIdentifier, indexPath);
+    return empty ? empty : std::make_shared<TableViewCell>();
+  }
   cell->configure(presenter->gatewayDeviceList[row], responseData);
   if (auto button = cell->selectionButton.lock()) {
     button->tag = indexPath.row;

@@ -132,7 +132,7 @@ void ConfigurationViewController::show(State newState) {
     heading->setText(complete ? "Setup complete" : "Syncing  configuration");
 }
 
-void ConfigurationViewController::didUpdateConfigStatus(const platform::Json& reply) {
+void ConfigurationViewController::didReceiveConfigStatus(const platform::Json& reply) {
   auto weak = weakAs<ConfigurationViewController>();
   platform::DispatchQueue::main().async([weak, reply] {
     if (auto self = weak.lock()) self->handleStatus(reply);

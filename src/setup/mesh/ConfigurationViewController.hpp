@@ -65,7 +65,7 @@ class ConfigurationViewController : public BaseViewController,
   void setPlaceAuthConfig(const PlaceAuthConfig& config) override { placeAuthConfigObj = config; }
   void setPlaceUid(const std::optional<std::string>& placeUid) override { placeAuthConfigObj.placeUid = placeUid; }
 
-  void didUpdateConfigStatus(const platform::Json& reply) override;
+  void didReceiveConfigStatus(const platform::Json& reply) override;
   void didSavePlace(bool hasActiveGateway) override;
   void showMessage(const std::optional<std::string>& message) override;
   void showProgress(const std::string& text) override;

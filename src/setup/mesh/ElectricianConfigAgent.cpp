@@ -91,7 +91,7 @@ void ElectricianConfigAgent::checkElectricianConfigStatus() {
     platform::DispatchQueue::main().async([reply = std::move(reply)] {
       auto parsed = parseServerResponse(reply);
       if (!parsed) return;
-      if (auto d = ElectricianConfigAgent::shared().watcher()) d->didUpdateConfigStatus(*parsed);
+      if (auto d = ElectricianConfigAgent::shared().watcher()) d->didReceiveConfigStatus(*parsed);
     });
   });
 }

@@ -53,7 +53,7 @@ class OtpVerificationViewController : public BaseViewController,
 
   void setPlaceAuthConfig(const PlaceAuthConfig& config) override { placeAuthConfigObj = config; }
   void setOtpArray(const std::vector<std::string>& characters) override { otpArray = characters; }
-  void didUpdateConfigStatus(const platform::Json& reply) override { handleStatus(reply, true); }
+  void didReceiveConfigStatus(const platform::Json& reply) override { handleStatus(reply, true); }
   bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
  private:

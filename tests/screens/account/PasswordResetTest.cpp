@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "AccountHarness.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/WiFiManager.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/account/AccountRules.hpp"
 
 namespace account_test {
 namespace {
@@ -52,9 +55,11 @@ TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerificat
   EXPECT_TRUE(hasUsageEvent("setnew_password"));
   EXPECT_EQ(keychain("UserName"), kMobile);  // untouched by a refused reset
 
+  ConnectivityManager::shared().wifiManager.isGWConncted = true;
   forgot->userNameTextField.lock()->setText(kMobile);
   forgot->loginBtnAction();
   drain();
+  EXPECT_FALSE(ConnectivityManager::shared().wifiManager.isGWConncted);  // the roads stop before the wipe
   auto otp = visible<VerifyOTpViewController>();
   ASSERT_TRUE(otp);
   EXPECT_EQ(otp->uuid, uuid);

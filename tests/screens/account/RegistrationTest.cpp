@@ -5,6 +5,7 @@
 #include "platform/ui/Image.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/account/AccountRules.hpp"
 
 namespace account_test {
 namespace {

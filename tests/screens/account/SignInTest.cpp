@@ -6,6 +6,7 @@
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
+#include "screens/account/AccountRules.hpp"
 
 namespace account_test {
 namespace {

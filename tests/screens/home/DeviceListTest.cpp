@@ -59,8 +59,10 @@ TEST_F(DeviceListTest, NoFansShowsOnePlaceholderTile) {
   EXPECT_EQ(tiles()->numberOfItems(0), 1);
   auto placeholder = tile<ZonePlaceHolderCVCell>(0);
   ASSERT_TRUE(placeholder);
-  EXPECT_EQ(placeholder->placeHolderLabel->text(), "No smart device found ");
+  EXPECT_EQ(placeholder->decpLabel->text(), "No smart device found ");
   EXPECT_EQ(placeholder->addDeviceButton->title(StateNormal), "Add Smart Device");
+  EXPECT_EQ(placeholder->addDeviceButton->layer().cornerRadius, 5.0);
+  EXPECT_TRUE(placeholder->addDeviceButton->clipsToBounds());
   EXPECT_EQ(tiles()->sizeForItem(IndexPath::forItem(0, 0)), tiles()->frame().size);
   EXPECT_FALSE(platform::UserDefaults::standard().boolean("isWifiDevice.wifi"));
   screen->didSelectItemAt(*tiles(), IndexPath::forItem(0, 0));

@@ -13,6 +13,7 @@
 #include "screens/home/InstallerFlow.hpp"
 #include "screens/home/PlaceViewCell.hpp"
 #include "screens/home/PlaceViewController.hpp"
+#include "screens/home/ZonePlaceHolderCVCell.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "utilities/ColorHelpers.hpp"
 
@@ -25,7 +26,7 @@ class HomeScreensTest : public HomeFixture {
  protected:
   void SetUp() override {
     HomeFixture::SetUp();
-    for (const char* name : {"livingroom_on", "livingroom_off", "light_on", "more_active", "more_inactive"})
+    for (const char* name : {"halvern_placeholder", "livingroom_on", "livingroom_off", "light_on", "more_active", "more_inactive"})
       ImageCatalog::shared().add(name);
   }
   static std::string imageName(const ImagePtr& image) { return image ? image->name() : ""; }
@@ -76,6 +77,12 @@ TEST_F(HomeScreensTest, PagesForNoneOneAndTwoFloors) {
   EXPECT_EQ(grid->numberOfItems(0), 1);
   EXPECT_EQ(grid->sizeForItem({0, 0}).width, grid->frame().width());
   EXPECT_TRUE(page(*screen, 0)->floorStatusButton.lock()->isHidden());
+  auto placeholder = std::dynamic_pointer_cast<ZonePlaceHolderCVCell>(grid->cellForItem({0, 0}));
+  ASSERT_TRUE(placeholder);
+  EXPECT_EQ(placeholder->decpLabel->text(), "No smart switch found ");
+  EXPECT_EQ(placeholder->addDeviceButton->title(StateNormal), "Add Smart Switch");
+  EXPECT_EQ(imageName(placeholder->deviceIconImageView->image), "halvern_placeholder");
+  EXPECT_EQ(usageParameter("Halvern_View", "screen_name"), platform::Value("Halvern_View"));
 
   storeDemoPlace();
   screen->reloadPlaceInfo();

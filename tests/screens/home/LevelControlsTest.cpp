@@ -14,6 +14,8 @@
 #include "screens/home/CustomSliderViewController.hpp"
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/WhitePalletViewController.hpp"
+#include "platform/ui/Layer.hpp"
+#include "utilities/ColorHelpers.hpp"
 
 namespace home_test {
 namespace {
@@ -140,6 +142,35 @@ TEST_F(BarSliderTest, PowerSendsTheStoredLevelOnlyWhenItFitsAByte) {
   platform::Log::restoreDefault();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_NE(frames[0].find("a5060128"), std::string::npos) << frames[0];
+}
+
+TEST_F(BarSliderTest, ThePaletteFitsTheScreenAndIsDrawnRound) {
+  auto palette = WhitePalletViewController::instantiate();
+  ASSERT_TRUE(palette);
+  palette->smartDevice = std::make_shared<SmartBatten>();
+  palette->smartDevice->dimming = 0;
+  palette->smartDevice->name = "Hall batten";
+  show(palette);
+  drain();
+  const struct {
+    platform::ui::Rect root;
+    double side;
+  } cases[] = {{{0, 0, 375, 812}, 335}, {{0, 0, 375, 480}, 300}, {{0, 0, 320, 568}, 280}};
+  for (const auto& c : cases) {
+    palette->view()->setFrame(c.root);
+    palette->sizePalette();
+    EXPECT_EQ(palette->heightConstraint.lock()->constant, c.side) << c.root.height();
+  }
+  auto ring = palette->primaryPickerImageView.lock();
+  EXPECT_TRUE(ring->clipsToBounds());
+  EXPECT_EQ(ring->layer().cornerRadius, ring->frame().height() / 2);
+  auto power = palette->middleBox.lock();
+  EXPECT_EQ(power->layer().borderWidth, 10);
+  EXPECT_EQ(power->layer().borderColor, platform::ui::Color::whiteColor());
+  EXPECT_EQ(power->backgroundColor, colorFromHex("#3c4993"));
+  EXPECT_EQ(palette->selectionView->layer().borderColor, colorFromHex("#c7c9cc").withAlphaComponent(0.5));
+  EXPECT_EQ(palette->titleLabel.lock()->text(), "Hall batten");
+  EXPECT_EQ(palette->view()->subviews().back(), palette->navigatioView.lock());
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "platform/ui/Window.hpp"
 #include "screens/home/PlaceViewController.hpp"
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/RoomViewCell.hpp"
@@ -168,6 +171,46 @@ TEST_F(RoomScreenTest, TheGatewayTileOpensItsCardAndADeletedGatewayClosesTheRoom
   screen->gatewayDidDelete();
   drain();
   EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST_F(RoomScreenTest, TheRoomHidesTheTabBarAndItsStatusButtonAsksForTheWantedState) {
+  platform::ui::ImageCatalog::shared().add("roomDetailHeader");
+  auto tabs = std::make_shared<platform::ui::TabBarController>();
+  auto navigation = std::make_shared<platform::ui::NavigationController>(std::make_shared<platform::ui::ViewController>());
+  tabs->setViewControllers({navigation});
+  window().setRootViewController(tabs);
+  storeKitchen();
+  auto screen = RoomViewController::instantiate();
+  screen->roomUid = "room-1";
+  navigation->pushViewController(screen, false);
+  drain();
+  EXPECT_TRUE(tabs->tabBar().isHidden());
+  ASSERT_TRUE(screen->navigationView.lock()->layer().contents);
+  EXPECT_EQ(screen->navigationView.lock()->layer().contents->name(), "roomDetailHeader");
+  auto tiles = screen->collectionView.lock();
+  EXPECT_EQ(tiles->insetForSection(0), (platform::ui::EdgeInsets{10, 10, 5, 10}));
+  EXPECT_EQ(screen->minimumLineSpacingForSectionAt(*tiles, 0), 10.0);
+
+  // Loads are on: the button asks to switch everything off.
+  recorder->lists.clear();
+  screen->statusButton.lock()->sendActions(platform::ui::TouchUpInside);
+  drain();
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->title(), "Turn off Everything");
+  choose("No");
+  EXPECT_TRUE(recorder->lists.empty());
+
+  for (const auto& [ordinal, deviceId] : {std::pair{2, 7}, std::pair{1, 3}}) {
+    bool stored = false;
+    CacheManager::shared().updateDeviceStatus(ordinal, deviceId, false, [&](bool ok) { stored = ok; });
+    drain();
+    ASSERT_TRUE(stored);
+  }
+  screen->statusButton.lock()->sendActions(platform::ui::TouchUpInside);
+  drain();
+  ASSERT_TRUE(alert());
+  EXPECT_EQ(alert()->title(), "Turn on Everything");
+  EXPECT_EQ(alert()->message, "Do you want to turn on everything in kitchen");
 }
 
 TEST_F(RoomScreenTest, StatusCodesOfTheBluetoothRoadShowTheirToast) {

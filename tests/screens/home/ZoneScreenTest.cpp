@@ -123,12 +123,12 @@ TEST_F(ZoneScreenTest, TheConfigurationBanner) {
   auto zone = showZone();
   ASSERT_EQ(zone->banner->superview(), zone->view().get());
   EXPECT_EQ(zone->banner->decpLabel->text(), "Switch configuration in progress");
-  zone->didUpdateConfigStatus(platform::Json::parse(R"({"status":2})"));
+  zone->didReceiveConfigStatus(platform::Json::parse(R"({"status":2})"));
   EXPECT_EQ(zone->banner->decpLabel->text(), "Switch configuration in progress");
-  zone->didUpdateConfigStatus(platform::Json::parse(R"({"status":4})"));
+  zone->didReceiveConfigStatus(platform::Json::parse(R"({"status":4})"));
   EXPECT_EQ(zone->banner->decpLabel->text(), "Switch configuration completed");
   EXPECT_EQ(zone->banner->actionButton->title(StateNormal), "Download");
-  EXPECT_TRUE(hasUsageEvent("Zone_View"));
+  EXPECT_EQ(usageParameter("Zone_View", "screen_name"), platform::Value("Zone_View"));
 }
 
 }  // namespace

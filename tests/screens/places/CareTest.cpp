@@ -8,6 +8,9 @@
 #include "screens/places/CarePresenter.hpp"
 #include "screens/places/CareRoomPresenter.hpp"
 #include "screens/places/CareRoomTableViewCell.hpp"
+#include "screens/places/PlaceHolderTVCell.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Nib.hpp"
 
 namespace home_test {
 namespace {
@@ -57,6 +60,35 @@ TEST_F(CareTest, RoomRowTexts) {
   row.configure(*room("r", "f", "master bed room", "Living Room", {board("b", "r", 1, {load("a", 1, 0, 1)})}), 0);
   EXPECT_EQ(row.roomNameLabel->text(), " Master Bed Room");
   EXPECT_EQ(row.roomPic->image->name(), "livingroom_off");
+}
+
+TEST_F(CareTest, RoomRowCardInsetAndStatusBandCorners) {
+  auto row = std::dynamic_pointer_cast<CareRoomTableViewCell>(platform::ui::Nib::instantiate("CareRoomTableViewCell"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->selectionStyle, platform::ui::CellSelectionStyle::None);
+  row->roomStatusView->setFrame({0, 100, 335, 20});
+  EXPECT_FALSE(row->roomStatusView->layer().mask);
+  runFor(CareRoomTableViewCell::kStatusShapeDelaySeconds);
+  auto mask = std::dynamic_pointer_cast<platform::ui::ShapeLayer>(row->roomStatusView->layer().mask);
+  ASSERT_TRUE(mask);
+  ASSERT_TRUE(mask->path);
+  const auto& corner = mask->path->elements().at(0);
+  EXPECT_EQ(corner.rect, (platform::ui::Rect{0, 100, 335, 20}));
+  EXPECT_EQ(corner.corners, platform::ui::BottomLeft | platform::ui::BottomRight);
+  EXPECT_EQ(corner.cornerRadii, (platform::ui::Size{6, 6}));
+
+  row->setFrame({0, 0, 375, 140});
+  row->layoutSubviews();
+  EXPECT_EQ(row->contentView()->frame(), (platform::ui::Rect{10, 10, 355, 120}));
+  row->layoutSubviews();  // laid out again, the inset stays 10 points
+  EXPECT_EQ(row->contentView()->frame(), (platform::ui::Rect{10, 10, 355, 120}));
+}
+
+TEST_F(CareTest, TheGatewayListsEmptyRowIsClear) {
+  auto row = std::dynamic_pointer_cast<PlaceHolderTVCell>(platform::ui::Nib::instantiate("PlaceHolderTVCell"));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->backgroundColor, platform::ui::Color::clear());
+  EXPECT_EQ(row->contentView()->backgroundColor, platform::ui::Color::clear());
 }
 
 TEST_F(CareTest, SectionNamesAndRowHeights) {

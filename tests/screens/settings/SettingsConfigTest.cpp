@@ -10,9 +10,11 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/Storyboard.hpp"
 #include "screens/settings/SettingsConfigTVCell.hpp"
 #include "screens/settings/SettingsConfigViewController.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "startup/ScenePlaceholder.hpp"
 #include "utilities/StringExtensions.hpp"
 
 namespace {
@@ -191,6 +193,26 @@ TEST_F(SettingsConfigTest, GatewayRowFollowsTheInstallerStatus) {
     screen->navigationController()->popToViewController(screen.get(), false);
     drain();
   }
+}
+
+TEST_F(SettingsConfigTest, AnOtpScreenThatCannotBeMadeLeavesTheProceedScreen) {
+  const std::string otpScene = "OtpVerificationViewController";
+  ASSERT_TRUE(Storyboard::main().hasScene(otpScene));
+  Storyboard::registerScene("Main", otpScene, [] { return platform::ui::ViewControllerPtr(); });
+  cloud().withData([&](sim::CloudData& data) {
+    data.placeAuths[authUid]["status"] = 5;
+    data.placeAuths[authUid]["active"] = 1;
+    data.placeAuths[authUid]["otp"] = "4821";
+    return 0;
+  });
+  UserDefaults::standard().set("PlaceAuthUID", authUid);
+  tapRow(1);
+  answer("Add Gateway", "Ok");
+  // Later tests find the scene again (as its stand-in, which they tell by identifier).
+  Storyboard::registerScene("Main", otpScene,
+                            [otpScene] { return std::make_shared<ScenePlaceholderViewController>(otpScene); });
+  EXPECT_EQ(top(), "ProceedConfigurationViewController");
+  EXPECT_NE(UserDefaults::standard().stringIfPresent("view.type"), "verify");
 }
 
 }  // namespace

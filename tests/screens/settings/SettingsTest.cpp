@@ -2,6 +2,8 @@
 // what sign-out leaves, and mailing the day's log.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "startup/AppDelegate.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/RunLoop.hpp"
@@ -16,7 +18,9 @@
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "utilities/DateText.hpp"
+#include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
+#include "utilities/UsageReportSink.hpp"
 
 namespace {
 
@@ -162,6 +166,32 @@ TEST_F(SettingsTest, SigningOutLeavesNothingOfTheUserAndShowsLoginAfterTheWipe) 
     EXPECT_FALSE(defaults.contains(key)) << key;
   for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"})
     EXPECT_TRUE(defaults.contains(flag) && !defaults.boolean(flag)) << flag;
+}
+
+// Events recorded once the sign-out has run reach this sink.
+struct AfterSignOutSink : UsageReportSink {
+  std::mutex mutex;
+  std::vector<std::string> names;
+  void logEvent(const std::string& name, const std::optional<platform::Value::Map>&) override {
+    std::lock_guard lock(mutex);
+    names.push_back(name);
+  }
+};
+
+TEST_F(SettingsTest, TheLogoutEventIsRecordedAfterTheSignOut) {
+  struct SwapSinkOnSignOut : SignOutHook {
+    std::shared_ptr<UsageReportSink> after;
+    void signOut() override { AnalyticsManager::shared().setSink(after); }
+  } hook;
+  auto after = std::make_shared<AfterSignOutSink>();
+  hook.after = after;
+  const auto before = AnalyticsManager::shared().sink();
+  SignOutSeam::set(&hook);
+  settings->logout();
+  drain();
+  AnalyticsManager::shared().setSink(before);
+  std::lock_guard lock(after->mutex);
+  EXPECT_EQ(after->names, std::vector<std::string>{"logout"});
 }
 
 // Saving before sign-out: offline nothing is tried; a save that fails (no

@@ -142,6 +142,17 @@ bool ScreenHarness::hasUsageEvent(const std::string& name) {
   return std::any_of(events.begin(), events.end(), [&](const UsageEvent& e) { return e.name == name; });
 }
 
+std::optional<platform::Value> ScreenHarness::usageParameter(const std::string& name, const std::string& parameter) {
+  for (const auto& event : usageEvents()) {
+    if (event.name != name) continue;
+    if (!event.parameters) return std::nullopt;
+    auto it = event.parameters->find(parameter);
+    if (it == event.parameters->end()) return std::nullopt;
+    return it->second;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> ScreenHarness::openedLinks() {
   std::vector<std::string> links;
   for (const auto& opened : Application::shared().openedURLs()) links.push_back(opened.url);

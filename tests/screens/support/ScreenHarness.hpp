@@ -74,6 +74,8 @@ class ScreenHarness : public AppTest {
   const platform::ui::ProgressHUD::State& overlay();
   std::vector<UsageEvent> usageEvents();
   bool hasUsageEvent(const std::string& name);
+  // The parameter of the first usage event of that name, or nothing.
+  std::optional<platform::Value> usageParameter(const std::string& name, const std::string& parameter);
   std::vector<std::string> openedLinks();
 
   // Network reachability as the phone reports it.

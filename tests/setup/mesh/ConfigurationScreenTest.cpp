@@ -97,9 +97,9 @@ TEST_F(ConfigurationScreenTest, FailedDownloadKeepsSyncingWithMessageAndRetry) {
 TEST_F(ConfigurationScreenTest, RepliesStillInFlightDoNotMarkOrDownloadAgain) {
   authorise(3);
   auto screen = open();
-  screen->didUpdateConfigStatus(Json{{"status", 3}});
-  screen->didUpdateConfigStatus(Json{{"status", 3}});
-  screen->didUpdateConfigStatus(Json{{"status", 4}});
+  screen->didReceiveConfigStatus(Json{{"status", 3}});
+  screen->didReceiveConfigStatus(Json{{"status", 3}});
+  screen->didReceiveConfigStatus(Json{{"status", 4}});
   settle(2);
   EXPECT_EQ(cloud().requests("/placeAuth/" + placeUid + "/status/4").size(), 1u);
   EXPECT_EQ(cloud().requests("/api/place/" + placeUid).size(), 1u);

@@ -16,7 +16,7 @@ namespace {
 
 struct Watcher : ConfigurationViewProtocol {
   std::vector<std::string> events;
-  void didUpdateConfigStatus(const platform::Json& reply) override { events.push_back("status " + reply.dump()); }
+  void didReceiveConfigStatus(const platform::Json& reply) override { events.push_back("status " + reply.dump()); }
   void didSavePlace(bool gateway) override { events.push_back(gateway ? "saved, gateway" : "saved"); }
   void showMessage(const std::optional<std::string>& m) override { events.push_back("message " + m.value_or("")); }
   void showProgress(const std::string& text) override { events.push_back("progress " + text); }

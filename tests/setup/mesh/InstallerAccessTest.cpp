@@ -142,7 +142,7 @@ TEST_F(InstallerAccessTest, PasswordScreenWaitsForTheInstallerThenGrantsAccess) 
   EXPECT_EQ(atLoad, 1u);  // the screen's own request
 
   // A new code and status 4 keep the screen and change the digits.
-  otp->didUpdateConfigStatus(Json{{"status", 4}, {"otp", "9071"}});
+  otp->didReceiveConfigStatus(Json{{"status", 4}, {"otp", "9071"}});
   EXPECT_EQ(otp->shownDigits(), (std::vector<std::string>{"9", "0", "7", "1"}));
   EXPECT_TRUE(visible<OtpVerificationViewController>());
 

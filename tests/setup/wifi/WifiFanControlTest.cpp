@@ -9,8 +9,11 @@
 #include "platform/Keychain.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Nib.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/home/FanFixture.hpp"
+#include "setup/wifi/SmartWifiFanTableViewCell.hpp"
 #include "setup/wifi/WifiFanViewController.hpp"
 
 namespace {
@@ -197,6 +200,20 @@ TEST_F(WifiFanControlTest, UnansweredDeleteOffersToDeleteAnyway) {
   runFor(1);
   drain();
   EXPECT_EQ(lastToast(), std::string(kMac) + " Deleted successfully");
+}
+
+// The storyboard's fan row draws its card when it loads.
+TEST(SmartWifiFanRow, LoadsWithTheCardStyle) {
+  auto row = std::dynamic_pointer_cast<SmartWifiFanTableViewCell>(Nib::instantiate(SmartWifiFanTableViewCell::kNibName));
+  ASSERT_TRUE(row);
+  const Layer& card = row->customeView->layer();
+  EXPECT_EQ(card.cornerRadius, 6);
+  EXPECT_FALSE(card.masksToBounds);
+  EXPECT_EQ(row->customeView->backgroundColor, Color::whiteColor());
+  EXPECT_EQ(card.shadowColor, Color::rgb255(78, 97, 128));
+  EXPECT_EQ(card.shadowOpacity, 0.2);
+  EXPECT_EQ(card.shadowRadius, 6);
+  EXPECT_EQ(row->selectionStyle, CellSelectionStyle::Default);
 }
 
 }  // namespace
