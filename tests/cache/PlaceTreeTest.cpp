@@ -82,7 +82,7 @@ TEST_F(PlaceTreeTest, RoomsComeInTheOrderOfTheirIdsAndLoadsInTheOrderOfTheirStor
   for (int64_t n : {9, 3, 10, 1, 8, 2, 7, 4, 6, 5}) {
     rooms.push_back(room("r-" + std::to_string(n), "f-1", n, {board("b-r" + std::to_string(n), "r-" + std::to_string(n), n)}));
   }
-  rooms.push_back(room("r-none", "f-1", 11, {}));
+  rooms.push_back(room("r-none", "f-1", 11, {board("b-none", "r-none", 11)}));
   rooms.back()->id.reset();
   for (int64_t n = 1; n <= 8; ++n) loads.push_back(load("l-" + std::to_string(n), "b-1", n));
   auto b1 = board("b-1", "r-1", 32769);
