@@ -72,7 +72,7 @@ CommandResult failure(std::string message) {
 }
 
 bool isTouch(const std::string& command) {
-  for (const char* c : {"tap", "type", "erase", "slide", "toggle", "select", "back", "tab", "swipe"}) {
+  for (const char* c : {"tap", "type", "erase", "slide", "toggle", "select", "back", "edge", "tab", "swipe"}) {
     if (command == c) return true;
   }
   return false;
@@ -230,6 +230,10 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
       if (e.label.rfind("< ", 0) == 0 && e.tap) return e.tap() ? CommandResult{} : failure("back did nothing");
     }
     return failure("there is no back button");
+  }
+  if (command == "edge") {
+    if (!shown.edgeSwipe) return failure("there is no screen to go back to");
+    return shown.edgeSwipe() ? CommandResult{} : failure("the edge swipe did nothing");
   }
   if (command == "tab") {
     const std::string ref = wholeReference(rest);

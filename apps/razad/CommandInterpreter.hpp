@@ -27,6 +27,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"toggle REF", "flip a switch"},
     {"select REF", "select a table row or collection item (or a segment)"},
     {"back", "the navigation bar's back button"},
+    {"edge", "swipe in from the left edge: back, also where a screen shows no back button"},
     {"tab REF", "a tab of the tab bar, by number (from 1) or title"},
     {"swipe REF left|right", "turn a pager's page (left shows the next one)"},
     {"open SCENE", "show the storyboard scene SCENE (pushed, or as the window's root)"},

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "apps/razad/ApplicationEntry.hpp"
+#include "apps/razad/DiagnosticsFile.hpp"
 #include "apps/razad/InteractiveSession.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
@@ -40,8 +41,17 @@ std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigGateway() {
 
 }  // namespace
 
-int runDemo() {
+int runDemo(const std::optional<std::string>& diagnosticsFolder) {
   platform::RunLoop::main().useRealClock();
+  std::unique_ptr<DiagnosticsFile> diagnostics;  // outlives the home, whose threads may still write
+  if (diagnosticsFolder) {
+    diagnostics = DiagnosticsFile::open(*diagnosticsFolder);
+    if (diagnostics) {
+      std::printf("Log lines go to %s (razad demo --verbose shows them here).\n", diagnostics->path().c_str());
+    } else {
+      std::printf("razad: cannot write a log file in %s; log lines show here.\n", diagnosticsFolder->c_str());
+    }
+  }
   sim::DemoHome home;
   if (!start(home, nullptr)) return 2;
   auto gateway = startSmartConfigGateway();

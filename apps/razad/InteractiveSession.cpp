@@ -18,6 +18,17 @@ namespace {
 constexpr double kPollInterval = 0.05;  // seconds between looks at standard input and the screen
 // Closes every screen shown: the line tells a newcomer where to start and how to leave.
 constexpr const char* kPrompt = "---- type a command: help lists them, quit ends the session";
+// Added where a screen shows no back button but the edge swipe goes back.
+constexpr const char* kEdgeHint = "---- no back button here: edge swipes back";
+
+// Whether the screen in front can only be left by the edge swipe.
+bool onlyTheEdgeGoesBack() {
+  const auto rendering = platform::ui::Renderer::render();
+  if (!rendering.edgeSwipe) return false;
+  for (const auto& e : rendering.elements)
+    if (e.label.rfind("< ", 0) == 0) return false;
+  return true;
+}
 
 // Lines from standard input, read without blocking.
 class InputLines {
@@ -71,7 +82,11 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
     const std::string now = interpreter.screen();
     if (now == shown && !always) return;
     shown = now;
-    std::printf("%s%s\n", now.c_str(), kPrompt);
+    if (onlyTheEdgeGoesBack()) {
+      std::printf("%s%s\n%s\n", now.c_str(), kEdgeHint, kPrompt);
+    } else {
+      std::printf("%s%s\n", now.c_str(), kPrompt);
+    }
     std::fflush(stdout);
   };
   show(true);

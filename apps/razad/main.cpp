@@ -1,5 +1,6 @@
 // The launcher: plays the phone's role for the application.
-//   razad demo          the application on the demo home, real clock, commands on standard input
+//   razad demo          the application on the demo home, real clock, commands on standard input;
+//                       log lines go to the day's log file (--verbose: to standard error)
 //   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
 //   razad help          how to call it and the commands it takes
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
@@ -28,6 +30,8 @@ class FreshHome {
     path_ = pattern;
     platform::FileManager::setHome(path_);
   }
+  // Whether the run has a home of its own that goes at its end.
+  bool isFresh() const { return !path_.empty(); }
   ~FreshHome() {
     std::error_code ec;
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
@@ -38,9 +42,11 @@ class FreshHome {
 };
 
 constexpr const char* kUsage =
-    "usage: razad demo          the application on the demo home, commands from standard input\n"
-    "       razad script FILE   the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
-    "       razad help          this text and the commands\n";
+    "usage: razad demo             the application on the demo home, commands from standard input;\n"
+    "                              log lines go to the day's log file, named at the start\n"
+    "       razad demo --verbose   the same with the log lines on this terminal\n"
+    "       razad script FILE      the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
+    "       razad help             this text and the commands\n";
 
 }  // namespace
 
@@ -50,9 +56,18 @@ int main(int argc, char** argv) {
     std::fputs(razad::helpText().c_str(), stdout);
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "demo") == 0) {
+  if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "demo") == 0) {
+    const bool verbose = argc == 3 && std::strcmp(argv[2], "--verbose") == 0;
+    if (argc == 3 && !verbose) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
     FreshHome home;
-    return razad::runDemo();
+    // A home of the run's own goes at its end; its day's log stays in the temporary folder.
+    std::optional<std::string> logFolder;
+    if (!verbose)
+      logFolder = home.isFresh() ? std::filesystem::temp_directory_path().string() : platform::FileManager::logDir();
+    return razad::runDemo(logFolder);
   }
   if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
     std::ifstream script(argv[2]);

@@ -89,8 +89,10 @@ void addAccountRoutes(CloudRouter& router) {
                reply(res, 200, success());
              });
 
-  router.add("PUT", "/api/user/otp", RouteAuth::bearer, [](const CloudCall& call, httplib::Response& res,
-                                                           CloudData& data) {
+  // The code itself is the credential: a person resetting a forgotten
+  // password checks it before anyone is signed in.
+  router.add("PUT", "/api/user/otp", RouteAuth::none, [](const CloudCall& call, httplib::Response& res,
+                                                         CloudData& data) {
     auto body = call.json();
     if (!body || !body->is_object()) return reply(res, 400, refusal("400", "Bad request"));
     CloudUser* user = data.user(text(*body, "uuid"));

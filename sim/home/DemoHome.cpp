@@ -4,6 +4,7 @@
 #include "sim/cloud/WifiFanPeers.hpp"
 #include "sim/home/DemoWifiFans.hpp"
 #include "sim/home/DemoAccessPoint.hpp"
+#include "sim/home/DemoGateway.hpp"
 
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
@@ -15,6 +16,7 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
 #include "platform/URLSession.hpp"
 #include "platform/UserDefaults.hpp"
@@ -82,9 +84,6 @@ void DemoHome::start() {
     data.places[uuid] = place;
     return uuid;
   });
-  // The gateway starts offline, so the phone takes the Bluetooth road at once
-  // (it relays no mesh command from the cloud); `peer gateway back` brings it up.
-  hubGateway_ = SimulatedHubGateway::forPlace(*cloud_, placeUuid_, /*quiet=*/true);
   const std::vector<SimWifiFan> fanPeers = wifiFans;
   wifiFans_ = SimulatedWifiFans::install(*cloud_, std::move(wifiFans));
   addWifiFanPeers(*cloud_, wifiFans_, fanPeers);
@@ -111,11 +110,23 @@ void DemoHome::start() {
     }
     nodes_[device.deviceId] = std::move(node);
   }
+  // The gateway starts offline, so the phone takes the Bluetooth road at once;
+  // `peer gateway back` brings it up, and from then on it relays the cloud's
+  // switch commands to the boards and reports their states back.
+  gateway_ = std::make_unique<DemoGateway>(*cloud_, SimulatedHubGateway::forPlace(*cloud_, placeUuid_, /*quiet=*/true),
+                                           /*quiet=*/true, air_, key, iv);
   for (const char* id : {"BRIDGE-1", "BRIDGE-2"}) {
     auto bridge = std::make_shared<SimBridge>(id, std::string("Bridge ") + id[7], air_);
     radio_->add(bridge);
     bridge->startAdvertising(kBridgeAdvertisingSeconds);
     bridges_.push_back(bridge);
+    // Quiet, a bridge is as one switched off: out of the phone's range, its link gone.
+    std::weak_ptr<SimRadio> radio = radio_;
+    cloud_->peers().add(id, [radio, identifier = std::string(id)](bool quiet) {
+      platform::RunLoop::main().post([radio, identifier, quiet] {
+        if (auto r = radio.lock()) r->setInRange(identifier, !quiet);
+      });
+    });
   }
   newcomers_ = std::make_unique<DemoNewcomers>(*cloud_, air_, userUuid_);
   platform::BleRadio::setShared(radio_);

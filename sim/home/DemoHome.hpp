@@ -9,6 +9,11 @@
 //   the radio   the simulated radio with two bridges on one mesh, and one mesh
 //               node for each switch board, batten, fan and the gateway of
 //               the place, keyed with the place's mesh pass phrase
+//   the gateway offline at first; once back (`peer gateway back`) it relays
+//               the cloud's switch commands into the mesh (DemoGateway)
+//   peers       the gateway, the Wi-Fi fans and the bridges (BRIDGE-1,
+//               BRIDGE-2: quiet, out of the phone's range) go quiet and
+//               come back by name (the cloud's peer directory)
 //
 // start() points the phone's settings at the cloud and its Bluetooth central
 // at the radio; storeSession() leaves the phone as the homeowner's sign-in
@@ -21,7 +26,6 @@
 
 #include "platform/Json.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
-#include "sim/cloud/SimulatedHubGateway.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
 #include "sim/home/DemoNewcomers.hpp"
 #include "sim/radio/SimBridge.hpp"
@@ -31,6 +35,8 @@
 #include "sim/wifi/SimulatedAccessPoint.hpp"
 
 namespace sim {
+
+class DemoGateway;
 
 // One mesh device of the demo place.
 struct DemoDevice {
@@ -90,11 +96,11 @@ class DemoHome {
  private:
   std::unique_ptr<SimulatedCloud> cloud_;
   std::shared_ptr<SimulatedWifiFans> wifiFans_;
-  std::unique_ptr<SimulatedHubGateway> hubGateway_;  // the cloud's side of the home's gateway
   std::shared_ptr<SimRadio> radio_;
   std::shared_ptr<SimMeshAir> air_;
   std::vector<std::shared_ptr<SimBridge>> bridges_;
   std::map<uint16_t, std::unique_ptr<SimMeshNode>> nodes_;
+  std::unique_ptr<DemoGateway> gateway_;  // both sides of the home's gateway, on the cloud and on the air
   std::string userUuid_;
   std::string placeUuid_;
   std::unique_ptr<SimulatedAccessPoint> accessPoint_;  // destroyed before the cloud it reports to

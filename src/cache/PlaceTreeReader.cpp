@@ -94,6 +94,7 @@ class PlaceWalk {
   void floor(Floor& floor) {
     floor.rooms = recordsWhere(connection_, crypto_, CacheRecords::room(), "floorUid", floor.uuid, "id",
                                shape_.favouriteRoomsOnly ? "isFavourite" : nullptr, kMarked);
+    inIdOrder(floor.rooms);
     for (const auto& room : floor.rooms) {
       room->switchboards = recordsWhere(connection_, crypto_, CacheRecords::switchboard(), "roomUid", room->uuid,
                                         nullptr, shape_.activeBoardsOnly ? "active" : nullptr, kActive);
@@ -110,6 +111,16 @@ class PlaceWalk {
     if (board.deviceId) deviceId = CacheValueText::fromInteger(*board.deviceId);
     board.smartGateways = gateways_.of(connection_, crypto_, keyOf(crypto_, deviceId));
     if (shape_.wifiFans) board.wifiFans = wifiFans_.of(connection_, crypto_, keyOf(crypto_, board.hardwareUid));
+  }
+
+  // The query's ORDER BY "id" compares ciphertexts, whose order changes with
+  // the user's key; the rooms are put in the order of their ids here, ids
+  // missing first as SQL puts NULL, equal ids kept as read.
+  static void inIdOrder(std::vector<std::shared_ptr<Room>>& rooms) {
+    std::stable_sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
+      if (!a->id || !b->id) return !a->id && b->id;
+      return *a->id < *b->id;
+    });
   }
 
   static constexpr const char* kMarked = "true";

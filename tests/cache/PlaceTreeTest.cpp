@@ -73,17 +73,21 @@ TEST_F(PlaceTreeTest, AWholeTreeRoundTrips) {
   EXPECT_EQ(read("").size(), 0u);
 }
 
-TEST_F(PlaceTreeTest, RoomsAndLoadsComeInTheOrderOfTheirEncipheredKeys) {
-  // Loads ordered by ordinal and rooms by id compare the stored bytes.
+TEST_F(PlaceTreeTest, RoomsComeInTheOrderOfTheirIdsAndLoadsInTheOrderOfTheirStoredOrdinals) {
+  // Rooms by their ids (10 before 9, unlike the text), written shuffled; a
+  // room without an id comes first, as SQL puts NULL. Loads ordered by
+  // ordinal compare the stored bytes (the room screen sorts them).
   std::vector<std::shared_ptr<Device>> loads;
   std::vector<std::shared_ptr<Room>> rooms;
-  for (int64_t n = 1; n <= 8; ++n) {
-    loads.push_back(load("l-" + std::to_string(n), "b-1", n));
+  for (int64_t n : {9, 3, 10, 1, 8, 2, 7, 4, 6, 5}) {
     rooms.push_back(room("r-" + std::to_string(n), "f-1", n, {board("b-r" + std::to_string(n), "r-" + std::to_string(n), n)}));
   }
+  rooms.push_back(room("r-none", "f-1", 11, {board("b-none", "r-none", 11)}));
+  rooms.back()->id.reset();
+  for (int64_t n = 1; n <= 8; ++n) loads.push_back(load("l-" + std::to_string(n), "b-1", n));
   auto b1 = board("b-1", "r-1", 32769);
   b1->devices = loads;
-  rooms[0]->switchboards->push_back(b1);
+  rooms[3]->switchboards->push_back(b1);
   ASSERT_TRUE(write({place({floor("f-1", rooms)})}));
 
   auto byCipher = [&](int64_t a, int64_t b) {
@@ -94,9 +98,10 @@ TEST_F(PlaceTreeTest, RoomsAndLoadsComeInTheOrderOfTheirEncipheredKeys) {
 
   const auto places = read();
   ASSERT_EQ(places.size(), 1u);
-  std::vector<int64_t> roomIds;
-  for (const auto& r : places[0]->floors[0]->rooms) roomIds.push_back(*r->id);
-  EXPECT_EQ(roomIds, expected);
+  std::vector<std::string> roomUuids;
+  for (const auto& r : places[0]->floors[0]->rooms) roomUuids.push_back(r->uuid.value_or(""));
+  EXPECT_EQ(roomUuids, (std::vector<std::string>{"r-none", "r-1", "r-2", "r-3", "r-4", "r-5", "r-6", "r-7", "r-8",
+                                                 "r-9", "r-10"}));
   std::vector<int64_t> ordinals;
   for (const auto& r : places[0]->floors[0]->rooms) {
     for (const auto& b : *r->switchboards) {

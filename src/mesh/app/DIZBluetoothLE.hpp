@@ -15,12 +15,16 @@
 //    whose end has not been seen; `connecting_bridges` the candidates heard
 //    since the last evaluation that are not connected;
 //  - `discoveredBridges` holds each bridge at most once.
+//  - the connectivity layer hears of a bridge (`bridgeConected`) once per
+//    connection, after the mesh library took the bridge in as a bearer: the
+//    status queries sent on that notice go out through it.
 //
 // Transitions of a bridge:
 //   heard (not connected)     -> candidate       didDiscoverPeripheral
 //   candidate                 -> handed on        evaluateCandidates (5 s later)
 //   handed on                 -> connected        didConnectPeripheral
 //   connected                 -> in the mesh      didDiscoverCharacteristicsForService
+//                                 (and announced to the connectivity layer, the first time)
 //   connected / in the mesh   -> gone             didDisconnectPeripheral
 //   connected (weak, 2 held)  -> cancelled        applyTwoBridgeRule
 //
@@ -147,6 +151,7 @@ class DIZBluetoothLE final : public platform::CentralManagerDelegate, public pla
   PeripheralSet connectedPeripherals_;
   std::shared_ptr<platform::Peripheral> connectedPeripheral_;
   PeripheralSet connecting_bridges_;
+  std::set<std::string> unannouncedBridges_;  // connected, not yet a bearer of the mesh library
   platform::NotificationCenter::Token scannerObserver_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards evaluations scheduled for later
 };

@@ -28,7 +28,8 @@ void DIZBluetoothLE::didConnectPeripheral(platform::CentralManager&,
   }
   DIZBridgeRoaming::sharedInstance().connectedPeripheral(peripheral);
   log("BRIDGE CONNECTED " + nameOf(*peripheral));
-  if (connectivity_) connectivity_->bridgeConected();
+  // Announced once the mesh library can send through it (discovery below).
+  unannouncedBridges_.insert(peripheral->identifier());
   if (bleDelegate_) bleDelegate_->discoveredBridge();
 }
 
@@ -37,6 +38,7 @@ void DIZBluetoothLE::didDisconnectPeripheral(platform::CentralManager&,
                                              const std::optional<platform::Error>&) {
   if (!containsPeripheral(connectedPeripherals_, *peripheral)) return;
   connectedPeripherals_.erase(peripheral->identifier());
+  unannouncedBridges_.erase(peripheral->identifier());
   MeshServiceApi::sharedInstance().disconnectBridge(peripheral);
   log("BRIDGE DISCONNECTED : " + nameOf(*peripheral));
   if (connectedPeripherals_.empty() && connectivity_) connectivity_->bridgeDisconnected();
@@ -60,6 +62,8 @@ void DIZBluetoothLE::didDiscoverCharacteristicsForService(platform::Peripheral& 
   CBPeripheralInfo::of(peripheral).isBridgeService = true;
   if (bleDelegate_) bleDelegate_->didConnectBridge(peripheral);
   DIZBridgeRoaming::sharedInstance().connectedPeripheral(shared);
+  // The bridge now carries mesh messages and its answers are subscribed to.
+  if (unannouncedBridges_.erase(peripheral.identifier()) && connectivity_) connectivity_->bridgeConected();
 }
 
 void DIZBluetoothLE::didUpdateNotificationStateForCharacteristic(platform::Peripheral& peripheral,

@@ -106,6 +106,12 @@ ViewControllerPtr NavigationController::popViewController(bool animated) {
   return top;
 }
 
+bool NavigationController::canSwipeFromEdge() const {
+  return interactivePopGestureEnabled && children().size() >= 2 && !children().back()->navigationItem().hidesBackButton;
+}
+
+bool NavigationController::swipeFromEdge() { return canSwipeFromEdge() && popViewController(true) != nullptr; }
+
 std::vector<ViewControllerPtr> NavigationController::popToViewController(const ViewController* controller,
                                                                          bool animated) {
   const std::vector<ViewControllerPtr> stack = children();

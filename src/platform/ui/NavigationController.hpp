@@ -50,6 +50,12 @@ class NavigationController : public ViewController {
   bool isNavigationBarHidden() const { return bar_->isHidden(); }
   void setNavigationBarHidden(bool hidden, bool animated = false);
   bool interactivePopGestureEnabled = true;
+  // The swipe from the screen's left edge a phone offers on every stack, also
+  // where the bar (and so its back button) is hidden: pops the top screen,
+  // animated. Nothing happens, and false comes back, when the gesture is off,
+  // the top screen is the root or its item hides the back button.
+  bool canSwipeFromEdge() const;
+  bool swipeFromEdge();
 
   void loadView() override;
   std::vector<ViewController*> appearanceChildren() const override;

@@ -162,6 +162,14 @@ void Painter::renderController(ViewController& vc, Sink& sink) {
   }
   auto root = vc.view();
   if (!shown(*root)) return;
+  if (auto* nav = dynamic_cast<NavigationController*>(&vc);
+      nav && interactive && root->isInteractable() && nav->canSwipeFromEdge()) {
+    std::weak_ptr<ViewController> weak = nav->weak_from_this();
+    out_.edgeSwipe = [weak] {
+      auto n = std::dynamic_pointer_cast<NavigationController>(weak.lock());
+      return n && n->swipeFromEdge();
+    };
+  }
   if (auto* pages = dynamic_cast<PageViewController*>(&vc)) {
     std::weak_ptr<ViewController> weak = pages->weak_from_this();
     RenderedElement e;
@@ -278,6 +286,7 @@ void Painter::walk(View& v, Sink& sink, ViewController* current) {
   if (tappable(v)) {
     std::weak_ptr<View> weak = v.weak_from_this();
     auto parts = inlineParts(v, sink, current);
+    if (parts.empty() && !v.accessibilityLabel.empty()) parts.push_back(v.accessibilityLabel);
     const std::string text = join(parts, " | ");
     RenderedElement e{{}, RenderedElement::Kind::Button, nameOf(parts, "tap"), weak, [weak] {
                         auto view = weak.lock();
@@ -300,6 +309,8 @@ void Painter::button(Button& b, Sink& sink) {
   std::string label;
   if (auto attributed = b.currentAttributedTitle()) label = attributed->string();
   if (label.empty()) label = b.currentTitle().value_or("");
+  // Without a title a control is what a screen reader would call it.
+  if (label.empty()) label = b.accessibilityLabel;
   if (label.empty() && b.currentImage() && !b.currentImage()->name().empty()) label = "(" + b.currentImage()->name() + ")";
   if (label.empty()) label = "button";
   std::weak_ptr<View> weak = b.weak_from_this();
@@ -662,6 +673,8 @@ Rendering paint(const std::vector<Stratum>& layers) {
   for (size_t i = first; i < layers.size(); ++i) {
     painter.interactive = i >= active && !out.blockedByOverlay;
     const Stratum& l = layers[i];
+    // A screen laid over a stack takes the edge from it.
+    if (l.owner && painter.interactive && shown(*l.view)) out.edgeSwipe = nullptr;
     if (l.owner) {
       Sink sink{nullptr, &lines, ""};
       painter.renderController(*l.owner, sink);

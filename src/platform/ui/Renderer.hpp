@@ -47,6 +47,9 @@ struct Rendering {
   std::string text;
   std::vector<RenderedElement> elements;
   bool blockedByOverlay = false;
+  // The left-edge swipe of the navigation stack in front, when it has a
+  // screen to go back to (empty otherwise).
+  std::function<bool()> edgeSwipe;
 
   // By handle, else by exact label, else by label ignoring case.
   const RenderedElement* find(const std::string& reference) const;

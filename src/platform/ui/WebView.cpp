@@ -1,13 +1,70 @@
 #include "platform/ui/WebView.hpp"
 
+#include <cctype>
+#include <fstream>
+
+#include "platform/Reachability.hpp"
 #include "platform/RunLoop.hpp"
 
 namespace platform::ui {
+namespace {
+
+Error urlError(long long code, const char* description) {
+  return Error(WebView::kErrorDomain, code, {{"NSLocalizedDescription", Value(description)}});
+}
+
+std::string schemeOf(const std::string& url) {
+  const auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme;
+}
+
+bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+
+}  // namespace
 
 void WebView::begin(Load load) {
   loads_.push_back(std::move(load));
   loading_ = true;
+  const uint64_t generation = ++generation_;
   if (auto d = navigationDelegate()) d->didStartProvisionalNavigation(*this);
+  std::weak_ptr<View> weak = weak_from_this();
+  RunLoop::main().postAfter(kPageSeconds, [weak, generation] {
+    auto web = std::dynamic_pointer_cast<WebView>(weak.lock());
+    if (!web || web->generation_ != generation || !web->loading_) return;
+    if (auto error = web->outcome()) {
+      web->failLoading(*error);
+    } else {
+      web->finishLoading();
+    }
+  });
+}
+
+std::optional<Error> WebView::outcome() const {
+  if (loads_.empty()) return std::nullopt;
+  const Load& load = loads_.back();
+  switch (load.kind) {
+    case Load::Kind::HTML:
+      return std::nullopt;
+    case Load::Kind::File:
+      if (readable(load.target)) return std::nullopt;
+      return urlError(kFileDoesNotExist, "The requested URL was not found on this server.");
+    case Load::Kind::Request: {
+      const std::string scheme = schemeOf(load.target);
+      if (scheme == "file") {
+        const std::string path = load.target.substr(load.target.rfind("file://", 0) == 0 ? 7 : 5);
+        if (readable(path)) return std::nullopt;
+        return urlError(kFileDoesNotExist, "The requested URL was not found on this server.");
+      }
+      if (scheme != "http" && scheme != "https") return urlError(kUnsupportedURL, "unsupported URL");
+      if (!Reachability::shared().current().reachable)
+        return urlError(kNotConnectedToInternet, "The Internet connection appears to be offline.");
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 void WebView::load(const WebRequest& request) { begin({Load::Kind::Request, request.url, request.timeoutInterval, {}}); }

@@ -1,7 +1,13 @@
 #pragma once
 // A web view that records what it was asked to load and the scripts it was
-// asked to run; nothing is fetched. Tests (as the page) finish or fail the
-// load, which the navigation delegate hears.
+// asked to run; nothing is fetched. A load ends on its own kPageSeconds after
+// it began, as a page shown quickly would: it finishes, or fails with the
+// URL-loading error a phone would give (a file that cannot be read, an
+// address of a scheme it does not show, no network for a web address). A
+// later load replaces one still in progress, whose end is then never heard.
+// Tests may end the current load at once (finishLoading, failLoading), as
+// the page. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +43,12 @@ class WebView : public View {
   using View::View;
   const char* kind() const override { return "WebView"; }
 
+  static constexpr const char* kErrorDomain = "NSURLErrorDomain";
+  static constexpr long long kUnsupportedURL = -1002;
+  static constexpr long long kFileDoesNotExist = -1100;
+  static constexpr long long kNotConnectedToInternet = -1009;
+  static constexpr double kPageSeconds = 0.2;  // from the start of a load to its end
+
   struct Load {
     enum class Kind { Request, File, HTML };
     Kind kind;
@@ -67,10 +79,13 @@ class WebView : public View {
 
  private:
   void begin(Load load);
+  // The error the current load ends with, or nothing when the page shows.
+  std::optional<Error> outcome() const;
 
   std::vector<Load> loads_;
   std::vector<std::string> scripts_;
   bool loading_ = false;
+  uint64_t generation_ = 0;  // counts loads, so that a replaced load's end is dropped
   std::weak_ptr<WebViewNavigationDelegate> delegate_;
 };
 

@@ -18,6 +18,7 @@ PlaceViewCell::PlaceViewCell()
                                                    statusDot_.get(), LayoutAttribute::Trailing, 1, 15);
   for (auto view : std::initializer_list<std::shared_ptr<View>>{imageView, textLabel, statusDot_, statusLabel, menuButton})
     contentView()->addSubview(view);
+  menuButton->accessibilityLabel = "Menu";
   statusView = statusDot_;
   awakeFromNib();
 }

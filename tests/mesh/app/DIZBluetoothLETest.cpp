@@ -2,6 +2,7 @@
 // gateway acknowledgements, the choice of bridge candidates and the
 // two-bridge rule.
 #include "MeshAppFixture.hpp"
+#include "mesh/core/DAVEDE.hpp"
 #include "sim/radio/SimPeripheral.hpp"
 
 namespace mesh_app_test {
@@ -149,12 +150,16 @@ INSTANTIATE_TEST_SUITE_P(Averages, DIZBluetoothLETwoBridgeTest,
                                            TwoBridgeCase{0.0f, 0.0f, {"A", "B"}}));
 
 TEST_F(DIZBluetoothLETest, PowerStateReachesTheConnectivityLayer) {
+  // The bridge is announced once per connection, when the mesh library can
+  // already send through it: what is sent on the notice goes out.
   struct Connectivity : DIZBluetoothLEConnectivity {
     std::vector<std::string> calls;
     bool bridge = true;
     void bluetoothConnected() override { calls.push_back("on"); }
     void bluetoothDisconnected() override { calls.push_back("off"); }
-    void bridgeConected() override { calls.push_back("bridge"); }
+    void bridgeConected() override {
+      calls.push_back(DAVEDE::sharedInstance().bridges().empty() ? "bridge, not a bearer yet" : "bridge");
+    }
     void bridgeDisconnected() override { calls.push_back("no bridge"); }
     bool isBridgeConnected() const override { return bridge; }
   } connectivity;

@@ -2,6 +2,11 @@
 // mail, web pages, web sign-in, image picker, sounds and haptics.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
+#include "platform/Reachability.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/ui/ImagePickerController.hpp"
 #include "platform/ui/MailComposeViewController.hpp"
 #include "platform/ui/Pasteboard.hpp"
@@ -135,6 +140,83 @@ TEST_F(RecordersTest, SoundsAndHapticsAreRecorded) {
   NotificationFeedbackGenerator().notificationOccurred(NotificationFeedbackGenerator::Type::Error);
   EXPECT_EQ(SystemSound::played(), std::vector<uint32_t>{1519});
   EXPECT_EQ(Haptics::shared().events, (std::vector<std::string>{"impact:heavy", "notification:error"}));
+}
+
+}  // namespace
+
+namespace {
+
+class WebPageTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::RunLoop::main().useTestClock();
+    setNetwork(true);
+  }
+  void TearDown() override {
+    platform::Reachability::shared().useSystemState();
+    AppTest::TearDown();
+  }
+  static void setNetwork(bool reachable) {
+    platform::NetworkState state;
+    state.reachable = reachable;
+    state.kind = reachable ? platform::ConnectionKind::WiFi : platform::ConnectionKind::None;
+    state.flags = reachable ? platform::Reachability::kReachable : 0;
+    platform::Reachability::shared().setState(state);
+  }
+  struct Ending : WebViewNavigationDelegate {
+    std::vector<std::string> events;
+    void didFinishNavigation(WebView&) override { events.push_back("finish"); }
+    void didFailNavigation(WebView&, const platform::Error& e) override {
+      events.push_back("fail " + std::to_string(e.code));
+    }
+  };
+};
+
+TEST_F(WebPageTest, ALoadEndsOnItsOwnAsAPhoneWouldShowIt) {
+  const std::string folder = razad_test::makeTempDir();
+  std::ofstream(folder + "/Manual.pdf") << "%PDF-1.4";
+  const struct {
+    std::function<void(WebView&)> load;
+    bool network;
+    std::string ending;
+  } cases[] = {
+      {[](WebView& w) { w.load({"https://maker.example.test/privacy-policy", 60}); }, true, "finish"},
+      {[](WebView& w) { w.load({"https://maker.example.test/privacy-policy", 60}); }, false, "fail -1009"},
+      {[](WebView& w) { w.load({"mailto:care@maker.example.test", 60}); }, true, "fail -1002"},
+      {[&](WebView& w) { w.loadFileURL(folder + "/Manual.pdf", folder); }, false, "finish"},
+      {[&](WebView& w) { w.loadFileURL(folder + "/Missing.pdf", folder); }, true, "fail -1100"},
+      {[&](WebView& w) { w.load({"file://" + folder + "/Manual.pdf", 60}); }, true, "finish"},
+      {[](WebView& w) { w.loadHTMLString("<p>Terms</p>"); }, false, "finish"},
+  };
+  for (const auto& c : cases) {
+    setNetwork(c.network);
+    auto web = std::make_shared<WebView>();
+    auto ending = std::make_shared<Ending>();
+    web->setNavigationDelegate(ending);
+    c.load(*web);
+    platform::RunLoop::main().runFor(WebView::kPageSeconds / 2);
+    EXPECT_TRUE(web->isLoading());
+    platform::RunLoop::main().runFor(WebView::kPageSeconds);
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(ending->events, std::vector<std::string>{c.ending}) << c.ending;
+  }
+  razad_test::removeTree(folder);
+}
+
+TEST_F(WebPageTest, ALaterLoadOrTheTestEndsTheLoadOnce) {
+  auto web = std::make_shared<WebView>();
+  auto ending = std::make_shared<Ending>();
+  web->setNavigationDelegate(ending);
+  web->load({"mailto:care@maker.example.test", 60});
+  platform::RunLoop::main().runFor(WebView::kPageSeconds / 2);
+  web->load({"https://maker.example.test/terms", 60});  // replaces the first, which never ends
+  platform::RunLoop::main().runFor(WebView::kPageSeconds);
+  EXPECT_EQ(ending->events, std::vector<std::string>{"finish"});
+  web->load({"https://maker.example.test/faq", 60});
+  web->finishLoading();
+  platform::RunLoop::main().runFor(WebView::kPageSeconds * 2);
+  EXPECT_EQ(ending->events, (std::vector<std::string>{"finish", "finish"}));
 }
 
 }  // namespace

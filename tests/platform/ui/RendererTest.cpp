@@ -10,6 +10,8 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/FloatingLabelTextField.hpp"
+#include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
@@ -164,6 +166,62 @@ TEST_F(RendererTest, OnlyTheTopLayerGetsHandles) {
   EXPECT_TRUE(r.blockedByOverlay);
   EXPECT_TRUE(r.elements.empty());
   EXPECT_NE(r.text.find("(( Loading... ))\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::shared_ptr<NavigationController> firstStack(TabBarController& tabs) {
+  return std::dynamic_pointer_cast<NavigationController>(tabs.viewControllers()[0]);
+}
+
+TEST_F(RendererTest, TheEdgeSwipeGoesBackAlsoWhereTheBarIsHidden) {
+  auto nav = firstStack(*tabs);
+  nav->setNavigationBarHidden(true);
+  Rendering r = Renderer::render();
+  EXPECT_EQ(r.find("< Home"), nullptr) << r.text;
+  ASSERT_TRUE(r.edgeSwipe) << "a phone offers the swipe on every stack with a screen beneath";
+  EXPECT_TRUE(r.edgeSwipe());
+  EXPECT_EQ(nav->topViewController()->title(), "Home");
+  EXPECT_FALSE(Renderer::render().edgeSwipe) << "nothing beneath the root";
+
+  // Not where the screen keeps the person, nor under what is laid over it.
+  auto kept = std::make_shared<ViewController>();
+  kept->navigationItem().hidesBackButton = true;
+  nav->pushViewController(kept, false);
+  EXPECT_FALSE(Renderer::render().edgeSwipe);
+  nav->pushViewController(std::make_shared<ViewController>(), false);
+  EXPECT_TRUE(Renderer::render().edgeSwipe);
+  auto alert = std::make_shared<AlertController>("Alert!", "Please relogin", AlertController::Style::Alert);
+  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
+  nav->topViewController()->present(alert, false);
+  EXPECT_FALSE(Renderer::render().edgeSwipe);
+  nav->interactivePopGestureEnabled = false;
+  EXPECT_FALSE(nav->swipeFromEdge());
+}
+
+TEST_F(RendererTest, AControlWithoutATitleShowsItsAccessibilityLabel) {
+  auto screen = std::make_shared<ViewController>();
+  int added = 0, opened = 0;
+  auto add = std::make_shared<Button>();
+  add->accessibilityLabel = "Add device";
+  add->setImage(Image::named("ic_add"));
+  add->addTarget(this, [&](Control&) { ++added; }, TouchUpInside);
+  auto card = std::make_shared<View>();
+  card->accessibilityLabel = "Gateway card";
+  card->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++opened; }));
+  auto bare = std::make_shared<Button>();
+  for (auto v : std::vector<std::shared_ptr<View>>{add, card, bare}) screen->view()->addSubview(v);
+  firstStack(*tabs)->pushViewController(screen, false);
+
+  Rendering r = Renderer::render();
+  EXPECT_NE(r.text.find("[b2 Add device]\n[b3 Gateway card]\n[b4 button]\n"), std::string::npos) << r.text;
+  ASSERT_TRUE(r.find("Add device") && r.find("Gateway card"));
+  EXPECT_TRUE(r.find("Add device")->tap());
+  EXPECT_TRUE(r.find("Gateway card")->tap());
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The demo home's gateway as one peer with two sides, as a real gateway is:
+//   the cloud's side   SimulatedHubGateway: its record in the live status,
+//                      provisioning, reboot and delete;
+//   the mesh side      SimMeshGateway on the home's air: every switch command
+//                      the cloud relays goes on the mesh to its board, and
+//                      the board's answer comes back as that board's
+//                      live-status record (the gateway's own record stays the
+//                      cloud side's).
+// `peer gateway quiet|back` turns both sides at once.
+//
+// Lives on the main run loop. The cloud's relay hook runs on the cloud's
+// server thread and posts each envelope to the main run loop; it holds the
+// mesh side weakly, so the hook may outlive this object.
+#include <memory>
+
+#include "platform/Bytes.hpp"
+#include "sim/cloud/SimulatedCloud.hpp"
+#include "sim/cloud/SimulatedHubGateway.hpp"
+#include "sim/radio/SimMeshAir.hpp"
+#include "sim/radio/SimMeshGateway.hpp"
+
+namespace sim {
+
+class DemoGateway {
+ public:
+  // `hub` is the cloud's side of the place's gateway (quiet or not); the
+  // mesh side starts as quiet as it.
+  DemoGateway(SimulatedCloud& cloud, std::unique_ptr<SimulatedHubGateway> hub, bool quiet,
+              std::shared_ptr<SimMeshAir> air, const platform::Bytes& reverseNetworkKey,
+              const platform::Bytes& networkIv);
+  ~DemoGateway();
+  DemoGateway(const DemoGateway&) = delete;
+  DemoGateway& operator=(const DemoGateway&) = delete;
+
+  void setQuiet(bool quiet);
+  SimMeshGateway& mesh() { return *mesh_; }
+
+ private:
+  SimulatedCloud& cloud_;
+  std::unique_ptr<SimulatedHubGateway> hub_;
+  std::shared_ptr<SimMeshGateway> mesh_;
+};
+
+}  // namespace sim
