@@ -40,9 +40,9 @@ void registerApplicationLayers() {
   if (!mesh.cloudClient()) mesh.setCloudClient(std::make_shared<RIVOzavMeshCloudClient>());
   setUpConnectivity();
   ElectricianConfigAgent::registerHook();
-  linkScreenScenes();
-  linkWifiSetupScenes();
-  linkMeshSetupScenes();
+  registerScreenScenes();
+  registerWifiSetupScenes();
+  registerMeshSetupScenes();
   SmartFanManager::install();
   FanCommandBridge::install();
   registerScenePlaceholders();

@@ -27,8 +27,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(ForgotPassword);
-
 std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
 
 void ForgotPassword::loadView() {

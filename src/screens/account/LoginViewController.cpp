@@ -26,8 +26,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(LoginViewController);
-
 std::shared_ptr<LoginViewController> LoginViewController::instantiate() {
   return instantiateScene<LoginViewController>();
 }

@@ -20,8 +20,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(UserProfileViewController);
-
 namespace {
 
 constexpr const char* kProfileLoading = "Loading...";

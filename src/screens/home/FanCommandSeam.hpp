@@ -3,8 +3,7 @@
 // them: the set-up layer's fan manager registers behind FanCommandHook
 // (platform::Seam) at start-up, and the screens call through it. Until it is
 // registered nothing is sent. The Wi-Fi fan screens of the set-up layer are
-// reached by storyboard identifier and take their inputs through
-// WifiFanScreenInputs. Main thread.
+// opened through screens/SetupScreens.hpp. Main thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,14 +30,4 @@ class FanCommandHook {
                                 std::optional<double> lastUpdate, std::optional<bool> quiet) = 0;
   // A frame over the mesh to a fan that is a mesh node.
   virtual void sendOverBluetooth(const platform::Bytes& frame, int64_t deviceId) = 0;
-};
-
-// What the Wi-Fi fan screens opened from the home screens take before they
-// are shown: the fan and, for the disconnected-fan card, the list screen
-// whose tab bar comes back when the card closes.
-class WifiFanScreenInputs {
- public:
-  virtual ~WifiFanScreenInputs() = default;
-  virtual void setWifiFan(std::shared_ptr<WifiFan> /*fan*/) {}
-  virtual void setFanDisconnectDelegate(std::weak_ptr<FanDisconnectDelegate> /*delegate*/) {}
 };

@@ -36,13 +36,3 @@ class InstallerConfigHook {
   // One status request; its reply reaches didReceiveRequestedConfigStatus.
   virtual void requestConfigStatus() = 0;
 };
-
-// What the installer screens opened from the home screens take before they
-// are shown. Set-up screens adopt it; the home screens reach them only by
-// storyboard identifier.
-class InstallerScreenInputs {
- public:
-  virtual ~InstallerScreenInputs() = default;
-  virtual void setPlaceUid(const std::optional<std::string>& /*placeUid*/) {}
-  virtual void setOtpArray(const std::vector<std::string>& /*otpArray*/) {}
-};

@@ -19,8 +19,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(RoomViewController);
-
 namespace {
 
 // Runs `then` on the main queue while the screen exists.
@@ -32,6 +30,17 @@ void onMain(const std::weak_ptr<RoomViewController>& weak, F then) {
 }
 
 }  // namespace
+
+std::shared_ptr<RoomViewController> RoomViewController::open(ViewController& opener, std::string roomName,
+                                                             std::optional<std::string> roomUid, bool isSmartLoads) {
+  return pushScene<RoomViewController>(opener, false, [&](RoomViewController& screen) {
+    screen.setTitle(roomName);
+    screen.roomUid = std::move(roomUid);
+    screen.roomName = std::move(roomName);
+    screen.isSmartLoads = isSmartLoads;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
 
 std::shared_ptr<RoomViewController> RoomViewController::instantiate() {
   return instantiateScene<RoomViewController>();
@@ -221,21 +230,11 @@ void RoomViewController::openDeviceMenu(int index) {
 }
 
 void RoomViewController::openRename() {
-  auto rename = RenameViewController::instantiate();
-  if (!rename || !presenter) return;
-  rename->room = presenter->userRoom;
-  rename->delegate = weakAs<EditSucessDelegate>();
-  rename->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  present(rename, true);
+  if (presenter) RenameViewController::open(*this, presenter->userRoom, weakAs<EditSucessDelegate>(), true);
 }
 
 void RoomViewController::openIconChoice() {
-  auto icons = DeviceTypeViewController::instantiate();
-  if (!icons || !presenter) return;
-  icons->room = presenter->userRoom;
-  icons->delegate = weakAs<EditSucessDelegate>();
-  icons->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  present(icons, false);
+  if (presenter) DeviceTypeViewController::open(*this, presenter->userRoom, weakAs<EditSucessDelegate>(), false);
 }
 
 int RoomViewController::numberOfItemsInSection(CollectionView&, int) {

@@ -9,8 +9,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(AccesGrantedViewController);
-
 std::shared_ptr<AccesGrantedViewController> AccesGrantedViewController::instantiate() {
   return instantiateScene<AccesGrantedViewController>();
 }

@@ -14,8 +14,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AddNewDeviceViewController);
-
 namespace {
 
 void push(ViewController& from, const ViewControllerPtr& screen) {

@@ -17,10 +17,27 @@ using namespace platform::ui;
 using platform::LocationAuthorization;
 using platform::LocationManager;
 
-RAZAD_MAIN_SCENE(AddNewWiFiDeviceViewController);
-
 std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::instantiate() {
   return instantiateScene<AddNewWiFiDeviceViewController>();
+}
+
+std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::open(ViewController& opener,
+                                                                                     std::shared_ptr<WifiFan> fan,
+                                                                                     bool animated) {
+  if (!fan) return nullptr;
+  return pushScene<AddNewWiFiDeviceViewController>(opener, animated, [&](AddNewWiFiDeviceViewController& screen) {
+    screen.wifiDevice = std::move(fan);
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
+
+std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::open(
+    ViewController& opener, std::shared_ptr<GatewayDevice> gateway, bool animated) {
+  if (!gateway) return nullptr;
+  return pushScene<AddNewWiFiDeviceViewController>(opener, animated, [&](AddNewWiFiDeviceViewController& screen) {
+    screen.gateway = std::move(gateway);
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
 }
 
 void AddNewWiFiDeviceViewController::loadView() {

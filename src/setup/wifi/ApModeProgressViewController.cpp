@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ApModeProgressViewController);
-
 namespace {
 
 // Runs `step` on the main queue while the screen exists.
@@ -95,12 +93,7 @@ void ApModeProgressViewController::continueAfterSuccess() {
   }
   if (auto fan = std::dynamic_pointer_cast<WifiFan>(device)) {
     platform::UserDefaults::standard().set("isWifiDevice.wifi", true);
-    auto naming = EditWifiDeviceViewController::instantiate();
-    if (naming && navigation) {
-      naming->selectedWifiFan = fan;
-      naming->isFromHome = false;
-      navigation->pushViewController(naming, false);
-    }
+    EditWifiDeviceViewController::openAfterSetUp(*this, fan);
     ConnectivityManager::shared().startLiveStatusMonitoring();
   }
 }

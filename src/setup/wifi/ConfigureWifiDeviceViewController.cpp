@@ -9,8 +9,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ConfigureWifiDeviceViewController);
-
 std::shared_ptr<ConfigureWifiDeviceViewController> ConfigureWifiDeviceViewController::instantiate() {
   return instantiateScene<ConfigureWifiDeviceViewController>();
 }
