@@ -87,10 +87,6 @@ void registerScreenScenes() {
   registerMainScene<UsageMonitorViewController>();
   registerMainScene<UsageViewController>();
   // The onboarding pages the privacy screen's road shows.
-  platform::ui::Storyboard::registerScene("Main", "OnboardViewController2", [] {
-    return std::make_shared<OnboardPageViewController2>();
-  });
-  platform::ui::Storyboard::registerScene("Main", "OnboardViewController3", [] {
-    return std::make_shared<OnboardPageViewController3>();
-  });
+  registerMainScene<OnboardPageViewController2>();
+  registerMainScene<OnboardPageViewController3>();
 }

@@ -7,9 +7,12 @@
 
 #include "platform/ui/Storyboard.hpp"
 
-// Registers `Screen` in storyboard "Main" under Screen::kSceneIdentifier.
+// Registers `Screen` in storyboard "Main" under Screen::kSceneIdentifier,
+// unless that scene is registered already: registering again changes nothing
+// (a screen a test put in its place stays).
 template <typename Screen>
 void registerMainScene() {
+  if (platform::ui::Storyboard::main().hasScene(Screen::kSceneIdentifier)) return;
   platform::ui::Storyboard::registerScene("Main", Screen::kSceneIdentifier,
                                           []() -> platform::ui::ViewControllerPtr { return std::make_shared<Screen>(); });
 }

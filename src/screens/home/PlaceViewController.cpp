@@ -217,8 +217,7 @@ void PlaceViewController::showStatusMessage(ConnectionError code, DeviceIdentifi
 
 void PlaceViewController::openRoom(const std::shared_ptr<Room>& room) {
   if (!room) return;
-  RoomViewController::open(*this, capitalizedWords(room->name.value_or("")), room->uuid,
-                           isSmartLoads(room->roomType));
+  RoomViewController::open(*this, room, isSmartLoads(room->roomType));
 }
 
 void PlaceViewController::showRoomMenu(const std::shared_ptr<Room>& room) {

@@ -31,12 +31,13 @@ void onMain(const std::weak_ptr<RoomViewController>& weak, F then) {
 
 }  // namespace
 
-std::shared_ptr<RoomViewController> RoomViewController::open(ViewController& opener, std::string roomName,
-                                                             std::optional<std::string> roomUid, bool isSmartLoads) {
+std::shared_ptr<RoomViewController> RoomViewController::open(ViewController& opener, const std::shared_ptr<Room>& room,
+                                                             bool isSmartLoads) {
+  if (!room) return nullptr;
   return pushScene<RoomViewController>(opener, false, [&](RoomViewController& screen) {
-    screen.setTitle(roomName);
-    screen.roomUid = std::move(roomUid);
-    screen.roomName = std::move(roomName);
+    screen.setTitle(capitalizedWords(room->name.value_or("")));
+    screen.roomUid = room->uuid;
+    screen.roomName = room->name.value_or("");
     screen.isSmartLoads = isSmartLoads;
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });

@@ -29,10 +29,11 @@ class RoomViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "RoomViewController";
   static std::shared_ptr<RoomViewController> instantiate();
-  // The room `roomUid` titled `roomName`, pushed without animation on the
-  // opener's navigation.
-  static std::shared_ptr<RoomViewController> open(platform::ui::ViewController& opener, std::string roomName,
-                                                  std::optional<std::string> roomUid, bool isSmartLoads);
+  // The screen of `room` (titled with its name, each word capitalised),
+  // pushed without animation on the opener's navigation. Nothing opens
+  // without a room.
+  static std::shared_ptr<RoomViewController> open(platform::ui::ViewController& opener, const std::shared_ptr<Room>& room,
+                                                  bool isSmartLoads);
   const char* kind() const override { return "RoomViewController"; }
 
   std::weak_ptr<platform::ui::CollectionView> collectionView;

@@ -47,9 +47,6 @@ void AccesGrantedViewController::viewWillAppear(bool animated) {
 }
 
 void AccesGrantedViewController::proceedButtonAction() {
-  auto configuration = ConfigurationViewController::instantiate();
-  if (!configuration) return;
-  configuration->placeAuthConfigObj = placeAuthConfigObj;
-  configuration->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  if (auto* navigation = navigationController()) navigation->pushViewController(configuration, false);
+  ConfigurationViewController::open(*this, placeAuthConfigObj,
+                                    {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen});
 }

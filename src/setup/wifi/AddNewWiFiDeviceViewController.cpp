@@ -178,15 +178,10 @@ void AddNewWiFiDeviceViewController::openWifiConfiguration() {
   platform::DispatchQueue::main().async([weak] {
     auto self = weak.lock();
     if (!self) return;
-    auto next = ConfigureWifiDeviceViewController::instantiate();
-    auto* navigation = self->navigationController();
-    if (!next || !navigation) return;
-    if (self->presenter && self->presenter->wifiDevice)
-      next->device = self->presenter->wifiDevice;
-    else if (self->presenter)
-      next->device = self->presenter->gateway;
-    next->coordinate = self->coordinate;
-    navigation->pushViewController(next, false);
+    if (!self->presenter) return;
+    std::shared_ptr<SmartDeviceObject> device = self->presenter->wifiDevice;
+    if (!device) device = self->presenter->gateway;
+    ConfigureWifiDeviceViewController::open(*self, device, self->coordinate);
   });
 }
 

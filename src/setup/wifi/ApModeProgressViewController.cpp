@@ -28,6 +28,18 @@ std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::inst
   return instantiateScene<ApModeProgressViewController>();
 }
 
+std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::open(
+    ViewController& opener, std::shared_ptr<SmartDeviceObject> device, std::string ssid, std::string password,
+    std::optional<platform::LocationCoordinate> coordinate) {
+  if (!device) return nullptr;
+  return pushScene<ApModeProgressViewController>(opener, false, [&](ApModeProgressViewController& screen) {
+    screen.device = std::move(device);
+    screen.ssid = std::move(ssid);
+    screen.password = std::move(password);
+    screen.coordinate = std::move(coordinate);
+  });
+}
+
 ApModeProgressViewController::~ApModeProgressViewController() {
   if (presenter) presenter->view.reset();
 }
