@@ -219,15 +219,10 @@ void RoomViewController::openDeviceMenu(int index) {
     return;
   }
   if (!std::dynamic_pointer_cast<Device>(item)) return;
-  auto palette = SwitchPalateViewController::instantiate();
-  if (!palette) return;
-  palette->device = item;
   std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
-  palette->onClose = [weak] {
+  SwitchPalateViewController::open(*this, item, [weak] {
     if (auto self = weak.lock(); self && self->presenter) self->presenter->fetchData([](bool) {});
-  };
-  palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  present(palette, true);
+  });
 }
 
 void RoomViewController::openRename() {

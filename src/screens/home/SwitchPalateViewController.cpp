@@ -21,6 +21,19 @@ std::shared_ptr<SwitchPalateViewController> SwitchPalateViewController::instanti
   return instantiateScene<SwitchPalateViewController>();
 }
 
+std::shared_ptr<SwitchPalateViewController> SwitchPalateViewController::open(ViewController& opener,
+                                                                             std::shared_ptr<BleDevice> device,
+                                                                             std::function<void()> onClose) {
+  if (!device) return nullptr;
+  auto palette = instantiate();
+  if (!palette) return nullptr;
+  palette->device = std::move(device);
+  palette->onClose = std::move(onClose);
+  palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  opener.present(palette, true);
+  return palette;
+}
+
 void SwitchPalateViewController::loadView() {
   ViewController::loadView();
   auto title = std::make_shared<Label>();

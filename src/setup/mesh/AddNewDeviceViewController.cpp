@@ -72,10 +72,7 @@ void AddNewDeviceViewController::viewWillAppear(bool animated) {
 }
 
 void AddNewDeviceViewController::addSwitchAction() {
-  auto verify = ElectricianVerifyViewController::instantiate();
-  if (!verify) return;
-  verify->isEnableBackButton = true;
-  push(*this, verify);
+  ElectricianVerifyViewController::open(*this);
 }
 
 void AddNewDeviceViewController::addDeviceAction() {

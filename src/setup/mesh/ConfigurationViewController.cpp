@@ -206,12 +206,7 @@ void ConfigurationViewController::goBackToHome() {
 }
 
 void ConfigurationViewController::addNewGateway() {
-  auto intro = ProceedConfigurationViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!intro || !navigation) return;
-  intro->isFromConfigStatus = true;
-  intro->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigation->pushViewController(intro, false);
+  ProceedConfigurationViewController::open(*this, true);
 }
 
 void ConfigurationViewController::didSelectedHelp() {

@@ -47,6 +47,13 @@ std::shared_ptr<ElectricianVerifyViewController> ElectricianVerifyViewController
   return instantiateScene<ElectricianVerifyViewController>();
 }
 
+std::shared_ptr<ElectricianVerifyViewController> ElectricianVerifyViewController::open(ViewController& opener) {
+  return pushScene<ElectricianVerifyViewController>(opener, false, [](ElectricianVerifyViewController& screen) {
+    screen.isEnableBackButton = true;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
+
 void ElectricianVerifyViewController::loadView() {
   ViewController::loadView();
   auto back = std::make_shared<Button>();

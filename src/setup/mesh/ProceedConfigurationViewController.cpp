@@ -30,6 +30,14 @@ std::shared_ptr<ProceedConfigurationViewController> ProceedConfigurationViewCont
   return instantiateScene<ProceedConfigurationViewController>();
 }
 
+std::shared_ptr<ProceedConfigurationViewController> ProceedConfigurationViewController::open(ViewController& opener,
+                                                                                           bool fromConfigStatus) {
+  return pushScene<ProceedConfigurationViewController>(opener, false, [&](ProceedConfigurationViewController& screen) {
+    screen.isFromConfigStatus = fromConfigStatus;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
+
 void ProceedConfigurationViewController::loadView() {
   ViewController::loadView();
   auto back = std::make_shared<Button>();
@@ -72,12 +80,7 @@ void ProceedConfigurationViewController::viewWillAppear(bool animated) {
 }
 
 void ProceedConfigurationViewController::proceedButtonAction() {
-  auto verify = ElectricianVerifyViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!verify || !navigation) return;
-  verify->isEnableBackButton = true;
-  verify->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigation->pushViewController(verify, false);
+  ElectricianVerifyViewController::open(*this);
 }
 
 void ProceedConfigurationViewController::backButtonAction() {
