@@ -29,6 +29,13 @@ namespace keys = account_keys;
 
 std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
 
+std::shared_ptr<ForgotPassword> ForgotPassword::open(ViewController& opener, bool fromEditProfile) {
+  return pushScene<ForgotPassword>(opener, false, [&](ForgotPassword& screen) {
+    screen.isFromEditProfile = fromEditProfile;
+    screen.modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  });
+}
+
 void ForgotPassword::loadView() {
   ViewController::loadView();
   auto root = view();

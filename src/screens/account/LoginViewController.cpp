@@ -217,9 +217,5 @@ void LoginViewController::registerAction() {
 }
 
 void LoginViewController::forgotPasswordAction() {
-  auto forgot = ForgotPassword::instantiate();
-  auto* navigation = navigationController();
-  if (!forgot || !navigation) return;
-  forgot->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  navigation->pushViewController(forgot, false);
+  ForgotPassword::open(*this, false);
 }

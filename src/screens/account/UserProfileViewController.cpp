@@ -197,10 +197,5 @@ void UserProfileViewController::handleUpdateUserResponse(const CloudReply& reply
 }
 
 void UserProfileViewController::didTapOnForgotPassword() {
-  auto screen = ForgotPassword::instantiate();
-  auto* navigation = navigationController();
-  if (!screen || !navigation) return;
-  screen->isFromEditProfile = true;
-  screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  navigation->pushViewController(screen, false);
+  ForgotPassword::open(*this, true);
 }
