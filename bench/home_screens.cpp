@@ -88,7 +88,7 @@ struct Fixture {
     platform::FileManager::setHome(home);
     platform::Log::setSink(nullptr);
     platform::RunLoop::main().useTestClock();
-    linkScreenScenes();
+    registerScreenScenes();
     switchboard_commands::setRouterForTesting([](const std::vector<ControlObject>&, bool) {});
     platform::UserDefaults::standard().set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
     auto& cache = CacheManager::shared();

@@ -44,7 +44,7 @@ void registerApplicationLayers() {
   registerMeshStoreSeams();   // app model, utilities: the mesh place store
   registerCacheSeams();       // utilities: the cached place; cloud: the rooms reply meant for the cache
   setUpConnectivity();        // mesh app: Bluetooth and bridge reports, device data blocks, the pass phrase
-  linkScreenScenes();         // storyboard: the screens' scenes
+  registerScreenScenes();     // storyboard: the screens' scenes
   registerMeshSetup();        // screens: the installer agent; storyboard: installer and association scenes
   registerWifiSetup();        // connectivity: fan replies; screens: fan commands; storyboard: Wi-Fi set-up scenes
   registerStartup();          // screens: sign-out; storyboard: placeholders for scenes not built

@@ -15,6 +15,7 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/ScreenScenes.hpp"
 #include "support/LoopbackServer.hpp"
 #include "utilities/NWLog.hpp"
 
@@ -32,7 +33,7 @@ class AppStartTest : public AppFixture {
     for (const auto& scene : {"LoginViewController", "HomeNameViewController"}) {
       Storyboard::unregisterScene("Main", scene);
     }
-    registerScenePlaceholders();
+    registerScreenScenes();
     AppFixture::TearDown();
   }
 };
@@ -77,7 +78,11 @@ TEST_F(AppStartTest, TheFirstScreenFollowsTheStoredUserAndViewType) {
 }
 
 TEST_F(AppStartTest, AScreenNotInThisBuildShowsAsItsNamedPlaceholder) {
-  launch();
+  auto delegate = launch();
+  Storyboard::unregisterScene("Main", "LoginViewController");
+  registerScenePlaceholders();
+  delegate->showFirstScreen();
+  drain();
   const auto text = platform::ui::Renderer::render().text;
   EXPECT_NE(text.find("LoginViewController"), std::string::npos) << text;
   EXPECT_NE(text.find(ScenePlaceholderViewController::notice("LoginViewController")), std::string::npos) << text;

@@ -30,9 +30,14 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(ForgotPassword);
-
 std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
+
+std::shared_ptr<ForgotPassword> ForgotPassword::open(ViewController& opener, bool fromEditProfile) {
+  return pushScene<ForgotPassword>(opener, false, [&](ForgotPassword& screen) {
+    screen.isFromEditProfile = fromEditProfile;
+    screen.modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  });
+}
 
 void ForgotPassword::loadView() {
   ViewController::loadView();

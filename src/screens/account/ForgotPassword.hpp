@@ -18,6 +18,9 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
  public:
   static constexpr const char* kSceneIdentifier = "ForgotPassword";
   static std::shared_ptr<ForgotPassword> instantiate();
+  // Pushed without animation on the opener's navigation, full screen;
+  // `fromEditProfile` when the profile screen opens it.
+  static std::shared_ptr<ForgotPassword> open(platform::ui::ViewController& opener, bool fromEditProfile);
   const char* kind() const override { return "ForgotPassword"; }
 
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField;

@@ -26,8 +26,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(LoginViewController);
-
 std::shared_ptr<LoginViewController> LoginViewController::instantiate() {
   return instantiateScene<LoginViewController>();
 }
@@ -219,9 +217,5 @@ void LoginViewController::registerAction() {
 }
 
 void LoginViewController::forgotPasswordAction() {
-  auto forgot = ForgotPassword::instantiate();
-  auto* navigation = navigationController();
-  if (!forgot || !navigation) return;
-  forgot->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  navigation->pushViewController(forgot, false);
+  ForgotPassword::open(*this, false);
 }

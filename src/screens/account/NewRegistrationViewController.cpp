@@ -27,8 +27,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(NewRegistrationViewController);
-
 std::shared_ptr<NewRegistrationViewController> NewRegistrationViewController::instantiate() {
   return instantiateScene<NewRegistrationViewController>();
 }

@@ -15,17 +15,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(PrivacyPolicyViewController);
-
-namespace {
-
-const SceneRegistration kOnboardingPageTwo("Main", "OnboardViewController2",
-                                           [] { return std::make_shared<OnboardPageViewController2>(); });
-const SceneRegistration kOnboardingPageThree("Main", "OnboardViewController3",
-                                             [] { return std::make_shared<OnboardPageViewController3>(); });
-
-}  // namespace
-
 std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::instantiate() {
   return instantiateScene<PrivacyPolicyViewController>();
 }

@@ -44,6 +44,7 @@ class PrivacyPolicyViewController : public platform::ui::ViewController,
 // the code only rounds the skip button (corner radius 5, clipped).
 class OnboardPageViewController2 : public platform::ui::ViewController {
  public:
+  static constexpr const char* kSceneIdentifier = "OnboardViewController2";
   const char* kind() const override { return "OnboardPageViewController2"; }
   std::weak_ptr<platform::ui::Button> skipButton;
   void loadView() override;
@@ -52,5 +53,6 @@ class OnboardPageViewController2 : public platform::ui::ViewController {
 
 class OnboardPageViewController3 : public OnboardPageViewController2 {
  public:
+  static constexpr const char* kSceneIdentifier = "OnboardViewController3";
   const char* kind() const override { return "OnboardPageViewController3"; }
 };

@@ -21,8 +21,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(SetNewPasswordViewController);
-
 std::shared_ptr<SetNewPasswordViewController> SetNewPasswordViewController::instantiate() {
   return instantiateScene<SetNewPasswordViewController>();
 }

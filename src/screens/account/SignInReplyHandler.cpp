@@ -12,7 +12,7 @@
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
-#include "screens/account/PlaceAuthConfigReceiver.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
@@ -172,18 +172,15 @@ void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
   auto screen = screen_.lock();
   if (!screen) return;
-  auto configuration = Storyboard::main().instantiateViewController("ConfigurationViewController");
-  auto receiver = std::dynamic_pointer_cast<PlaceAuthConfigReceiver>(configuration);
-  if (!receiver) return;
-  receiver->setPlaceAuthConfig(config);
+  ShowAs how{.pushed = false, .animated = true, .style = std::nullopt};
   if (road_ == Road::signIn) {
     AnalyticsManager::shared().logEvent("create_place",
                                         platform::Value::Map{{"place_uid", place->uuid.value_or("")}});
-    configuration->modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    how.style = ModalPresentationStyle::FullScreen;
   } else {
     defaults().set(keys::kViewType, "configuration");
   }
-  screen->present(configuration, true);
+  setup_screens::openInstallerConfiguration(*screen, config, how);
 }
 
 void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const PlaceAuthConfig& config) const {
@@ -191,11 +188,6 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
   if (!screen) return;
   std::vector<std::string> characters;
   for (char c : otp) characters.emplace_back(1, c);
-  auto installerOtp = Storyboard::main().instantiateViewController("OtpVerificationViewController");
-  auto receiver = std::dynamic_pointer_cast<PlaceAuthConfigReceiver>(installerOtp);
-  if (!receiver) return;
-  receiver->setPlaceAuthConfig(config);
-  receiver->setOtpArray(characters);
   const std::shared_ptr<User> owner = config.userDet;
   setOrRemove(keys::kOtpFirstName, owner ? owner->firstName : std::nullopt);
   setOrRemove(keys::kOtpLastName, owner ? owner->lastName : std::nullopt);
@@ -204,8 +196,8 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
   // flow reaches the home.
   platform::Keychain::shared().set(keys::kInstallerOtp, otp);
   defaults().set(keys::kViewType, "verify");
-  installerOtp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  if (auto* navigation = screen->navigationController()) navigation->pushViewController(installerOtp, true);
+  setup_screens::openInstallerOtp(*screen, config, std::move(characters),
+                                  {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen});
 }
 
 void SignInReplyHandler::showHomeNameScreen() const {

@@ -20,8 +20,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(UserProfileViewController);
-
 namespace {
 
 constexpr const char* kProfileLoading = "Loading...";
@@ -199,10 +197,5 @@ void UserProfileViewController::handleUpdateUserResponse(const CloudReply& reply
 }
 
 void UserProfileViewController::didTapOnForgotPassword() {
-  auto screen = ForgotPassword::instantiate();
-  auto* navigation = navigationController();
-  if (!screen || !navigation) return;
-  screen->isFromEditProfile = true;
-  screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  navigation->pushViewController(screen, false);
+  ForgotPassword::open(*this, true);
 }

@@ -22,8 +22,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(VerifyOTpViewController);
-
 std::shared_ptr<VerifyOTpViewController> VerifyOTpViewController::instantiate() {
   return instantiateScene<VerifyOTpViewController>();
 }

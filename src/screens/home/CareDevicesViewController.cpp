@@ -15,8 +15,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(CareDevicesViewController);
-
 std::shared_ptr<CareDevicesViewController> CareDevicesViewController::instantiate() {
   return instantiateScene<CareDevicesViewController>();
 }

@@ -9,8 +9,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(CustomSliderViewController);
-
 BarSliderTrack::BarSliderTrack() {
   minimumValue = 2;
   maximumValue = 100;

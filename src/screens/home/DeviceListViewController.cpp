@@ -6,6 +6,7 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/home/FanCommandSeam.hpp"
 #include "screens/home/ZonePlaceHolderCVCell.hpp"
 #include "screens/settings/ScreenChrome.hpp"
@@ -15,8 +16,6 @@
 #include "utilities/Toast.hpp"
 
 using namespace platform::ui;
-
-RAZAD_MAIN_SCENE(DeviceListViewController);
 
 std::shared_ptr<DeviceListViewController> DeviceListViewController::instantiate() {
   return instantiateScene<DeviceListViewController>();
@@ -96,14 +95,10 @@ void DeviceListViewController::showMessage(const std::string& message) {
 }
 
 void DeviceListViewController::showFanDisconnected(std::shared_ptr<WifiFan> fan) {
-  auto card = Storyboard::main().instantiateViewController("WifiFanDisconnectedViewController");
-  auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(card);
-  if (!inputs) return;
-  card->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
+  if (!fan) return;
   setTabBarHidden(*this, true);
-  inputs->setWifiFan(std::move(fan));
-  inputs->setFanDisconnectDelegate(weakAs<FanDisconnectDelegate>());
-  present(card, false);
+  if (!setup_screens::openFanDisconnected(*this, std::move(fan), weakAs<FanDisconnectDelegate>()))
+    setTabBarHidden(*this, false);
 }
 
 void DeviceListViewController::showTabBar() { setTabBarHidden(*this, false); }
@@ -121,19 +116,12 @@ void DeviceListViewController::didTapPower(size_t index) {
 
 void DeviceListViewController::openDeviceScreen(size_t index) {
   auto fan = std::dynamic_pointer_cast<WifiFan>(presenter->smartDeviceList[index]);
-  auto screen = Storyboard::main().instantiateViewController("WifiFanViewController");
-  auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(screen);
-  if (!fan || !inputs) return;
-  if (DeviceListPresenter::isUnderSetUp(fan->macAddress)) return;
-  inputs->setWifiFan(fan);
-  if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
+  if (!fan || DeviceListPresenter::isUnderSetUp(fan->macAddress)) return;
+  setup_screens::openWifiFanControl(*this, fan);
 }
 
 void DeviceListViewController::addNewDevcie() {
-  auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
-  if (!screen) return;
-  screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  if (auto* navigation = navigationController()) navigation->pushViewController(screen, false);
+  setup_screens::openAddDevice(*this, false);
 }
 
 void DeviceListViewController::showDeleteAlert(size_t index) {

@@ -1,10 +1,9 @@
 #pragma once
 // How the home screens send fan frames without knowing the set-up layer above
-// them: the set-up layer's fan manager registers behind FanCommandSeam at
-// start-up, and the screens call through it. Until it is registered nothing
-// is sent. The Wi-Fi fan screens of the set-up layer are
-// reached by storyboard identifier and take their inputs through
-// WifiFanScreenInputs. Main thread.
+// them: the set-up layer's fan manager registers behind FanCommandHook
+// (platform::Seam) at start-up, and the screens call through it. Until it is
+// registered nothing is sent. The Wi-Fi fan screens of the set-up layer are
+// opened through screens/SetupScreens.hpp. Main thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,13 +33,3 @@ class FanCommandHook {
   virtual void sendOverBluetooth(const platform::Bytes& frame, int64_t deviceId) = 0;
 };
 using FanCommandSeam = platform::Seam<FanCommandHook>;
-
-// What the Wi-Fi fan screens opened from the home screens take before they
-// are shown: the fan and, for the disconnected-fan card, the list screen
-// whose tab bar comes back when the card closes.
-class WifiFanScreenInputs {
- public:
-  virtual ~WifiFanScreenInputs() = default;
-  virtual void setWifiFan(std::shared_ptr<WifiFan> /*fan*/) {}
-  virtual void setFanDisconnectDelegate(std::weak_ptr<FanDisconnectDelegate> /*delegate*/) {}
-};

@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(FanViewController);
-
 namespace {
 
 constexpr uint8_t kStart = 0xA5;

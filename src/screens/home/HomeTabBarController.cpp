@@ -8,8 +8,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(HomeTabBarController);
-
 namespace {
 
 struct Tab {

@@ -40,13 +40,3 @@ class InstallerConfigHook {
   virtual void requestConfigStatus() = 0;
 };
 using InstallerConfigSeam = platform::Seam<InstallerConfigHook>;
-
-// What the installer screens opened from the home screens take before they
-// are shown. Set-up screens adopt it; the home screens reach them only by
-// storyboard identifier.
-class InstallerScreenInputs {
- public:
-  virtual ~InstallerScreenInputs() = default;
-  virtual void setPlaceUid(const std::optional<std::string>& /*placeUid*/) {}
-  virtual void setOtpArray(const std::vector<std::string>& /*otpArray*/) {}
-};

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/home/InstallerConfigSeam.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
@@ -49,34 +50,31 @@ void requestStatus(std::function<void(std::optional<platform::Json>)> onMain) {
 }
 
 bool open(ViewController& from, Step step, const platform::Json& reply) {
-  static const char* const kScenes[] = {"ConfigurationViewController", "OtpVerificationViewController",
-                                        "ProceedConfigurationViewController", ""};
   auto* navigation = from.navigationController();
-  auto screen = Storyboard::main().instantiateViewController(kScenes[static_cast<int>(step)]);
-  if (!navigation || !screen) return false;
+  if (!navigation || step == Step::none) return false;
   auto& defaults = platform::UserDefaults::standard();
   switch (step) {
     case Step::configuration: {
-      const auto placeUid = textOf(reply, "placeUid");
-      if (placeUid) {
-        defaults.set(keys::kPlaceUid, *placeUid);
+      PlaceAuthConfig config;
+      config.placeUid = textOf(reply, "placeUid");
+      if (config.placeUid) {
+        defaults.set(keys::kPlaceUid, *config.placeUid);
       } else {
         defaults.remove(keys::kPlaceUid);
       }
-      if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen)) inputs->setPlaceUid(placeUid);
-      screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-      navigation->pushViewController(screen, false);
-      return true;
+      return setup_screens::openInstallerConfiguration(
+                 from, std::move(config), {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen}) !=
+             nullptr;
     }
     case Step::otp: {
-      if (auto inputs = std::dynamic_pointer_cast<InstallerScreenInputs>(screen))
-        inputs->setOtpArray(otpCharacters(textOf(reply, "otp").value_or("")));
       defaults.set(keys::kViewType, "verify");
-      screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-      navigation->pushViewController(screen, true);
-      return true;
+      return setup_screens::openInstallerOtp(from, PlaceAuthConfig{}, otpCharacters(textOf(reply, "otp").value_or("")),
+                                             {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen}) !=
+             nullptr;
     }
     case Step::proceed: {
+      auto screen = Storyboard::main().instantiateViewController("ProceedConfigurationViewController");
+      if (!screen) return false;
       screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
       navigation->pushViewController(screen, false);
       return true;

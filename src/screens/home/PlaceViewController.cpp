@@ -9,8 +9,11 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/home/RoomViewController.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
@@ -21,8 +24,6 @@
 
 using namespace platform::ui;
 namespace keys = account_keys;
-
-RAZAD_MAIN_SCENE(PlaceViewController);
 
 namespace {
 
@@ -166,11 +167,7 @@ std::vector<ViewControllerPtr> PlaceViewController::viewControllersForPagerTabSt
 }
 
 void PlaceViewController::addDeviceButtonAction() {
-  auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
-  auto* navigation = navigationController();
-  if (!screen || !navigation) return;
-  screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigation->pushViewController(screen, false);
+  setup_screens::openAddDevice(*this, false);
 }
 
 void PlaceViewController::reloadPlaceInfo() {
@@ -220,17 +217,7 @@ void PlaceViewController::showStatusMessage(ConnectionError code, DeviceIdentifi
 
 void PlaceViewController::openRoom(const std::shared_ptr<Room>& room) {
   if (!room) return;
-  auto screen = Storyboard::main().instantiateViewController("RoomViewController");
-  auto* navigation = navigationController();
-  if (!screen || !navigation) return;
-  screen->setTitle(capitalizedWords(room->name.value_or("")));
-  if (auto roomScreen = std::dynamic_pointer_cast<RoomViewController>(screen)) {
-    roomScreen->roomUid = room->uuid;
-    roomScreen->roomName = room->name.value_or("");
-    roomScreen->isSmartLoads = isSmartLoads(room->roomType);
-  }
-  screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigation->pushViewController(screen, false);
+  RoomViewController::open(*this, room, isSmartLoads(room->roomType));
 }
 
 void PlaceViewController::showRoomMenu(const std::shared_ptr<Room>& room) {
@@ -251,17 +238,11 @@ void PlaceViewController::presentRoomMenu(const std::shared_ptr<Room>& room, int
       if (auto self = weak.lock()) run(*self);
     }));
   };
-  action("Rename Room", Style::Default, [](PlaceViewController& self) {
-    auto screen = Storyboard::main().instantiateViewController("RenameViewController");
-    if (!screen) return;
-    screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-    self.present(screen, false);
+  action("Rename Room", Style::Default, [room](PlaceViewController& self) {
+    RenameViewController::open(self, room, self.weakAs<EditSucessDelegate>(), false);
   });
-  action("Edit Room Icon", Style::Default, [](PlaceViewController& self) {
-    auto screen = Storyboard::main().instantiateViewController("DeviceTypeViewController");
-    if (!screen) return;
-    screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-    self.present(screen, false);
+  action("Edit Room Icon", Style::Default, [room](PlaceViewController& self) {
+    DeviceTypeViewController::open(self, room, self.weakAs<EditSucessDelegate>(), false);
   });
   const bool inCare = room->favourite.value_or(false);
   action(inCare ? "Remove from Care" : "Add to Care", Style::Default, [room, inCare](PlaceViewController& self) {

@@ -22,8 +22,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(RoomViewController);
-
 namespace {
 
 // Runs `then` on the main queue while the screen exists.
@@ -35,6 +33,18 @@ void onMain(const std::weak_ptr<RoomViewController>& weak, F then) {
 }
 
 }  // namespace
+
+std::shared_ptr<RoomViewController> RoomViewController::open(ViewController& opener, const std::shared_ptr<Room>& room,
+                                                             bool isSmartLoads) {
+  if (!room) return nullptr;
+  return pushScene<RoomViewController>(opener, false, [&](RoomViewController& screen) {
+    screen.setTitle(capitalizedWords(room->name.value_or("")));
+    screen.roomUid = room->uuid;
+    screen.roomName = room->name.value_or("");
+    screen.isSmartLoads = isSmartLoads;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
 
 std::shared_ptr<RoomViewController> RoomViewController::instantiate() {
   return instantiateScene<RoomViewController>();
@@ -254,33 +264,18 @@ void RoomViewController::openDeviceMenu(int index) {
     return;
   }
   if (!std::dynamic_pointer_cast<Device>(item)) return;
-  auto palette = SwitchPalateViewController::instantiate();
-  if (!palette) return;
-  palette->device = item;
   std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
-  palette->onClose = [weak] {
+  SwitchPalateViewController::open(*this, item, [weak] {
     if (auto self = weak.lock(); self && self->presenter) self->presenter->fetchData([](bool) {});
-  };
-  palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  present(palette, true);
+  });
 }
 
 void RoomViewController::openRename() {
-  auto rename = RenameViewController::instantiate();
-  if (!rename || !presenter) return;
-  rename->room = presenter->userRoom;
-  rename->delegate = weakAs<EditSucessDelegate>();
-  rename->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  present(rename, true);
+  if (presenter) RenameViewController::open(*this, presenter->userRoom, weakAs<EditSucessDelegate>(), true);
 }
 
 void RoomViewController::openIconChoice() {
-  auto icons = DeviceTypeViewController::instantiate();
-  if (!icons || !presenter) return;
-  icons->room = presenter->userRoom;
-  icons->delegate = weakAs<EditSucessDelegate>();
-  icons->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  present(icons, false);
+  if (presenter) DeviceTypeViewController::open(*this, presenter->userRoom, weakAs<EditSucessDelegate>(), false);
 }
 
 int RoomViewController::numberOfItemsInSection(CollectionView&, int) {

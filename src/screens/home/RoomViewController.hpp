@@ -1,8 +1,8 @@
 #pragma once
 // One room of the place: a tile per load and gateway, the status line
 // ("2 Active / 6 Devices") with its image, and the room menu (Care, switch
-// everything on or off after a confirmation). Scene "RoomViewController";
-// the opener sets `roomName`, `roomUid` and `isSmartLoads` and pushes it.
+// everything on or off after a confirmation). Scene "RoomViewController",
+// opened with open().
 // A new RoomPresenter is made each time the screen appears and dropped when it
 // disappears; while shown the screen takes the connectivity status codes.
 // Main thread.
@@ -29,6 +29,11 @@ class RoomViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "RoomViewController";
   static std::shared_ptr<RoomViewController> instantiate();
+  // The screen of `room` (titled with its name, each word capitalised),
+  // pushed without animation on the opener's navigation. Nothing opens
+  // without a room.
+  static std::shared_ptr<RoomViewController> open(platform::ui::ViewController& opener, const std::shared_ptr<Room>& room,
+                                                  bool isSmartLoads);
   const char* kind() const override { return "RoomViewController"; }
 
   std::weak_ptr<platform::ui::View> navigationView;

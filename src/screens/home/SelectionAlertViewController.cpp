@@ -8,8 +8,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(SelectionAlertViewController);
-
 std::shared_ptr<SelectionAlertViewController> SelectionAlertViewController::instantiate() {
   return instantiateScene<SelectionAlertViewController>();
 }

@@ -17,10 +17,21 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(SwitchPalateViewController);
-
 std::shared_ptr<SwitchPalateViewController> SwitchPalateViewController::instantiate() {
   return instantiateScene<SwitchPalateViewController>();
+}
+
+std::shared_ptr<SwitchPalateViewController> SwitchPalateViewController::open(ViewController& opener,
+                                                                             std::shared_ptr<BleDevice> device,
+                                                                             std::function<void()> onClose) {
+  if (!device) return nullptr;
+  auto palette = instantiate();
+  if (!palette) return nullptr;
+  palette->device = std::move(device);
+  palette->onClose = std::move(onClose);
+  palette->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  opener.present(palette, true);
+  return palette;
 }
 
 void SwitchPalateViewController::loadView() {
@@ -94,21 +105,11 @@ void SwitchPalateViewController::menuButtonAction() {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
   sheet->addAction(std::make_shared<AlertAction>("Rename Device", AlertAction::Style::Default, [weak, load](AlertAction&) {
     auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
-    auto rename = RenameViewController::instantiate();
-    if (!self || !rename) return;
-    rename->device = load;
-    rename->delegate = self->weakAs<EditSucessDelegate>();
-    rename->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-    self->present(rename, true);
+    if (self) RenameViewController::open(*self, load, self->weakAs<EditSucessDelegate>(), true);
   }));
   sheet->addAction(std::make_shared<AlertAction>("Edit Device Icon", AlertAction::Style::Default, [weak, load](AlertAction&) {
     auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
-    auto icons = DeviceTypeViewController::instantiate();
-    if (!self || !icons) return;
-    icons->device = load;
-    icons->delegate = self->weakAs<EditSucessDelegate>();
-    icons->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-    self->present(icons, false);
+    if (self) DeviceTypeViewController::open(*self, load, self->weakAs<EditSucessDelegate>(), false);
   }));
   const bool favourite = load->favourite.value_or(false);
   sheet->addAction(std::make_shared<AlertAction>(

@@ -2,8 +2,7 @@
 // The switch screen of one load, laid over the room: its name, the power
 // button showing its state, and a menu to rename it, change its icon or move
 // it in or out of Care. A swipe down closes it. Scene
-// "SwitchPalateViewController"; the room screen sets `device` and presents
-// it. A new presenter is made each time it appears; while shown the screen
+// "SwitchPalateViewController", opened with open(). A new presenter is made each time it appears; while shown the screen
 // takes the connectivity status codes. Main thread.
 #include <functional>
 #include <memory>
@@ -20,6 +19,11 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
  public:
   static constexpr const char* kSceneIdentifier = "SwitchPalateViewController";
   static std::shared_ptr<SwitchPalateViewController> instantiate();
+  // The palette of the load `device` presented over `opener`; `onClose` runs
+  // when it closes. Nothing opens without a load.
+  static std::shared_ptr<SwitchPalateViewController> open(platform::ui::ViewController& opener,
+                                                          std::shared_ptr<BleDevice> device,
+                                                          std::function<void()> onClose);
   const char* kind() const override { return "SwitchPalateViewController"; }
 
   std::weak_ptr<platform::ui::Label> titleLabel;

@@ -19,8 +19,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(WhitePalletViewController);
-
 namespace {
 
 constexpr const char* kSwitchOnFirst = "Switch on smart device";

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/home/InstallerFlow.hpp"
 #include "screens/home/PlaceViewController.hpp"
@@ -33,8 +34,6 @@
 
 using namespace platform::ui;
 namespace keys = account_keys;
-
-RAZAD_MAIN_SCENE(ZoneViewController);
 
 std::shared_ptr<ZoneViewController> ZoneViewController::instantiate() { return instantiateScene<ZoneViewController>(); }
 
@@ -251,11 +250,7 @@ void ZoneViewController::addDeviceButtonAction() {
 
 void ZoneViewController::openAddDevice() {
   if (segmentChangeIndex == kSmartDevicesTag) {
-    auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
-    auto* navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-    navigation->pushViewController(screen, false);
+    setup_screens::openAddDevice(*this, false);
     return;
   }
   checkSwitchConfiguration();

@@ -11,8 +11,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(CareRoomsViewController);
-
 std::shared_ptr<View> makeCareSectionHeader(double width, double height, const std::optional<std::string>& name) {
   auto header = std::make_shared<View>(Rect{10, 0, width, height});
   header->backgroundColor = Color::systemGroupedBackground();

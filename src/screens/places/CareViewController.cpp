@@ -13,8 +13,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(CareViewController);
-
 std::shared_ptr<CareViewController> CareViewController::instantiate() { return instantiateScene<CareViewController>(); }
 
 CareViewController::CareViewController() : PagingTabStrip(Style::Segmented), careBlue(colorFromHex("#465AEF")) {}

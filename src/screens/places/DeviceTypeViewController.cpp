@@ -1,5 +1,6 @@
 #include "screens/places/DeviceTypeViewController.hpp"
 
+#include "screens/places/ItemEditorOpening.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
@@ -10,8 +11,6 @@
 #include "utilities/Helper.hpp"
 
 using namespace platform::ui;
-
-RAZAD_MAIN_SCENE(DeviceTypeViewController);
 
 DeviceTypeCVCell::DeviceTypeCVCell() {
   setReuseIdentifier(kReuseIdentifier);
@@ -32,6 +31,16 @@ void DeviceTypeCVCell::configure(const std::string& imageName, bool isSelected) 
 
 std::shared_ptr<DeviceTypeViewController> DeviceTypeViewController::instantiate() {
   return instantiateScene<DeviceTypeViewController>();
+}
+
+std::shared_ptr<DeviceTypeViewController> DeviceTypeViewController::open(ViewController& opener, std::shared_ptr<Room> room,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated) {
+  return presentItemEditor<DeviceTypeViewController>(opener, std::move(room), std::move(delegate), animated);
+}
+
+std::shared_ptr<DeviceTypeViewController> DeviceTypeViewController::open(ViewController& opener, std::shared_ptr<Device> device,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated) {
+  return presentItemEditor<DeviceTypeViewController>(opener, std::move(device), std::move(delegate), animated);
 }
 
 void DeviceTypeViewController::loadView() {

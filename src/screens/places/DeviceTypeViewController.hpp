@@ -3,8 +3,7 @@
 // 14 room types or 23 load types, the current one outlined. Saving writes the
 // type with the item's name to the cache, then on the item, and tells the
 // delegate false. The stored type is kept unless the user picked a new one. Scene
-// "DeviceTypeViewController"; the opener sets `room` or `device` and
-// `delegate`. Main thread; the write runs on the cache queue.
+// "DeviceTypeViewController", opened with open(). Main thread; the write runs on the cache queue.
 //
 // A closed cache or a failed write is a failure: the item keeps its type and
 // the screen stays open and says so.
@@ -38,6 +37,12 @@ class DeviceTypeViewController : public BaseViewController,
   static constexpr const char* kSceneIdentifier = "DeviceTypeViewController";
   static constexpr const char* kNotSavedMessage = "The icon could not be saved. Please try again";
   static std::shared_ptr<DeviceTypeViewController> instantiate();
+  // Presents the type choice of `room` (or of the load `device`) full screen over
+  // `opener`; `delegate` hears of a save. Nothing opens without an item.
+  static std::shared_ptr<DeviceTypeViewController> open(platform::ui::ViewController& opener, std::shared_ptr<Room> room,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated);
+  static std::shared_ptr<DeviceTypeViewController> open(platform::ui::ViewController& opener, std::shared_ptr<Device> device,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated);
   const char* kind() const override { return "DeviceTypeViewController"; }
 
   std::string selectedType;

@@ -16,8 +16,6 @@
 using namespace platform::ui;
 namespace cmd = switchboard_commands;
 
-RAZAD_MAIN_SCENE(FloorViewController);
-
 
 std::shared_ptr<FloorViewController> FloorViewController::instantiate() {
   return instantiateScene<FloorViewController>();

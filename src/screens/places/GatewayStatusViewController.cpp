@@ -19,8 +19,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(GatewayStatusViewController);
-
 namespace {
 
 constexpr double kFadeSeconds = 0.4;
@@ -126,7 +124,7 @@ void GatewayStatusViewController::viewWillDisappear(bool animated) {
   presenter.reset();
 }
 
-void GatewayStatusViewController::updateName(const std::string& name) {
+void GatewayStatusViewController::didUpdateName(const std::string& name) {
   if (gateway) gateway->name = name;
 }
 
@@ -136,7 +134,10 @@ void GatewayStatusViewController::menuButtonAction() {
   if (!gateway) return;
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
   sheet->addAction(std::make_shared<AlertAction>("Rename Device", AlertAction::Style::Default,
-                                                 [this](AlertAction&) { pushScene("EditWifiDeviceViewController"); }));
+                                                 [this](AlertAction&) {
+                                                   setup_screens::openGatewayNaming(*this, gateway,
+                                                                                    weakAs<EditFanDelegate>());
+                                                 }));
   sheet->addAction(
       std::make_shared<AlertAction>("More", AlertAction::Style::Default, [this](AlertAction&) { showMoreSheet(); }));
   sheet->addAction(std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive,
@@ -190,12 +191,6 @@ void GatewayStatusViewController::helpCentreAction() {
   present(alert, false);
 }
 
-void GatewayStatusViewController::pushScene(const std::string& identifier) {
-  auto screen = Storyboard::main().instantiateViewController(identifier);
-  if (!screen || !navigationController()) return;
-  navigationController()->pushViewController(screen, true);
-}
-
 // ---- Leaving ----
 
 void GatewayStatusViewController::respondToSwipeGesture() { fadeAndDismiss(true); }
@@ -239,10 +234,7 @@ void GatewayStatusViewController::provisioningFailed(const std::string&) {
 void GatewayStatusViewController::provisioningCompleted() {
   if (!presenter || !presenter->gateway) return;
   setNavigationBarHidden(*this, false);
-  auto screen = Storyboard::main().instantiateViewController("AddNewWiFiDeviceViewController");
-  if (!screen || !navigationController()) return;
-  screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigationController()->pushViewController(screen, false);
+  setup_screens::openGatewayWifiSetup(*this, presenter->gateway);
 }
 
 void GatewayStatusViewController::showToast(const std::string& text) { Helper::showToast(text); }

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/places/GatewayPresenter.hpp"
 #include "screens/places/GatewayViewProtocol.hpp"
 
@@ -25,7 +26,9 @@ class GatewayStatuDelegate {
   virtual void gatewayStatusDidDismiss() = 0;
 };
 
-class GatewayStatusViewController : public platform::ui::ViewController, public GatewayViewProtocol {
+class GatewayStatusViewController : public platform::ui::ViewController,
+                                    public GatewayViewProtocol,
+                                    public EditFanDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "GatewayStatusViewController";
   // The customer-care telephone number behind "CALL".
@@ -62,7 +65,7 @@ class GatewayStatusViewController : public platform::ui::ViewController, public 
   void helpCentreAction();
   void respondToSwipeGesture();
   // EditFanDelegate: the naming screen's new name, in memory only.
-  void updateName(const std::string& name);
+  void didUpdateName(const std::string& name) override;
 
   // GatewayViewProtocol
   void showGateways(const std::vector<std::shared_ptr<GatewayDevice>>&) override {}
@@ -80,5 +83,4 @@ class GatewayStatusViewController : public platform::ui::ViewController, public 
   void showMoreSheet();
   void confirmDelete();
   void fadeAndDismiss(bool tellDismissed);
-  void pushScene(const std::string& identifier);
 };

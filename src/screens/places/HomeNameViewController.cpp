@@ -29,8 +29,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(HomeNameViewController);
-
 namespace {
 
 constexpr double kErrorSeconds = 0.8;

@@ -1,5 +1,6 @@
 #include "screens/places/RenameViewController.hpp"
 
+#include "screens/places/ItemEditorOpening.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
@@ -15,10 +16,18 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(RenameViewController);
-
 std::shared_ptr<RenameViewController> RenameViewController::instantiate() {
   return instantiateScene<RenameViewController>();
+}
+
+std::shared_ptr<RenameViewController> RenameViewController::open(ViewController& opener, std::shared_ptr<Room> room,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated) {
+  return presentItemEditor<RenameViewController>(opener, std::move(room), std::move(delegate), animated);
+}
+
+std::shared_ptr<RenameViewController> RenameViewController::open(ViewController& opener, std::shared_ptr<Device> device,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated) {
+  return presentItemEditor<RenameViewController>(opener, std::move(device), std::move(delegate), animated);
 }
 
 std::string RenameViewController::trimmed(const std::string& name) {

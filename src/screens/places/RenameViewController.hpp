@@ -3,8 +3,8 @@
 // digits and blanks, not starting with a digit, and not used by another room
 // (any room of the cache) or another load of the same room, compared
 // case-sensitively on the trimmed name that is stored. The stored type is
-// kept as it is. Scene "RenameViewController"; the opener sets `room` or
-// `device` and `delegate`, which hears true after a save. Main thread; the
+// kept as it is. Scene "RenameViewController", opened with open(); its
+// delegate hears true after a save. Main thread; the
 // duplicate check and the write run on the cache queue.
 //
 // A closed cache is a failure: nothing is written, the item keeps its name,
@@ -26,6 +26,12 @@ class RenameViewController : public BaseViewController, public platform::ui::Tex
   static constexpr size_t kLongestName = 18;  // UTF-16 units
   static constexpr const char* kNotSavedMessage = "The name could not be saved. Please try again";
   static std::shared_ptr<RenameViewController> instantiate();
+  // Presents the naming of `room` (or of the load `device`) full screen over
+  // `opener`; `delegate` hears of a save. Nothing opens without an item.
+  static std::shared_ptr<RenameViewController> open(platform::ui::ViewController& opener, std::shared_ptr<Room> room,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated);
+  static std::shared_ptr<RenameViewController> open(platform::ui::ViewController& opener, std::shared_ptr<Device> device,
+                                    std::weak_ptr<EditSucessDelegate> delegate, bool animated);
   const char* kind() const override { return "RenameViewController"; }
 
   std::string selectedType;

@@ -5,8 +5,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AboutKastrelViewController);
-
 std::shared_ptr<AboutKastrelViewController> AboutKastrelViewController::instantiate() {
   return instantiateScene<AboutKastrelViewController>();
 }

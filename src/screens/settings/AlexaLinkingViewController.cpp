@@ -9,8 +9,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AlexaLinkingViewController);
-
 std::shared_ptr<AlexaLinkingViewController> AlexaLinkingViewController::instantiate() {
   return instantiateScene<AlexaLinkingViewController>();
 }

@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AlexaViewController);
-
 namespace {
 
 constexpr const char* kAlexaCell = "AlexaTableViewCell";

@@ -9,8 +9,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(DropdownViewController);
-
 namespace {
 
 constexpr const char* kDropdownCell = "DropdownTableViewCell";

@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(FAQViewController);
-
 namespace {
 // A private-use character that the answers carry as they were written.
 constexpr const char* kMark = "\xEF\x81\x8A";

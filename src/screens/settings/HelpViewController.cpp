@@ -14,8 +14,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(HelpViewController);
-
 namespace {
 
 constexpr const char* kHelpCell = "HelpTableViewCell";

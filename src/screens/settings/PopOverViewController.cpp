@@ -6,8 +6,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(PopOverViewController);
-
 std::shared_ptr<PopOverViewController> PopOverViewController::instantiate() {
   return instantiateScene<PopOverViewController>();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/home/InstallerFlow.hpp"
 #include "screens/places/PlaceCloudSync.hpp"
 #include "screens/settings/ScreenChrome.hpp"
@@ -13,8 +14,6 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
-
-RAZAD_MAIN_SCENE(SettingsConfigViewController);
 
 namespace {
 
@@ -103,10 +102,7 @@ void SettingsConfigViewController::didSelectRowAt(TableView& table, const IndexP
 }
 
 void SettingsConfigViewController::openAddDevice() {
-  auto screen = Storyboard::main().instantiateViewController("AddDeviceViewController");
-  if (!screen) return;
-  if (auto inputs = std::dynamic_pointer_cast<OpenedFromSettings>(screen)) inputs->setFromSettingsView(true);
-  pushConfigScreen(*this, screen, false);
+  setup_screens::openAddDevice(*this, true);
 }
 
 void SettingsConfigViewController::saveConfiguration() {

@@ -27,14 +27,6 @@
 #include "screens/settings/BaseViewController.hpp"
 #include "screens/settings/SettingsConfigPresenter.hpp"
 
-// What a screen opened from the configuration menu takes, so that its back
-// button returns here. The add-device screen adopts it.
-class OpenedFromSettings {
- public:
-  virtual ~OpenedFromSettings() = default;
-  virtual void setFromSettingsView(bool fromSettings) = 0;
-};
-
 class SettingsConfigViewController : public BaseViewController,
                                      public SettingsConfigViewProtocol,
                                      public platform::ui::TableViewDataSource,

@@ -19,8 +19,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(SettingsViewController);
-
 namespace {
 constexpr const char* kListCell = "NewSettingsTableViewCell";
 constexpr const char* kHeaderCell = "NewSettingsHeaderTableViewCell";

@@ -6,8 +6,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(SoftWareUpdateViewController);
-
 std::shared_ptr<SoftWareUpdateViewController> SoftWareUpdateViewController::instantiate() {
   return instantiateScene<SoftWareUpdateViewController>();
 }

@@ -6,8 +6,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(SuccessViewController);
-
 std::shared_ptr<SuccessViewController> SuccessViewController::instantiate() {
   return instantiateScene<SuccessViewController>();
 }

@@ -4,8 +4,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(RoomUsageDetailsViewController);
-
 std::shared_ptr<RoomUsageDetailsViewController> RoomUsageDetailsViewController::instantiate() {
   return instantiateScene<RoomUsageDetailsViewController>();
 }

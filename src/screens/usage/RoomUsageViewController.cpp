@@ -5,8 +5,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(RoomUsageViewController);
-
 std::shared_ptr<RoomUsageViewController> RoomUsageViewController::instantiate() {
   return instantiateScene<RoomUsageViewController>();
 }

@@ -9,8 +9,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(UsageDetailsViewController);
-
 std::shared_ptr<UsageDetailsViewController> UsageDetailsViewController::instantiate() {
   return instantiateScene<UsageDetailsViewController>();
 }

@@ -4,8 +4,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(UsageMonitorDetailsViewController);
-
 std::shared_ptr<UsageMonitorDetailsViewController> UsageMonitorDetailsViewController::instantiate() {
   return instantiateScene<UsageMonitorDetailsViewController>();
 }

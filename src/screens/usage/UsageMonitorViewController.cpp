@@ -2,8 +2,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(UsageMonitorViewController);
-
 std::shared_ptr<UsageMonitorViewController> UsageMonitorViewController::instantiate() {
   return instantiateScene<UsageMonitorViewController>();
 }

@@ -8,8 +8,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(UsageViewController);
-
 namespace {
 
 const char* comparisonPhrase(DisplayTypeEnum type, bool greater) {

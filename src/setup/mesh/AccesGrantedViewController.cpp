@@ -9,8 +9,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(AccesGrantedViewController);
-
 std::shared_ptr<AccesGrantedViewController> AccesGrantedViewController::instantiate() {
   return instantiateScene<AccesGrantedViewController>();
 }
@@ -49,9 +47,6 @@ void AccesGrantedViewController::viewWillAppear(bool animated) {
 }
 
 void AccesGrantedViewController::proceedButtonAction() {
-  auto configuration = ConfigurationViewController::instantiate();
-  if (!configuration) return;
-  configuration->placeAuthConfigObj = placeAuthConfigObj;
-  configuration->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  if (auto* navigation = navigationController()) navigation->pushViewController(configuration, false);
+  ConfigurationViewController::open(*this, placeAuthConfigObj,
+                                    {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen});
 }

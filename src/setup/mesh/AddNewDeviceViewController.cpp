@@ -14,8 +14,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AddNewDeviceViewController);
-
 namespace {
 
 void push(ViewController& from, const ViewControllerPtr& screen) {
@@ -74,10 +72,7 @@ void AddNewDeviceViewController::viewWillAppear(bool animated) {
 }
 
 void AddNewDeviceViewController::addSwitchAction() {
-  auto verify = ElectricianVerifyViewController::instantiate();
-  if (!verify) return;
-  verify->isEnableBackButton = true;
-  push(*this, verify);
+  ElectricianVerifyViewController::open(*this);
 }
 
 void AddNewDeviceViewController::addDeviceAction() {

@@ -3,6 +3,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/places/PlaceHolderTVCell.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "setup/mesh/ScnnedGatewayTVCell.hpp"
@@ -11,8 +12,6 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
-
-RAZAD_MAIN_SCENE(AssociateGatewayBLEViewController);
 
 std::shared_ptr<AssociateGatewayBLEViewController> AssociateGatewayBLEViewController::instantiate() {
   return instantiateScene<AssociateGatewayBLEViewController>();
@@ -147,12 +146,8 @@ void AssociateGatewayBLEViewController::provisioningFailed(const std::string&) {
 void AssociateGatewayBLEViewController::provisioningCompleted() {
   onMain([](AssociateGatewayBLEViewController& self) {
     if (!self.presenter || self.presenter->gatewayDeviceList.empty()) return;
-    auto screen = Storyboard::main().instantiateViewController("AddNewWiFiDeviceViewController");
-    auto* navigation = self.navigationController();
-    if (!screen || !navigation) return;
-    screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
     setNavigationBarHidden(self, false);
-    navigation->pushViewController(screen, false);
+    setup_screens::openGatewayWifiSetup(self, self.presenter->gateway);
   });
 }
 

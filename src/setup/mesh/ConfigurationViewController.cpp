@@ -28,8 +28,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(ConfigurationViewController);
-
 namespace {
 
 constexpr double kSuccessSeconds = 0.8;
@@ -43,6 +41,14 @@ std::string careNumber() {
 
 std::shared_ptr<ConfigurationViewController> ConfigurationViewController::instantiate() {
   return instantiateScene<ConfigurationViewController>();
+}
+
+std::shared_ptr<ConfigurationViewController> ConfigurationViewController::open(ViewController& opener,
+                                                                               PlaceAuthConfig config, ShowAs how) {
+  auto screen = instantiate();
+  if (!screen) return nullptr;
+  screen->placeAuthConfigObj = std::move(config);
+  return showScreen(opener, screen, how) ? screen : nullptr;
 }
 
 std::string ConfigurationViewController::helpText() {
@@ -200,12 +206,7 @@ void ConfigurationViewController::goBackToHome() {
 }
 
 void ConfigurationViewController::addNewGateway() {
-  auto intro = ProceedConfigurationViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!intro || !navigation) return;
-  intro->isFromConfigStatus = true;
-  intro->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigation->pushViewController(intro, false);
+  ProceedConfigurationViewController::open(*this, true);
 }
 
 void ConfigurationViewController::didSelectedHelp() {

@@ -21,14 +21,11 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/account/PlaceAuthConfigReceiver.hpp"
 #include "screens/home/InstallerConfigSeam.hpp"
 #include "screens/settings/BaseViewController.hpp"
 
 class ConfigurationViewController : public BaseViewController,
-                                    public ConfigurationViewProtocol,
-                                    public PlaceAuthConfigReceiver,
-                                    public InstallerScreenInputs {
+                                    public ConfigurationViewProtocol {
  public:
   static constexpr const char* kSceneIdentifier = "ConfigurationViewController";
   static constexpr const char* kSyncDecp = "A while more to sync your switches and save the configuration to the cloud";
@@ -37,6 +34,9 @@ class ConfigurationViewController : public BaseViewController,
   enum class State { waiting, syncing, complete };
 
   static std::shared_ptr<ConfigurationViewController> instantiate();
+  // The configuration of the place `config` names, shown from `opener` as `how`.
+  static std::shared_ptr<ConfigurationViewController> open(platform::ui::ViewController& opener,
+                                                           PlaceAuthConfig config, ShowAs how);
   const char* kind() const override { return "ConfigurationViewController"; }
   static std::string helpText();
 
@@ -61,9 +61,6 @@ class ConfigurationViewController : public BaseViewController,
   void didSelectedHelp();
   // One status request of its own; status 3 and 4 act as from the agent.
   void getConfigStatus();
-
-  void setPlaceAuthConfig(const PlaceAuthConfig& config) override { placeAuthConfigObj = config; }
-  void setPlaceUid(const std::optional<std::string>& placeUid) override { placeAuthConfigObj.placeUid = placeUid; }
 
   void didReceiveConfigStatus(const platform::Json& reply) override;
   void didSavePlace(bool hasActiveGateway) override;

@@ -28,8 +28,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(ElectricianVerifyViewController);
-
 namespace {
 
 constexpr double kOverlaySeconds = 0.8;
@@ -47,6 +45,13 @@ void setOrRemove(const char* key, const std::optional<std::string>& value) {
 
 std::shared_ptr<ElectricianVerifyViewController> ElectricianVerifyViewController::instantiate() {
   return instantiateScene<ElectricianVerifyViewController>();
+}
+
+std::shared_ptr<ElectricianVerifyViewController> ElectricianVerifyViewController::open(ViewController& opener) {
+  return pushScene<ElectricianVerifyViewController>(opener, false, [](ElectricianVerifyViewController& screen) {
+    screen.isEnableBackButton = true;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
 }
 
 void ElectricianVerifyViewController::loadView() {
@@ -157,23 +162,19 @@ void ElectricianVerifyViewController::didVerify(const platform::Json& reply) {
   if (!uuid || !otp) return;
   defaults.set(keys::kPlaceAuthUID, *uuid);
   setOrRemove(keys::kPlaceUid, textOf(reply, "placeUid"));
-  auto screen = OtpVerificationViewController::instantiate();
-  if (!screen) return;
   auto weak = weakAs<ElectricianVerifyViewController>();
-  platform::DispatchQueue::main().async([weak, screen, config, otp = *otp] {
+  platform::DispatchQueue::main().async([weak, config, otp = *otp] {
     auto self = weak.lock();
     if (!self) return;
     ConnectivityManager::shared().bleManager.stopConnection();
     ConnectivityManager::shared().wifiManager.stopConnection();
-    screen->setPlaceAuthConfig(config);
-    screen->setOtpArray(installer_flow::otpCharacters(otp));
     const std::shared_ptr<User> installer = config.userDet;
     setOrRemove(keys::kOtpFirstName, installer ? installer->firstName : std::nullopt);
     setOrRemove(keys::kOtpLastName, installer ? installer->lastName : std::nullopt);
     setOrRemove(keys::kOtpPhoneNumber, installer ? installer->phoneNumber : std::nullopt);
     platform::Keychain::shared().set(keys::kInstallerOtp, otp);
     platform::UserDefaults::standard().set(keys::kViewType, "verify");
-    screen->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-    if (auto* navigation = self->navigationController()) navigation->pushViewController(screen, false);
+    OtpVerificationViewController::open(*self, config, installer_flow::otpCharacters(otp),
+                                        {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen});
   });
 }

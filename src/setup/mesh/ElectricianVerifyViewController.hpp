@@ -20,6 +20,9 @@ class ElectricianVerifyViewController : public BaseViewController, public platfo
   static constexpr const char* kSceneIdentifier = "ElectricianVerifyViewController";
   static constexpr size_t kLongestPhoneNumber = 10;
   static std::shared_ptr<ElectricianVerifyViewController> instantiate();
+  // Opened from another screen (with a back button): pushed without
+  // animation on the opener's navigation, over the full screen.
+  static std::shared_ptr<ElectricianVerifyViewController> open(platform::ui::ViewController& opener);
   const char* kind() const override { return "ElectricianVerifyViewController"; }
 
   std::weak_ptr<platform::ui::TextField> phoneNoTextField;

@@ -5,5 +5,5 @@
 
 void registerMeshSetup() {
   ElectricianConfigAgent::registerHook();
-  linkMeshSetupScenes();
+  registerMeshSetupScenes();
 }

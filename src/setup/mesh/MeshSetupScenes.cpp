@@ -1,5 +1,7 @@
 #include "setup/mesh/MeshSetupScenes.hpp"
 
+#include "screens/ScreenScenes.hpp"
+#include "screens/SetupScreens.hpp"
 #include "setup/mesh/AccesGrantedViewController.hpp"
 #include "setup/mesh/AddNewDeviceViewController.hpp"
 #include "setup/mesh/AssociateGatewayBLEViewController.hpp"
@@ -9,15 +11,32 @@
 #include "setup/mesh/ProceedConfigurationViewController.hpp"
 #include "setup/mesh/ScanViewController.hpp"
 
-void linkMeshSetupScenes() {
-  // Taking the factories' addresses is what keeps their files in the program.
-  [[maybe_unused]] volatile const void* used[] = {
-      reinterpret_cast<const void*>(&ProceedConfigurationViewController::instantiate),
-      reinterpret_cast<const void*>(&ElectricianVerifyViewController::instantiate),
-      reinterpret_cast<const void*>(&OtpVerificationViewController::instantiate),
-      reinterpret_cast<const void*>(&AccesGrantedViewController::instantiate),
-      reinterpret_cast<const void*>(&ConfigurationViewController::instantiate),
-      reinterpret_cast<const void*>(&ScanViewController::instantiate),
-      reinterpret_cast<const void*>(&AddNewDeviceViewController::instantiate),
-      reinterpret_cast<const void*>(&AssociateGatewayBLEViewController::instantiate)};
+namespace {
+
+// The installer flow's screens as the screens below this layer open them.
+class InstallerScreens : public InstallerScreensHook {
+ public:
+  ScreenPtr openInstallerConfiguration(platform::ui::ViewController& opener, PlaceAuthConfig config,
+                                       ShowAs how) override {
+    return ConfigurationViewController::open(opener, std::move(config), how);
+  }
+  ScreenPtr openInstallerOtp(platform::ui::ViewController& opener, PlaceAuthConfig config,
+                             std::vector<std::string> otpArray, ShowAs how) override {
+    return OtpVerificationViewController::open(opener, std::move(config), std::move(otpArray), how);
+  }
+};
+
+}  // namespace
+
+void registerMeshSetupScenes() {
+  static InstallerScreens screens;
+  InstallerScreensSeam::set(&screens);
+  registerMainScene<AccesGrantedViewController>();
+  registerMainScene<AddNewDeviceViewController>();
+  registerMainScene<AssociateGatewayBLEViewController>();
+  registerMainScene<ConfigurationViewController>();
+  registerMainScene<ElectricianVerifyViewController>();
+  registerMainScene<OtpVerificationViewController>();
+  registerMainScene<ProceedConfigurationViewController>();
+  registerMainScene<ScanViewController>();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the installer flow's and the mesh association's scenes registered in
-// storyboard "Main" in programs that open them by identifier alone (see
-// linkScreenScenes).
-void linkMeshSetupScenes();
+// Registers the installer flow's and the mesh association's scenes in
+// storyboard "Main" (see registerScreenScenes), and the hook through which
+// the screens below open the installer's screens (InstallerScreensSeam).
+void registerMeshSetupScenes();

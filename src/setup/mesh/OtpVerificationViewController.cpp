@@ -19,8 +19,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(OtpVerificationViewController);
-
 namespace {
 
 Color boxBorder() { return Color::white(0.5, 0.3); }
@@ -29,6 +27,17 @@ Color boxBorder() { return Color::white(0.5, 0.3); }
 
 std::shared_ptr<OtpVerificationViewController> OtpVerificationViewController::instantiate() {
   return instantiateScene<OtpVerificationViewController>();
+}
+
+std::shared_ptr<OtpVerificationViewController> OtpVerificationViewController::open(ViewController& opener,
+                                                                                   PlaceAuthConfig config,
+                                                                                   std::vector<std::string> otpArray,
+                                                                                   ShowAs how) {
+  auto screen = instantiate();
+  if (!screen) return nullptr;
+  screen->placeAuthConfigObj = std::move(config);
+  screen->otpArray = std::move(otpArray);
+  return showScreen(opener, screen, how) ? screen : nullptr;
 }
 
 void OtpVerificationViewController::loadView() {

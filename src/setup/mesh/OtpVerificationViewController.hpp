@@ -17,19 +17,21 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/account/PlaceAuthConfigReceiver.hpp"
 #include "screens/home/InstallerConfigSeam.hpp"
 #include "screens/settings/BaseViewController.hpp"
 
 class OtpVerificationViewController : public BaseViewController,
                                       public ConfigurationViewProtocol,
-                                      public PlaceAuthConfigReceiver,
-                                      public InstallerScreenInputs,
                                       public platform::ui::TextFieldDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "OtpVerificationViewController";
   static constexpr size_t kDigits = 4;
   static std::shared_ptr<OtpVerificationViewController> instantiate();
+  // The installer's code `otpArray` (one character each) for `config`, shown
+  // from `opener` as `how`.
+  static std::shared_ptr<OtpVerificationViewController> open(platform::ui::ViewController& opener,
+                                                             PlaceAuthConfig config,
+                                                             std::vector<std::string> otpArray, ShowAs how);
   const char* kind() const override { return "OtpVerificationViewController"; }
 
   std::weak_ptr<platform::ui::TextField> otpOneDigitTextField, otpTwoDigitTextField, otpThreeDigitTextField,
@@ -51,8 +53,6 @@ class OtpVerificationViewController : public BaseViewController,
   // The four boxes' texts, in order.
   std::vector<std::string> shownDigits() const;
 
-  void setPlaceAuthConfig(const PlaceAuthConfig& config) override { placeAuthConfigObj = config; }
-  void setOtpArray(const std::vector<std::string>& characters) override { otpArray = characters; }
   void didReceiveConfigStatus(const platform::Json& reply) override { handleStatus(reply, true); }
   bool textFieldShouldReturn(platform::ui::TextField& field) override;
 

@@ -9,8 +9,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ProceedConfigurationViewController);
-
 namespace {
 
 struct Variant {
@@ -30,6 +28,14 @@ constexpr Variant kGatewaySetup{"gwProceedIcon", "Gateway setup",
 
 std::shared_ptr<ProceedConfigurationViewController> ProceedConfigurationViewController::instantiate() {
   return instantiateScene<ProceedConfigurationViewController>();
+}
+
+std::shared_ptr<ProceedConfigurationViewController> ProceedConfigurationViewController::open(ViewController& opener,
+                                                                                           bool fromConfigStatus) {
+  return pushScene<ProceedConfigurationViewController>(opener, false, [&](ProceedConfigurationViewController& screen) {
+    screen.isFromConfigStatus = fromConfigStatus;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
 }
 
 void ProceedConfigurationViewController::loadView() {
@@ -74,12 +80,7 @@ void ProceedConfigurationViewController::viewWillAppear(bool animated) {
 }
 
 void ProceedConfigurationViewController::proceedButtonAction() {
-  auto verify = ElectricianVerifyViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!verify || !navigation) return;
-  verify->isEnableBackButton = true;
-  verify->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  navigation->pushViewController(verify, false);
+  ElectricianVerifyViewController::open(*this);
 }
 
 void ProceedConfigurationViewController::backButtonAction() {

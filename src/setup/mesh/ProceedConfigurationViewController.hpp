@@ -14,6 +14,10 @@ class ProceedConfigurationViewController : public platform::ui::ViewController {
  public:
   static constexpr const char* kSceneIdentifier = "ProceedConfigurationViewController";
   static std::shared_ptr<ProceedConfigurationViewController> instantiate();
+  // Pushed without animation on the opener's navigation, over the full
+  // screen; `fromConfigStatus` when the configuration status screen opens it.
+  static std::shared_ptr<ProceedConfigurationViewController> open(platform::ui::ViewController& opener,
+                                                                  bool fromConfigStatus);
   const char* kind() const override { return "ProceedConfigurationViewController"; }
 
   std::weak_ptr<platform::ui::Button> proceedButton, backButton;

@@ -32,8 +32,6 @@
 using namespace platform::ui;
 namespace keys = account_keys;
 
-RAZAD_MAIN_SCENE(ScanViewController);
-
 namespace {
 
 constexpr const char* kAssociationFailed = "Association failed try again";

@@ -13,10 +13,15 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AddDeviceViewController);
-
 std::shared_ptr<AddDeviceViewController> AddDeviceViewController::instantiate() {
   return instantiateScene<AddDeviceViewController>();
+}
+
+std::shared_ptr<AddDeviceViewController> AddDeviceViewController::open(ViewController& opener, bool fromSettings) {
+  return pushScene<AddDeviceViewController>(opener, false, [&](AddDeviceViewController& screen) {
+    screen.isFromSettingsView = fromSettings;
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
 }
 
 void AddDeviceViewController::loadView() {
@@ -157,11 +162,6 @@ void AddDeviceViewController::openNewWifiDevice(const std::shared_ptr<WifiFan>& 
   platform::DispatchQueue::main().async([weak, fan] {
     auto self = weak.lock();
     if (!self) return;
-    auto entry = AddNewWiFiDeviceViewController::instantiate();
-    auto* navigation = self->navigationController();
-    if (!entry || !navigation) return;
-    entry->wifiDevice = fan;
-    entry->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-    navigation->pushViewController(entry, false);
+    AddNewWiFiDeviceViewController::open(*self, fan, false);
   });
 }

@@ -4,7 +4,7 @@
 // checks the network and starts the cloud provisioning of a new fan; a
 // provisioned fan opens the new Wi-Fi device entry. Back returns to the zone
 // screen (or to the settings' configuration screen when opened from there).
-// Scene "AddDeviceViewController". A presenter lives from one appearance to
+// Scene "AddDeviceViewController", opened with open(). A presenter lives from one appearance to
 // the next disappearance. Main thread only.
 #include <memory>
 
@@ -22,6 +22,9 @@ class AddDeviceViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "AddDeviceViewController";
   static std::shared_ptr<AddDeviceViewController> instantiate();
+  // Pushed (without animation) on the opener's navigation; Back returns to the
+  // settings' configuration screen when `fromSettings`, else to home.
+  static std::shared_ptr<AddDeviceViewController> open(platform::ui::ViewController& opener, bool fromSettings);
   const char* kind() const override { return "AddDeviceViewController"; }
 
   std::weak_ptr<platform::ui::TableView> listTableView;

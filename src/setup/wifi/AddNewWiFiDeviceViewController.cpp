@@ -17,10 +17,27 @@ using namespace platform::ui;
 using platform::LocationAuthorization;
 using platform::LocationManager;
 
-RAZAD_MAIN_SCENE(AddNewWiFiDeviceViewController);
-
 std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::instantiate() {
   return instantiateScene<AddNewWiFiDeviceViewController>();
+}
+
+std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::open(ViewController& opener,
+                                                                                     std::shared_ptr<WifiFan> fan,
+                                                                                     bool animated) {
+  if (!fan) return nullptr;
+  return pushScene<AddNewWiFiDeviceViewController>(opener, animated, [&](AddNewWiFiDeviceViewController& screen) {
+    screen.wifiDevice = std::move(fan);
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
+
+std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::open(
+    ViewController& opener, std::shared_ptr<GatewayDevice> gateway, bool animated) {
+  if (!gateway) return nullptr;
+  return pushScene<AddNewWiFiDeviceViewController>(opener, animated, [&](AddNewWiFiDeviceViewController& screen) {
+    screen.gateway = std::move(gateway);
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
 }
 
 void AddNewWiFiDeviceViewController::loadView() {
@@ -161,15 +178,10 @@ void AddNewWiFiDeviceViewController::openWifiConfiguration() {
   platform::DispatchQueue::main().async([weak] {
     auto self = weak.lock();
     if (!self) return;
-    auto next = ConfigureWifiDeviceViewController::instantiate();
-    auto* navigation = self->navigationController();
-    if (!next || !navigation) return;
-    if (self->presenter && self->presenter->wifiDevice)
-      next->device = self->presenter->wifiDevice;
-    else if (self->presenter)
-      next->device = self->presenter->gateway;
-    next->coordinate = self->coordinate;
-    navigation->pushViewController(next, false);
+    if (!self->presenter) return;
+    std::shared_ptr<SmartDeviceObject> device = self->presenter->wifiDevice;
+    if (!device) device = self->presenter->gateway;
+    ConfigureWifiDeviceViewController::open(*self, device, self->coordinate);
   });
 }
 

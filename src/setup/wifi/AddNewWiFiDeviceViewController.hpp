@@ -2,8 +2,9 @@
 // The first screen of an access-point set-up: hints (or, for a known device,
 // its re-configuration card), then Proceed: location permission, location
 // services, the phone on a "kas_" network, and the presenter's device check,
-// which opens the credentials screen. Scene "AddNewWiFiDeviceViewController";
-// the opener sets `wifiDevice` (a fan) or `gateway`, or neither. A presenter
+// which opens the credentials screen. Scene "AddNewWiFiDeviceViewController",
+// opened with open() for a fan or a gateway, or by identifier for a device
+// not yet known. A presenter
 // lives from one appearance to the next disappearance. Main thread only.
 #include <memory>
 #include <optional>
@@ -22,6 +23,12 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "AddNewWiFiDeviceViewController";
   static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
+  // The set-up of the known fan or gateway, pushed on the opener's navigation.
+  // Nothing opens without the device.
+  static std::shared_ptr<AddNewWiFiDeviceViewController> open(platform::ui::ViewController& opener,
+                                                              std::shared_ptr<WifiFan> fan, bool animated);
+  static std::shared_ptr<AddNewWiFiDeviceViewController> open(platform::ui::ViewController& opener,
+                                                              std::shared_ptr<GatewayDevice> gateway, bool animated);
   const char* kind() const override { return "AddNewWiFiDeviceViewController"; }
 
   std::weak_ptr<platform::ui::TableView> tableView;

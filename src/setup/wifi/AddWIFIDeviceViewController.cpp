@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(AddWIFIDeviceViewController);
-
 std::shared_ptr<AddWIFIDeviceViewController> AddWIFIDeviceViewController::instantiate() {
   return instantiateScene<AddWIFIDeviceViewController>();
 }

@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ApModeProgressViewController);
-
 namespace {
 
 // Runs `step` on the main queue while the screen exists.
@@ -28,6 +26,18 @@ void onScreen(const std::weak_ptr<ApModeProgressViewController>& weak,
 
 std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::instantiate() {
   return instantiateScene<ApModeProgressViewController>();
+}
+
+std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::open(
+    ViewController& opener, std::shared_ptr<SmartDeviceObject> device, std::string ssid, std::string password,
+    std::optional<platform::LocationCoordinate> coordinate) {
+  if (!device) return nullptr;
+  return pushScene<ApModeProgressViewController>(opener, false, [&](ApModeProgressViewController& screen) {
+    screen.device = std::move(device);
+    screen.ssid = std::move(ssid);
+    screen.password = std::move(password);
+    screen.coordinate = std::move(coordinate);
+  });
 }
 
 ApModeProgressViewController::~ApModeProgressViewController() {
@@ -95,12 +105,7 @@ void ApModeProgressViewController::continueAfterSuccess() {
   }
   if (auto fan = std::dynamic_pointer_cast<WifiFan>(device)) {
     platform::UserDefaults::standard().set("isWifiDevice.wifi", true);
-    auto naming = EditWifiDeviceViewController::instantiate();
-    if (naming && navigation) {
-      naming->selectedWifiFan = fan;
-      naming->isFromHome = false;
-      navigation->pushViewController(naming, false);
-    }
+    EditWifiDeviceViewController::openAfterSetUp(*this, fan);
     ConnectivityManager::shared().startLiveStatusMonitoring();
   }
 }

@@ -3,9 +3,8 @@
 // progress, an activity indicator its waits; a banner reports success and,
 // confirmed, leads on (the gateway to its result screen, a new fan to its
 // naming screen); a failure pushes the result screen with "Oops!". Owns its
-// presenter, which holds it weakly. Scene "ApModeProgressViewController";
-// the opener sets `device`, `ssid`, `password` and `coordinate`. Main thread
-// only (the presenter's calls arrive there).
+// presenter, which holds it weakly. Scene "ApModeProgressViewController",
+// opened with open(). Main thread only (the presenter's calls arrive there).
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +22,13 @@ class ApModeProgressViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "ApModeProgressViewController";
   static std::shared_ptr<ApModeProgressViewController> instantiate();
+  // The set-up of `device` onto the home network `ssid` with `password`,
+  // pushed on the opener's navigation without animation. Nothing opens
+  // without a device.
+  static std::shared_ptr<ApModeProgressViewController> open(platform::ui::ViewController& opener,
+                                                            std::shared_ptr<SmartDeviceObject> device,
+                                                            std::string ssid, std::string password,
+                                                            std::optional<platform::LocationCoordinate> coordinate);
   const char* kind() const override { return "ApModeProgressViewController"; }
   ~ApModeProgressViewController() override;
 

@@ -18,8 +18,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ApModeStatusViewController);
-
 namespace {
 
 constexpr const char* kAddDeviceScene = "AddDeviceViewController";

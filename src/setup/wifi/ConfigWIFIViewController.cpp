@@ -9,8 +9,6 @@
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 
-RAZAD_MAIN_SCENE(ConfigWIFIViewController);
-
 std::shared_ptr<ConfigWIFIViewController> ConfigWIFIViewController::instantiate() {
   return instantiateScene<ConfigWIFIViewController>();
 }

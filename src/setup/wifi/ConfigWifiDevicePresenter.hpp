@@ -33,6 +33,7 @@
 #include "app/model/SmartDevice.hpp"
 #include "app/model/StatusStruct.hpp"
 #include "app/model/WifiFan.hpp"
+#include "platform/Json.hpp"
 #include "platform/LocationManager.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Value.hpp"

@@ -9,10 +9,18 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ConfigureWifiDeviceViewController);
-
 std::shared_ptr<ConfigureWifiDeviceViewController> ConfigureWifiDeviceViewController::instantiate() {
   return instantiateScene<ConfigureWifiDeviceViewController>();
+}
+
+std::shared_ptr<ConfigureWifiDeviceViewController> ConfigureWifiDeviceViewController::open(
+    ViewController& opener, std::shared_ptr<SmartDeviceObject> device,
+    std::optional<platform::LocationCoordinate> coordinate) {
+  if (!device) return nullptr;
+  return pushScene<ConfigureWifiDeviceViewController>(opener, false, [&](ConfigureWifiDeviceViewController& screen) {
+    screen.device = std::move(device);
+    screen.coordinate = std::move(coordinate);
+  });
 }
 
 void ConfigureWifiDeviceViewController::loadView() {
@@ -83,13 +91,7 @@ void ConfigureWifiDeviceViewController::proceedButtonAction() {
   auto ssid = ssidTextField.lock();
   auto password = passwordTextField.lock();
   if (!ssid || !password || ssid->text().empty() || password->text().empty()) return;
-  auto progress = ApModeProgressViewController::instantiate();
-  if (!progress || !navigationController()) return;
-  progress->ssid = ssid->text();
-  progress->password = password->text();
-  progress->device = device;
-  progress->coordinate = coordinate;
-  navigationController()->pushViewController(progress, false);
+  ApModeProgressViewController::open(*this, device, ssid->text(), password->text(), coordinate);
 }
 
 void ConfigureWifiDeviceViewController::backButtonAction() {

@@ -4,8 +4,7 @@
 // its password, with an eye button that shows or hides the password. Proceed
 // opens the progress screen with both, the device and the phone's position;
 // it does nothing while either field is empty. Scene
-// "ConfigureWifiDeviceViewController"; the opener sets `device` and
-// `coordinate`. Main thread only.
+// "ConfigureWifiDeviceViewController", opened with open(). Main thread only.
 #include <memory>
 #include <optional>
 
@@ -20,6 +19,11 @@ class ConfigureWifiDeviceViewController : public BaseViewController {
   static constexpr const char* kSceneIdentifier = "ConfigureWifiDeviceViewController";
   static constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
   static std::shared_ptr<ConfigureWifiDeviceViewController> instantiate();
+  // The set-up of `device` (a fan or a gateway), pushed on the opener's
+  // navigation without animation. Nothing opens without a device.
+  static std::shared_ptr<ConfigureWifiDeviceViewController> open(
+      platform::ui::ViewController& opener, std::shared_ptr<SmartDeviceObject> device,
+      std::optional<platform::LocationCoordinate> coordinate);
   const char* kind() const override { return "ConfigureWifiDeviceViewController"; }
 
   std::weak_ptr<platform::ui::TextField> ssidTextField;

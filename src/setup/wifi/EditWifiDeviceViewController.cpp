@@ -15,8 +15,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(EditWifiDeviceViewController);
-
 namespace {
 
 bool isBlank(char16_t c) {
@@ -28,6 +26,40 @@ bool isBlank(char16_t c) {
 
 std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::instantiate() {
   return instantiateScene<EditWifiDeviceViewController>();
+}
+
+namespace {
+
+std::shared_ptr<EditWifiDeviceViewController> pushNaming(ViewController& opener, std::shared_ptr<WifiFan> fan,
+                                                         std::shared_ptr<GatewayDevice> gateway,
+                                                         std::weak_ptr<EditFanDelegate> delegate, bool fromHome) {
+  auto* navigation = opener.navigationController();
+  if ((!fan && !gateway) || !navigation) return nullptr;
+  auto screen = EditWifiDeviceViewController::instantiate();
+  if (!screen) return nullptr;
+  screen->selectedWifiFan = std::move(fan);
+  screen->gateway = std::move(gateway);
+  screen->delegate = std::move(delegate);
+  screen->isFromHome = fromHome;
+  navigation->pushViewController(screen, fromHome);
+  return screen;
+}
+
+}  // namespace
+
+std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::open(
+    ViewController& opener, std::shared_ptr<WifiFan> fan, std::weak_ptr<EditFanDelegate> delegate) {
+  return pushNaming(opener, std::move(fan), nullptr, std::move(delegate), true);
+}
+
+std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::open(
+    ViewController& opener, std::shared_ptr<GatewayDevice> gateway, std::weak_ptr<EditFanDelegate> delegate) {
+  return pushNaming(opener, nullptr, std::move(gateway), std::move(delegate), true);
+}
+
+std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::openAfterSetUp(
+    ViewController& opener, std::shared_ptr<WifiFan> fan) {
+  return pushNaming(opener, std::move(fan), nullptr, {}, false);
 }
 
 EditWifiDeviceViewController::~EditWifiDeviceViewController() {
@@ -127,7 +159,8 @@ bool EditWifiDeviceViewController::textFieldShouldChangeCharacters(TextField& fi
   std::string withoutStops = field.text();
   std::erase(withoutStops, '.');
   if (withoutStops != field.text()) field.setText(withoutStops);
-  return utf16Length(edited) <= kLongestName;
+  // A name already over the limit (one given elsewhere) may still be shortened.
+  return utf16Length(edited) <= kLongestName || utf16Length(edited) < utf16Length(field.text());
 }
 
 void EditWifiDeviceViewController::applyEditedText(TextField& field) {

@@ -5,8 +5,8 @@
 // new fan's set-up, Skip; that path leads on to the set-up's result screen
 // and uploads the place's pending records on every appearance. From home the
 // screen pops itself and tells `delegate` the new name. Scene
-// "EditWifiDeviceViewController"; the opener sets `selectedWifiFan` or
-// `gateway`, `delegate`, and `isFromHome` false after a set-up. Main thread.
+// "EditWifiDeviceViewController", opened with open() from home or
+// openAfterSetUp() after a new fan's set-up. Main thread.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,14 +15,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/settings/BaseViewController.hpp"
 #include "setup/wifi/EditWifiDevicePresenter.hpp"
-
-class EditFanDelegate {
- public:
-  virtual ~EditFanDelegate() = default;
-  virtual void didUpdateName(const std::string& name) = 0;
-};
 
 class EditWifiDeviceViewController : public BaseViewController,
                                      public platform::ui::TableViewDataSource,
@@ -33,6 +28,17 @@ class EditWifiDeviceViewController : public BaseViewController,
   static constexpr const char* kSceneIdentifier = "EditWifiDeviceViewController";
   static constexpr size_t kLongestName = 18;  // UTF-16 units
   static std::shared_ptr<EditWifiDeviceViewController> instantiate();
+  // From home: the naming of `fan` (or of `gateway`), pushed on the opener's
+  // navigation; `delegate` hears the new name. Nothing opens without a device.
+  static std::shared_ptr<EditWifiDeviceViewController> open(platform::ui::ViewController& opener,
+                                                            std::shared_ptr<WifiFan> fan,
+                                                            std::weak_ptr<EditFanDelegate> delegate);
+  static std::shared_ptr<EditWifiDeviceViewController> open(platform::ui::ViewController& opener,
+                                                            std::shared_ptr<GatewayDevice> gateway,
+                                                            std::weak_ptr<EditFanDelegate> delegate);
+  // After the set-up of the new fan `fan`: Skip shown, leads on to the result.
+  static std::shared_ptr<EditWifiDeviceViewController> openAfterSetUp(platform::ui::ViewController& opener,
+                                                                      std::shared_ptr<WifiFan> fan);
   const char* kind() const override { return "EditWifiDeviceViewController"; }
   ~EditWifiDeviceViewController() override;
 

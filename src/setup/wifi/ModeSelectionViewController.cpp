@@ -12,8 +12,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(ModeSelectionViewController);
-
 std::shared_ptr<ModeSelectionViewController> ModeSelectionViewController::instantiate() {
   return instantiateScene<ModeSelectionViewController>();
 }

@@ -7,8 +7,6 @@
 
 using namespace platform::ui;
 
-RAZAD_MAIN_SCENE(WifiFanDisconnectedViewController);
-
 namespace {
 
 constexpr double kSlideSeconds = 0.5;
@@ -26,6 +24,18 @@ void setContentHidden(const WifiFanDisconnectedViewController& card, bool hidden
 
 std::shared_ptr<WifiFanDisconnectedViewController> WifiFanDisconnectedViewController::instantiate() {
   return Storyboard::main().instantiate<WifiFanDisconnectedViewController>(kSceneIdentifier);
+}
+
+std::shared_ptr<WifiFanDisconnectedViewController> WifiFanDisconnectedViewController::open(
+    ViewController& opener, std::shared_ptr<WifiFan> fan, std::weak_ptr<FanDisconnectDelegate> delegate) {
+  if (!fan) return nullptr;
+  auto card = instantiate();
+  if (!card) return nullptr;
+  card->wifiFan = std::move(fan);
+  card->delegate = std::move(delegate);
+  card->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
+  opener.present(card, false);
+  return card;
 }
 
 WifiFanDisconnectedViewController::~WifiFanDisconnectedViewController() {

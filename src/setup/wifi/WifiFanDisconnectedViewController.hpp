@@ -2,7 +2,8 @@
 // The card that slides up over a screen when a Wi-Fi fan has no recent report
 // of being connected. It closes on a tap on the dimmed area, on a downward
 // swipe that ends 200 pt or more down, or as soon as a live status reports
-// that fan connected. Scene "WifiFanDisconnectedViewController". Main thread.
+// that fan connected. Scene "WifiFanDisconnectedViewController", opened with
+// open(). Main thread.
 //
 // States: hidden (loaded, card height 0) -> shown (viewDidAppear, after the
 // 0.5 s slide) -> closed (dismissAlert, handlePan, handleLiveStatus).
@@ -14,13 +15,19 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/home/FanDisconnectDelegate.hpp"
 
-class WifiFanDisconnectedViewController : public platform::ui::ViewController, public WifiFanScreenInputs {
+class WifiFanDisconnectedViewController : public platform::ui::ViewController {
  public:
   static constexpr const char* kSceneIdentifier = "WifiFanDisconnectedViewController";
   static constexpr double kCloseDistance = 200;
   static std::shared_ptr<WifiFanDisconnectedViewController> instantiate();
+  // The card of `fan` presented over `opener`'s context; `delegate`, when
+  // given, gets its tab bar back when the card closes. Nothing opens without
+  // a fan.
+  static std::shared_ptr<WifiFanDisconnectedViewController> open(platform::ui::ViewController& opener,
+                                                                 std::shared_ptr<WifiFan> fan,
+                                                                 std::weak_ptr<FanDisconnectDelegate> delegate);
   const char* kind() const override { return "WifiFanDisconnectedViewController"; }
   ~WifiFanDisconnectedViewController() override;
 
@@ -33,9 +40,6 @@ class WifiFanDisconnectedViewController : public platform::ui::ViewController, p
   std::shared_ptr<WifiFan> wifiFan;
   std::weak_ptr<FanDisconnectDelegate> delegate;
   platform::ui::Point viewTranslation;
-
-  void setWifiFan(std::shared_ptr<WifiFan> fan) override { wifiFan = std::move(fan); }
-  void setFanDisconnectDelegate(std::weak_ptr<FanDisconnectDelegate> d) override { delegate = std::move(d); }
 
   void loadView() override;
   void viewDidLoad() override;

@@ -7,6 +7,9 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/settings/ScreenChrome.hpp"
+#include "setup/wifi/AddNewWiFiDeviceViewController.hpp"
+#include "setup/wifi/EditWifiDeviceViewController.hpp"
+#include "setup/wifi/WifiFanDisconnectedViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/Reachability.hpp"
@@ -14,8 +17,6 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
-
-RAZAD_MAIN_SCENE(WifiFanViewController);
 
 namespace {
 
@@ -37,6 +38,13 @@ std::shared_ptr<AlertAction> action(const std::string& title, AlertAction::Style
 
 std::shared_ptr<WifiFanViewController> WifiFanViewController::instantiate() {
   return Storyboard::main().instantiate<WifiFanViewController>(kSceneIdentifier);
+}
+
+std::shared_ptr<WifiFanViewController> WifiFanViewController::open(ViewController& opener,
+                                                                   std::shared_ptr<WifiFan> fan) {
+  if (!fan) return nullptr;
+  return pushScene<WifiFanViewController>(opener, true,
+                                          [&](WifiFanViewController& screen) { screen.wifiFan = std::move(fan); });
 }
 
 WifiFanViewController::~WifiFanViewController() {
@@ -199,7 +207,8 @@ void WifiFanViewController::menuButtonAction() {
   };
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
   sheet->addAction(action("Rename device", AlertAction::Style::Default, [weak] {
-    if (auto self = weak.lock()) self->openByIdentifier("EditWifiDeviceViewController");
+    if (auto self = weak.lock())
+      EditWifiDeviceViewController::open(*self, self->shownFan(), self->weakAs<EditFanDelegate>());
   }));
   sheet->addAction(action("More Actions", AlertAction::Style::Default, run(&WifiFanViewController::showMoreActions)));
   sheet->addAction(action("Delete", AlertAction::Style::Destructive, run(&WifiFanViewController::confirmDelete)));
@@ -221,7 +230,7 @@ void WifiFanViewController::showMoreActions() {
     auto fan = self->presentersFan();
     AnalyticsManager::shared().logEvent(
         "reconfigure_fan", platform::Value::Map{{"Mac", fan ? fan->macAddress.value_or("") : std::string()}});
-    self->openByIdentifier("AddNewWiFiDeviceViewController");
+    AddNewWiFiDeviceViewController::open(*self, self->shownFan(), true);
   }));
   sheet->addAction(action("Reboot", AlertAction::Style::Default, online(&WifiFanViewPresenter::rebootFan)));
   sheet->addAction(action("Self-Diagnostics Test", AlertAction::Style::Default,
@@ -243,28 +252,17 @@ void WifiFanViewController::confirmDelete() {
   present(alert, true);
 }
 
-void WifiFanViewController::openByIdentifier(const std::string& identifier) {
-  auto screen = Storyboard::main().instantiateViewController(identifier);
-  if (!screen) return;
-  if (auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(screen)) inputs->setWifiFan(presentersFan());
-  if (auto* navigation = navigationController()) navigation->pushViewController(screen, true);
-}
-
 void WifiFanViewController::didUpdateName(const std::string& name) {
-  if (wifiFan) wifiFan->name = name;
+  for (const auto& fan : {wifiFan, presentersFan()})
+    if (fan) fan->name = name;
   if (auto title = titleLabel.lock()) title->setText(name);
 }
 
 // ---- For the presenter ----
 
 void WifiFanViewController::showDisconnectedAlert() {
-  auto card = Storyboard::main().instantiateViewController("WifiFanDisconnectedViewController");
-  auto inputs = std::dynamic_pointer_cast<WifiFanScreenInputs>(card);
-  if (!inputs) return;
-  inputs->setWifiFan(presenter && presenter->smartWifiFan ? presenter->smartWifiFan : wifiFan);
-  card->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
   ViewController* host = navigationController();
-  (host ? *host : static_cast<ViewController&>(*this)).present(card, false);
+  WifiFanDisconnectedViewController::open(host ? *host : static_cast<ViewController&>(*this), shownFan(), {});
 }
 
 void WifiFanViewController::showMessage(const std::string& message) {

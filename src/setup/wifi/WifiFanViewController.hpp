@@ -4,8 +4,8 @@
 // re-configuring, rebooting, self-diagnostics and deleting. Its presenter
 // (WifiFanViewPresenter) is made on every appearance and dropped when the
 // screen disappears. While shown it is the connectivity manager's message
-// delegate. Scene "WifiFanViewController"; the opener sets `wifiFan` and
-// pushes it. Main thread.
+// delegate. Scene "WifiFanViewController", opened with open(); it hears
+// the naming screen's new name as its EditFanDelegate. Main thread.
 #include <array>
 #include <memory>
 #include <string>
@@ -15,16 +15,20 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/SetupScreens.hpp"
 #include "setup/wifi/WifiFanViewPresenter.hpp"
 
 class WifiFanViewController : public platform::ui::ViewController,
                               public WifiFanViewProtocol,
                               public StatusMessageDelegate,
-                              public WifiFanScreenInputs {
+                              public EditFanDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "WifiFanViewController";
   static std::shared_ptr<WifiFanViewController> instantiate();
+  // The control screen of `fan`, pushed on the opener's navigation. Nothing
+  // opens without a fan.
+  static std::shared_ptr<WifiFanViewController> open(platform::ui::ViewController& opener,
+                                                     std::shared_ptr<WifiFan> fan);
   const char* kind() const override { return "WifiFanViewController"; }
   ~WifiFanViewController() override;
 
@@ -50,9 +54,6 @@ class WifiFanViewController : public platform::ui::ViewController,
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
-  // WifiFanScreenInputs
-  void setWifiFan(std::shared_ptr<WifiFan> fan) override { wifiFan = std::move(fan); }
-
   // Actions.
   void speedAction(int level);
   void fanOperationAction();
@@ -60,8 +61,8 @@ class WifiFanViewController : public platform::ui::ViewController,
   void decrease();
   void menuButtonAction();
   void goBackAction();
-  // The naming screen's answer.
-  void didUpdateName(const std::string& name);
+  // EditFanDelegate: the naming screen's new name, on the fan and the title.
+  void didUpdateName(const std::string& name) override;
 
   // WifiFanViewProtocol
   void showFan(std::shared_ptr<WifiFan> fan) override;
@@ -77,10 +78,11 @@ class WifiFanViewController : public platform::ui::ViewController,
 
  private:
   std::shared_ptr<WifiFan> presentersFan() const { return presenter ? presenter->smartWifiFan : nullptr; }
+  // The fan the screen shows: the presenter's, else the one it was opened with.
+  std::shared_ptr<WifiFan> shownFan() const { return presentersFan() ? presentersFan() : wifiFan; }
   bool fanIsOn() const;
   void showMoreActions();
   void confirmDelete();
   // Runs `action` when the Internet is reachable, else shows status 2.
   void whenOnline(void (WifiFanViewPresenter::*action)());
-  void openByIdentifier(const std::string& identifier);
 };

@@ -7,5 +7,5 @@
 void registerWifiSetup() {
   SmartFanManager::install();
   FanCommandBridge::install();
-  linkWifiSetupScenes();
+  registerWifiSetupScenes();
 }

@@ -1,4 +1,6 @@
 #pragma once
-// Keeps the Wi-Fi set-up screens' scenes registered in storyboard "Main" in
-// programs that open them by identifier alone (see linkScreenScenes).
-void linkWifiSetupScenes();
+// Registers the Wi-Fi set-up's scenes (SmartConfig, access-point set-up, the
+// add-device, naming and Wi-Fi fan screens) in storyboard "Main" (see
+// registerScreenScenes), and the hook through which the screens below open
+// them with their inputs (SetupScreensSeam).
+void registerWifiSetupScenes();

@@ -13,7 +13,8 @@
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
-#include "screens/account/PlaceAuthConfigReceiver.hpp"
+#include "screens/SetupScreens.hpp"
+#include "screens/account/AccountRules.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -34,14 +35,31 @@ struct HomeTabs : platform::ui::TabBarController {
   const char* kind() const override { return "HomeTabBarController"; }
 };
 
-struct InstallerScreen : platform::ui::ViewController, PlaceAuthConfigReceiver {
+struct InstallerScreen : platform::ui::ViewController {
   explicit InstallerScreen(std::string name) : name(std::move(name)) {}
   const char* kind() const override { return name.c_str(); }
-  void setPlaceAuthConfig(const PlaceAuthConfig& config) override { received = config; }
-  void setOtpArray(const std::vector<std::string>& characters) override { otpArray = characters; }
   std::string name;
   PlaceAuthConfig received;
   std::vector<std::string> otpArray;
+};
+
+// Opens stand-ins of the installer's screens with what they were handed.
+struct StandInInstallerScreens : InstallerScreensHook {
+  ScreenPtr openInstallerConfiguration(platform::ui::ViewController& opener, PlaceAuthConfig config,
+                                       ShowAs how) override {
+    return show(opener, "ConfigurationViewController", std::move(config), {}, how);
+  }
+  ScreenPtr openInstallerOtp(platform::ui::ViewController& opener, PlaceAuthConfig config,
+                             std::vector<std::string> otpArray, ShowAs how) override {
+    return show(opener, "OtpVerificationViewController", std::move(config), std::move(otpArray), how);
+  }
+  static ScreenPtr show(platform::ui::ViewController& opener, const char* name, PlaceAuthConfig config,
+                        std::vector<std::string> otpArray, const ShowAs& how) {
+    auto screen = std::make_shared<InstallerScreen>(name);
+    screen->received = std::move(config);
+    screen->otpArray = std::move(otpArray);
+    return showScreen(opener, screen, how) ? screen : nullptr;
+  }
 };
 
 class AccountHarness : public razad_test::ScreenHarness {
@@ -52,12 +70,12 @@ class AccountHarness : public razad_test::ScreenHarness {
     for (const char* image : {"checkbox", "uncheckbox", "green_tick", "red_check", "view_icon", "hide_icon"})
       platform::ui::ImageCatalog::shared().add(image);
     Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); });
-    for (const char* name : {"ConfigurationViewController", "OtpVerificationViewController"})
-      Storyboard::registerScene("Main", name, [name] { return std::make_shared<InstallerScreen>(name); });
+    installerScreens_ = InstallerScreensSeam::get();
+    InstallerScreensSeam::set(&standIns_);
   }
   void TearDown() override {
-    for (const char* name : {"HomeTabBarController", "ConfigurationViewController", "OtpVerificationViewController"})
-      platform::ui::Storyboard::unregisterScene("Main", name);
+    InstallerScreensSeam::set(installerScreens_);
+    platform::ui::Storyboard::unregisterScene("Main", "HomeTabBarController");
     ScreenHarness::TearDown();
   }
 
@@ -72,6 +90,10 @@ class AccountHarness : public razad_test::ScreenHarness {
   }
   static std::optional<std::string> keychain(const char* key) { return platform::Keychain::shared().string(key); }
   static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+
+ private:
+  StandInInstallerScreens standIns_;
+  InstallerScreensHook* installerScreens_ = nullptr;
 };
 
 }  // namespace account_test

@@ -73,9 +73,8 @@ TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerificat
 TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {
   auto profile = std::make_shared<platform::ui::ViewController>();
   auto navigation = show(profile);
-  auto forgot = ForgotPassword::instantiate();
-  forgot->isFromEditProfile = true;
-  navigation->pushViewController(forgot, false);
+  auto forgot = ForgotPassword::open(*profile, true);
+  ASSERT_TRUE(forgot);
   defaults().set("view.type", "zone");
   forgot->didTapOnBackButton();
   EXPECT_EQ(visibleScreen(), profile);  // before a reset: back pops

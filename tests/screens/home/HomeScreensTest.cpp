@@ -14,6 +14,8 @@
 #include "screens/home/PlaceViewCell.hpp"
 #include "screens/home/PlaceViewController.hpp"
 #include "screens/home/ZonePlaceHolderCVCell.hpp"
+#include "screens/places/DeviceTypeViewController.hpp"
+#include "screens/places/RenameViewController.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "utilities/ColorHelpers.hpp"
 
@@ -197,6 +199,35 @@ TEST_F(HomeScreensTest, RoomMenuEntries) {
     sheet->tapAction("Cancel");
     drain();
   }
+}
+
+TEST_F(HomeScreensTest, RoomMenuHandsTheRoomToItsEditors) {
+  storeDemoPlace();
+  auto screen = showPlaces();
+  auto living = room("r-1", "f-1", "living room", "Living Room", {});
+  const auto delegateIsThePlaceScreen = [&](const std::weak_ptr<EditSucessDelegate>& delegate) {
+    return std::dynamic_pointer_cast<PlaceViewController>(delegate.lock()) == screen;
+  };
+  screen->showRoomMenu(living);
+  drain();
+  ASSERT_TRUE(alert() && alert()->tapAction("Rename Room"));
+  drain();
+  auto rename = visible<RenameViewController>();
+  ASSERT_TRUE(rename);
+  EXPECT_EQ(rename->room, living);
+  EXPECT_TRUE(delegateIsThePlaceScreen(rename->delegate));
+  EXPECT_EQ(rename->modalPresentationStyle, ModalPresentationStyle::FullScreen);
+  rename->dismiss(false);
+  drain();
+
+  screen->showRoomMenu(living);
+  drain();
+  ASSERT_TRUE(alert() && alert()->tapAction("Edit Room Icon"));
+  drain();
+  auto icons = visible<DeviceTypeViewController>();
+  ASSERT_TRUE(icons);
+  EXPECT_EQ(icons->room, living);
+  EXPECT_TRUE(delegateIsThePlaceScreen(icons->delegate));
 }
 
 TEST_F(HomeScreensTest, SmartLoadsRoomTypes) {

@@ -16,6 +16,8 @@
 #include "platform/ui/Label.hpp"
 #include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "setup/wifi/AddNewWiFiDeviceViewController.hpp"
+#include "setup/wifi/EditWifiDeviceViewController.hpp"
 #include "utilities/StringExtensions.hpp"
 
 namespace {
@@ -124,10 +126,22 @@ TEST_F(GatewayCardTest, MenusFollowTheGatewaysWifiState) {
             (std::vector<std::string>{"Reconfigure", "Self-Diagnostic Test", "Reboot Gateway", "Cancel"}));
   alert()->tapAction("Cancel");
 
-  card->updateName("");
+  card->didUpdateName("");
   tapMenu({"Delete"});
   EXPECT_EQ(alertMessage(), "Are you sure you want to delete the ?");
   EXPECT_EQ(titles(alert()), (std::vector<std::string>{"No", "Yes"}));
+}
+
+TEST_F(GatewayCardTest, RenameHandsTheGatewayOverAndHearsTheName) {
+  openCard(makeGateway("AA:BB", 1));
+  tapMenu({"Rename Device"});
+  auto naming = visible<EditWifiDeviceViewController>();
+  ASSERT_TRUE(naming);
+  EXPECT_EQ(naming->gateway, card->gateway);
+  EXPECT_FALSE(naming->selectedWifiFan);
+  ASSERT_EQ(std::dynamic_pointer_cast<GatewayStatusViewController>(naming->delegate.lock()), card);
+  naming->delegate.lock()->didUpdateName("Porch Gateway");
+  EXPECT_EQ(card->gateway->name, "Porch Gateway");
 }
 
 TEST_F(GatewayCardTest, SwipeTellsTheOpenerItWasDismissed) {
@@ -164,8 +178,11 @@ TEST_F(GatewayCardTest, ProvisioningMatchesOnTheDeviceMetaUid) {
   EXPECT_EQ(card->gateway->hubDeviceUid, "hub-1");  // the presenter works on the card's record
   EXPECT_EQ(card->gateway->hubDeviceUid2, "hub-2");
   EXPECT_EQ(card->gateway->hubName, "hub");
-  // The Wi-Fi set-up is pushed over the card, which drops its presenter.
+  // The gateway's Wi-Fi set-up is pushed over the card, which drops its presenter.
   EXPECT_FALSE(card->presenter);
+  auto setUp = visible<AddNewWiFiDeviceViewController>();
+  ASSERT_TRUE(setUp);
+  EXPECT_EQ(setUp->gateway, card->gateway);
   runFor(10);
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 1u);
 }

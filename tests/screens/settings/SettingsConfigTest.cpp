@@ -14,6 +14,7 @@
 #include "screens/settings/SettingsConfigTVCell.hpp"
 #include "screens/settings/SettingsConfigViewController.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "setup/wifi/AddDeviceViewController.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -80,9 +81,12 @@ TEST_F(SettingsConfigTest, TheFourRowsInOrder) {
     EXPECT_EQ(table->heightForRow({0, row}), 65.0);
   }
   tapRow(0);
-  EXPECT_EQ(top(), "AddDeviceViewController");
-  screen->navigationController()->popViewController(false);
+  auto addDevice = visible<AddDeviceViewController>();
+  ASSERT_TRUE(addDevice);
+  EXPECT_TRUE(addDevice->isFromSettingsView);
+  addDevice->backButtonAction();  // comes back here
   drain();
+  EXPECT_EQ(visibleScreen(), screen);
   screen->didTapOnBackBUtton();
   EXPECT_NE(visibleScreen(), screen);
 }

@@ -12,6 +12,7 @@
 #include "screens/places/GatewayStatusViewController.hpp"
 #include "setup/mesh/AssociateGatewayBLEViewController.hpp"
 #include "setup/mesh/ScnnedGatewayTVCell.hpp"
+#include "setup/wifi/AddNewWiFiDeviceViewController.hpp"
 
 namespace installer_test {
 namespace {
@@ -90,6 +91,19 @@ TEST_F(GatewayListTest, RetryWithoutAGatewayDoesNothingAndDeleteAsksFirst) {
   ASSERT_TRUE(alert()->tapAction("Delete"));
   settle();
   EXPECT_FALSE(defaults().boolean("isGatewayExist"));
+}
+
+TEST_F(GatewayListTest, ReconfigurationOpensTheWifiSetUpOfTheProvisionedGateway) {
+  cacheGateways({32768});
+  open();
+  const auto gateway = screen->presenter->gatewayDeviceList.at(0);
+  screen->presenter->gateway = gateway;  // as provisioning leaves it
+  screen->provisioningCompleted();
+  drain();
+  auto setUp = visible<AddNewWiFiDeviceViewController>();
+  ASSERT_TRUE(setUp);
+  EXPECT_EQ(setUp->gateway, gateway);
+  EXPECT_FALSE(setUp->wifiDevice);
 }
 
 }  // namespace

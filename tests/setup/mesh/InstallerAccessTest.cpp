@@ -128,14 +128,13 @@ TEST_F(InstallerAccessTest, LaunchOpensTheStepOfTheFlow) {
 
 TEST_F(InstallerAccessTest, PasswordScreenWaitsForTheInstallerThenGrantsAccess) {
   authorise(std::nullopt, "4821");
-  auto otp = OtpVerificationViewController::instantiate();
-  otp->setOtpArray({"4", "8", "2", "1"});
   PlaceAuthConfig config;
   config.userDet = std::make_shared<User>();
   config.userDet->firstName = "Ravi";
   config.userDet->lastName = "Kumar";
-  otp->setPlaceAuthConfig(config);
-  show(otp);
+  show(std::make_shared<platform::ui::ViewController>());
+  auto otp = OtpVerificationViewController::open(*visibleScreen(), config, {"4", "8", "2", "1"}, {});
+  ASSERT_TRUE(otp);
   settle();
   EXPECT_TRUE(hasUsageEvent("Config_VerifyElectrician"));
   const size_t atLoad = cloud().requests("/placeAuth/configStatus/").size();

@@ -72,11 +72,10 @@ class ApModeSetupTest : public razad_test::ScreenHarness {
   }
   // The credentials screen with the device, the fields filled, Proceed.
   void proceed(std::shared_ptr<SmartDeviceObject> subject, const std::string& password = kPassword) {
-    auto screen = ConfigureWifiDeviceViewController::instantiate();
+    show(std::make_shared<ViewController>());
+    auto screen = ConfigureWifiDeviceViewController::open(
+        *visibleScreen(), std::move(subject), platform::LocationCoordinate{12.971598712, 77.594562349});
     ASSERT_TRUE(screen);
-    screen->device = std::move(subject);
-    screen->coordinate = platform::LocationCoordinate{12.971598712, 77.594562349};
-    show(screen);
     drain();
     screen->ssidTextField.lock()->setText("HomeWiFi");
     screen->passwordTextField.lock()->setText(password);

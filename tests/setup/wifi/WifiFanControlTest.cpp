@@ -13,6 +13,8 @@
 #include "platform/ui/Nib.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/home/FanFixture.hpp"
+#include "setup/wifi/AddNewWiFiDeviceViewController.hpp"
+#include "setup/wifi/EditWifiDeviceViewController.hpp"
 #include "setup/wifi/SmartWifiFanTableViewCell.hpp"
 #include "setup/wifi/WifiFanViewController.hpp"
 
@@ -36,10 +38,8 @@ class WifiFanControlTest : public fan_test::FanFixture {
     auto stored = storeFan(kMac, "Hall Fan", speed, userSetSpeed);
     stored->recentUpdatedTime = heardAt.value_or(platform::RunLoop::main().now());
     navigation = show(std::make_shared<ViewController>());
-    screen = WifiFanViewController::instantiate();
+    screen = WifiFanViewController::open(*navigation->topViewController(), stored);
     ASSERT_TRUE(screen);
-    screen->wifiFan = stored;
-    navigation->pushViewController(screen, false);
     drain();
     // The cache's copy has no live-status time: the list's live status gives it one.
     liveStatus(kMac, *stored->recentUpdatedTime);
@@ -125,6 +125,43 @@ TEST_F(WifiFanControlTest, AFanNotHeardFromShowsTheDisconnectedCard) {
   screen->fanOperationAction();
   runFor(1);
   EXPECT_TRUE(framesSent().empty());
+}
+
+TEST_F(WifiFanControlTest, RenameHandsTheFanOverAndRetitlesTheScreen) {
+  openFan(100, 2);
+  const auto fan = screen->presenter->smartWifiFan;
+  tapMenu({"Rename device"});
+  auto naming = visible<EditWifiDeviceViewController>();
+  ASSERT_TRUE(naming);
+  EXPECT_EQ(naming->selectedWifiFan, fan);
+  EXPECT_TRUE(naming->isFromHome);
+  EXPECT_EQ(std::dynamic_pointer_cast<WifiFanViewController>(naming->delegate.lock()), screen);
+  // The naming screen's answer (its save is the naming screen's own test).
+  naming->delegate.lock()->didUpdateName("Study Fan");
+  naming->didTapOnSkipButton();  // from home: back to the fan
+  drain();
+  EXPECT_EQ(visible<WifiFanViewController>(), screen);
+  EXPECT_EQ(screen->titleLabel.lock()->text(), "Study Fan");
+  EXPECT_EQ(screen->wifiFan->name, "Study Fan");
+}
+
+TEST_F(WifiFanControlTest, ReconfigureOpensTheSetUpOfThisFan) {
+  openFan(100, 2);
+  const auto fan = screen->presenter->smartWifiFan;
+  tapMenu({"More Actions", "Reconfigure device"});
+  auto setUp = visible<AddNewWiFiDeviceViewController>();
+  ASSERT_TRUE(setUp);
+  EXPECT_EQ(setUp->wifiDevice, fan);
+  EXPECT_FALSE(setUp->gateway);
+  EXPECT_TRUE(hasUsageEvent("reconfigure_fan"));
+}
+
+TEST_F(WifiFanControlTest, NoScreenOpensWithoutAFan) {
+  navigation = show(std::make_shared<ViewController>());
+  EXPECT_FALSE(WifiFanViewController::open(*navigation->topViewController(), nullptr));
+  EXPECT_FALSE(AddNewWiFiDeviceViewController::open(*navigation->topViewController(), std::shared_ptr<WifiFan>(), true));
+  EXPECT_FALSE(EditWifiDeviceViewController::open(*navigation->topViewController(), std::shared_ptr<WifiFan>(), {}));
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 TEST_F(WifiFanControlTest, RebootGivesUpOnTheNinthTickAndHearsItsAcknowledgement) {

@@ -86,10 +86,7 @@ class WifiNamingTest : public razad_test::ScreenHarness {
   }
   std::shared_ptr<EditWifiDeviceViewController> openNaming() {
     show(std::make_shared<ViewController>());
-    auto screen = EditWifiDeviceViewController::instantiate();
-    screen->selectedWifiFan = fan;
-    screen->delegate = opener;
-    visibleScreen()->navigationController()->pushViewController(screen, false);
+    auto screen = EditWifiDeviceViewController::open(*visibleScreen(), fan, opener);
     drain();
     return screen;
   }
@@ -119,6 +116,10 @@ TEST_F(WifiNamingTest, KeystrokesStayUnderNineteenUnitsAndLoseFullStops) {
   field.setText("abc");
   EXPECT_FALSE(screen->textFieldShouldChangeCharacters(field, TextRange{3, 0}, std::string(16, 'x')));
   EXPECT_TRUE(screen->textFieldShouldChangeCharacters(field, TextRange{3, 0}, std::string(15, 'x')));
+  // A stored name over the limit can be shortened a keystroke at a time, not lengthened.
+  field.setText("Living Room Wi-Fi Fan");
+  EXPECT_TRUE(screen->textFieldShouldChangeCharacters(field, TextRange{20, 1}, ""));
+  EXPECT_FALSE(screen->textFieldShouldChangeCharacters(field, TextRange{21, 0}, "s"));
   EXPECT_EQ(EditWifiDeviceViewController::trimmedName("\t Study Fan \u00A0"), "Study Fan");
   EXPECT_EQ(EditWifiDeviceViewController::trimmedName("   "), "");
   EXPECT_EQ(EditWifiDeviceViewController::trimmedName("a\nb"), "a\nb");

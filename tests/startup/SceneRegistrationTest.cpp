@@ -1,0 +1,75 @@
+// Every scene a screen opens is registered by the application's own start-up,
+// with its real screen: none is left to a placeholder, and none depends on
+// what else the program happens to link.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/ui/Storyboard.hpp"
+#include "screens/SetupScreens.hpp"
+#include "startup/ScenePlaceholder.hpp"
+#include "startup/StartupRegistration.hpp"
+#include "support/AppTest.hpp"
+
+namespace app_test {
+namespace {
+
+// The scene identifiers the application's sources name: scene constants and
+// the identifiers handed to the storyboard.
+std::set<std::string> scenesNamedInSources() {
+  const std::regex named(
+      R"re((?:kSceneIdentifier|k\w*Scene\w*)\s*=\s*"(\w+)"|instantiate(?:ViewController)?(?:<[\w:]+>)?\(\s*"(\w+)")re");
+  std::set<std::string> scenes;
+  const std::filesystem::path src = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const auto extension = entry.path().extension();
+    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".hpp")) continue;
+    std::ifstream file(entry.path());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string content = text.str();
+    for (std::sregex_iterator it(content.begin(), content.end(), named), end; it != end; ++it)
+      scenes.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+  }
+  return scenes;
+}
+
+class SceneRegistrationTest : public razad_test::AppTest {};
+
+TEST_F(SceneRegistrationTest, EveryOpenedSceneIsARealScreenAfterStartUp) {
+  registerApplicationLayers();
+  const auto main = platform::ui::Storyboard::main();
+  const auto named = scenesNamedInSources();
+  // The scan itself finds the screens of every layer.
+  for (const char* known : {"LoginViewController", "RenameViewController", "AddNewWiFiDeviceViewController",
+                            "ConfigurationViewController", "UsageDetailsViewController"})
+    EXPECT_TRUE(named.count(known)) << known;
+  for (const auto& scene : named) {
+    auto screen = main.instantiateViewController(scene);
+    ASSERT_TRUE(screen) << scene << " is not registered";
+    EXPECT_FALSE(std::dynamic_pointer_cast<ScenePlaceholderViewController>(screen)) << scene << " is a placeholder";
+  }
+}
+
+TEST_F(SceneRegistrationTest, TheStoryboardsScenesAreRealScreensAfterStartUp) {
+  registerApplicationLayers();
+  const auto main = platform::ui::Storyboard::main();
+  for (const auto& scene : mainStoryboardScenes()) {
+    auto screen = main.instantiateViewController(scene);
+    ASSERT_TRUE(screen) << scene;
+    EXPECT_FALSE(std::dynamic_pointer_cast<ScenePlaceholderViewController>(screen)) << scene << " is a placeholder";
+  }
+}
+
+TEST_F(SceneRegistrationTest, StartUpLetsTheScreensOpenTheSetUpScreens) {
+  registerApplicationLayers();
+  EXPECT_NE(SetupScreensSeam::get(), nullptr);
+}
+
+}  // namespace
+}  // namespace app_test
