@@ -1,6 +1,7 @@
 // The launcher: plays the phone's role for the application.
 //   razad demo          the application on the demo home, real clock, commands on standard input
 //   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
+//   razad crawl [--trace] walks every screen of the demo home on the test clock, prints the map; exit 1 on a finding
 //   razad help          how to call it and the commands it takes
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
 #include "platform/FileManager.hpp"
 
@@ -40,6 +42,7 @@ class FreshHome {
 constexpr const char* kUsage =
     "usage: razad demo          the application on the demo home, commands from standard input\n"
     "       razad script FILE   the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
+    "       razad crawl [--trace] every screen of the demo home, tapped on a virtual clock; exit 1 on a finding\n"
     "       razad help          this text and the commands\n";
 
 }  // namespace
@@ -53,6 +56,14 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "demo") == 0) {
     FreshHome home;
     return razad::runDemo();
+  }
+  if (argc >= 2 && argc <= 3 && std::strcmp(argv[1], "crawl") == 0) {
+    const bool trace = argc == 3 && std::strcmp(argv[2], "--trace") == 0;
+    if (argc == 3 && !trace) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return razad::runCrawl(std::cout, std::cerr, trace);
   }
   if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
     std::ifstream script(argv[2]);
