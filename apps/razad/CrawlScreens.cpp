@@ -76,6 +76,11 @@ ViewControllerPtr topScreen() {
 
 bool isAlert(const ViewController& screen) { return dynamic_cast<const platform::ui::AlertController*>(&screen); }
 
+bool asksQuestion(const ViewController& screen) {
+  auto* alert = dynamic_cast<const platform::ui::AlertController*>(&screen);
+  return alert && alert->actions().size() > 1;
+}
+
 std::string screenName(const ViewController& screen) {
   if (auto* alert = dynamic_cast<const platform::ui::AlertController*>(&screen)) {
     std::string title = alert->title().value_or("");

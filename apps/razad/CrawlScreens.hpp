@@ -21,6 +21,8 @@ platform::ui::ViewControllerPtr topScreen();
 std::string screenName(const platform::ui::ViewController& screen);
 
 bool isAlert(const platform::ui::ViewController& screen);
+// An alert with a choice of answers (not a notice with one).
+bool asksQuestion(const platform::ui::ViewController& screen);
 // Pushed above a stack's root or presented: such a screen needs a way back.
 bool needsWayBack(const platform::ui::ViewController& screen);
 

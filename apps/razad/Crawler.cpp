@@ -1,5 +1,6 @@
 #include "apps/razad/Crawler.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -88,33 +89,39 @@ class Walk {
   };
 
   struct Opener {
+    std::weak_ptr<ViewController> opened;  // a dead screen's address may be taken again
     std::string screen;
     std::string control;
   };
+
+  const Opener* openerOf(const ViewControllerPtr& screen) const {
+    if (!screen) return nullptr;
+    auto it = openers_.find(screen.get());
+    return it != openers_.end() && it->second.opened.lock() == screen ? &it->second : nullptr;
+  }
 
   // The screen's name; an alert's names the screen it was opened over, as
   // menus of different screens share their (empty) title.
   std::string nameOf(const ViewControllerPtr& screen) const {
     if (!screen) return "no screen";
     std::string name = crawl::screenName(*screen);
-    auto opener = openers_.find(screen.get());
-    if (crawl::isAlert(*screen) && opener != openers_.end()) name += " over " + opener->second.screen;
+    if (const Opener* opener = openerOf(screen); opener && crawl::isAlert(*screen)) name += " over " + opener->screen;
     return name;
   }
 
   // The screen's name and what opened it, for findings.
   std::string describe(const ViewControllerPtr& screen) const {
-    auto opener = screen ? openers_.find(screen.get()) : openers_.end();
-    if (opener == openers_.end()) return nameOf(screen);
-    return crawl::screenName(*screen) + " (from " + opener->second.screen + " [" + opener->second.control + "])";
+    const Opener* opener = openerOf(screen);
+    if (!opener) return nameOf(screen);
+    return crawl::screenName(*screen) + " (from " + opener->screen + " [" + opener->control + "])";
   }
 
   void noteOpener(const ViewControllerPtr& screen, const std::string& from, const std::string& control) {
-    if (screen && !onTrail(screen) && !openers_.count(screen.get())) openers_[screen.get()] = {from, control};
+    if (screen && !onTrail(screen) && !openerOf(screen)) openers_[screen.get()] = {screen, from, control};
   }
 
   void trace(const std::string& from, const std::string& control, const std::string& to) const {
-    if (options_.trace) *options_.trace << from << " [" << control << "] -> " << to << "\n";
+    if (options_.trace) *options_.trace << from << " [" << control << "] -> " << to << std::endl;
   }
 
   bool play(const std::vector<std::string>& commands, const std::string& where) {
@@ -205,7 +212,6 @@ class Walk {
   // Taps every untapped control of the screen on top of the trail.
   void explore() {
     const size_t depth = trail_.size() - 1;
-    std::set<std::string> shownAgain;
     while (!outOfBounds()) {
       if (trail_.size() <= depth) return;
       auto here = trail_[depth].lock();
@@ -223,7 +229,8 @@ class Walk {
       }
       if (!next) {
         // A control that changed this screen in place (a page, a floor) may
-        // have hidden others: each is shown once more on this visit.
+        // have hidden others: each is tapped once more.
+        auto& shownAgain = shownAgain_[name];
         for (const auto& c : controls) {
           if (switchers_[name].count(c.signature) && !shownAgain.count(c.signature)) {
             next = &c;
@@ -278,10 +285,10 @@ class Walk {
     }
   }
 
-  // An alert that asks to save: its answer must save (and go on) or say why
+  // An alert that asks whether to save: its answer must save (and go on) or say why
   // not, not leave the person where they were with nothing said.
   void checkAlertOutcome(const ViewController& here, const Control& control, int hudShows, const ViewControllerPtr& now) {
-    if (!crawl::isAlert(here) || crawl::looksLikeCancel(control.label)) return;
+    if (!crawl::asksQuestion(here) || crawl::looksLikeCancel(control.label)) return;
     const std::string name = crawl::screenName(here);
     if (!crawl::looksLikeSave(name) || trail_.size() < 2 || trail_[trail_.size() - 2].lock() != now) return;
     const std::string shown = "\n" + Renderer::render().text;
@@ -353,21 +360,23 @@ class Walk {
   // back of each screen above it, else by starting again from the tab's
   // root and replaying the taps that led there.
   bool returnTo(size_t depth) {
-    if (trail_.size() <= depth) return replay(depth);
-    auto target = trail_[depth].lock();
-    for (int attempt = 0; attempt < 4 && target && !outOfBounds(); ++attempt) {
+    trail_.resize(std::max(trail_.size(), depth + 1));
+    for (int attempt = 0; attempt < 6 && !outOfBounds(); ++attempt) {
       auto top = crawl::topScreen();
-      if (top == target) return true;
+      // The deepest screen of the trail that is on top: from there the taps
+      // that led on are played again.
+      for (size_t j = depth + 1; j-- > 0;) {
+        if (top && trail_[j].lock() == top) return j == depth || replay(j, depth);
+      }
       if (!top || !leave(top)) break;
     }
-    if (target && crawl::topScreen() == target) return true;
-    return replay(depth);
+    return reset() && replay(0, depth);
   }
 
-  bool replay(size_t depth) {
+  // Plays the taps of the path from the screen at `from` on to `depth`.
+  bool replay(size_t from, size_t depth) {
     trail_.resize(depth + 1);
-    if (!reset()) return false;
-    for (size_t i = 0; i < depth && i < path_.size(); ++i) {
+    for (size_t i = from; i < depth && i < path_.size(); ++i) {
       if (outOfBounds()) return false;
       auto here = crawl::topScreen();
       if (!here || nameOf(here) != path_[i].screen) return false;
@@ -447,15 +456,17 @@ class Walk {
   std::set<std::string> wayBack_;                    // screens that one of their controls left
   std::map<const ViewController*, Opener> openers_;  // the screen and control that opened a screen
   std::map<std::string, std::set<std::string>> switchers_;  // controls that changed their screen in place
+  std::map<std::string, std::set<std::string>> shownAgain_;  // switchers tapped a second time
 };
 
 }  // namespace
 
-CrawlReport crawlApplication(const CrawlRoad& road, const CrawlOptions& options) {
+CrawlReport crawlApplication(const CrawlRoad& road, const CrawlOptions& options,
+                             std::shared_ptr<platform::ui::ApplicationDelegate> application) {
   CrawlReport report;
   report.road = road.name;
   platform::RunLoop::main().useTestClock();
-  platform::ui::Application::shared().launch(makeApplicationDelegate());
+  platform::ui::Application::shared().launch(application ? std::move(application) : makeApplicationDelegate());
   Walk(road, options, report).run();
   platform::ui::Application::shared().terminate();
   return report;

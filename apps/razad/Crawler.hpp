@@ -23,10 +23,15 @@
 //   crash         an exception out of a tap
 //   stuck         the road could not start or get back to its home screen
 // Main thread only.
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace platform::ui {
+class ApplicationDelegate;
+}
 
 namespace razad {
 
@@ -82,10 +87,11 @@ struct CrawlReport {
   std::string map() const;
 };
 
-// Walks one road on a demo home that is already started, launching the
-// application's own delegate on the test clock; the application is
-// terminated at the end.
-CrawlReport crawlApplication(const CrawlRoad& road, const CrawlOptions& options = {});
+// Walks one road on the test clock, launching `application` (the
+// application's own delegate when null) on a world that is already started;
+// the application is terminated at the end.
+CrawlReport crawlApplication(const CrawlRoad& road, const CrawlOptions& options = {},
+                             std::shared_ptr<platform::ui::ApplicationDelegate> application = nullptr);
 
 // Starts a demo home and walks the road on it (the caller gives a fresh home
 // folder and singletons).
