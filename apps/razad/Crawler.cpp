@@ -105,8 +105,12 @@ class Walk {
   std::string nameOf(const ViewControllerPtr& screen) const {
     if (!screen) return "no screen";
     std::string name = crawl::screenName(*screen);
-    if (const Opener* opener = openerOf(screen); opener && crawl::isAlert(*screen)) name += " over " + opener->screen;
-    return name;
+    const Opener* opener = openerOf(screen);
+    if (!opener || !crawl::isAlert(*screen)) return name;
+    // Over the screen beneath every alert: an alert opened from an alert
+    // (a retry) is the same alert again.
+    const auto over = opener->screen.rfind(" over ");
+    return name + " over " + (over == std::string::npos ? opener->screen : opener->screen.substr(over + 6));
   }
 
   // The screen's name and what opened it, for findings.
@@ -195,6 +199,18 @@ class Walk {
     return c.kind != platform::ui::RenderedElement::Kind::Row || rowsTapped_[screen] < options_.maxRowsPerScreen;
   }
 
+  // Controls seen on the screen that are still to be tapped but not shown.
+  bool hidden(const std::string& screen) {
+    for (const auto& signature : seen_[screen]) {
+      if (tapped_[screen].count(signature)) continue;
+      const bool row = signature.rfind("r ", 0) == 0;
+      if (row && rowsTapped_[screen] >= options_.maxRowsPerScreen) continue;
+      if (heldBack_.count(screen + " [" + signature.substr(2) + "]")) continue;
+      return true;
+    }
+    return false;
+  }
+
   bool hasUntapped(const std::string& screen, const Rendering& shown) {
     for (const auto& c : crawl::controlsOf(shown)) {
       if (untapped(screen, c)) return true;
@@ -227,12 +243,15 @@ class Walk {
           break;
         }
       }
+      for (const auto& c : controls) seen_[name].insert(c.signature);
       if (!next) {
-        // A control that changed this screen in place (a page, a floor) may
-        // have hidden others: each is tapped once more.
+        // A control that kept this screen (a page, a floor, a segment) may
+        // have hidden others that were seen and not tapped yet: each is
+        // tapped once more to show them again.
+        if (!hidden(name)) return;
         auto& shownAgain = shownAgain_[name];
         for (const auto& c : controls) {
-          if (switchers_[name].count(c.signature) && !shownAgain.count(c.signature)) {
+          if (inPlace_[name].count(c.signature) && !shownAgain.count(c.signature)) {
             next = &c;
             break;
           }
@@ -265,7 +284,7 @@ class Walk {
           find("dead end", describe(here), control.label, "the button does nothing");
         const bool selector = control.kind == platform::ui::RenderedElement::Kind::Button ||
                               control.kind == platform::ui::RenderedElement::Kind::Pages;
-        if (!unchanged && selector) switchers_[name].insert(control.signature);
+        if (selector) inPlace_[name].insert(control.signature);
         continue;
       }
       report_.edges.insert({name, control.label, after.name});
@@ -455,8 +474,9 @@ class Walk {
   std::set<std::string> heldBack_;                   // "screen [control]" the walk does not tap
   std::set<std::string> wayBack_;                    // screens that one of their controls left
   std::map<const ViewController*, Opener> openers_;  // the screen and control that opened a screen
-  std::map<std::string, std::set<std::string>> switchers_;  // controls that changed their screen in place
-  std::map<std::string, std::set<std::string>> shownAgain_;  // switchers tapped a second time
+  std::map<std::string, std::set<std::string>> seen_;        // controls seen on a screen
+  std::map<std::string, std::set<std::string>> inPlace_;     // buttons that kept their screen
+  std::map<std::string, std::set<std::string>> shownAgain_;  // of those, tapped a second time
 };
 
 }  // namespace

@@ -45,6 +45,10 @@ const KnownFault kKnownFaults[] = {
     // gateway or a delegate.
     {"dead end", "EditWifiDeviceViewController (from alert \"\" over GatewayStatusViewController [Rename Device])",
      "Done", "gateway card's Rename Device hands over no gateway or delegate"},
+    // The Wi-Fi fan control screen's Rename device opens the naming screen
+    // without the fan or its delegate.
+    {"dead end", "EditWifiDeviceViewController (from alert \"\" over WifiFanViewController [Rename device])", "Done",
+     "Wi-Fi fan's Rename device hands over no fan or delegate"},
     // Save Configuration before sign-out: the save seam is left empty, so
     // "Yes" neither saves, nor says why, nor signs out.
     {"silent save", "alert \"Save Configuration\"", "Yes", "the configuration save seam is empty"},
