@@ -41,8 +41,9 @@ class RoadHome {
 
 }  // namespace
 
-int runCrawl(std::ostream& out, std::ostream& err, bool trace) {
+int runCrawl(std::ostream& out, bool trace) {
   int status = 0;
+  size_t findings = 0;
   for (const auto& road : demoRoads()) {
     RoadHome home;
     CrawlOptions options;
@@ -54,9 +55,12 @@ int runCrawl(std::ostream& out, std::ostream& err, bool trace) {
     out << "== " << report.road << ": " << report.screens.size() << " screens, " << report.taps << " taps, "
         << static_cast<int>(report.virtualSeconds) << " s" << (report.bounded ? " (stopped at a bound)" : "") << "\n"
         << report.map();
-    for (const auto& f : report.findings) err << report.road << ": " << f.text() << "\n";
+    for (const auto& f : report.findings) out << "finding: " << f.text() << "\n";
     if (!report.findings.empty()) status = 1;
+    findings += report.findings.size();
   }
+  out << "crawl: " << findings << " finding" << (findings == 1 ? "" : "s") << " on " << demoRoads().size()
+      << " roads\n";
   return status;
 }
 

@@ -122,6 +122,23 @@ bool cancelSystemScreen(ViewController& screen) {
   return false;
 }
 
+namespace {
+
+// The row that holds the element's view, for a control inside a row (a
+// row's ">" or "Power" belongs to that row's device).
+const RenderedElement* rowOf(const platform::ui::Rendering& shown, const RenderedElement& element) {
+  auto view = element.view.lock();
+  if (!view || element.kind == RenderedElement::Kind::Row) return nullptr;
+  for (const platform::ui::View* v = view->superview(); v; v = v->superview()) {
+    for (const auto& e : shown.elements) {
+      if (e.kind == RenderedElement::Kind::Row && e.view.lock().get() == v) return &e;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<Control> controlsOf(const platform::ui::Rendering& shown) {
   std::vector<Control> controls;
   std::map<std::string, int> seen;
@@ -131,6 +148,7 @@ std::vector<Control> controlsOf(const platform::ui::Rendering& shown) {
     const bool touchable = e.tap || e.swipe || e.kind == RenderedElement::Kind::Slider;
     if (!touchable) continue;
     std::string signature = std::string(1, letter(e.kind)) + " " + e.label;
+    if (const RenderedElement* row = rowOf(shown, e)) signature += " @" + row->label;
     if (const int n = seen[signature]++; n > 0) signature += "#" + std::to_string(n + 1);
     controls.push_back({signature, e.label, e.kind, i});
   }

@@ -113,6 +113,14 @@ class Walk {
     return name + " over " + (over == std::string::npos ? opener->screen : opener->screen.substr(over + 6));
   }
 
+  // What the walk keeps its taps under: the screen and the screen it was
+  // opened from, as a screen may behave differently by where it was opened
+  // (its inputs come from there).
+  std::string contextOf(const ViewControllerPtr& screen) const {
+    const Opener* opener = openerOf(screen);
+    return opener ? nameOf(screen) + " < " + opener->screen : nameOf(screen);
+  }
+
   // The screen's name and what opened it, for findings.
   std::string describe(const ViewControllerPtr& screen) const {
     const Opener* opener = openerOf(screen);
@@ -194,9 +202,15 @@ class Walk {
     }
   }
 
+  // Rows are tapped up to a bound, and only a few of those that select in
+  // place (a list of icons) rather than open something.
+  bool rowsLeft(const std::string& screen) {
+    return rowsTapped_[screen] < options_.maxRowsPerScreen && rowsInPlace_[screen] < options_.maxRowsInPlace;
+  }
+
   bool untapped(const std::string& screen, const Control& c) {
     if (tapped_[screen].count(c.signature) || heldBack_.count(screen + " [" + c.label + "]")) return false;
-    return c.kind != platform::ui::RenderedElement::Kind::Row || rowsTapped_[screen] < options_.maxRowsPerScreen;
+    return c.kind != platform::ui::RenderedElement::Kind::Row || rowsLeft(screen);
   }
 
   // Controls seen on the screen that are still to be tapped but not shown.
@@ -204,7 +218,7 @@ class Walk {
     for (const auto& signature : seen_[screen]) {
       if (tapped_[screen].count(signature)) continue;
       const bool row = signature.rfind("r ", 0) == 0;
-      if (row && rowsTapped_[screen] >= options_.maxRowsPerScreen) continue;
+      if (row && !rowsLeft(screen)) continue;
       if (heldBack_.count(screen + " [" + signature.substr(2) + "]")) continue;
       return true;
     }
@@ -233,25 +247,26 @@ class Walk {
       auto here = trail_[depth].lock();
       if (!here || crawl::topScreen() != here) return;
       const std::string name = nameOf(here);
+      const std::string key = contextOf(here);
       report_.screens.insert(name);
       const Rendering shown = Renderer::render();
       const auto controls = crawl::controlsOf(shown);
       const Control* next = nullptr;
       for (const auto& c : controls) {
-        if (untapped(name, c)) {
+        if (untapped(key, c)) {
           next = &c;
           break;
         }
       }
-      for (const auto& c : controls) seen_[name].insert(c.signature);
+      for (const auto& c : controls) seen_[key].insert(c.signature);
       if (!next) {
         // A control that kept this screen (a page, a floor, a segment) may
         // have hidden others that were seen and not tapped yet: each is
         // tapped once more to show them again.
-        if (!hidden(name)) return;
-        auto& shownAgain = shownAgain_[name];
+        if (!hidden(key)) return;
+        auto& shownAgain = shownAgain_[key];
         for (const auto& c : controls) {
-          if (inPlace_[name].count(c.signature) && !shownAgain.count(c.signature)) {
+          if (inPlace_[key].count(c.signature) && !shownAgain.count(c.signature)) {
             next = &c;
             break;
           }
@@ -260,12 +275,12 @@ class Walk {
         shownAgain.insert(next->signature);
       } else {
         if (!crawl::looksLikeCancel(next->label) && crawl::asksToDestroy(*here, describe(here))) {
-          heldBack_.insert(name + " [" + next->label + "]");
+          heldBack_.insert(key + " [" + next->label + "]");
           report_.heldBack.insert(describe(here) + " [" + next->label + "]");
           continue;
         }
-        tapped_[name].insert(next->signature);
-        if (next->kind == platform::ui::RenderedElement::Kind::Row) ++rowsTapped_[name];
+        tapped_[key].insert(next->signature);
+        if (next->kind == platform::ui::RenderedElement::Kind::Row) ++rowsTapped_[key];
       }
       const Control control = *next;
 
@@ -284,16 +299,17 @@ class Walk {
           find("dead end", describe(here), control.label, "the button does nothing");
         const bool selector = control.kind == platform::ui::RenderedElement::Kind::Button ||
                               control.kind == platform::ui::RenderedElement::Kind::Pages;
-        if (selector) inPlace_[name].insert(control.signature);
+        if (selector) inPlace_[key].insert(control.signature);
+        if (control.kind == platform::ui::RenderedElement::Kind::Row) ++rowsInPlace_[key];
         continue;
       }
       report_.edges.insert({name, control.label, after.name});
       if (now && now->kind() == std::string("ScenePlaceholderViewController"))
         find("placeholder", describe(here), control.label, after.name + " is not part of this build");
       if (onTrail(now)) {
-        wayBack_.insert(name);
+        wayBack_.insert(key);
         checkAlertOutcome(*here, control, hudShows, now);
-      } else if (now && depth < static_cast<size_t>(options_.maxDepth) && hasUntapped(after.name, Renderer::render())) {
+      } else if (now && depth < static_cast<size_t>(options_.maxDepth) && hasUntapped(contextOf(now), Renderer::render())) {
         path_.push_back({name, control.signature, control.label});
         trail_.push_back(now);
         explore();
@@ -370,7 +386,7 @@ class Walk {
       settleAfterTap(name, shown.elements.front().label);
       return crawl::topScreen() != screen;
     }
-    if (crawl::needsWayBack(*screen) && !wayBack_.count(name) && !hasUntapped(name, Renderer::render()))
+    if (crawl::needsWayBack(*screen) && !wayBack_.count(contextOf(screen)) && !hasUntapped(contextOf(screen), Renderer::render()))
       find("dead end", describe(screen), "", ways.empty() ? "no back button or close" : "its back and close do nothing");
     return false;
   }
@@ -471,6 +487,7 @@ class Walk {
   std::vector<std::weak_ptr<ViewController>> trail_; // the screens of the path, the tab's root first
   std::map<std::string, std::set<std::string>> tapped_;
   std::map<std::string, int> rowsTapped_;
+  std::map<std::string, int> rowsInPlace_;
   std::set<std::string> heldBack_;                   // "screen [control]" the walk does not tap
   std::set<std::string> wayBack_;                    // screens that one of their controls left
   std::map<const ViewController*, Opener> openers_;  // the screen and control that opened a screen

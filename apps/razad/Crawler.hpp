@@ -7,8 +7,10 @@
 // Where a screen cannot be left, it puts the application back at the tab's
 // root and replays the taps that led to where it was.
 //
-// Controls are told apart by screen class and label, so a second room screen
-// does not repeat what the first one tapped. The walk never confirms an
+// Controls are told apart by screen class, the screen it was opened from,
+// and label (with the row that holds it), so a second room screen does not
+// repeat what the first one tapped, while a screen opened from elsewhere
+// (with other inputs) is walked again. The walk never confirms an
 // alert that deletes, removes or resets (the rest of the walk needs the demo
 // home whole); the report lists those answers as held back. The walk is bounded in taps,
 // depth and virtual time; the report says when a bound stopped it.
@@ -49,12 +51,13 @@ struct CrawlRoad {
 const std::vector<CrawlRoad>& demoRoads();
 
 struct CrawlOptions {
-  int maxTaps = 500;                 // taps of one road, replays included
+  int maxTaps = 800;                 // taps of one road, replays included
   double maxVirtualSeconds = 3600;   // virtual time of one road
   int maxDepth = 7;                  // screens deep below a tab's root
   double settleSeconds = 1.0;        // virtual time let pass after each tap
   double overlayTimeoutSeconds = 30; // the longest a busy overlay may stay up
-  int maxRowsPerScreen = 12;         // rows of one screen class that are tapped
+  int maxRowsPerScreen = 12;         // rows of one screen (by where it was opened) that are tapped
+  int maxRowsInPlace = 3;            // of those, rows that leave the screen in place
   int maxSignIns = 4;                // sign-ins after the walk signed out
   std::ostream* trace = nullptr;     // each tap as it happens: "screen [control] -> screen"
 };
@@ -97,9 +100,9 @@ CrawlReport crawlApplication(const CrawlRoad& road, const CrawlOptions& options 
 // folder and singletons).
 CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options = {});
 
-// `razad crawl`: every road, each on a fresh home, with its map and findings
-// (and with `trace`, each tap as it happens); returns 1 when any road has a
-// finding.
-int runCrawl(std::ostream& out, std::ostream& err, bool trace = false);
+// `razad crawl`: every road, each on a fresh home folder, with its map and
+// findings (and with `trace`, each tap as it happens); returns 1 when any
+// road has a finding.
+int runCrawl(std::ostream& out, bool trace = false);
 
 }  // namespace razad

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
-    return razad::runCrawl(std::cout, std::cerr, trace);
+    return razad::runCrawl(std::cout, trace);
   }
   if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
     std::ifstream script(argv[2]);
