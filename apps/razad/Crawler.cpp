@@ -185,7 +185,8 @@ class Walk {
     }
   }
 
-  // Touches the control and lets its work finish; false when the walk must stop.
+  // Touches the control and lets its work finish; what went wrong on the way
+  // is a finding.
   void press(const std::string& screen, const Control& control, const platform::ui::RenderedElement& element) {
     ++report_.taps;
     const size_t consoleBefore = platform::ui::Console::shared().lines().size();
@@ -209,7 +210,7 @@ class Walk {
   }
 
   bool untapped(const std::string& screen, const Control& c) {
-    if (tapped_[screen].count(c.signature) || heldBack_.count(screen + " [" + c.label + "]")) return false;
+    if (tapped_[screen].count(c.signature) || heldBack_.count(screen + " [" + c.signature + "]")) return false;
     return c.kind != platform::ui::RenderedElement::Kind::Row || rowsLeft(screen);
   }
 
@@ -219,7 +220,7 @@ class Walk {
       if (tapped_[screen].count(signature)) continue;
       const bool row = signature.rfind("r ", 0) == 0;
       if (row && !rowsLeft(screen)) continue;
-      if (heldBack_.count(screen + " [" + signature.substr(2) + "]")) continue;
+      if (heldBack_.count(screen + " [" + signature + "]")) continue;
       return true;
     }
     return false;
@@ -275,7 +276,7 @@ class Walk {
         shownAgain.insert(next->signature);
       } else {
         if (!crawl::looksLikeCancel(next->label) && crawl::asksToDestroy(*here, describe(here))) {
-          heldBack_.insert(key + " [" + next->label + "]");
+          heldBack_.insert(key + " [" + next->signature + "]");
           report_.heldBack.insert(describe(here) + " [" + next->label + "]");
           continue;
         }

@@ -1,7 +1,7 @@
 // The launcher: plays the phone's role for the application.
 //   razad demo          the application on the demo home, real clock, commands on standard input
 //   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
-//   razad crawl [--trace] walks every screen of the demo home on the test clock, prints the map; exit 1 on a finding
+//   razad crawl         walks every screen of the demo home on the test clock, prints the map; exit 1 on a finding
 //   razad help          how to call it and the commands it takes
 #include <stdlib.h>
 
@@ -42,7 +42,8 @@ class FreshHome {
 constexpr const char* kUsage =
     "usage: razad demo          the application on the demo home, commands from standard input\n"
     "       razad script FILE   the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
-    "       razad crawl [--trace] every screen of the demo home, tapped on a virtual clock; exit 1 on a finding\n"
+    "       razad crawl         every screen of the demo home tapped on a virtual clock, with its map; exit 1 on a\n"
+    "                           finding (razad crawl --trace: each tap as it happens)\n"
     "       razad help          this text and the commands\n";
 
 }  // namespace
