@@ -286,7 +286,10 @@ class Walk {
       const Control control = *next;
 
       const int hudShows = ProgressHUD::state().showCount;
+      const ViewControllerPtr rootBefore = crawl::windowRoot();
       press(describe(here), control, shown.elements[control.element]);
+      // A new root (home after a set-up) leaves the screen as a way back does.
+      if (crawl::windowRoot() != rootBefore) wayBack_.insert(key);
       noteOpener(crawl::topScreen(), name, control.label);
       const Shot after = shoot();
       auto now = after.screen.lock();

@@ -56,12 +56,6 @@ const KnownFault kKnownFaults[] = {
     // stays up.
     {"overlay", "SettingsViewController", "Privacy Policy", "the web view never finishes loading"},
     {"overlay", "NewRegistrationViewController", "Terms and conditions", "the web view never finishes loading"},
-    // The gateway card's More, Self-Diagnostic Test: its alert is presented
-    // on the tab bar, which already presents the card, and is refused.
-    {"refused", "alert \"\"", "Self-Diagnostic Test", "self-diagnostic alert presented on a presenting screen"},
-    // The installer's configuration screen hides the navigation bar and
-    // offers no other way back.
-    {"dead end", "ConfigurationViewController", "", "installer configuration screen has no way back"},
 };
 
 const KnownFault* knownFault(const razad::CrawlFinding& finding) {
