@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -336,13 +337,28 @@ class Walk {
          "back where it was opened with nothing saved or said");
   }
 
+  // Plays one way out of `screen` (`act` says whether it could be played);
+  // true when the screen was left.
+  bool wayOut(const ViewControllerPtr& screen, const std::string& name, const std::string& label,
+              const std::function<bool()>& act) {
+    try {
+      if (!act()) return false;
+      ++report_.taps;
+      settleAfterTap(name, label);
+    } catch (const std::exception& e) {
+      find("crash", name, label, e.what());
+    }
+    if (crawl::topScreen() == screen) return false;
+    const std::string to = shoot().name;
+    report_.edges.insert({name, label, to});
+    trace(name, label, to);
+    return true;
+  }
+
   // Leaves the screen on top by its own way back; false when it has none.
   bool leave(const ViewControllerPtr& screen) {
     const std::string name = nameOf(screen);
-    if (crawl::cancelSystemScreen(*screen)) {
-      interpreter_.advanceTestClock(options_.settleSeconds);
-      return crawl::topScreen() != screen;
-    }
+    if (wayOut(screen, name, "(cancel)", [&] { return crawl::cancelSystemScreen(*screen); })) return true;
     const Rendering shown = Renderer::render();
     std::vector<size_t> ways;
     for (size_t i = 0; i < shown.elements.size(); ++i) {
@@ -355,42 +371,19 @@ class Walk {
         ways.push_back(i);
     }
     for (size_t i : ways) {
-      // The rendering's handles die with the screen: look again each time.
+      // A way that did nothing leaves the screen as it was, handles and all.
       const Rendering current = Renderer::render();
-      if (crawl::topScreen() != screen) return true;
-      const auto& e = i < current.elements.size() ? current.elements[i] : shown.elements[i];
-      ++report_.taps;
-      try {
-        crawl::touch(e);
-        settleAfterTap(name, e.label);
-      } catch (const std::exception& ex) {
-        find("crash", name, e.label, ex.what());
-      }
-      if (crawl::topScreen() != screen) {
-        const std::string to = shoot().name;
-        report_.edges.insert({name, e.label, to});
-        trace(name, e.label, to);
-        return true;
-      }
+      if (i >= current.elements.size()) break;
+      const auto& e = current.elements[i];
+      if (wayOut(screen, name, e.label, [&] { return crawl::touch(e); })) return true;
     }
-    if (crawl::swipeAway(*screen)) {
-      ++report_.taps;
-      settleAfterTap(name, "(swipe)");
-      if (crawl::topScreen() != screen) {
-        const std::string to = shoot().name;
-        report_.edges.insert({name, "(swipe)", to});
-        trace(name, "(swipe)", to);
-        return true;
-      }
-    }
-    if (crawl::isAlert(*screen) && !shown.elements.empty()) {
-      // Any answer closes an alert.
-      ++report_.taps;
-      crawl::touch(shown.elements.front());
-      settleAfterTap(name, shown.elements.front().label);
-      return crawl::topScreen() != screen;
-    }
-    if (crawl::needsWayBack(*screen) && !wayBack_.count(contextOf(screen)) && !hasUntapped(contextOf(screen), Renderer::render()))
+    if (wayOut(screen, name, "(swipe)", [&] { return crawl::swipeAway(*screen); })) return true;
+    // Any answer closes an alert.
+    if (crawl::isAlert(*screen) && !shown.elements.empty() &&
+        wayOut(screen, name, shown.elements.front().label, [&] { return crawl::touch(shown.elements.front()); }))
+      return true;
+    if (crawl::needsWayBack(*screen) && !wayBack_.count(contextOf(screen)) &&
+        !hasUntapped(contextOf(screen), Renderer::render()))
       find("dead end", describe(screen), "", ways.empty() ? "no back button or close" : "its back and close do nothing");
     return false;
   }

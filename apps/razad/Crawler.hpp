@@ -10,10 +10,10 @@
 // Controls are told apart by screen class, the screen it was opened from,
 // and label (with the row that holds it), so a second room screen does not
 // repeat what the first one tapped, while a screen opened from elsewhere
-// (with other inputs) is walked again. The walk never confirms an
-// alert that deletes, removes or resets (the rest of the walk needs the demo
-// home whole); the report lists those answers as held back. The walk is bounded in taps,
-// depth and virtual time; the report says when a bound stopped it.
+// (with other inputs) is walked again. The walk never confirms an alert
+// that deletes, removes or resets (the rest of the walk needs the demo home
+// whole); the report lists those answers as held back. The walk is bounded
+// in taps, depth and virtual time; the report says when a bound stopped it.
 //
 // Findings, each what a person would be stuck with:
 //   placeholder   a scene that is not in this build, reached from a built one
