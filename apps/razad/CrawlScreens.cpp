@@ -168,8 +168,8 @@ bool looksLikeClose(const std::string& label) {
     if (l == word) return true;
   }
   // Icons: "(ic_close)", "(cross_icon)", "(back_arrow)".
-  return l.size() > 2 && l.front() == '(' && (contains(l, "close") || contains(l, "cross") || contains(l, "back") ||
-                                              contains(l, "cancel"));
+  return l.size() > 2 && l.front() == '(' &&
+         (contains(l, "close") || contains(l, "cross") || contains(l, "back") || contains(l, "cancel"));
 }
 
 bool looksLikeCancel(const std::string& label) {

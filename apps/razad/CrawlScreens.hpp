@@ -30,7 +30,7 @@ struct Control {
   std::string signature;  // kind letter, label and (when repeated) "#n": stable between visits
   std::string label;
   platform::ui::RenderedElement::Kind kind;
-  size_t element = 0;     // index in the rendering's elements
+  size_t element = 0;  // index in the rendering's elements
 };
 
 // Every control of the rendering a walk may touch: tabs and the navigation

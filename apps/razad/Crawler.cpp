@@ -33,7 +33,9 @@ std::string CrawlFinding::text() const {
   return t;
 }
 
-bool CrawlEdge::operator<(const CrawlEdge& o) const { return std::tie(from, control, to) < std::tie(o.from, o.control, o.to); }
+bool CrawlEdge::operator<(const CrawlEdge& o) const {
+  return std::tie(from, control, to) < std::tie(o.from, o.control, o.to);
+}
 
 std::string CrawlReport::map() const {
   std::string text;
@@ -180,7 +182,8 @@ class Walk {
     for (double waited = 0; ProgressHUD::isVisible() && waited < allowed; waited += 1) interpreter_.advanceTestClock(1);
     if (ProgressHUD::isVisible()) {
       find("overlay", screen, control,
-           "still up after " + std::to_string(static_cast<int>(allowed)) + " s: " + ProgressHUD::state().status.value_or(""));
+           "still up after " + std::to_string(static_cast<int>(allowed)) +
+               " s: " + ProgressHUD::state().status.value_or(""));
       ProgressHUD::dismiss();
       interpreter_.advanceTestClock(1);
     }
@@ -314,7 +317,8 @@ class Walk {
       if (onTrail(now)) {
         wayBack_.insert(key);
         checkAlertOutcome(*here, control, hudShows, now);
-      } else if (now && depth < static_cast<size_t>(options_.maxDepth) && hasUntapped(contextOf(now), Renderer::render())) {
+      } else if (now && depth < static_cast<size_t>(options_.maxDepth) &&
+                 hasUntapped(contextOf(now), Renderer::render())) {
         path_.push_back({name, control.signature, control.label});
         trail_.push_back(now);
         explore();
@@ -327,7 +331,8 @@ class Walk {
 
   // An alert that asks whether to save: its answer must save (and go on) or say why
   // not, not leave the person where they were with nothing said.
-  void checkAlertOutcome(const ViewController& here, const Control& control, int hudShows, const ViewControllerPtr& now) {
+  void checkAlertOutcome(const ViewController& here, const Control& control, int hudShows,
+                         const ViewControllerPtr& now) {
     if (!crawl::asksQuestion(here) || crawl::looksLikeCancel(control.label)) return;
     const std::string name = crawl::screenName(here);
     if (!crawl::looksLikeSave(name) || trail_.size() < 2 || trail_[trail_.size() - 2].lock() != now) return;
@@ -366,8 +371,8 @@ class Walk {
     }
     for (size_t i = 0; i < shown.elements.size(); ++i) {
       const auto& e = shown.elements[i];
-      if (!crawl::isBackButton(e) && e.tap && (crawl::looksLikeClose(e.label) ||
-                                               (crawl::isAlert(*screen) && crawl::looksLikeCancel(e.label))))
+      if (!crawl::isBackButton(e) && e.tap &&
+          (crawl::looksLikeClose(e.label) || (crawl::isAlert(*screen) && crawl::looksLikeCancel(e.label))))
         ways.push_back(i);
     }
     for (size_t i : ways) {
@@ -384,7 +389,8 @@ class Walk {
       return true;
     if (crawl::needsWayBack(*screen) && !wayBack_.count(contextOf(screen)) &&
         !hasUntapped(contextOf(screen), Renderer::render()))
-      find("dead end", describe(screen), "", ways.empty() ? "no back button or close" : "its back and close do nothing");
+      find("dead end", describe(screen), "",
+           ways.empty() ? "no back button or close" : "its back and close do nothing");
     return false;
   }
 
@@ -480,14 +486,14 @@ class Walk {
   bool stopped_ = false;
   int tab_ = 0;
   int signIns_ = 0;
-  std::vector<Step> path_;                           // taps from the tab's root to the top of the trail
-  std::vector<std::weak_ptr<ViewController>> trail_; // the screens of the path, the tab's root first
+  std::vector<Step> path_;                            // taps from the tab's root to the top of the trail
+  std::vector<std::weak_ptr<ViewController>> trail_;  // the screens of the path, the tab's root first
   std::map<std::string, std::set<std::string>> tapped_;
   std::map<std::string, int> rowsTapped_;
   std::map<std::string, int> rowsInPlace_;
-  std::set<std::string> heldBack_;                   // "screen [control]" the walk does not tap
-  std::set<std::string> wayBack_;                    // screens that one of their controls left
-  std::map<const ViewController*, Opener> openers_;  // the screen and control that opened a screen
+  std::set<std::string> heldBack_;                           // "screen [control]" the walk does not tap
+  std::set<std::string> wayBack_;                            // screens that one of their controls left
+  std::map<const ViewController*, Opener> openers_;          // the screen and control that opened a screen
   std::map<std::string, std::set<std::string>> seen_;        // controls seen on a screen
   std::map<std::string, std::set<std::string>> inPlace_;     // buttons that kept their screen
   std::map<std::string, std::set<std::string>> shownAgain_;  // of those, tapped a second time

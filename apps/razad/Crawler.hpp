@@ -51,20 +51,21 @@ struct CrawlRoad {
 const std::vector<CrawlRoad>& demoRoads();
 
 struct CrawlOptions {
-  int maxTaps = 800;                 // taps of one road, replays included
-  double maxVirtualSeconds = 3600;   // virtual time of one road
-  int maxDepth = 7;                  // screens deep below a tab's root
-  double settleSeconds = 1.0;        // virtual time let pass after each tap
-  double overlayTimeoutSeconds = 30; // the longest a busy overlay may stay up
-  int maxRowsPerScreen = 12;         // rows of one screen (by where it was opened) that are tapped
-  int maxRowsInPlace = 3;            // of those, rows that leave the screen in place
-  int maxSignIns = 4;                // sign-ins after the walk signed out
-  std::ostream* trace = nullptr;     // each tap as it happens: "screen [control] -> screen"
+  int maxTaps = 800;                  // taps of one road, replays included
+  double maxVirtualSeconds = 3600;    // virtual time of one road
+  int maxDepth = 7;                   // screens deep below a tab's root
+  double settleSeconds = 1.0;         // virtual time let pass after each tap
+  double overlayTimeoutSeconds = 30;  // the longest a busy overlay may stay up
+  int maxRowsPerScreen = 12;          // rows of one screen (by where it was opened) that are tapped
+  int maxRowsInPlace = 3;             // of those, rows that leave the screen in place
+  int maxSignIns = 4;                 // sign-ins after the walk signed out
+  std::ostream* trace = nullptr;      // each tap as it happens: "screen [control] -> screen"
 };
 
 struct CrawlFinding {
   std::string kind;    // one of the kinds listed above
-  std::string screen;  // with the screen and control that opened it: "RenameViewController (from ZoneViewController [Rename Room])"
+  std::string screen;  // with the screen and control that opened it: "RenameViewController (from ZoneViewController
+                       // [Rename Room])"
   std::string control;
   std::string detail;
   // "kind: screen -> control: detail"

@@ -112,7 +112,8 @@ class FixtureScreen : public ViewController {
   void addButton(const std::string& title, std::function<void()> action) {
     auto button = std::make_shared<Button>(ButtonType::System);
     button->setTitle(title);
-    button->addTarget(this, [action = std::move(action)](Control&) { action(); }, TouchUpInside);
+    button->addTarget(
+        this, [action = std::move(action)](Control&) { action(); }, TouchUpInside);
     view()->addSubview(button);
   }
 
@@ -168,7 +169,8 @@ TEST_F(CrawlerFindsTest, EachKindOfFaultOnceAndNothingOnASoundScreen) {
   const razad::CrawlReport report =
       razad::crawlApplication({"fixture", {}, {}}, {}, std::make_shared<FaultyHomeDelegate>());
   std::string found;
-  for (const auto& finding : report.findings) found += finding.kind + " | " + finding.screen + " | " + finding.control + "\n";
+  for (const auto& finding : report.findings)
+    found += finding.kind + " | " + finding.screen + " | " + finding.control + "\n";
   EXPECT_EQ(found,
             "dead end | StuckScreen (from HomeScreen [Stuck]) | \n"
             "silent save | FormScreen (from HomeScreen [Form]) | Save\n"
@@ -177,8 +179,9 @@ TEST_F(CrawlerFindsTest, EachKindOfFaultOnceAndNothingOnASoundScreen) {
             "crash | HomeScreen | Broken\n");
   EXPECT_FALSE(report.bounded);
   EXPECT_NE(report.map().find("  [Rooms] -> RoomsScreen\n"), std::string::npos) << report.map();
-  EXPECT_NE(report.map().find("RoomsScreen\n  [< HomeScreen] -> HomeScreen\n  [Save] -> alert \"Saved\" over RoomsScreen\n"),
-            std::string::npos)
+  EXPECT_NE(
+      report.map().find("RoomsScreen\n  [< HomeScreen] -> HomeScreen\n  [Save] -> alert \"Saved\" over RoomsScreen\n"),
+      std::string::npos)
       << report.map();
   EXPECT_TRUE(report.screens.count("AboutScreen"));
 }
