@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <sstream>
 
 #include "apps/razad/ApplicationEntry.hpp"
+#include "apps/razad/Crawler.hpp"
 #include "apps/razad/DiagnosticsFile.hpp"
 #include "apps/razad/InteractiveSession.hpp"
 #include "apps/razad/PeerCommand.hpp"
@@ -71,6 +73,22 @@ int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
   const int status = runScript(script, out, err, makeApplicationDelegate());
   setPeerDirectory(nullptr);
   return status;
+}
+
+CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options) {
+  platform::RunLoop::main().useTestClock();
+  sim::DemoHome home;
+  std::ostringstream err;
+  if (!start(home, &err)) {
+    CrawlReport report;
+    report.road = road.name;
+    report.findings.push_back({"stuck", "start", "", err.str()});
+    return report;
+  }
+  auto gateway = startSmartConfigGateway();
+  CrawlReport report = crawlApplication(road, options);
+  setPeerDirectory(nullptr);
+  return report;
 }
 
 }  // namespace razad

@@ -2,6 +2,7 @@
 //   razad demo          the application on the demo home, real clock, commands on standard input;
 //                       log lines go to the day's log file (--verbose: to standard error)
 //   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
+//   razad crawl         walks every screen of the demo home on the test clock, prints the map; exit 1 on a finding
 //   razad help          how to call it and the commands it takes
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
 #include "platform/FileManager.hpp"
 
@@ -46,6 +48,8 @@ constexpr const char* kUsage =
     "                              log lines go to the day's log file, named at the start\n"
     "       razad demo --verbose   the same with the log lines on this terminal\n"
     "       razad script FILE      the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
+    "       razad crawl            every screen of the demo home tapped on a virtual clock, with its map; exit 1\n"
+    "                              on a finding (razad crawl --trace: each tap as it happens)\n"
     "       razad help             this text and the commands\n";
 
 }  // namespace
@@ -68,6 +72,14 @@ int main(int argc, char** argv) {
     if (!verbose)
       logFolder = home.isFresh() ? std::filesystem::temp_directory_path().string() : platform::FileManager::logDir();
     return razad::runDemo(logFolder);
+  }
+  if (argc >= 2 && argc <= 3 && std::strcmp(argv[1], "crawl") == 0) {
+    const bool trace = argc == 3 && std::strcmp(argv[2], "--trace") == 0;
+    if (argc == 3 && !trace) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    return razad::runCrawl(std::cout, trace);
   }
   if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
     std::ifstream script(argv[2]);
