@@ -51,6 +51,7 @@ void BM_OpenReply1KiB(benchmark::State& state) {
                       {"body", kibText()}};
   const auto sealed = gw::seal(kKey, 1, kIV, platform::bytesOf(inner.dump()));
   const Json envelope = {{"Body", rivozavBase64Encode(*sealed)}, {"SequenceNumber", 1}};
+  const std::string text = envelope.dump();
   const platform::HTTPResponse response{200, {}, "http://127.0.0.1:8081/cgi-bin/zuzozev/session/x"};
   RIVOzavGatewaySessionChannel channel;
   bool ok = true;
@@ -58,7 +59,7 @@ void BM_OpenReply1KiB(benchmark::State& state) {
                                        int64_t) { ok = ok && reply && !error; };
   for (auto _ : state) {
     RIVOzavAuthConfig::sharedInstance().resetSequenceNumber();  // the same number may be opened again
-    channel.handelEncryptedResponseWith(envelope, response, 1, completion, nullptr);
+    channel.handelEncryptedResponseWith(envelope, text, response, 1, completion, nullptr);
   }
   if (!ok) state.SkipWithError("a reply did not open");
 }

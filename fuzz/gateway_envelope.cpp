@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int calls = 0;
   RIVOzavCompletion count = [&calls](auto, auto, auto, auto, int64_t) { ++calls; };
   RIVOzavGatewaySessionChannel channel;
-  channel.handelEncryptedResponseWith(envelope, {200, {}, "http://127.0.0.1/"}, 1, count, nullptr);
-  channel.handelEncryptedResponseWith(envelope, {200, {}, "http://127.0.0.1/"}, 2, nullptr, count);
+  const std::string text = envelope.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
+  channel.handelEncryptedResponseWith(envelope, text, {200, {}, "http://127.0.0.1/"}, 1, count, nullptr);
+  channel.handelEncryptedResponseWith(envelope, text, {200, {}, "http://127.0.0.1/"}, 2, nullptr, count);
   if (calls != 2) razad_fuzz::violated("an envelope was not answered exactly once");
   return 0;
 }

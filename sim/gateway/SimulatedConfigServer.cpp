@@ -185,7 +185,9 @@ GatewayReply SimulatedConfigServer::State::files(Tenant& tenant, const std::stri
                                                  const std::map<std::string, std::string>& query) {
   auto file = tenant.files.find(name);
   if (method == "PUT" && !metadataOnly) {
-    if (file != tenant.files.end() && query.count("overwrite") && query.at("overwrite") == "false")
+    // The phone writes a boolean query value as its number, 0 or 1.
+    if (file != tenant.files.end() && query.count("overwrite") &&
+        (query.at("overwrite") == "0" || query.at("overwrite") == "false"))
       return {409, R"({"code":409,"message":"File exists"})", "application/json"};
     int revision = file == tenant.files.end() ? 1 : file->second.second + 1;
     tenant.files[name] = {body, revision};

@@ -62,6 +62,14 @@ std::shared_ptr<WifiFan> NWCacheStore::wifiFanFromRow(const CacheConnection::Row
   return CacheRecords::wifiFan().fromRow(row, crypto);
 }
 
+std::shared_ptr<SmartBatten> NWCacheStore::battenFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::batten().fromRow(row, crypto);
+}
+
+std::shared_ptr<SmartFan> NWCacheStore::fanFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto) {
+  return CacheRecords::fan().fromRow(row, crypto);
+}
+
 std::optional<int64_t> NWCacheStore::fetchGatewayEnabled(CacheConnection& connection, const std::string& placeUuid,
                                                          const Cryptogrpahy& crypto) {
   const auto uuid = crypto.encrypt(placeUuid);

@@ -63,7 +63,15 @@ class NWCacheStore {
   // PlaceData table created", or its failure prefix and the description), and
   // runs its column step (place, switchboards). True when the CREATE ran.
   static bool createTable(CacheConnection& connection, const CacheTable& table);
+  // The creators of the set-up and the migration, one per table.
   static bool createPlaceTable(CacheConnection& connection);
+  static bool createFloorTable(CacheConnection& connection);
+  static bool createRoomTable(CacheConnection& connection);
+  static bool createSwitchboardTable(CacheConnection& connection);
+  static bool createDeviceTable(CacheConnection& connection);
+  static bool createPlaceAuthConfigTable(CacheConnection& connection);
+  static bool createGatewayTable(CacheConnection& connection);
+  static bool createWifiFanTable(CacheConnection& connection);
   // Silent: a failed test counts as absent, a failed addition is dropped.
   static void addPlaceGatewayColumn(CacheConnection& connection);
   static void addSwitchboardColumns(CacheConnection& connection);
@@ -103,6 +111,8 @@ class NWCacheStore {
   static std::shared_ptr<::Device> deviceFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
   static std::shared_ptr<GatewayDevice> gatewayFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
   static std::shared_ptr<WifiFan> wifiFanFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<SmartBatten> battenFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
+  static std::shared_ptr<SmartFan> fanFromRow(const CacheConnection::Row& row, const Cryptogrpahy& crypto);
 
   // --- The place tree (PlaceTreeReader): the place with its floors (last
   // written first), rooms, switch boards and their loads, gateways and Wi-Fi

@@ -86,8 +86,23 @@ bool NWCacheStore::createTable(CacheConnection& connection, const CacheTable& ta
   return false;
 }
 
-bool NWCacheStore::createPlaceTable(CacheConnection& connection) {
-  return createTable(connection, CacheSchema::place());
+bool NWCacheStore::createPlaceTable(CacheConnection& connection) { return createTable(connection, CacheSchema::place()); }
+bool NWCacheStore::createFloorTable(CacheConnection& connection) { return createTable(connection, CacheSchema::floors()); }
+bool NWCacheStore::createRoomTable(CacheConnection& connection) { return createTable(connection, CacheSchema::room()); }
+bool NWCacheStore::createSwitchboardTable(CacheConnection& connection) {
+  return createTable(connection, CacheSchema::switchboards());
+}
+bool NWCacheStore::createDeviceTable(CacheConnection& connection) {
+  return createTable(connection, CacheSchema::devices());
+}
+bool NWCacheStore::createPlaceAuthConfigTable(CacheConnection& connection) {
+  return createTable(connection, CacheSchema::placeAuthConfig());
+}
+bool NWCacheStore::createGatewayTable(CacheConnection& connection) {
+  return createTable(connection, CacheSchema::gateway());
+}
+bool NWCacheStore::createWifiFanTable(CacheConnection& connection) {
+  return createTable(connection, CacheSchema::wifiFan());
 }
 
 void NWCacheStore::addPlaceGatewayColumn(CacheConnection& connection) {

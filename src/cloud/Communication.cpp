@@ -1,5 +1,9 @@
 #include "cloud/Communication.hpp"
 
+#include <arpa/inet.h>
+
+#include <cstring>
+
 #include "cloud/CloudSettings.hpp"
 #include "platform/Log.hpp"
 #include "platform/PropertyList.hpp"
@@ -7,8 +11,14 @@
 
 namespace {
 
+// Judged on the parsed host, as an address and not as a text prefix:
+// "127.example.net" is a name that any server may answer for.
 bool isLoopback(const std::string& host) {
-  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
 }
 
 }  // namespace

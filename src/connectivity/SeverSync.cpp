@@ -8,6 +8,7 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
+#include "platform/Json.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
@@ -21,23 +22,24 @@ namespace {
 constexpr const char* kPlaceUidItem = "PlaceUID";
 constexpr const char* kPlaceNameDefault = "PlaceName";
 
-bool answerSaysSuccess(const CloudReply& reply) {
+}  // namespace
+
+bool SeverSync::answerSaysSuccess(const CloudReply& reply) {
   if (!reply) return false;
   platform::Json answer = *reply;
   if (answer.is_string()) {
-    try {
-      answer = platform::Json::parse(answer.get<std::string>());
-    } catch (const std::exception& error) {
-      platform::Log::write("SeverSync", error.what());
+    std::string error;
+    auto parsed = platform::parseJson(answer.get<std::string>(), &error);
+    if (!parsed) {
+      platform::Log::write("SeverSync", error);
       return false;
     }
+    answer = std::move(*parsed);
   }
   if (!answer.is_object()) return false;
   auto success = answer.find("success");
   return success != answer.end() && success->is_boolean() && success->get<bool>();
 }
-
-}  // namespace
 
 SeverSync& SeverSync::shared() { return platform::ResettableSingleton<SeverSync>::get(); }
 

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cloud/CloudReply.hpp"
+
 class SeverSync {
  public:
   static SeverSync& shared();
@@ -32,6 +34,10 @@ class SeverSync {
   void uploadLog();
 
   bool isUploading() const { return uploading; }
+
+  // True when the cloud's answer (a document, or a text holding one) has
+  // "success": true. Text is read as any outside JSON is, depth-limited.
+  static bool answerSaysSuccess(const CloudReply& reply);
 
  private:
   bool uploading = false;

@@ -1,4 +1,5 @@
 #include "platform/FileManager.hpp"
+#include "platform/StaleTemporaries.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -182,7 +183,7 @@ bool FileManager::readText(const std::string& path, std::string& out) {
 }
 
 bool FileManager::writeAtomically(const std::string& path, std::string_view data, unsigned mode) {
-  std::string temp = path + ".tmp-XXXXXX";
+  std::string temp = path + std::string(kTemporarySuffixPattern);
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;

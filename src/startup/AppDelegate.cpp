@@ -9,8 +9,10 @@
 #include "cloud/CloudKeychain.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
+#include "platform/StaleTemporaries.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Keyboard.hpp"
@@ -29,9 +31,11 @@ constexpr const char* kMacAddressKey = "config.macAddress";
 constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
 }  // namespace
 
-// Made before launch: the layers are connected first, then the Bluetooth
-// routing manager that the delegate holds.
+// Made before launch: what a killed write left behind is cleared before any
+// store writes again, the layers are connected, then the Bluetooth routing
+// manager that the delegate holds.
 AppDelegate::AppDelegate() {
+  platform::removeStaleTemporaries(platform::FileManager::home());
   registerApplicationLayers();
   makeBluetoothRoutingManager();
 }

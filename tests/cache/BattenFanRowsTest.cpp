@@ -53,6 +53,24 @@ class BattenFanRowsTest : public CacheTest {
   }
 };
 
+TEST_F(BattenFanRowsTest, TheRowReadersMakeANewObjectOfEachRow) {
+  const auto battenRows =
+      rows(CacheRecords::batten().selectSql() + " WHERE \"uuid\" = ?", {crypto().encrypt("bt-2")});
+  ASSERT_EQ(battenRows.size(), 1u);
+  auto b = NWCacheStore::battenFromRow(battenRows[0], crypto());
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->uuid, "bt-2");
+  EXPECT_EQ(b->deviceId, 32770);
+  EXPECT_NE(b, NWCacheStore::battenFromRow(battenRows[0], crypto()));
+  const auto fanRows = rows(CacheRecords::fan().selectSql());
+  ASSERT_EQ(fanRows.size(), 1u);
+  auto f = NWCacheStore::fanFromRow(fanRows[0], crypto());
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->uuid, "fn-1");
+  EXPECT_EQ(f->deviceId, 32771);
+  EXPECT_EQ(f->placeUid, "place-1");
+}
+
 TEST_F(BattenFanRowsTest, LookupsAndUpdatesByMeshDeviceId) {
   auto missing = NWCacheStore::fetchBatten(db(), 5, crypto());
   EXPECT_EQ(missing->dimming, 100);

@@ -182,4 +182,32 @@ TEST_F(CacheSchemaTest, AFailingCreatorReportsAndTheSequenceGoesOn) {
   EXPECT_TRUE(columns("place").empty());
 }
 
+TEST_F(CacheSchemaTest, EachNamedCreatorMakesItsOwnTableAndLogsItsLine) {
+  struct Case {
+    bool (*create)(CacheConnection&);
+    const char* table;
+    const char* line;
+  };
+  const Case cases[] = {
+      {NWCacheStore::createPlaceTable, "place", "NWCache - PlaceData table created"},
+      {NWCacheStore::createFloorTable, "floors", "NWCache - FloorData table created"},
+      {NWCacheStore::createRoomTable, "room", "NWCache - RoomData table created"},
+      {NWCacheStore::createSwitchboardTable, "switchboards", "NWCache - SwitchBoard table created"},
+      {NWCacheStore::createDeviceTable, "devices", "NWCache - DeviceData table created"},
+      {NWCacheStore::createPlaceAuthConfigTable, "PlaceAuthConfig", "NWCache - PlaceAuthConfig table created"},
+      {NWCacheStore::createGatewayTable, "Gateway", "NWCache - Gateway table created"},
+      {NWCacheStore::createWifiFanTable, "WifiFan", "NWCache - Wifi fan table created"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    clearLog();
+    EXPECT_TRUE(columns(c.table).empty());
+    EXPECT_TRUE(c.create(db()));
+    EXPECT_FALSE(columns(c.table).empty());
+    EXPECT_EQ(logLines(), std::vector<std::string>{c.line});
+  }
+  EXPECT_EQ(columns("place").size(), 14u);  // with the column step that follows it
+  EXPECT_EQ(columns("switchboards").size(), 39u);
+}
+
 }  // namespace

@@ -67,7 +67,10 @@ TEST_F(CommunicationTest, APlainHttpBaseIsRefusedExceptOnLoopback) {
   for (const Case& c : {Case{"https://cloud.razad.example/api", true}, Case{"http://cloud.razad.example/api", false},
                         Case{"HTTP://gateway.razad.example:8080/api", false}, Case{"ftp://cloud.razad.example/api", false},
                         Case{"http://127.0.0.1:8080/api", true}, Case{"http://[::1]:8080/api", true},
-                        Case{"http://localhost/api", true}}) {
+                        Case{"http://localhost/api", true}, Case{"http://127.1.2.3/api", true},
+                        Case{"http://127.attacker.example/api", false}, Case{"http://127.0.0.1.example/api", false},
+                        Case{"http://[::2]/api", false}, Case{"http://localhost.example/api", false},
+                        Case{"http://128.0.0.1/api", false}}) {
     SCOPED_TRACE(c.base);
     log.clear();
     platform::Settings::set("cloud.baseUrl", c.base);

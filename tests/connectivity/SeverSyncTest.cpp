@@ -126,5 +126,19 @@ TEST_F(SeverSyncTest, MarkingIsByIdAndAnUnknownIdChangesNothing) {
   EXPECT_EQ(unsynced()[0]->id, rows[1]->id);
 }
 
+TEST(SeverSyncAnswerTest, SuccessIsReadFromADocumentOrItsTextAndDeepTextIsRefused) {
+  struct Case {
+    CloudReply reply;
+    bool success;
+  };
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  for (const Case& c : {Case{platform::Json{{"success", true}}, true}, Case{platform::Json("{\"success\":true}"), true},
+                        Case{platform::Json{{"success", 1}}, false}, Case{platform::Json("{\"success\":false}"), false},
+                        Case{platform::Json("not json"), false}, Case{platform::Json(deep), false},
+                        Case{std::nullopt, false}}) {
+    EXPECT_EQ(SeverSync::answerSaysSuccess(c.reply), c.success);
+  }
+}
+
 }  // namespace
 }  // namespace connectivity_test

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/StaleTemporaries.hpp"
 #include "support/AppTest.hpp"
 
 using platform::FileManager;
@@ -117,6 +118,41 @@ TEST_F(FileManagerTest, FailedRenameLeavesTheOldFileWhole) {
   EXPECT_EQ(text, "old contents");
   EXPECT_EQ(seenTemp.rfind(path + ".tmp-", 0), 0u);
   EXPECT_FALSE(FileManager::exists(seenTemp));  // the temporary file is cleaned up
+}
+
+// A kill between writing the temporary and renaming it leaves the temporary;
+// the next start removes it and nothing else.
+TEST_F(FileManagerTest, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) {
+  const std::string library = FileManager::libraryDir();
+  std::string killedTemp;
+  platform::detail::setRenameHookForTesting([&](const std::string& from, const std::string&) {
+    killedTemp = from + "-kept";
+    fs::copy_file(from, killedTemp);  // as if the process died here
+    return -1;
+  });
+  ASSERT_FALSE(FileManager::writeAtomically(library + "/keychain.json", "secret items"));
+  platform::detail::setRenameHookForTesting(nullptr);
+  const std::string leftByKill = killedTemp.substr(0, killedTemp.size() - 5);
+  fs::rename(killedTemp, leftByKill);
+  ASSERT_TRUE(platform::isAtomicReplaceTemporary(fs::path(leftByKill).filename().string()));
+
+  const std::vector<std::string> stale = {library + "/Preferences.json.tmp-Zz9yY8",
+                                          FileManager::nwCacheDir() + "/mark.tmp-000000"};
+  const std::vector<std::string> kept = {library + "/keychain.json", library + "/notes.tmp-abcde",
+                                         library + "/x.tmp-abcdef.bak", library + "/.tmp-abcdef",
+                                         library + "/a.tmp-ab_def", library + "/a.tmp-abcdefg"};
+  for (const auto& path : stale) ASSERT_TRUE(FileManager::writeAtomically(path, "x"));
+  for (const auto& path : kept) ASSERT_TRUE(FileManager::writeAtomically(path, "x"));
+  const std::string linked = library + "/link.tmp-abcdef";
+  fs::create_symlink(library + "/keychain.json", linked);
+
+  EXPECT_EQ(platform::removeStaleTemporaries(home()), 3u);
+  EXPECT_FALSE(FileManager::exists(leftByKill));
+  for (const auto& path : stale) EXPECT_FALSE(FileManager::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(FileManager::exists(path)) << path;
+  EXPECT_TRUE(fs::is_symlink(linked));
+  EXPECT_EQ(countStartingWith(library, "keychain.json.tmp-"), 0);
+  EXPECT_EQ(platform::removeStaleTemporaries(home() + "/no/such/folder"), 0u);
 }
 
 TEST_F(FileManagerTest, WriteIntoAMissingFolderFails) {

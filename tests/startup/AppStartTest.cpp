@@ -8,6 +8,7 @@
 #include "startup/ScenePlaceholder.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
@@ -75,6 +76,13 @@ TEST_F(AppStartTest, TheFirstScreenFollowsTheStoredUserAndViewType) {
     EXPECT_EQ(platform::ResettableSingleton<CacheManager>::exists(), c.userStored);
     EXPECT_EQ(CrashReporter::shared().userID(), c.userStored ? std::optional<std::string>("9000000001") : std::nullopt);
   }
+}
+
+TEST_F(AppStartTest, StartingRemovesTheTemporariesThatAKilledWriteLeft) {
+  const std::string stale = platform::FileManager::libraryDir() + "/keychain.json.tmp-a1B2c3";
+  ASSERT_TRUE(platform::FileManager::writeAtomically(stale, "{\"items\":{}}"));
+  launch();
+  EXPECT_FALSE(platform::FileManager::exists(stale));
 }
 
 TEST_F(AppStartTest, AScreenNotInThisBuildShowsAsItsNamedPlaceholder) {

@@ -27,10 +27,7 @@ bool isWholeIn(const Json& v, int64_t low, int64_t high) {
 }
 bool isUnsigned64(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
 bool isFlag(const Json& v) { return v.is_boolean() || v.is_number(); }
-bool isKeyText(const Json& v) {
-  platform::Bytes bytes;
-  return v.is_string() && platform::fromHex(v.get<std::string>(), bytes);
-}
+bool isKeyText(const Json& v) { return v.is_string(); }
 
 // Each listed member, when present, must pass its check.
 template <typename Check>
@@ -126,10 +123,20 @@ void takeImage(DIZManagedObject& o, const char* attribute, const Json& element, 
     o.setValue(attribute, DIZUtilities::IntToNSData(0));
 }
 
+// Sets `attribute` from `key`, absent when the element has no such member.
+void takeOrClear(DIZManagedObject& o, const char* attribute, const Json& element, const char* key) {
+  o.setValue(attribute, element.contains(key) ? valueOf(element[key]) : platform::Value());
+}
+
+// The key is read in both forms a place text carries it: hex digits, as this
+// application writes it, else the key bytes themselves as text, as other
+// exports write it. The empty text (a key that was not written) keeps the
+// record's key.
 void takeKey(DIZManagedObject& o, const Json& element) {
   if (!element.contains("dhmKey")) return;
+  const auto& text = element["dhmKey"].get_ref<const std::string&>();
   platform::Bytes key;
-  platform::fromHex(element["dhmKey"].get<std::string>(), key);
+  if (!platform::fromHex(text, key)) key = platform::Bytes(text.begin(), text.end());
   if (!key.empty()) o.setValue("dhmKey", key);
 }
 
@@ -210,10 +217,10 @@ struct Writer {
 
   void cloud(const Json& r) {
     if (auto settings = store.settingsForCurrentlySelectedPlace()) {
-      take(*settings, "cloudMeshID", r, "cloudMeshID");
-      take(*settings, "cloudTenancyID", r, "cloudTenantID");
+      takeOrClear(*settings, "cloudMeshID", r, "cloudMeshID");
+      takeOrClear(*settings, "cloudTenancyID", r, "cloudTenantID");
     }
-    if (place) take(*place, "cloudSiteID", r, "cloudSiteID");
+    if (place) takeOrClear(*place, "cloudSiteID", r, "cloudSiteID");
   }
 };
 

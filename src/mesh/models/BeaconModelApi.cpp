@@ -34,7 +34,7 @@ uint16_t beaconLe16(const platform::Bytes& p, size_t at) { return static_cast<ui
 BeaconModelApi& BeaconModelApi::sharedInstance() { return platform::ResettableSingleton<BeaconModelApi>::get(); }
 
 BeaconModelApi::~BeaconModelApi() {
-  for (auto& [device, write] : outgoing_)
+  for (auto& [device, write] : outgoingBeaconPayloads_)
     if (write.timer) write.timer->invalidate();
 }
 
@@ -135,7 +135,8 @@ std::optional<int> BeaconModelApi::setPayload(uint16_t deviceId, uint16_t payloa
                               static_cast<uint16_t>(intField(e, "PayloadID")));
                     });
   }
-  if (auto old = outgoing_.find(deviceId); old != outgoing_.end() && old->second.timer) old->second.timer->invalidate();
+  if (auto old = outgoingBeaconPayloads_.find(deviceId); old != outgoingBeaconPayloads_.end() && old->second.timer)
+    old->second.timer->invalidate();
   auto id = assignBlocks(std::move(success), std::move(failure));
   Write write{DIZBeaconPayload(payload, deviceId, id), {}, nullptr};
   write.payload.payloadId = payloadId;
@@ -152,13 +153,13 @@ std::optional<int> BeaconModelApi::setPayload(uint16_t deviceId, uint16_t payloa
     write.sentPackets.push_back(message);
     transmit(message, std::nullopt, false);
   }
-  outgoing_.insert_or_assign(deviceId, std::move(write));
+  outgoingBeaconPayloads_.insert_or_assign(deviceId, std::move(write));
   startTimeout(deviceId);
   return id;
 }
 
 void BeaconModelApi::startTimeout(uint16_t deviceId) {
-  Write& write = outgoing_.at(deviceId);
+  Write& write = outgoingBeaconPayloads_.at(deviceId);
   if (write.timer) write.timer->invalidate();
   write.timer = platform::Timer::scheduled(payloadTimeout(), false, [this, deviceId](platform::Timer&) {
     timeoutFired(deviceId);
@@ -166,10 +167,10 @@ void BeaconModelApi::startTimeout(uint16_t deviceId) {
 }
 
 void BeaconModelApi::timeoutFired(uint16_t deviceId) {
-  auto it = outgoing_.find(deviceId);
-  if (it == outgoing_.end()) return;
+  auto it = outgoingBeaconPayloads_.find(deviceId);
+  if (it == outgoingBeaconPayloads_.end()) return;
   std::optional<int> id = it->second.payload.meshRequestId;
-  outgoing_.erase(it);
+  outgoingBeaconPayloads_.erase(it);
   if (!id) return;
   const FailureBlock* block = failureBlock(*id);
   FailureBlock failure = block ? *block : nullptr;
@@ -192,15 +193,16 @@ std::optional<int> BeaconModelApi::getPayload(uint16_t deviceId, int payloadType
                               static_cast<uint16_t>(intField(e, "PayloadID")), 0, bytesField(e, "Payload"));
                     });
   auto id = assignBlocks(std::move(success), std::move(failure));
-  incoming_.insert_or_assign(deviceId, Read{DIZBeaconPayload(static_cast<uint8_t>(payloadType), deviceId, id), 0, 0});
+  incomingBeaconPayloads_.insert_or_assign(
+      deviceId, Read{DIZBeaconPayload(static_cast<uint8_t>(payloadType), deviceId, id), 0, 0});
   transmit(mesh_models::buildModelMessage(kBeaconGetPayload, deviceId, {static_cast<uint8_t>(payloadType)}), id,
            false);
   return id;
 }
 
 void BeaconModelApi::handleAck(const platform::Bytes& p, uint16_t deviceId) {
-  auto it = outgoing_.find(deviceId);
-  if (it == outgoing_.end()) return;  // no write under way, or it timed out
+  auto it = outgoingBeaconPayloads_.find(deviceId);
+  if (it == outgoingBeaconPayloads_.end()) return;  // no write under way, or it timed out
   Write& write = it->second;
   const uint8_t payloadType = p[1];
   const uint16_t ackNack = beaconLe16(p, 2);
@@ -222,15 +224,15 @@ void BeaconModelApi::handleAck(const platform::Bytes& p, uint16_t deviceId) {
   }
   std::optional<int> id = write.payload.meshRequestId;
   if (write.timer) write.timer->invalidate();
-  outgoing_.erase(it);
+  outgoingBeaconPayloads_.erase(it);
   if (id) completeRequest<SetPayloadSuccess>(*id, deviceId, payloadType, ackNack, payloadId);
   forEachDelegate([&](BeaconModelApiDelegate& d) { d.didSetBeaconPayload(deviceId, payloadType, ackNack, payloadId, id); });
   cleanBlocks(id);
 }
 
 void BeaconModelApi::receivePacket(const platform::Bytes& p, uint16_t deviceId) {
-  auto it = incoming_.find(deviceId);
-  if (it == incoming_.end() || p.size() < kBeaconLaterPacket + 1) return;
+  auto it = incomingBeaconPayloads_.find(deviceId);
+  if (it == incomingBeaconPayloads_.end() || p.size() < kBeaconLaterPacket + 1) return;
   Read& read = it->second;
   const uint8_t header = p[1], number = header & 0x0F, last = header >> 4;
   size_t start = kBeaconLaterPacket;
@@ -246,7 +248,7 @@ void BeaconModelApi::receivePacket(const platform::Bytes& p, uint16_t deviceId) 
   platform::Bytes whole;
   for (const auto& [n, bytes] : read.payload.receivedPackets) whole.insert(whole.end(), bytes.begin(), bytes.end());
   const Read done = std::move(read);
-  incoming_.erase(it);
+  incomingBeaconPayloads_.erase(it);
   const std::optional<int> id = done.payload.meshRequestId;
   if (id) completeRequest<GetPayloadSuccess>(*id, deviceId, done.beaconType, done.payload.payloadId, done.payloadOffset, whole);
   forEachDelegate([&](BeaconModelApiDelegate& d) {

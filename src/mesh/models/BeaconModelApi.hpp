@@ -4,9 +4,10 @@
 // advertises for a beacon type, written (0x66 packets -> acknowledgement
 // 0x67) and read back (0x68 -> 0x66 packets) in several packets.
 //
-// State: `outgoing_` (device -> the payload being written, with the packets
-// as first sent and its time-out timer) and `incoming_` (device -> the
-// payload being read, with the fields of its first packet).
+// State: `outgoingBeaconPayloads_` (device -> the payload being written,
+// with the packets as first sent and its time-out timer) and
+// `incomingBeaconPayloads_` (device -> the payload being read, with the
+// fields of its first packet).
 // Transitions:
 //   write: none --setPayload--> all packets sent, timer running
 //          --0x67 with missing packets--> those resent, timer restarted
@@ -78,8 +79,8 @@ class BeaconModelApi : public ModelApi<BeaconModelApiDelegate> {
 
   // The time-out of a write: the transport's retry interval times its retries.
   static double payloadTimeout();
-  bool writing(uint16_t deviceId) const { return outgoing_.count(deviceId) != 0; }
-  bool reading(uint16_t deviceId) const { return incoming_.count(deviceId) != 0; }
+  bool writing(uint16_t deviceId) const { return outgoingBeaconPayloads_.count(deviceId) != 0; }
+  bool reading(uint16_t deviceId) const { return incomingBeaconPayloads_.count(deviceId) != 0; }
 
  private:
   struct Write {
@@ -98,6 +99,6 @@ class BeaconModelApi : public ModelApi<BeaconModelApiDelegate> {
   std::optional<int> sendRestStatus(const char* operation, uint16_t deviceId, RestOperation op, StatusSuccess success,
                                     FailureBlock failure);
 
-  std::map<uint16_t, Write> outgoing_;
-  std::map<uint16_t, Read> incoming_;
+  std::map<uint16_t, Write> outgoingBeaconPayloads_;
+  std::map<uint16_t, Read> incomingBeaconPayloads_;
 };

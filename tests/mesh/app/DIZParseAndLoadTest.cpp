@@ -111,6 +111,23 @@ TEST_F(DIZParseAndLoadTest, DevicesListReloadsTheRegistryAndRestListAloneDoesNot
   EXPECT_EQ(count("devices"), 0u);
 }
 
+TEST_F(DIZParseAndLoadTest, AKeyIsReadAsHexOrAsItsTextAndAMissingCloudIdentifierBecomesAbsent) {
+  place->setValue("cloudSiteID", "old site");
+  store().settingsForCurrentlySelectedPlace()->setValue("cloudMeshID", "old mesh");
+  const Json text = Json::parse(R"({
+    "devices_list": [{"deviceID": 32769, "dhmKey": "0A0b"}, {"deviceID": 32770, "dhmKey": "k\u00e9y!"},
+                     {"deviceID": 32771, "dhmKey": ""}],
+    "rest_list": [{"cloudTenantID": "t1"}]})");
+  ASSERT_FALSE(DIZParseAndLoad().parseIncomingDictionary(text));
+  EXPECT_EQ(store().getDeviceEntityWithId(32769)->valueForKey("dhmKey"), Value(Bytes{0x0A, 0x0B}));
+  EXPECT_EQ(store().getDeviceEntityWithId(32770)->valueForKey("dhmKey"), Value(Bytes{'k', 0xC3, 0xA9, 'y', '!'}));
+  EXPECT_TRUE(store().getDeviceEntityWithId(32771)->valueForKey("dhmKey").isNull());
+  EXPECT_TRUE(place->valueForKey("cloudSiteID").isNull());
+  auto settings = store().settingsForCurrentlySelectedPlace();
+  EXPECT_TRUE(settings->valueForKey("cloudMeshID").isNull());
+  EXPECT_EQ(settings->valueForKey("cloudTenancyID"), Value("t1"));
+}
+
 TEST_F(DIZParseAndLoadTest, SecondImportUpdatesInsteadOfDuplicating) {
   const Json text = Json::parse(R"({"areas_list": [{"areaID": 4, "name": "A"}],
     "devices_list": [{"deviceID": 32800, "name": "One"}],
@@ -138,7 +155,7 @@ TEST_F(DIZParseAndLoadTest, RefusesWrongTypesAndIdsOutOfRangeChangingNothing) {
       R"({"devices_list": [{"deviceID": 32769, "hash": -1}]})",
       R"({"devices_list": [{"deviceID": 32769, "hash": "12"}]})",
       R"({"devices_list": [{"deviceID": 32769, "groups": [0]}]})",
-      R"({"devices_list": [{"deviceID": 32769, "dhmKey": "xyz"}]})",
+      R"({"devices_list": [{"deviceID": 32769, "dhmKey": 5}]})",
       R"({"gateways_list": [{"deviceID": 5}]})",
       R"({"gateways_list": [{"port": 70000}]})",
       R"({"rest_list": [{"cloudMeshID": 5}]})",

@@ -55,6 +55,7 @@ TEST(QueryString, EscapesAndKeepsTheOrderGiven) {
       {R"({"v":"%20"})", "/x?v=%2520"},
       {R"({"k y":"!*'();:@&=+$,/?%#[]"})", "/x?k%20y=%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D"},
       {R"({})", "/x"},
+      {R"({"on":true,"off":false,"n":-2})", "/x?on=1&off=0&n=-2"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(RIVOzavApiClient::queryParamsWithUrlToString("/x", json(c.query)), c.url) << c.query;
@@ -231,11 +232,13 @@ class PassThroughChannel : public RIVOzavSessionChannel {
     ++sealed;
     return request;
   }
-  void handelEncryptedResponseWith(const Json& envelope, const platform::HTTPResponse& response, int64_t id,
-                                   RIVOzavCompletion completion, RIVOzavCompletion deleteCompletion) override {
+  void handelEncryptedResponseWith(const Json& envelope, const std::string& text, const platform::HTTPResponse& response,
+                                   int64_t id, RIVOzavCompletion completion, RIVOzavCompletion deleteCompletion) override {
     auto& target = completion ? completion : deleteCompletion;
+    receivedTexts.push_back(text);
     target(envelope, std::nullopt, nullptr, response, id);
   }
+  std::vector<std::string> receivedTexts;
   int sealed = 0;
 };
 
@@ -263,6 +266,29 @@ TEST_F(Pipeline, GatewayExpiryIsAnnouncedForDictionaryCallsOnly) {
   ASSERT_TRUE(wait(ok));
   EXPECT_EQ(*ok->reply, json(R"({"Body":"AAE=","SequenceNumber":1})"));
   EXPECT_EQ(channel->sealed, 3);
+}
+
+// A file asked for on channel 1 comes back sealed: the envelope reaches the
+// session channel as it came, not wrapped as raw bytes; the string entry
+// point hands the channel the reply's text.
+TEST_F(Pipeline, ARawBytesReplyOnTheGatewayChannelIsOpenedBeforeItIsWrapped) {
+  const std::string sealed = R"({"Body":"AAE=","SequenceNumber":1})";
+  answer("GET", "/zuzozev/config/files/a", 200, sealed);
+  auto channel = std::make_shared<PassThroughChannel>();
+  RIVOzavApiClient::setSessionChannel(channel);
+  RIVOzavConfig::sharedInstance().setServerUrl(9, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                               kRIVOzavChannelGateway);
+  RIVOzavRequestInfo get;
+  get.url = "/zuzozev/config/files/a";
+  get.responseContentType = kRIVOzavOctetStream;
+  auto file = outcome(), text = outcome();
+  client().getResponseDictionaryFromRequest(get, into(file));
+  ASSERT_TRUE(wait(file));
+  ASSERT_FALSE(file->error);
+  EXPECT_EQ(*file->reply, json(sealed.c_str()));
+  client().getResponseStringFromRequest(get, into(text));
+  ASSERT_TRUE(wait(text));
+  EXPECT_EQ(channel->receivedTexts, (std::vector<std::string>{sealed, sealed}));
 }
 
 TEST_F(Pipeline, OfflineModeFollowsReachabilityAndAnswersFromTheCacheOnly) {

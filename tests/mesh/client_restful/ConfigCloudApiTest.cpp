@@ -70,7 +70,7 @@ TEST_F(ConfigApiTest, TheFileInterfaceForwardsEveryOutcomeOnTheRestBearer) {
   for (const auto& r : puts) {
     EXPECT_EQ(r.path, "/zuzozev/config/tenants/T1/files/f");
     EXPECT_EQ(r.query, (std::map<std::string, std::string>{
-                           {"overwrite", "false"}, {"parent_rev", "2"}, {"deletion_policy", "keep"}}));
+                           {"overwrite", "0"}, {"parent_rev", "2"}, {"deletion_policy", "keep"}}));
     EXPECT_EQ(r.body, "abc");
   }
 }

@@ -1,5 +1,6 @@
 // The REST library's log file "zuzozev.log".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "mesh/client_restful/impl/RIVOzavFileLogger.hpp"
 #include "platform/FileManager.hpp"
@@ -63,6 +64,27 @@ TEST_F(FileLoggerTest, LaterLaunchesAppend) {
   RIVOzavFileLogger::sharedInstance().log("t", kRIVOzavLogDebug, "f", 1, "second launch");
   std::string text = logText();
   EXPECT_LT(text.find("first launch"), text.find("second launch"));
+}
+
+TEST_F(FileLoggerTest, TheFileIsPrivateWhateverTheUmaskAndWhateverItWasBefore) {
+  const std::string path = platform::FileManager::documentsDir() + "/zuzozev.log";
+  platform::FileManager::createDirectories(platform::FileManager::documentsDir());
+  for (bool existedOpen : {false, true}) {
+    SCOPED_TRACE(existedOpen);
+    platform::Singletons::resetAll();
+    platform::FileManager::removeItem(path);
+    if (existedOpen) {
+      ASSERT_TRUE(platform::FileManager::appendText(path, "old\n"));
+      ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    }
+    mode_t previous = ::umask(0);
+    RIVOzavFileLogger::sharedInstance().log("t", kRIVOzavLogDebug, "f", 1, "line");
+    ::umask(previous);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(logText().find("line"), std::string::npos);
+  }
 }
 
 }  // namespace

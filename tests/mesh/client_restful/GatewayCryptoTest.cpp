@@ -40,6 +40,8 @@ TEST(GatewayCrypto, SealsAndOpensTheFrozenVectors) {
     const Bytes plain = hex(c["plain"]), sealed = hex(c["sealed"]);
     EXPECT_EQ(gw::seal(key, n, iv, plain), sealed) << n;
     EXPECT_EQ(gw::open(key, n, iv, sealed), plain) << n;
+    EXPECT_EQ(gw::aesCcmEncrypt(plain, key, hex(c["nonce"]), gw::kTagLength), sealed) << n;
+    EXPECT_EQ(gw::aesCcmDecrypt(sealed, key, hex(c["nonce"]), gw::kTagLength), plain) << n;
     Bytes broken = sealed;
     broken.back() ^= 1;
     EXPECT_FALSE(gw::open(key, n, iv, broken)) << n;
@@ -47,6 +49,8 @@ TEST(GatewayCrypto, SealsAndOpensTheFrozenVectors) {
   }
   EXPECT_FALSE(gw::open(key, 1, iv, hex("010203")));  // shorter than the tag
   EXPECT_FALSE(gw::seal(hex("00"), 1, iv, hex("00")));  // no 16-byte key
+  EXPECT_FALSE(gw::aesCcmEncrypt(hex("00"), key, Bytes(33, 0), gw::kTagLength));  // nonce too long
+  EXPECT_FALSE(gw::aesCcmDecrypt(hex("0102"), key, gw::nonce(1, iv), gw::kTagLength));
 }
 
 TEST(GatewayCrypto, Base64IsStrict) {

@@ -6,6 +6,7 @@
 #include "GatewayFixture.hpp"
 #include "mesh/client_restful/impl/RIVOzavAuthConfig.hpp"
 #include "mesh/client_restful/impl/RIVOzavBase64.hpp"
+#include "mesh/client_restful/impl/RIVOzavGatewayCrypto.hpp"
 #include "platform/NotificationCenter.hpp"
 
 namespace {
@@ -61,6 +62,67 @@ TEST_F(Handshake, TheCEIVAndDiversifierAreTheClientSeedsFirstBytes) {
   EXPECT_TRUE(std::equal(auth.diversifierCE->begin(), auth.diversifierCE->end(), auth.initialVectorCE->begin()));
   EXPECT_TRUE(std::all_of(auth.initialVectorCE->begin(), auth.initialVectorCE->begin() + 8,
                           [](uint8_t c) { return std::isxdigit(c); }));
+}
+
+// RFC 4231 test case 2 and RFC 4648 texts.
+TEST(AuthComputations, HmacAndBase64FollowTheirStandards) {
+  using Api = RIVOzavAuthenticationApi;
+  EXPECT_EQ(platform::toHex(Api::hmacWithKey(platform::bytesOf("Jefe"), platform::bytesOf("what do ya want for nothing?"))),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+  EXPECT_EQ(Api::decodeBase64("aGVsbG8="), "hello");
+  EXPECT_EQ(Api::decodeBase64ToData("AAH/"), (platform::Bytes{0x00, 0x01, 0xFF}));
+  EXPECT_FALSE(Api::decodeBase64("aGVsbG8"));
+  EXPECT_FALSE(Api::decodeBase64ToData("@@@@"));
+}
+
+// The keys and proofs the handshake used are those the named computations
+// give, each an HMAC of the inputs in the order the gateway expects.
+TEST_F(Handshake, TheNamedComputationsAreTheOnesTheHandshakeUsed) {
+  using Api = RIVOzavAuthenticationApi;
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  auto& api = Api::sharedInstance();
+  auto& auth = RIVOzavAuthConfig::sharedInstance();
+  const auto& dhmKey = gateway().options().dhmKey;
+  const auto concat = [](platform::Bytes a, const platform::Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const auto first16 = [](const platform::Bytes& b) { return platform::Bytes(b.begin(), b.begin() + 16); };
+  const auto last16 = [](const platform::Bytes& b) { return platform::Bytes(b.end() - 16, b.end()); };
+
+  const std::string ceKey = api.sessionKeyForDiversifier(*auth.diversifierCE);
+  EXPECT_EQ(ceKey, Api::generateSessionKeyWithSecret(dhmKey, *auth.diversifierCE));
+  EXPECT_EQ(Api::decodeBase64ToData(ceKey), auth.sessionKeyCE);
+  EXPECT_EQ(*auth.sessionKeyCE,
+            first16(Api::hmacWithKey(dhmKey, concat(rivozav_gateway::label(1), *auth.diversifierCE))));
+
+  const platform::Bytes sg = *rivozavBase64Decode(*auth.authSeed);
+  EXPECT_EQ(api.getMeshIdChallengeKey(sg),
+            Api::hmacWithKey(gateway().options().networkKey, concat(sg, rivozav_gateway::label(2))));
+
+  auto seed = RIVOzavAuthSeedResponse::initWithAuthSeed(platform::Json(*auth.authSeed));
+  const std::string sc = "0123456789abcdef";
+  seed->setAuthSeedResponse(rivozavBase64Encode(platform::bytesOf(sc)));
+  EXPECT_EQ(api.challengeHashForAuthSeedResponse(*seed),
+            rivozavBase64Encode(last16(Api::hmacWithKey(
+                api.getMeshIdChallengeKey(sg), concat(rivozav_gateway::label(3), platform::bytesOf(sc))))));
+  const platform::Bytes k = Api::hmacWithKey(sg, concat(rivozav_gateway::label(5), dhmKey));
+  EXPECT_EQ(api.CEChallengeHashForAuthSeedResponse(*seed, sc),
+            rivozavBase64Encode(last16(Api::hmacWithKey(k, concat(rivozav_gateway::label(6), platform::bytesOf(sc))))));
+
+  // The gateway's proof for this seed is accepted, one changed byte is not.
+  auto meshId = *rivozav_gateway::parseUuid(rest_test::kMeshId);
+  const platform::Bytes mask(16, 0x42);
+  platform::Bytes proof = rivozav_gateway::expectedResponse(meshId, api.getMeshIdChallengeKey(sg), sg,
+                                                            platform::bytesOf(sc), mask);
+  auto reply = RIVOzavAuthenticateGatewayResponse::initWithAuthMaskSeed(platform::Json(rivozavBase64Encode(mask)),
+                                                                        platform::Json(rivozavBase64Encode(proof)));
+  EXPECT_TRUE(api.verifyChallengeForResponse(*reply, *seed, rest_test::kMeshId));
+  proof[0] ^= 1;
+  reply->setResponse(platform::Json(rivozavBase64Encode(proof)));
+  EXPECT_FALSE(api.verifyChallengeForResponse(*reply, *seed, rest_test::kMeshId));
+  EXPECT_FALSE(api.verifyChallengeForResponse(*reply, *seed, "not-a-uuid"));
 }
 
 TEST_F(Handshake, AStartWithAMissingValueChangesNothing) {

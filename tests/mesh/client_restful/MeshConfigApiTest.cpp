@@ -8,6 +8,7 @@
 #include "ConfigApiFixture.hpp"
 #include "mesh/client_restful/api/RIVOzavMeshConfigApi.hpp"
 #include "mesh/client_restful/api/RIVOzavMeshConfigGatewayApi.hpp"
+#include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
 
 using platform::Json;
 using rest_test::ConfigApiTest;
@@ -94,7 +95,7 @@ std::vector<Case> operations() {
       {"getFile", [](auto r, auto) { return api().getFile("APP", "T1", "f.txt", r); },
        "GET", "/zuzozev/config/tenants/T1/files/f.txt", {}, json, kOctets, "", "RIVOzavGetFileResponse", 200, octets, kOctets},
       {"createFile", [](auto r, auto) { return api().createFile("APP", Json(3), "T1", "f.txt", Json(false), Json("7"), Json("keep"), RIVOzavCreateFileRequest::initWithcontent(Json::binary({0, 1, 255})), r); },
-       "PUT", "/zuzozev/config/tenants/T1/files/f.txt", {{"overwrite", "false"}, {"parent_rev", "7"}, {"deletion_policy", "keep"}},
+       "PUT", "/zuzozev/config/tenants/T1/files/f.txt", {{"overwrite", "0"}, {"parent_rev", "7"}, {"deletion_policy", "keep"}},
        kOctets, kConfigType, octets, "RIVOzavCreateFileResponse", 202, R"({"size":3})"},
       {"deleteFile", [](auto, auto t) { return api().deleteFile("APP", "T1", "f.txt", t); },
        "DELETE", "/zuzozev/config/tenants/T1/files/f.txt", {}, json, kConfigType, "", ""},

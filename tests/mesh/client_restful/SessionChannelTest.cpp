@@ -44,9 +44,9 @@ class SessionChannel : public razad_test::AppTest {
     auto o = std::make_shared<Outcome>();
     platform::HTTPResponse response{200, {}, "http://127.0.0.1:8081/cgi-bin/zuzozev/session/x"};
     if (dictionary)
-      channel_.handelEncryptedResponseWith(env, response, 7, rest_test::recordInto(o), nullptr);
+      channel_.handelEncryptedResponseWith(env, env.dump(), response, 7, rest_test::recordInto(o), nullptr);
     else
-      channel_.handelEncryptedResponseWith(env, response, 7, nullptr, rest_test::recordInto(o));
+      channel_.handelEncryptedResponseWith(env, env.dump(), response, 7, nullptr, rest_test::recordInto(o));
     return o;
   }
 
@@ -192,10 +192,12 @@ TEST_F(SessionChannel, OctetStreamRepliesComeAsContentBytes) {
   EXPECT_FALSE(bad->response);
 }
 
-TEST_F(SessionChannel, StringHandlerGetsTheInnerBodyText) {
-  auto o = open(envelope(1, kOk), false);
+TEST_F(SessionChannel, StringHandlerGetsTheHttpReplyTextAsReceived) {
+  const Json env = envelope(1, kOk);
+  auto o = open(env, false);
   ASSERT_FALSE(o->error);
-  EXPECT_EQ(*o->reply, R"({"a":1})");
+  EXPECT_EQ(*o->reply, env.dump());
+  EXPECT_EQ(o->response->statusCode, 200);
 }
 
 }  // namespace

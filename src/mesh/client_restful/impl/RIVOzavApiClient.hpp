@@ -42,7 +42,8 @@ class RIVOzavApiClient {
   static RIVOzavApiClient& sharedRestLibInstanceForURL(const std::string& url);
 
   // A text percent-escaped as a URL component (also "!*'();:@&=+$,/?%#[]");
-  // a number as its digits; any other value as its JSON text; none: "(null)".
+  // a number as its digits, a boolean as 1 or 0; any other value as its JSON
+  // text; none: "(null)".
   static std::string escapeValue(const std::optional<platform::Json>& value);
   static int64_t getNextRequestSequenceNumber();
   static int64_t addRequestToQueue();
@@ -88,6 +89,9 @@ class RIVOzavApiClient {
 
  private:
   enum class EntryPoint { Dictionary, String, Submit };
+  // The dictionary and string entry points hand a reply on channel 1 to the
+  // session channel; the gateway handshake (submit) never does.
+  static bool handsOverToSessionChannel(EntryPoint entry);
   struct Prepared;
   int64_t send(EntryPoint entry, const RIVOzavRequestInfo& info, RIVOzavCompletion completion);
   std::optional<platform::URLRequest> build(EntryPoint entry, const RIVOzavRequestInfo& info,

@@ -84,6 +84,10 @@ bool onGatewayChannel() {
 
 }  // namespace
 
+bool RIVOzavApiClient::handsOverToSessionChannel(EntryPoint entry) {
+  return entry != EntryPoint::Submit && onGatewayChannel();
+}
+
 void RIVOzavApiClient::logHTTPResponse(const std::optional<Json>& reply, const platform::URLRequest& request) {
   RIVOZAV_LOG(kRIVOzavLogDebug,
               "http-request: " + request.url + "  and http-response: " + (reply ? loggable(*reply) : "(null)") + " ");
@@ -108,7 +112,9 @@ void RIVOzavApiClient::deliver(EntryPoint entry, std::shared_ptr<Prepared> prepa
     onSuccess(entry, *prepared, *response, body, Json(platform::stringOf(body)));
     return;
   }
-  if (prepared->responseContentType == kRIVOzavOctetStream) {
+  // On the gateway channel the reply is a session envelope whatever the
+  // inner reply holds: the session channel opens it first.
+  if (prepared->responseContentType == kRIVOzavOctetStream && !handsOverToSessionChannel(entry)) {
     onSuccess(entry, *prepared, *response, body, Json{{"content", Json::binary(body)}});
     return;
   }
@@ -135,9 +141,9 @@ void RIVOzavApiClient::deliver(EntryPoint entry, std::shared_ptr<Prepared> prepa
 }
 
 void RIVOzavApiClient::onSuccess(EntryPoint entry, const Prepared& prepared, const platform::HTTPResponse& response,
-                                 const platform::Bytes&, std::optional<Json> reply) {
+                                 const platform::Bytes& body, std::optional<Json> reply) {
   logHTTPResponse(reply, prepared.request);
-  if (entry != EntryPoint::Submit && onGatewayChannel()) {
+  if (handsOverToSessionChannel(entry)) {
     const auto& channel = RIVOzavApiClientState::get().sessionChannel;
     if (!channel) {
       Error e(kRIVOzavApiClientErrorDomain, kRIVOzavErrorNoSession,
@@ -148,10 +154,11 @@ void RIVOzavApiClient::onSuccess(EntryPoint entry, const Prepared& prepared, con
     Json envelope = reply ? *reply : Json(nullptr);
     if (entry == EntryPoint::String && envelope.is_string())
       envelope = platform::parseJson(envelope.get_ref<const std::string&>()).value_or(envelope);
+    const std::string text = platform::stringOf(body);
     if (entry == EntryPoint::Dictionary)
-      channel->handelEncryptedResponseWith(envelope, response, prepared.requestId, prepared.completion, nullptr);
+      channel->handelEncryptedResponseWith(envelope, text, response, prepared.requestId, prepared.completion, nullptr);
     else
-      channel->handelEncryptedResponseWith(envelope, response, prepared.requestId, nullptr, prepared.completion);
+      channel->handelEncryptedResponseWith(envelope, text, response, prepared.requestId, nullptr, prepared.completion);
     return;
   }
   if (prepared.completion) prepared.completion(std::move(reply), std::nullopt, nullptr, response, prepared.requestId);

@@ -8,6 +8,7 @@
 #include "mesh/client_restful/impl/RIVOzavGatewayCrypto.hpp"
 #include "mesh/client_restful/impl/RIVOzavGatewaySessionChannel.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
+#include "platform/Crypto.hpp"
 #include "platform/Singletons.hpp"
 
 using platform::Bytes;
@@ -66,6 +67,7 @@ bool RIVOzavAuthenticationApi::startAuthentication(const std::optional<std::stri
   auth.deviceUUID = *deviceUUID;
   auth.meshID = *meshId;
   auth.authSeed.reset();
+  seedReply_.reset();
   auth.resetSequenceNumber();
   setState(kInProgress);
   getAuthenticateionSeed(*deviceUUID, [this](int64_t, std::shared_ptr<RIVOzavAuthSeedResponse> reply,
@@ -77,14 +79,14 @@ bool RIVOzavAuthenticationApi::startAuthentication(const std::optional<std::stri
 
 void RIVOzavAuthenticationApi::onSeed(const std::shared_ptr<RIVOzavAuthSeedResponse>& reply) {
   // A seed reply without a usable "auth_seed" ends the handshake here.
-  auto gatewaySeed = reply ? base64At(reply->authSeed()) : std::nullopt;
-  if (!gatewaySeed) return fail();
+  if (!reply || !base64At(reply->authSeed())) return fail();
+  auto challenge = computationDelegate().challengeHashForAuthSeedResponse(*reply);
+  if (!challenge || !reply->authSeedResponse()) return fail();
+  seedReply_ = reply;
   auto& auth = RIVOzavAuthConfig::sharedInstance();
   auth.authSeed = reply->authSeed()->get<std::string>();
-  const Bytes sc = platform::bytesOf(clientSeed_);
-  const Bytes challenge = gw::challenge(gw::challengeKey(networkKey_, *gatewaySeed), sc);
   auto request = RIVOzavAuthenticateGatewayRequest::initWithDeviceUUID(auth.deviceUUID, *auth.meshID, *auth.authSeed,
-                                                                      b64(sc), b64(challenge));
+                                                                      *reply->authSeedResponse(), *challenge);
   authenticateGateway(*request, [this](int64_t, std::shared_ptr<RIVOzavAuthenticateGatewayResponse> r,
                                        std::optional<platform::Error>, std::shared_ptr<RIVOzavErrorResponse>) {
     onAuthenticate(r);
@@ -93,16 +95,8 @@ void RIVOzavAuthenticationApi::onSeed(const std::shared_ptr<RIVOzavAuthSeedRespo
 
 void RIVOzavAuthenticationApi::onAuthenticate(const std::shared_ptr<RIVOzavAuthenticateGatewayResponse>& reply) {
   auto& auth = RIVOzavAuthConfig::sharedInstance();
-  if (!reply || !auth.authSeed || !auth.meshID) return fail();
-  auto meshId = gw::parseUuid(*auth.meshID);
-  auto gatewaySeed = rivozavBase64Decode(*auth.authSeed);
-  auto maskSeed = base64At(reply->authMaskSeed());
-  auto response = base64At(reply->response());
-  if (!meshId || !gatewaySeed || !maskSeed || !response) return fail();
-  const Bytes sc = platform::bytesOf(clientSeed_);
-  const Bytes expected =
-      gw::expectedResponse(*meshId, gw::challengeKey(networkKey_, *gatewaySeed), *gatewaySeed, sc, *maskSeed);
-  if (!gw::sameBytes(expected, *response)) return fail();
+  if (!reply || !seedReply_ || !auth.meshID) return fail();
+  if (!computationDelegate().verifyChallengeForResponse(*reply, *seedReply_, *auth.meshID)) return fail();
   storeCE(clientSeed_);
   sendExchange(gw::makeClientSeed());
 }
@@ -111,19 +105,23 @@ void RIVOzavAuthenticationApi::storeCE(const std::string& seed) {
   auto& auth = RIVOzavAuthConfig::sharedInstance();
   auth.initialVectorCE = prefix(seed, gw::kIVLength);
   auth.diversifierCE = prefix(seed, gw::kDiversifierLength);
-  auth.sessionKeyCE = gw::sessionKey(dhmKey_, *auth.diversifierCE);
+  auth.sessionKeyCE = decodeBase64ToData(computationDelegate().sessionKeyForDiversifier(*auth.diversifierCE));
 }
 
 void RIVOzavAuthenticationApi::sendExchange(const std::string& seed2) {
   auto& auth = RIVOzavAuthConfig::sharedInstance();
   auto gatewaySeed = auth.authSeed ? rivozavBase64Decode(*auth.authSeed) : std::nullopt;
   if (!gatewaySeed || !auth.meshID || !auth.sessionKeyCE) return fail();
+  // A renewal has no seed reply of its own: the stored seed stands for it.
+  auto seed = RIVOzavAuthSeedResponse::initWithAuthSeed(Json(*auth.authSeed));
+  auto hashText = computationDelegate().CEChallengeHashForAuthSeedResponse(*seed, seed2);
+  auto hash = hashText ? decodeBase64ToData(*hashText) : std::nullopt;
+  if (!hash) return fail();
   const Bytes s2 = platform::bytesOf(seed2);
-  const Bytes hash = gw::ceIdHash(*gatewaySeed, dhmKey_, s2);
   const Bytes signature = gw::exchangeSignature(*auth.sessionKeyCE, auth.deviceUUID, *auth.meshID, *gatewaySeed, s2,
-                                                hash, *auth.initialVectorCE, *auth.diversifierCE);
+                                                *hash, *auth.initialVectorCE, *auth.diversifierCE);
   auto request = RIVOzavExchangeSecretRequest::initWithDeviceUUID(
-      auth.deviceUUID, *auth.meshID, *auth.authSeed, b64(s2), b64(hash), b64(*auth.initialVectorCE), b64(signature),
+      auth.deviceUUID, *auth.meshID, *auth.authSeed, b64(s2), *hashText, b64(*auth.initialVectorCE), b64(signature),
       b64(*auth.diversifierCE));
   exchangeSecret(*request, [this](int64_t, std::shared_ptr<RIVOzavExchangeSecretResponse> r,
                                   std::optional<platform::Error>, std::shared_ptr<RIVOzavErrorResponse>) {
@@ -138,7 +136,7 @@ void RIVOzavAuthenticationApi::onExchange(const std::shared_ptr<RIVOzavExchangeS
   auto signature = base64At(reply->signature());
   // The IV fills the reply nonce after the 3 counter bytes: 9 bytes exactly.
   if (!diversifier || diversifier->empty() || !iv || iv->size() != gw::kIVLength || !signature) return fail();
-  const Bytes key = gw::sessionKey(dhmKey_, *diversifier);
+  const Bytes key = decodeBase64ToData(computationDelegate().sessionKeyForDiversifier(*diversifier)).value_or(Bytes());
   if (!gw::sameBytes(gw::gatewaySignature(key, *diversifier, *iv), *signature)) {
     RIVOZAV_LOG(kRIVOzavLogDebug, "Signature not Matched");
     return fail();
@@ -226,4 +224,62 @@ int64_t RIVOzavAuthenticationApi::authenticateGateway(const RIVOzavAuthenticateG
 int64_t RIVOzavAuthenticationApi::exchangeSecret(const RIVOzavExchangeSecretRequest& request,
                                                  Handler<RIVOzavExchangeSecretResponse> handler) {
   return post<RIVOzavExchangeSecretResponse>("/secrets/exchange", request.asDictionary(), std::move(handler));
+}
+
+// --- The computations ------------------------------------------------------------------------
+
+Bytes RIVOzavAuthenticationApi::hmacWithKey(platform::ByteView key, platform::ByteView data) {
+  return platform::crypto::hmacSha256(key, data);
+}
+
+std::string RIVOzavAuthenticationApi::generateSessionKeyWithSecret(platform::ByteView secret,
+                                                                   platform::ByteView diversifier) {
+  return b64(gw::sessionKey(secret, diversifier));
+}
+
+Bytes RIVOzavAuthenticationApi::getMeshIdChallengeKey(platform::ByteView seed) const {
+  return gw::challengeKey(networkKey_, seed);
+}
+
+std::optional<std::string> RIVOzavAuthenticationApi::decodeBase64(const std::string& text) {
+  auto bytes = rivozavBase64Decode(text);
+  if (!bytes) return std::nullopt;
+  return platform::stringOf(*bytes);
+}
+
+std::optional<Bytes> RIVOzavAuthenticationApi::decodeBase64ToData(const std::string& text) {
+  return rivozavBase64Decode(text);
+}
+
+std::optional<std::string> RIVOzavAuthenticationApi::challengeHashForAuthSeedResponse(
+    const RIVOzavAuthSeedResponse& seed) {
+  auto gatewaySeed = base64At(seed.authSeed());
+  auto clientSeed = seed.authSeedResponse() ? decodeBase64ToData(*seed.authSeedResponse()) : std::nullopt;
+  if (!gatewaySeed || !clientSeed) return std::nullopt;
+  return b64(gw::challenge(getMeshIdChallengeKey(*gatewaySeed), *clientSeed));
+}
+
+bool RIVOzavAuthenticationApi::verifyChallengeForResponse(const RIVOzavAuthenticateGatewayResponse& response,
+                                                          const RIVOzavAuthSeedResponse& seed,
+                                                          const std::string& meshId) {
+  auto mesh = gw::parseUuid(meshId);
+  auto gatewaySeed = base64At(seed.authSeed());
+  auto clientSeed = seed.authSeedResponse() ? decodeBase64ToData(*seed.authSeedResponse()) : std::nullopt;
+  auto maskSeed = base64At(response.authMaskSeed());
+  auto received = base64At(response.response());
+  if (!mesh || !gatewaySeed || !clientSeed || !maskSeed || !received) return false;
+  const Bytes expected =
+      gw::expectedResponse(*mesh, getMeshIdChallengeKey(*gatewaySeed), *gatewaySeed, *clientSeed, *maskSeed);
+  return gw::sameBytes(expected, *received);
+}
+
+std::string RIVOzavAuthenticationApi::sessionKeyForDiversifier(platform::ByteView diversifier) {
+  return generateSessionKeyWithSecret(dhmKey_, diversifier);
+}
+
+std::optional<std::string> RIVOzavAuthenticationApi::CEChallengeHashForAuthSeedResponse(
+    const RIVOzavAuthSeedResponse& seed, const std::string& authSeed2) {
+  auto gatewaySeed = base64At(seed.authSeed());
+  if (!gatewaySeed) return std::nullopt;
+  return b64(gw::ceIdHash(*gatewaySeed, dhmKey_, platform::bytesOf(authSeed2)));
 }

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "mesh/client_restful/impl/RIVOzavAuthComputationDelegate.hpp"
 #include "mesh/client_restful/impl/RIVOzavRequestInfo.hpp"
 #include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
 #include "platform/Bytes.hpp"
@@ -39,7 +40,7 @@ class RIVOzavAuthenticationDelegate {
   virtual void notifyAuthenticationState(int64_t /*state*/) {}
 };
 
-class RIVOzavAuthenticationApi {
+class RIVOzavAuthenticationApi : public RIVOzavAuthComputationDelegate {
  public:
   enum State : int64_t { kFailed = 0, kAuthenticated = 1, kInProgress = 2, kExpired = 3 };
   template <typename Reply>
@@ -51,7 +52,7 @@ class RIVOzavAuthenticationApi {
   // installs the sealed channel into the request pipeline.
   static RIVOzavAuthenticationApi& sharedInstance();
   RIVOzavAuthenticationApi();
-  ~RIVOzavAuthenticationApi();
+  ~RIVOzavAuthenticationApi() override;
 
   // False, changing nothing, when any value is missing or empty.
   bool startAuthentication(const std::optional<std::string>& deviceUUID, const std::optional<std::string>& meshId,
@@ -65,6 +66,28 @@ class RIVOzavAuthenticationApi {
   int64_t authenticateGateway(const RIVOzavAuthenticateGatewayRequest& request,
                               Handler<RIVOzavAuthenticateGatewayResponse> handler);
   int64_t exchangeSecret(const RIVOzavExchangeSecretRequest& request, Handler<RIVOzavExchangeSecretResponse> handler);
+
+  // The computations, called through the computation delegate: the
+  // instance itself.
+  RIVOzavAuthComputationDelegate& computationDelegate() { return *this; }
+  std::optional<std::string> challengeHashForAuthSeedResponse(const RIVOzavAuthSeedResponse& seed) override;
+  bool verifyChallengeForResponse(const RIVOzavAuthenticateGatewayResponse& response,
+                                  const RIVOzavAuthSeedResponse& seed, const std::string& meshId) override;
+  std::string sessionKeyForDiversifier(platform::ByteView diversifier) override;
+  std::optional<std::string> CEChallengeHashForAuthSeedResponse(const RIVOzavAuthSeedResponse& seed,
+                                                                const std::string& authSeed2) override;
+
+  // HMAC-SHA256 of `data` under `key`: 32 bytes.
+  static platform::Bytes hmacWithKey(platform::ByteView key, platform::ByteView data);
+  // The session key for a diversifier under a secret (the DHM key), as
+  // Base64 text of its 16 bytes.
+  static std::string generateSessionKeyWithSecret(platform::ByteView secret, platform::ByteView diversifier);
+  // The challenge key for a seed under the network key of the last start.
+  platform::Bytes getMeshIdChallengeKey(platform::ByteView seed) const;
+  // Standard Base64: the decoded bytes as text / as bytes; none when the
+  // text is not Base64.
+  static std::optional<std::string> decodeBase64(const std::string& text);
+  static std::optional<platform::Bytes> decodeBase64ToData(const std::string& text);
 
   std::shared_ptr<RIVOzavAuthenticationDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<RIVOzavAuthenticationDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -85,6 +108,8 @@ class RIVOzavAuthenticationApi {
   platform::Bytes networkKey_;
   platform::Bytes dhmKey_;
   std::string clientSeed_;
+  // The seed reply of the handshake in progress (its client seed included).
+  std::shared_ptr<RIVOzavAuthSeedResponse> seedReply_;
   std::weak_ptr<RIVOzavAuthenticationDelegate> delegate_;
   platform::NotificationCenter::Token expiryObserver_ = 0;
 };

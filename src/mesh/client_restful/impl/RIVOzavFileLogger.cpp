@@ -52,8 +52,9 @@ RIVOzavFileLogger& RIVOzavFileLogger::sharedInstance() {
 RIVOzavFileLogger::RIVOzavFileLogger() : path_(platform::FileManager::documentsDir() + "/" + kLogFileName) {
   platform::Log::write(kConsoleChannel, "File path = " + path_);
   platform::FileManager::createDirectories(platform::FileManager::documentsDir());
-  // "a" creates the file when it is missing and appends to an existing one.
-  file_ = std::fopen(path_.c_str(), "a");
+  // The file is made (or closed down to) 0600 before it is opened, whatever
+  // the umask; "a" then appends to it.
+  if (platform::FileManager::makePrivate(path_)) file_ = std::fopen(path_.c_str(), "a");
 }
 
 RIVOzavFileLogger::~RIVOzavFileLogger() {

@@ -145,14 +145,24 @@ Bytes nonce(int64_t sequenceNumber, ByteView iv) {
   return out;
 }
 
+std::optional<Bytes> aesCcmEncrypt(ByteView plain, ByteView key, ByteView nonce, size_t tagLength) {
+  if (key.size() != 16 || nonce.size() > kLongestCcmNonce) return std::nullopt;
+  return platform::crypto::aes128CcmSeal(key, nonce, {}, plain, tagLength);
+}
+
+std::optional<Bytes> aesCcmDecrypt(ByteView sealed, ByteView key, ByteView nonce, size_t tagLength) {
+  if (key.size() != 16 || nonce.size() > kLongestCcmNonce || sealed.size() < tagLength) return std::nullopt;
+  return platform::crypto::aes128CcmOpen(key, nonce, {}, sealed, tagLength);
+}
+
 std::optional<Bytes> seal(ByteView key, int64_t sequenceNumber, ByteView iv, ByteView plain) {
-  if (key.size() != 16 || iv.size() != kIVLength) return std::nullopt;
-  return platform::crypto::aes128CcmSeal(key, nonce(sequenceNumber, iv), {}, plain, kTagLength);
+  if (iv.size() != kIVLength) return std::nullopt;
+  return aesCcmEncrypt(plain, key, nonce(sequenceNumber, iv), kTagLength);
 }
 
 std::optional<Bytes> open(ByteView key, int64_t sequenceNumber, ByteView iv, ByteView sealed) {
-  if (key.size() != 16 || iv.size() != kIVLength || sealed.size() < kTagLength) return std::nullopt;
-  return platform::crypto::aes128CcmOpen(key, nonce(sequenceNumber, iv), {}, sealed, kTagLength);
+  if (iv.size() != kIVLength) return std::nullopt;
+  return aesCcmDecrypt(sealed, key, nonce(sequenceNumber, iv), kTagLength);
 }
 
 }  // namespace rivozav_gateway

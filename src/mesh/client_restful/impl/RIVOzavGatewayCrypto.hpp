@@ -55,6 +55,16 @@ std::string makeClientSeed();
 // Constant-time equality of two byte strings (false on different lengths).
 bool sameBytes(platform::ByteView a, platform::ByteView b);
 
+// AES-128-CCM without associated data: the ciphertext followed by a tag of
+// `tagLength` bytes / the plaintext of ciphertext followed by its tag. None
+// when the key is not 16 bytes, the nonce is longer than 32 bytes or unfit
+// for CCM, the data is shorter than the tag or the tag does not verify.
+inline constexpr size_t kLongestCcmNonce = 32;
+std::optional<platform::Bytes> aesCcmEncrypt(platform::ByteView plain, platform::ByteView key, platform::ByteView nonce,
+                                             size_t tagLength);
+std::optional<platform::Bytes> aesCcmDecrypt(platform::ByteView sealed, platform::ByteView key,
+                                             platform::ByteView nonce, size_t tagLength);
+
 // Nonce: the low 3 bytes of the number, least significant first, then the IV.
 platform::Bytes nonce(int64_t sequenceNumber, platform::ByteView iv);
 // Ciphertext followed by the tag; none when the key or nonce is unfit.

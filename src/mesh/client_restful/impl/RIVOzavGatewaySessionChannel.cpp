@@ -107,7 +107,7 @@ std::optional<platform::URLRequest> RIVOzavGatewaySessionChannel::formEncryptedR
   return out;
 }
 
-void RIVOzavGatewaySessionChannel::handelEncryptedResponseWith(const Json& envelope,
+void RIVOzavGatewaySessionChannel::handelEncryptedResponseWith(const Json& envelope, const std::string& receivedText,
                                                                const platform::HTTPResponse& response,
                                                                int64_t requestId, RIVOzavCompletion completionBlock,
                                                                RIVOzavCompletion deleteCompletionBlock) {
@@ -169,11 +169,11 @@ void RIVOzavGatewaySessionChannel::handelEncryptedResponseWith(const Json& envel
       }
       return deliver(Json{{"content", Json::binary(std::move(*bytes))}}, std::nullopt, nullptr, rebuilt, requestId);
     }
+    // The string handler is given the HTTP reply's text as received, the
+    // dictionary handler the inner body read as JSON.
+    if (!completionBlock) return deliver(Json(receivedText), std::nullopt, nullptr, rebuilt, requestId);
     std::optional<Json> reply;
-    if (innerBody) {
-      const auto& text = innerBody->get_ref<const std::string&>();
-      reply = completionBlock ? platform::parseJson(text) : std::optional<Json>(Json(text));
-    }
+    if (innerBody) reply = platform::parseJson(innerBody->get_ref<const std::string&>());
     return deliver(std::move(reply), std::nullopt, nullptr, rebuilt, requestId);
   }
 

@@ -18,7 +18,8 @@
 // Transitions of one reply (handelEncryptedResponseWith):
 //   envelope --window or repeat refused--------> failure (419 posts expiry)
 //   envelope --tag verifies, number recorded---> inner reply
-//   inner    --status 200/201/202/204----------> success
+//   inner    --status 200/201/202/204----------> success (the string handler
+//                                                  gets the HTTP reply's text)
 //   inner    --other status (403/419 post)-----> failure with that code
 //
 // Lives on the main thread, where the pipeline builds requests and
@@ -28,9 +29,9 @@
 class RIVOzavGatewaySessionChannel : public RIVOzavSessionChannel {
  public:
   std::optional<platform::URLRequest> formEncryptedRequest(const platform::URLRequest& request) override;
-  void handelEncryptedResponseWith(const platform::Json& envelope, const platform::HTTPResponse& response,
-                                   int64_t requestId, RIVOzavCompletion completionBlock,
-                                   RIVOzavCompletion deleteCompletionBlock) override;
+  void handelEncryptedResponseWith(const platform::Json& envelope, const std::string& receivedText,
+                                   const platform::HTTPResponse& response, int64_t requestId,
+                                   RIVOzavCompletion completionBlock, RIVOzavCompletion deleteCompletionBlock) override;
 
   // The inner request's "url": the path as sent (still percent-encoded)
   // without a leading "/cgi-bin" and then "/zuzozev", then "?" and the query.

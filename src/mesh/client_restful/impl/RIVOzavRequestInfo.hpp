@@ -52,10 +52,12 @@ class RIVOzavSessionChannel {
   virtual ~RIVOzavSessionChannel() = default;
   // The sealed request, or none when the request cannot be sealed.
   virtual std::optional<platform::URLRequest> formEncryptedRequest(const platform::URLRequest& request) = 0;
-  // Opens `envelope` and calls `completionBlock` with the inner reply, or
-  // `deleteCompletionBlock` with the inner reply's text.
-  virtual void handelEncryptedResponseWith(const platform::Json& envelope, const platform::HTTPResponse& response,
-                                           int64_t requestId, RIVOzavCompletion completionBlock,
+  // Opens `envelope` (the HTTP reply, received as `receivedText`) and calls
+  // `completionBlock` with the inner reply, or `deleteCompletionBlock` with
+  // the HTTP reply's text on success.
+  virtual void handelEncryptedResponseWith(const platform::Json& envelope, const std::string& receivedText,
+                                           const platform::HTTPResponse& response, int64_t requestId,
+                                           RIVOzavCompletion completionBlock,
                                            RIVOzavCompletion deleteCompletionBlock) = 0;
 };
 

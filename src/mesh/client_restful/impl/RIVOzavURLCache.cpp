@@ -3,15 +3,24 @@
 #include <algorithm>
 
 RIVOzavURLCache::RIVOzavURLCache(uint64_t memoryCapacity, uint64_t diskCapacity, std::string diskPath)
-    : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), diskPath_(std::move(diskPath)) {}
+    : memoryCapacity_(memoryCapacity),
+      diskCapacity_(diskCapacity),
+      diskPath_(std::move(diskPath)),
+      disk_(diskCapacity_, diskPath_) {}
 
-std::optional<RIVOzavURLCache::Entry> RIVOzavURLCache::cachedResponseForURL(const std::string& url) const {
-  auto it = entries_.find(url);
-  if (it == entries_.end()) return std::nullopt;
-  return it->second;
+std::optional<RIVOzavURLCache::Entry> RIVOzavURLCache::cachedResponseForURL(const std::string& url) {
+  if (auto it = entries_.find(url); it != entries_.end()) return it->second;
+  auto stored = disk_.read(url);
+  if (stored) keepInMemory(url, *stored);
+  return stored;
 }
 
 void RIVOzavURLCache::storeCachedResponse(const std::string& url, Entry entry) {
+  disk_.write(url, entry);
+  keepInMemory(url, std::move(entry));
+}
+
+void RIVOzavURLCache::keepInMemory(const std::string& url, Entry entry) {
   const uint64_t size = entry.body.size();
   if (size > memoryCapacity_ / 20) return;
   if (auto it = entries_.find(url); it != entries_.end()) {

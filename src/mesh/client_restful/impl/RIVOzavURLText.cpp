@@ -59,6 +59,8 @@ bool rivozavIsHttps(const std::string& url) {
 std::string RIVOzavApiClient::escapeValue(const std::optional<platform::Json>& value) {
   if (!value) return "(null)";
   if (value->is_string()) return percentEscaped(value->get_ref<const std::string&>());
+  // A JSON boolean is a number to the query: its description is the digit.
+  if (value->is_boolean()) return value->get<bool>() ? "1" : "0";
   return value->dump(-1, ' ', false, platform::Json::error_handler_t::replace);
 }
 

@@ -1,28 +1,27 @@
 #include "mesh/client_restful/models/RIVOzavActionObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
-#include "mesh/client_restful/api/common/RIVOzavModelMessageUtils.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kActionTimeTypeNames[] = {"ABSOLUTE_NO_REPEAT", "ABSOLUTE_REPEAT", "RELATIVE_NO_REPEAT",
-                                                     "RELATIVE_REPEAT"};
+constexpr std::string_view kActionTimeTypeNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_ACTION_TIME_TYPE_NAMES);
 
-// A stored action read back must hold a message object in "Action" whose
-// class names its model and message, and so must every other field that
-// held a JSON object: else the action cannot be rebuilt from it, and the
-// element is unreadable rather than an action without parameters.
+// A stored action read back must hold a message object in "Action": else
+// no action can be rebuilt from it, and the element is unreadable rather
+// than an action without parameters. Any request class that the names form
+// is a message object, registered in the model-message table or not (an
+// "action"/"get" comes back as its own keys alone).
 bool storedActionReadable(const RIVOzavBaseObject& object) {
   const auto& fields = object.classDescriptor().fields;
-  auto& names = RIVOzavModelMessageUtils::sharedInstance();
   for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].jsonKey != "Action") continue;
     const auto* nested = std::get_if<RIVOzavMessagePtr>(&object.slot(i));
-    if (fields[i].jsonKey == "Action" && (!nested || !*nested)) return false;
-    if (nested && *nested && !names.getModelNameForClass((*nested)->className())) return false;
+    return nested && *nested;
   }
-  return true;
+  return false;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "mesh/client_restful/models/RIVOzavAssetDataObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
+
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kAssetDataDataStatusNames[] = {"Pending", "Completed"};
+constexpr std::string_view kAssetDataDataStatusNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_ASSET_DATA_DATA_STATUS_NAMES);
 
 }  // namespace
 

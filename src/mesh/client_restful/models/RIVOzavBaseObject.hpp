@@ -31,6 +31,8 @@
 #include <variant>
 #include <vector>
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
+#include "mesh/client_restful/models/RIVOzavEnumerations.hpp"
 #include "platform/Json.hpp"
 
 class RIVOzavBaseObject;
@@ -164,7 +166,7 @@ RIVOzavMessageList rivozavMessageList(const std::vector<std::shared_ptr<T>>& obj
 // The status envelope of the model-message replies: "status" (its own table
 // of "Pending" 0, "Completed" 1, "TimeOut" 2), "status_url" and one payload
 // list, in that order.
-inline constexpr std::string_view kRIVOzavEnvelopeStatusNames[] = {"Pending", "Completed", "TimeOut"};
+inline constexpr std::string_view kRIVOzavEnvelopeStatusNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_ENVELOPE_STATUS_NAMES);
 #define RIVOZAV_ENVELOPE_FIELDS(listProperty, listKey, Element)                                   \
   RIVOZAV_ENUM("status", "status", kRIVOzavEnvelopeStatusNames), RIVOZAV_VALUE("statusUrl", "status_url"), \
       RIVOZAV_LIST(listProperty, listKey, Element)

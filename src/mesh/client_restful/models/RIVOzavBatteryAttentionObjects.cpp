@@ -1,12 +1,14 @@
 #include "mesh/client_restful/models/RIVOzavBatteryAttentionObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kBatteryAttentionFalseTrueNames[] = {"False", "True"};
+constexpr std::string_view kBatteryAttentionFalseTrueNames[] =
+    RIVOZAV_NAME_TABLE(RIVOZAV_BATTERY_ATTENTION_FALSE_TRUE_NAMES);
 
 }  // namespace
 

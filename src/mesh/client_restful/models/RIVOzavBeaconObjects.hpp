@@ -5,12 +5,12 @@
 // written as its name and read from a name (exact case) or a number.
 #include <span>
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageTemplates.hpp"
 
 // The beacon-type table; the index is the beacon type code of the mesh
 // beacon messages.
-inline constexpr std::string_view kRIVOzavBeaconTypeNames[] = {"DIZ",           "iBeacon",    "Eddystone_URL",
-                                                               "Eddystone_UID", "LTE_direct", "Lumicast"};
+inline constexpr std::string_view kRIVOzavBeaconTypeNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_BEACON_TYPE_NAMES);
 
 // beacon / get_beacon_status: {"BeaconType"}.
 class RIVOzavBeaconGetBeaconStatusRequest : public RIVOzavMessage<RIVOzavBeaconGetBeaconStatusRequest> {

@@ -1,13 +1,14 @@
 #include "mesh/client_restful/models/RIVOzavCloudConfigObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kCloudConfigUpdateStateNames[] = {"active", "inactive", "deleted"};
-constexpr std::string_view kCloudConfigCreateStateNames[] = {"active", "inactive"};
+constexpr std::string_view kCloudConfigUpdateStateNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_CLOUD_CONFIG_UPDATE_STATE_NAMES);
+constexpr std::string_view kCloudConfigCreateStateNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_CLOUD_CONFIG_CREATE_STATE_NAMES);
 
 }  // namespace
 

@@ -1,17 +1,19 @@
 #include "mesh/client_restful/models/RIVOzavCloudTenancyObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kCloudTenancyCreateStateNames[] = {"active", "inactive"};
-constexpr std::string_view kCloudTenancyLinkMethodNames[] = {"GET", "POST", "PUT", "PATCH", "DELETE"};
-constexpr std::string_view kCloudTenancyBlacklistStateNames[] = {"Not_Listed", "Reset_Not_Sent", "Reset_Sent",
-                                                                 "Reset_Timedout"};
-constexpr std::string_view kCloudTenancyAssocFlowStateNames[] = {"not_started", "initiated", "in_progress", "complete",
-                                                                 "failed"};
+constexpr std::string_view kCloudTenancyCreateStateNames[] =
+    RIVOZAV_NAME_TABLE(RIVOZAV_CLOUD_TENANCY_CREATE_STATE_NAMES);
+constexpr std::string_view kCloudTenancyLinkMethodNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_CLOUD_TENANCY_LINK_METHOD_NAMES);
+constexpr std::string_view kCloudTenancyBlacklistStateNames[] =
+    RIVOZAV_NAME_TABLE(RIVOZAV_CLOUD_TENANCY_BLACKLIST_STATE_NAMES);
+constexpr std::string_view kCloudTenancyAssocFlowStateNames[] =
+    RIVOZAV_NAME_TABLE(RIVOZAV_CLOUD_TENANCY_ASSOC_FLOW_STATE_NAMES);
 
 }  // namespace
 

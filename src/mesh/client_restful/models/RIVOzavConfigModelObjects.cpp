@@ -1,13 +1,13 @@
 #include "mesh/client_restful/models/RIVOzavConfigModelObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kConfigModelInfoNames[] = {"UUID_low",        "UUID_high",  "Model_low", "Model_high",
-                                                      "VID_PID_Version", "Appearance", "LastETag"};
+constexpr std::string_view kConfigModelInfoNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_CONFIG_MODEL_INFO_NAMES);
 
 }  // namespace
 

@@ -2,12 +2,14 @@
 
 #include <openssl/evp.h>
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
+
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kFileTypeNames[] = {"partial_image", "full_image", "others"};
-constexpr std::string_view kTransferStatusNames[] = {"success", "in_progress", "failure"};
+constexpr std::string_view kFileTypeNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_FILE_TYPE_NAMES);
+constexpr std::string_view kTransferStatusNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_TRANSFER_STATUS_NAMES);
 
 // The octets of standard Base64 text with padding; nothing for other text.
 std::optional<std::vector<uint8_t>> decodeBase64(const std::string& text) {

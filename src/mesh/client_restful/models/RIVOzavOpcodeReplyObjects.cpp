@@ -1,10 +1,13 @@
 #include "mesh/client_restful/models/RIVOzavOpcodeReplyObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
+
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kOpcodeReplyRegisterStatusNames[] = {"Pending", "Completed", "TimeOut", "Failure"};
+constexpr std::string_view kOpcodeReplyRegisterStatusNames[] =
+    RIVOZAV_NAME_TABLE(RIVOZAV_OPCODE_REPLY_REGISTER_STATUS_NAMES);
 
 }  // namespace
 

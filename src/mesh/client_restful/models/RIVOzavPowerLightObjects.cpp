@@ -1,12 +1,13 @@
 #include "mesh/client_restful/models/RIVOzavPowerLightObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kPowerLightPowerStateNames[] = {"Off", "On", "Standby", "OnFromStandby"};
+constexpr std::string_view kPowerLightPowerStateNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_POWER_LIGHT_POWER_STATE_NAMES);
 
 }  // namespace
 

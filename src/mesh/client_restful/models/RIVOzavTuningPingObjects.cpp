@@ -1,12 +1,13 @@
 #include "mesh/client_restful/models/RIVOzavTuningPingObjects.hpp"
 
+#include "mesh/client_restful/models/RIVOzavEnumerationNames.hpp"
 #include "mesh/client_restful/models/RIVOzavMessageChecks.hpp"
 
 using platform::Json;
 
 namespace {
 
-constexpr std::string_view kTuningPingFalseTrueNames[] = {"False", "True"};
+constexpr std::string_view kTuningPingFalseTrueNames[] = RIVOZAV_NAME_TABLE(RIVOZAV_TUNING_PING_FALSE_TRUE_NAMES);
 
 }  // namespace
 
