@@ -46,7 +46,7 @@ class Tenancy : public rest_test::ConfigApiTest {
   bool settled() {
     return rest_test::settleUntil([&] { return cb->successes + cb->failures > 0; });
   }
-  Json lastBody() { return rest_test::value(Json::parse(server().requests().back().body)); }
+  nlohmann::json lastBody() { return rest_test::value(Json::parse(server().requests().back().body)); }
   std::shared_ptr<ZUZOzevTenant> tenant() { return ZUZOzevUserManager::sharedInstance().tenant(); }
   std::shared_ptr<ZUZOzevSite> addSite(const std::string& id, const std::string& name) {
     auto site = std::make_shared<ZUZOzevSite>(tenant(), id, name, "active");
