@@ -4,6 +4,7 @@
 #include "AccountHarness.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/account/AccountRules.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
