@@ -2,7 +2,8 @@
 // The zone screen on a place of 2 floors x 20 rooms x 5 switch boards x 5
 // loads (500 loads): from making the screen to its place page drawn with
 // every floor tile and count, and the redraw after "UpdateSwitchesUI"; the
-// Care screen on the same place, from making it to its first page drawn.
+// Care screen on the same place (half its rooms in Care), from making it to
+// its first page drawn.
 // Targets: first page under 16 ms wall, redraw under 8 ms. The cache is a
 // real file in a temporary home folder; commands go to a recorder, not a
 // radio. Each page's tree is read on the cache queue: the figures are wall
@@ -57,6 +58,7 @@ std::shared_ptr<Place> makeHome() {
       room->placeUid = kPlaceUid;
       room->name = "room " + std::to_string(r);
       room->roomType = "Bed Room";
+      room->favourite = r % 2 == 0;  // half the rooms in Care
       room->switchboards.emplace();
       for (int b = 0; b < kBoards; ++b, ++deviceId) {
         auto board = std::make_shared<SmartDevice>();

@@ -97,6 +97,12 @@ struct Keychain::Impl {
     return true;
   }
 
+  // Whether `key` already holds `item`: setting it again writes nothing.
+  bool holdsLocked(const std::string& key, const Item& item) const {
+    const Item* held = findLocked(key);
+    return held && *held == item;
+  }
+
   const Item* findLocked(const std::string& key) const {
     auto it = items.find(key);
     return it == items.end() ? nullptr : &it->second;
@@ -130,6 +136,7 @@ std::optional<Bytes> Keychain::data(const std::string& key) const {
 
 bool Keychain::set(const std::string& key, const std::string& value) {
   std::lock_guard lock(impl_->mutex);
+  if (impl_->holdsLocked(key, Item(value))) return true;
   Items next = impl_->items;
   next[key] = value;
   return impl_->commitLocked(std::move(next));
@@ -137,6 +144,7 @@ bool Keychain::set(const std::string& key, const std::string& value) {
 
 bool Keychain::setData(const std::string& key, const Bytes& value) {
   std::lock_guard lock(impl_->mutex);
+  if (impl_->holdsLocked(key, Item(value))) return true;
   Items next = impl_->items;
   next[key] = value;
   return impl_->commitLocked(std::move(next));

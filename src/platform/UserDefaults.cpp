@@ -2,7 +2,8 @@
 
 // The file is one JSON object, key -> value. Bytes are kept as
 // {"$bytes": "<hex>"} so that they come back as bytes, not as text.
-// Every change rewrites the whole file atomically while the lock is held, so
+// Every change rewrites the whole file atomically while the lock is held (a
+// value set again as it is changes nothing and writes nothing), so
 // the file always matches the last completed change; while a StoreWriteBatch
 // is open the rewrite waits for its close, and the file matches the state
 // before the batch until then.
@@ -187,7 +188,9 @@ void UserDefaults::set(const std::string& key, Value value) {
     return;
   }
   std::lock_guard lock(impl_->mutex);
-  impl_->values[key] = std::move(value);
+  auto& stored = impl_->values[key];
+  if (stored == value) return;  // the file already says so
+  stored = std::move(value);
   impl_->changedLocked();
 }
 
@@ -201,7 +204,9 @@ void UserDefaults::apply(const std::vector<std::pair<std::string, std::optional<
   bool changed = false;
   for (const auto& [key, value] : changes) {
     if (value && !value->isNull()) {
-      impl_->values[key] = *value;
+      auto& stored = impl_->values[key];
+      if (stored == *value) continue;
+      stored = *value;
       changed = true;
     } else {
       changed = impl_->values.erase(key) > 0 || changed;

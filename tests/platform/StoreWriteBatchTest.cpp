@@ -106,4 +106,19 @@ TEST_F(StoreWriteBatchTest, AWriteRefusedAtTheCloseIsRetriedByTheNextOne) {
   EXPECT_EQ(UserDefaults().string("userUid"), "u-1");
 }
 
+TEST_F(StoreWriteBatchTest, AValueSetAgainAsItIsWritesNothing) {
+  UserDefaults::standard().set("ViewType", "homeName");
+  Keychain::shared().set("PlaceUID", "p-1");
+  Keychain::shared().setData("key", platform::Bytes{1});
+  UserDefaults::standard().set("ViewType", "homeName");
+  UserDefaults::standard().apply({{"ViewType", platform::Value("homeName")}});
+  EXPECT_TRUE(Keychain::shared().set("PlaceUID", "p-1"));
+  EXPECT_TRUE(Keychain::shared().setData("key", platform::Bytes{1}));
+  EXPECT_EQ(writes, (std::map<std::string, int>{{"Preferences.json", 1}, {"keychain.json", 2}}));
+  // A text and bytes of the same letters are different items.
+  EXPECT_TRUE(Keychain::shared().setData("PlaceUID", platform::bytesOf("p-1")));
+  EXPECT_EQ(writes["keychain.json"], 3);
+  EXPECT_EQ(Keychain().data("PlaceUID"), platform::bytesOf("p-1"));
+}
+
 }  // namespace
