@@ -2,7 +2,10 @@
 // The "Smart Device" page of 500 Wi-Fi fans in the enciphered cache, all
 // heard from: one live-status notification for one fan reaches the page
 // (the fan found, its time stored on the cache queue, the page redrawn and
-// the screen rendered). Target: under 16 ms.
+// the screen rendered); and the page opened, from making it to its first
+// drawn page (the fans read on the cache queue). Target: under 16 ms wall
+// for each; both wait for the cache queue, so the CPU time is the whole
+// process's.
 #include <benchmark/benchmark.h>
 
 #include "BenchApplication.hpp"
@@ -63,12 +66,28 @@ void BM_FanPageRedrawnOnLiveStatus(benchmark::State& state) {
     return state.SkipWithError("the page does not hold 500 fans");
   size_t drawn = 0;
   int fan = 0;
+  state.SetLabel("cache queue on the path");
   for (auto _ : state) {
     FanPage::liveStatus(fan++ % kFans);
     drawn += Renderer::render().text.size();
   }
   benchmark::DoNotOptimize(drawn);
 }
-BENCHMARK(BM_FanPageRedrawnOnLiveStatus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FanPageRedrawnOnLiveStatus)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FanPageFirstDrawn(benchmark::State& state) {
+  FanPage page;
+  if (!page.ready) return state.SkipWithError("the fans were not stored");
+  state.SetLabel("cache queue on the path");
+  size_t drawn = 0;
+  for (auto _ : state) {
+    auto screen = DeviceListViewController::instantiate();
+    page.show(screen);
+    drawn += Renderer::render().text.size();
+    if (screen->presenter->smartDeviceList.size() != kFans) return state.SkipWithError("the page has not 500 fans");
+  }
+  benchmark::DoNotOptimize(drawn);
+}
+BENCHMARK(BM_FanPageFirstDrawn)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

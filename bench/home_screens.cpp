@@ -1,9 +1,13 @@
 // bench-deps: screens cache platform_ui
 // The zone screen on a place of 2 floors x 20 rooms x 5 switch boards x 5
 // loads (500 loads): from making the screen to its place page drawn with
-// every floor tile and count, and the redraw after "UpdateSwitchesUI".
-// Targets: first page under 16 ms, redraw under 8 ms. The cache is a real
-// file in a temporary home folder; commands go to a recorder, not a radio.
+// every floor tile and count, and the redraw after "UpdateSwitchesUI"; the
+// Care screen on the same place (half its rooms in Care), from making it to
+// its first page drawn.
+// Targets: first page under 16 ms wall, redraw under 8 ms. The cache is a
+// real file in a temporary home folder; commands go to a recorder, not a
+// radio. Each page's tree is read on the cache queue: the figures are wall
+// time and the whole process's CPU time, so the queue's work counts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -27,12 +31,15 @@
 #include "platform/ui/Window.hpp"
 #include "screens/ScreenScenes.hpp"
 #include "screens/home/ZoneViewController.hpp"
+#include "screens/places/CareViewController.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 
 namespace {
 
 constexpr int kFloors = 2, kRooms = 20, kBoards = 5, kLoads = 5;
 const std::string kPlaceUid = "place-bench";
+// Shown beside each figure: the page waits for a read on the cache queue.
+constexpr const char* kQueueOnPath = "cache queue on the path";
 
 std::shared_ptr<Place> makeHome() {
   auto place = std::make_shared<Place>();
@@ -51,6 +58,7 @@ std::shared_ptr<Place> makeHome() {
       room->placeUid = kPlaceUid;
       room->name = "room " + std::to_string(r);
       room->roomType = "Bed Room";
+      room->favourite = r % 2 == 0;  // half the rooms in Care
       room->switchboards.emplace();
       for (int b = 0; b < kBoards; ++b, ++deviceId) {
         auto board = std::make_shared<SmartDevice>();
@@ -109,6 +117,12 @@ struct Fixture {
     platform::drainAllQueues();
     return zone;
   }
+  std::shared_ptr<CareViewController> openCare() {
+    auto care = CareViewController::instantiate();
+    window->setRootViewController(std::make_shared<platform::ui::NavigationController>(care));
+    platform::drainAllQueues();
+    return care;
+  }
   std::string home;
   std::shared_ptr<platform::ui::Window> window;
 };
@@ -120,18 +134,27 @@ Fixture& fixture() {
 
 void BM_ZoneFirstPage(benchmark::State& state) {
   auto& f = fixture();
+  state.SetLabel(kQueueOnPath);
   for (auto _ : state) benchmark::DoNotOptimize(f.openZone());
 }
-BENCHMARK(BM_ZoneFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoneFirstPage)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_CareFirstPage(benchmark::State& state) {
+  auto& f = fixture();
+  state.SetLabel(kQueueOnPath);
+  for (auto _ : state) benchmark::DoNotOptimize(f.openCare());
+}
+BENCHMARK(BM_CareFirstPage)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RedrawOnUpdateSwitchesUI(benchmark::State& state) {
   auto& f = fixture();
   auto zone = f.openZone();
+  state.SetLabel(kQueueOnPath);
   for (auto _ : state) {
     platform::NotificationCenter::defaultCenter().post(AppNotification::updateSwitchesUI);
     platform::drainAllQueues();
   }
 }
-BENCHMARK(BM_RedrawOnUpdateSwitchesUI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOnUpdateSwitchesUI)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

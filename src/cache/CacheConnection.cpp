@@ -80,6 +80,22 @@ CacheConnection::PlainRow plainRowOf(SQLite::Statement& statement) {
   return row;
 }
 
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyTimeoutMs = 5000;
+
+// At most this many statements are kept per connection.
+constexpr size_t kKeptStatements = 256;
+
+// Readies a kept statement for its next run: no step in progress (so no read
+// lock held) and no binding left pointing into a caller's buffer.
+void rewind(SQLite::Statement& statement) noexcept {
+  statement.tryReset();
+  try {
+    statement.clearBindings();
+  } catch (...) {
+  }
+}
+
 bool failWith(std::string* error, const char* what) {
   if (error) *error = what;
   return false;
@@ -99,6 +115,11 @@ std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, 
     // saves of this copy of the cloud's data, never leave the file damaged.
     db->tryExec("PRAGMA journal_mode=WAL");
     db->tryExec("PRAGMA synchronous=NORMAL");
+    // This process keeps one connection, but another may hold the file's
+    // write lock for a moment (a connection of an earlier start-up still
+    // finishing its work, a copy being taken): a write then waits for it
+    // instead of failing and losing the user's change.
+    db->setBusyTimeout(kBusyTimeoutMs);
     sqlite3_trace_v2(db->getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
     return std::shared_ptr<CacheConnection>(new CacheConnection(std::move(db), path));
   } catch (const std::exception& e) {
@@ -118,20 +139,45 @@ bool CacheConnection::forcedFailure(const std::string& sql, std::string* error) 
   return true;
 }
 
+SQLite::Statement& CacheConnection::prepared(const std::string& sql) {
+  auto found = statements_.find(sql);
+  if (found != statements_.end()) return *found->second;
+  // The texts come from a fixed set of readers and writers; the bound keeps a
+  // caller that builds texts freely from growing the map without end.
+  if (statements_.size() >= kKeptStatements) statements_.clear();
+  auto statement = std::make_unique<SQLite::Statement>(*db_, sql);
+  return *statements_.emplace(sql, std::move(statement)).first->second;
+}
+
 bool CacheConnection::execute(const std::string& sql, const std::function<void(SQLite::Statement&)>& bind,
                               const std::function<void(SQLite::Statement&)>& eachRow, std::string* error) {
   std::lock_guard lock(mutex_);
   if (forcedFailure(sql, error)) return false;
+  SQLite::Statement* statement = nullptr;
   try {
-    SQLite::Statement statement(*db_, sql);
-    bind(statement);
-    while (statement.executeStep()) {
-      if (eachRow) eachRow(statement);
+    statement = &prepared(sql);
+    bind(*statement);
+    while (statement->executeStep()) {
+      if (eachRow) eachRow(*statement);
     }
+    rewind(*statement);
     return true;
   } catch (const std::exception& e) {
+    if (statement) rewind(*statement);
     return failWith(error, e.what());
   }
+}
+
+void CacheConnection::exec(const std::string& sql) {
+  SQLite::Statement& statement = prepared(sql);
+  try {
+    while (statement.executeStep()) {
+    }
+  } catch (...) {
+    rewind(statement);
+    throw;
+  }
+  rewind(statement);
 }
 
 bool CacheConnection::run(const std::string& sql, const std::vector<Blob>& bindings, std::vector<Row>* rows,
@@ -158,17 +204,18 @@ bool CacheConnection::runEach(const std::string& sql, const std::vector<std::vec
                               std::string* error) {
   std::lock_guard lock(mutex_);
   if (forcedFailure(sql, error)) return false;
+  SQLite::Statement* statement = nullptr;
   try {
-    SQLite::Statement statement(*db_, sql);
+    statement = &prepared(sql);
     for (const auto& values : bindings) {
-      statement.reset();
-      statement.clearBindings();
-      bindAll(statement, values);
-      while (statement.executeStep()) {
+      bindAll(*statement, values);
+      while (statement->executeStep()) {
       }
+      rewind(*statement);
     }
     return true;
   } catch (const std::exception& e) {
+    if (statement) rewind(*statement);
     return failWith(error, e.what());
   }
 }
@@ -179,7 +226,7 @@ bool CacheConnection::transaction(const std::function<bool()>& body, std::string
   // or rolls back its parent's.
   const std::string name = "cache_unit_" + std::to_string(savepointDepth_);
   try {
-    db_->exec("SAVEPOINT " + name);
+    exec("SAVEPOINT " + name);
   } catch (const std::exception& e) {
     return failWith(error, e.what());
   }
@@ -193,7 +240,7 @@ bool CacheConnection::transaction(const std::function<bool()>& body, std::string
   --savepointDepth_;
   if (kept) {
     try {
-      db_->exec("RELEASE " + name);
+      exec("RELEASE " + name);
       return true;
     } catch (const std::exception& e) {
       if (error) *error = e.what();

@@ -9,6 +9,12 @@
 // statement can fall inside a list write or between the queries of one tree
 // read. The lock is re-entrant: a body may call back in.
 //
+// Statements are prepared once per SQL text and kept for the life of the
+// connection (a bounded number of texts), so a query run once per board or
+// per report pays SQLite's parser once. A kept statement is reset and its
+// bindings cleared after every run, so it holds no read lock and no pointer
+// into a caller's buffer between runs.
+//
 // Every cached value is an enciphered BLOB (NULL for a value the writer did
 // not have), so bindings and results are bytes or nothing. Every statement
 // that starts to run is traced, as its SQL text without bound values, to the
@@ -19,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Bytes.hpp"
@@ -77,9 +84,16 @@ class CacheConnection {
   // row to `eachRow`.
   bool execute(const std::string& sql, const std::function<void(SQLite::Statement&)>& bind,
                const std::function<void(SQLite::Statement&)>& eachRow, std::string* error);
+  // The kept statement for `sql`, prepared on first use. Caller holds the
+  // lock. Throws as SQLite::Statement's constructor does.
+  SQLite::Statement& prepared(const std::string& sql);
+  // Runs a statement without bindings or rows (savepoints); throws on failure.
+  void exec(const std::string& sql);
 
   std::recursive_mutex mutex_;
   std::unique_ptr<SQLite::Database> db_;
+  // Declared after db_: every kept statement is finalised before the database closes.
+  std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
   std::string path_;
   std::function<bool(std::string_view)> failFilter_;
   int savepointDepth_ = 0;

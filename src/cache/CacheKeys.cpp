@@ -13,13 +13,25 @@ std::string newUuidHex() {
   return platform::toHexUpper(uuid);
 }
 
+// Stores a newly made item and makes sure it is on disk before anything is
+// enciphered with it (a batch of writes may be open): a key that never
+// reached the file would leave the cache unreadable at the next launch. When
+// it cannot be written, the item is taken out again.
+template <typename Store>
+bool keepDurably(platform::Keychain& keychain, const std::string& item, const Store& store) {
+  if (!store()) return false;
+  if (keychain.flush()) return true;
+  keychain.remove(item);
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> CacheKeys::ivText(const std::string& item) {
   auto& keychain = platform::Keychain::shared();
   if (auto stored = keychain.string(item)) return stored;
   std::string made = newUuidHex();
-  if (!keychain.set(item, made)) return std::nullopt;
+  if (!keepDurably(keychain, item, [&] { return keychain.set(item, made); })) return std::nullopt;
   return made;
 }
 
@@ -27,6 +39,6 @@ std::optional<platform::Bytes> CacheKeys::userKey(const std::string& item) {
   auto& keychain = platform::Keychain::shared();
   if (auto stored = keychain.data(item)) return stored;
   platform::Bytes made = platform::crypto::randomBytes(kUserKeyBytes);
-  if (!keychain.setData(item, made)) return std::nullopt;
+  if (!keepDurably(keychain, item, [&] { return keychain.setData(item, made); })) return std::nullopt;
   return made;
 }

@@ -1,5 +1,6 @@
 // The room screen's room with its devices, and the Care marks of rooms and
 // loads (`isFavourite` "true" or "false"), which live in the cache only.
+#include "cache/CacheChildRows.hpp"
 #include "cache/CacheFilter.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/CacheRecords.hpp"
@@ -7,8 +8,23 @@
 
 namespace {
 
+// The rows of `map`'s table in the place that belong to one of the boards
+// `boards` selects, grouped by the board's uid in `keyColumn`: one query for
+// every board of the room. Rows keep the table's order within a board.
+template <typename T>
+CacheChildRows<T> rowsOfBoards(const CacheRecordMap<T>& map, const char* keyColumn, const CacheFilter& boards,
+                               const CacheConnection::Blob& placeKey) {
+  std::vector<CacheConnection::Blob> bindings{placeKey};
+  bindings.insert(bindings.end(), boards.bindings().begin(), boards.bindings().end());
+  return CacheChildRows<T>(map, keyColumn,
+                           " WHERE \"placeUid\" = ? AND " + CacheSchema::quoted(keyColumn) +
+                               " IN (SELECT \"uid\" FROM \"switchboards\"" + boards.where() + ") ORDER BY rowid ASC",
+                           std::move(bindings));
+}
+
 // Reads the active switch boards of `room` in the place, with their loads
-// and gateways; false, with `room` left without a list, on a database error.
+// and gateways (three queries whatever the number of boards); false, with
+// `room` left without a list, on a database error.
 bool readRoomBoards(CacheConnection& connection, Room& room, const std::string& placeUid, const Cryptogrpahy& crypto,
                     std::string* error) {
   NWCacheStore::List<SmartDevice> boards;
@@ -19,21 +35,19 @@ bool readRoomBoards(CacheConnection& connection, Room& room, const std::string& 
     return true;
   }
   if (!filter.select(connection, CacheRecords::switchboard(), boards, error)) return false;
-  for (const auto& board : boards) {
-    if (!board->uid || board->uid->empty()) continue;
-    NWCacheStore::List<::Device> loads;
-    NWCacheStore::List<GatewayDevice> gateways;
-    if (!CacheFilter(crypto)
-             .key("switchboardUid", board->uid)
-             .key("placeUid", placeUid)
-             .select(connection, CacheRecords::device(), loads, error) ||
-        !CacheFilter(crypto)
-             .key("smartDeviceUid", board->uid)
-             .key("placeUid", placeUid)
-             .select(connection, CacheRecords::gateway(), gateways, error))
-      return false;
-    board->devices = std::move(loads);
-    board->smartGateways = std::move(gateways);
+  const auto placeKey = crypto.encrypt(placeUid);
+  auto loads = rowsOfBoards(CacheRecords::device(), "switchboardUid", filter, placeKey);
+  auto gateways = rowsOfBoards(CacheRecords::gateway(), "smartDeviceUid", filter, placeKey);
+  try {
+    for (const auto& board : boards) {
+      if (!board->uid || board->uid->empty()) continue;
+      const auto key = crypto.encrypt(*board->uid);
+      board->devices = loads.of(connection, crypto, key);
+      board->smartGateways = gateways.of(connection, crypto, key);
+    }
+  } catch (const CacheQueryFailed& failure) {
+    if (error) *error = failure.description;
+    return false;
   }
   room.switchboards = std::move(boards);
   return true;

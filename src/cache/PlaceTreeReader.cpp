@@ -1,19 +1,14 @@
 #include "cache/PlaceTreeReader.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "cache/CacheChildRows.hpp"
 #include "cache/CacheFilter.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/CacheRecords.hpp"
 #include "cache/NWCacheStore.hpp"
 
 namespace {
-
-// Thrown inside the walk when a query fails; carries the description.
-struct QueryFailed {
-  std::string description;
-};
 
 // The enciphered form of a wanted value; none for an absent or empty one.
 CacheConnection::Blob keyOf(const Cryptogrpahy& crypto, const std::optional<std::string>& value) {
@@ -33,51 +28,9 @@ std::vector<std::shared_ptr<T>> recordsWhere(CacheConnection& connection, const 
   if (markColumn) filter.value(markColumn, mark);
   if (!filter.usable()) return records;
   std::string error;
-  if (!filter.select(connection, map, records, &error, orderBy)) throw QueryFailed{error};
+  if (!filter.select(connection, map, records, &error, orderBy)) throw CacheQueryFailed{error};
   return records;
 }
-
-// The rows of one child table that switch boards collect, read with one
-// query the first time a board asks and grouped by the enciphered value of
-// `keyColumn`: the same rows, in the same order, as one query per board,
-// without scanning the table once per board. Each board gets its own objects.
-template <typename T>
-class ChildRows {
- public:
-  ChildRows(const CacheRecordMap<T>& map, const char* keyColumn, std::string suffix = "",
-            std::vector<CacheConnection::Blob> bindings = {})
-      : map_(map), keyIndex_(map.table().indexOf(keyColumn)), suffix_(std::move(suffix)), bindings_(std::move(bindings)) {}
-
-  std::vector<std::shared_ptr<T>> of(CacheConnection& connection, const Cryptogrpahy& crypto,
-                                     const CacheConnection::Blob& key) {
-    std::vector<std::shared_ptr<T>> records;
-    if (!key) return records;
-    if (!loaded_) load(connection);
-    const auto found = groups_.find(platform::stringOf(*key));
-    if (found == groups_.end()) return records;
-    for (const auto& row : found->second) records.push_back(map_.fromRow(row, crypto));
-    return records;
-  }
-
- private:
-  void load(CacheConnection& connection) {
-    std::vector<CacheConnection::Row> rows;
-    std::string error;
-    if (!connection.run(map_.selectSql() + suffix_, bindings_, &rows, &error)) throw QueryFailed{error};
-    for (auto& row : rows) {
-      if (keyIndex_ < row.size() && row[keyIndex_]) groups_[platform::stringOf(*row[keyIndex_])].push_back(std::move(row));
-    }
-    loaded_ = true;
-  }
-
-  const CacheRecordMap<T>& map_;
-  size_t keyIndex_;
-  std::string suffix_;
-  std::vector<CacheConnection::Blob> bindings_;
-  bool loaded_ = false;
-  // Keyed by the enciphered bytes, held as a string.
-  std::unordered_map<std::string, std::vector<CacheConnection::Row>> groups_;
-};
 
 // The walk below one place.
 class PlaceWalk {
@@ -140,9 +93,9 @@ class PlaceWalk {
   CacheConnection& connection_;
   const Cryptogrpahy& crypto_;
   const PlaceTreeReader::Shape& shape_;
-  ChildRows<Device> loads_;
-  ChildRows<GatewayDevice> gateways_;
-  ChildRows<WifiFan> wifiFans_;
+  CacheChildRows<Device> loads_;
+  CacheChildRows<GatewayDevice> gateways_;
+  CacheChildRows<WifiFan> wifiFans_;
 };
 
 }  // namespace
@@ -164,7 +117,7 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
         }
       }
       if (shape.lastWrittenFloorFirst && !places.empty()) std::reverse(places.back()->floors.begin(), places.back()->floors.end());
-    } catch (const QueryFailed& failure) {
+    } catch (const CacheQueryFailed& failure) {
       writeCacheLine("NWCache - fetch error " + failure.description);
     }
     return true;

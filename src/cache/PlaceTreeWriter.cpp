@@ -18,12 +18,17 @@ struct DeviceKinds {
   std::optional<bool> loopbackTestCompleted;
   std::optional<bool> wifiDevice;
 
+  // With one write of the defaults file.
   void store() const {
-    auto& defaults = platform::UserDefaults::standard();
-    if (bleDevice) defaults.set("isBleDeviceExist", *bleDevice);
-    if (gateway) defaults.set("isGatewayExist", *gateway);
-    if (loopbackTestCompleted) defaults.set("isLoopbacktestCompleted", *loopbackTestCompleted);
-    if (wifiDevice) defaults.set("isWifiDevice.wifi", *wifiDevice);
+    std::vector<std::pair<std::string, std::optional<platform::Value>>> changes;
+    auto add = [&](const char* key, const std::optional<bool>& value) {
+      if (value) changes.emplace_back(key, platform::Value(*value));
+    };
+    add("isBleDeviceExist", bleDevice);
+    add("isGatewayExist", gateway);
+    add("isLoopbacktestCompleted", loopbackTestCompleted);
+    add("isWifiDevice.wifi", wifiDevice);
+    if (!changes.empty()) platform::UserDefaults::standard().apply(changes);
   }
 };
 

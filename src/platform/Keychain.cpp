@@ -1,9 +1,11 @@
 #include "platform/Keychain.hpp"
 
 // The file is {"<key>": {"text": "..."}} or {"<key>": {"data": "<hex>"}} per
-// item, readable only by the owner (0600). A change is applied in memory only
-// once the new file has replaced the old one, so memory and file agree even
-// when a write fails. Nothing here prints an item's value.
+// item, readable only by the owner (0600). Outside a StoreWriteBatch a change
+// is applied in memory only once the new file has replaced the old one, so
+// memory and file agree even when a write fails. Inside one, memory runs ahead
+// of the file until the batch closes (or flush()) writes it. Nothing here
+// prints an item's value.
 
 #include <sys/stat.h>
 
@@ -15,6 +17,7 @@
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
+#include "platform/StoreWriteBatch.hpp"
 
 namespace platform {
 namespace {
@@ -41,9 +44,11 @@ struct Keychain::Impl {
   mutable std::mutex mutex;
   Items items;
   std::string path;
+  bool unsaved = false;  // memory ahead of the file (a batch's changes)
 
   void loadLocked() {
     items.clear();
+    unsaved = false;
     path = FileManager::libraryDir() + "/keychain.json";
     // A file left readable by others is closed down before it is read.
     struct stat st {};
@@ -68,11 +73,34 @@ struct Keychain::Impl {
     }
   }
 
-  // Persists `next` and adopts it only when the write succeeded.
+  // Persists `next` and adopts it only when the write succeeded; inside an
+  // open batch, adopts it and leaves the write to the batch's close.
   bool commitLocked(Items next) {
+    if (StoreWriteBatch::isOpen()) {
+      items = std::move(next);
+      unsaved = true;
+      return true;
+    }
     if (!FileManager::writeAtomically(path, serialize(next), kFileMode)) return false;
     items = std::move(next);
+    unsaved = false;
     return true;
+  }
+
+  bool flushLocked() {
+    if (!unsaved) return true;
+    if (!FileManager::writeAtomically(path, serialize(items), kFileMode)) {
+      Log::write("Keychain", "could not write " + path);
+      return false;
+    }
+    unsaved = false;
+    return true;
+  }
+
+  // Whether `key` already holds `item`: setting it again writes nothing.
+  bool holdsLocked(const std::string& key, const Item& item) const {
+    const Item* held = findLocked(key);
+    return held && *held == item;
   }
 
   const Item* findLocked(const std::string& key) const {
@@ -108,6 +136,7 @@ std::optional<Bytes> Keychain::data(const std::string& key) const {
 
 bool Keychain::set(const std::string& key, const std::string& value) {
   std::lock_guard lock(impl_->mutex);
+  if (impl_->holdsLocked(key, Item(value))) return true;
   Items next = impl_->items;
   next[key] = value;
   return impl_->commitLocked(std::move(next));
@@ -115,6 +144,7 @@ bool Keychain::set(const std::string& key, const std::string& value) {
 
 bool Keychain::setData(const std::string& key, const Bytes& value) {
   std::lock_guard lock(impl_->mutex);
+  if (impl_->holdsLocked(key, Item(value))) return true;
   Items next = impl_->items;
   next[key] = value;
   return impl_->commitLocked(std::move(next));
@@ -144,6 +174,11 @@ bool Keychain::removeAll() {
 bool Keychain::contains(const std::string& key) const {
   std::lock_guard lock(impl_->mutex);
   return impl_->findLocked(key) != nullptr;
+}
+
+bool Keychain::flush() {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->flushLocked();
 }
 
 void Keychain::reload() {

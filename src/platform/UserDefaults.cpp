@@ -2,8 +2,11 @@
 
 // The file is one JSON object, key -> value. Bytes are kept as
 // {"$bytes": "<hex>"} so that they come back as bytes, not as text.
-// Every change rewrites the whole file atomically while the lock is held, so
-// the file always matches the last completed change.
+// Every change rewrites the whole file atomically while the lock is held (a
+// value set again as it is changes nothing and writes nothing), so
+// the file always matches the last completed change; while a StoreWriteBatch
+// is open the rewrite waits for its close, and the file matches the state
+// before the batch until then.
 
 #include <cctype>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
+#include "platform/StoreWriteBatch.hpp"
 
 namespace platform {
 namespace {
@@ -85,9 +89,11 @@ struct UserDefaults::Impl {
   mutable std::mutex mutex;
   Value::Map values;
   std::string path;
+  bool unsaved = false;  // changed while a batch was open
 
   void loadLocked() {
     values.clear();
+    unsaved = false;
     path = FileManager::libraryDir() + "/Preferences.json";
     std::string text;
     if (!FileManager::readText(path, text)) return;
@@ -102,7 +108,17 @@ struct UserDefaults::Impl {
       for (const auto& [k, v] : *m) values.emplace(k, fromStored(v));
   }
 
-  void saveLocked() const {
+  // After each change: written now, or at the close of the open batch.
+  void changedLocked() {
+    if (StoreWriteBatch::isOpen()) {
+      unsaved = true;
+    } else {
+      saveLocked();
+    }
+  }
+
+  void saveLocked() {
+    unsaved = false;
     Json json = Json::object();
     for (const auto& [k, v] : values) json[k] = jsonFromValue(toStored(v));
     if (!FileManager::writeAtomically(path, json.dump(2) + "\n")) Log::write("UserDefaults", "could not write " + path);
@@ -172,13 +188,15 @@ void UserDefaults::set(const std::string& key, Value value) {
     return;
   }
   std::lock_guard lock(impl_->mutex);
-  impl_->values[key] = std::move(value);
-  impl_->saveLocked();
+  auto& stored = impl_->values[key];
+  if (stored == value) return;  // the file already says so
+  stored = std::move(value);
+  impl_->changedLocked();
 }
 
 void UserDefaults::remove(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->values.erase(key) > 0) impl_->saveLocked();
+  if (impl_->values.erase(key) > 0) impl_->changedLocked();
 }
 
 void UserDefaults::apply(const std::vector<std::pair<std::string, std::optional<Value>>>& changes) {
@@ -186,19 +204,26 @@ void UserDefaults::apply(const std::vector<std::pair<std::string, std::optional<
   bool changed = false;
   for (const auto& [key, value] : changes) {
     if (value && !value->isNull()) {
-      impl_->values[key] = *value;
+      auto& stored = impl_->values[key];
+      if (stored == *value) continue;
+      stored = *value;
       changed = true;
     } else {
       changed = impl_->values.erase(key) > 0 || changed;
     }
   }
-  if (changed) impl_->saveLocked();
+  if (changed) impl_->changedLocked();
 }
 
 void UserDefaults::clear() {
   std::lock_guard lock(impl_->mutex);
   impl_->values.clear();
-  impl_->saveLocked();
+  impl_->changedLocked();
+}
+
+void UserDefaults::flush() {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->unsaved) impl_->saveLocked();
 }
 
 void UserDefaults::reload() {

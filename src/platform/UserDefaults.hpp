@@ -1,6 +1,7 @@
 #pragma once
 // Typed settings by key, persisted as one JSON file
-// (<home>/Library/Preferences.json) written atomically after each change.
+// (<home>/Library/Preferences.json) written atomically after each change, or
+// once at the close of a StoreWriteBatch open at the time of the change.
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ class UserDefaults {
   // Several changes with one write of the file: a value sets its key (null
   // or nothing removes it). Nothing is written when nothing changes.
   void apply(const std::vector<std::pair<std::string, std::optional<Value>>>& changes);
+  // Writes the changes kept back by an open StoreWriteBatch now; nothing when
+  // there are none.
+  void flush();
   // Drops everything (tests and sign-out).
   void clear();
   // Re-reads the file (after the home folder changes).

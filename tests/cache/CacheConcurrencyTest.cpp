@@ -31,8 +31,9 @@ std::shared_ptr<Place> busyHome(int rooms) {
 }
 
 TEST_F(CacheConcurrencyTest, TheMainThreadAndTheCacheQueueWriteAtOnce) {
-  signIn();
-  cache().setupDatabase();
+  // The tables exist before the race starts: a write on the main thread that
+  // overtook a queued set-up would find no table, however fast the machine.
+  openCache();
   constexpr int kRounds = 20;
   constexpr int kRooms = 6;
   std::atomic<int> saved{0};

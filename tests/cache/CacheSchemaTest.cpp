@@ -74,11 +74,23 @@ TEST_F(CacheSchemaTest, SetUpOnAnEmptyFileCreatesEveryTableInTheStoredLayout) {
   EXPECT_EQ(columns("DeviceOpHistory").front(), "id INTEGER NOT NULL");
 
   // The UNIQUE identities: one index each, and none on PlaceAuthConfig.
-  const auto indexes = rows("SELECT tbl_name FROM sqlite_master WHERE type = 'index' ORDER BY tbl_name");
+  const auto indexes = rows(
+      "SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE 'sqlite_autoindex%' ORDER BY tbl_name");
   std::vector<std::string> indexed;
   for (const auto& row : indexes) indexed.push_back(platform::stringOf(*row[0]));
   EXPECT_EQ(indexed, (std::vector<std::string>{"Gateway", "WifiFan", "battens", "devices", "fans", "floors", "place",
                                                "room", "switchboards"}));
+  // The lookups' own indexes, which the stored tables do not depend on.
+  std::vector<std::string> lookups;
+  for (const auto& row : rows("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND name NOT "
+                              "LIKE 'sqlite_autoindex%' ORDER BY 1"))
+    lookups.push_back(platform::stringOf(*row[0]));
+  EXPECT_EQ(lookups, (std::vector<std::string>{
+                         "Gateway.lookup_Gateway_deviceId", "WifiFan.lookup_WifiFan_macAddress",
+                         "battens.lookup_battens_deviceId", "devices.lookup_devices_deviceId",
+                         "devices.lookup_devices_roomUid", "devices.lookup_devices_switchboardUid",
+                         "fans.lookup_fans_deviceId", "floors.lookup_floors_placeUid", "room.lookup_room_floorUid",
+                         "switchboards.lookup_switchboards_deviceId", "switchboards.lookup_switchboards_roomUid"}));
 
   EXPECT_EQ(logLines(), (std::vector<std::string>{
                             "NWCache - PlaceData table created", "NWCache - FloorData table created",

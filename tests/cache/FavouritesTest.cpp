@@ -110,6 +110,47 @@ TEST_F(FavouritesTest, TheRoomScreenReadsOneRoomOfThePlace) {
   EXPECT_EQ(logLines().back().rfind("NWCache - fetch error fetchFavouriteForRooms ", 0), 0u);
 }
 
+// The statements one room read starts, from the SQL trace.
+size_t statementsOfRoomRead(CacheConnection& connection, const Cryptogrpahy& crypto) {
+  size_t started = 0;
+  platform::Log::setSink([&](std::string_view channel, std::string_view) { started += channel == "NWCache.sql"; });
+  NWCacheStore::fetchRoomWithDevices(connection, "r-1", "place-1", crypto);
+  platform::Log::setSink(nullptr);
+  return started;
+}
+
+TEST_F(FavouritesTest, TheRoomReadTakesTheSameStatementsForAnyNumberOfBoards) {
+  const size_t forTwoBoards = statementsOfRoomRead(db(), crypto());
+  // Twenty more boards of three loads each, and rows that must stay out: a
+  // load of b-1 in another place, a load of a board of another room.
+  NWCacheStore::List<SmartDevice> boards;
+  NWCacheStore::List<Device> loads;
+  for (int b = 0; b < 20; ++b) {
+    const std::string uid = "more-" + std::to_string(b);
+    boards.push_back(placed(board(uid, "r-1", 40000 + b)));
+    for (int l = 3; l >= 1; --l) loads.push_back(load(uid + "-l" + std::to_string(l), uid, l));
+  }
+  loads.push_back(load("elsewhere", "b-1", 3, "place-2"));
+  loads.push_back(load("l-2b", "b-2", 2));
+  ASSERT_TRUE(NWCacheStore::insertSwitchboards(db(), boards, crypto()));
+  ASSERT_TRUE(NWCacheStore::insertDevices(db(), loads, crypto()));
+
+  EXPECT_EQ(statementsOfRoomRead(db(), crypto()), forTwoBoards);
+  auto rooms = NWCacheStore::fetchRoomWithDevices(db(), "r-1", "place-1", crypto());
+  ASSERT_EQ(rooms.size(), 1u);
+  const auto& read = *rooms[0]->switchboards;
+  ASSERT_EQ(read.size(), 22u);
+  const std::string line = shape({place({floor("f", {rooms[0]})})}).front();
+  EXPECT_EQ(line.rfind("f:r-1[b-1(l-1 l-2 0g0w)b-gw(1g0w)more-0(", 0), 0u) << line;
+  // Each board's loads, in the order they were written.
+  for (size_t b = 2; b < read.size(); ++b) {
+    const std::string uid = *read[b]->uid;
+    std::vector<std::string> uuids;
+    for (const auto& l : read[b]->devices) uuids.push_back(l->uuid.value_or("?"));
+    EXPECT_EQ(uuids, (std::vector<std::string>{uid + "-l3", uid + "-l2", uid + "-l1"}));
+  }
+}
+
 TEST_F(FavouritesTest, MarksNeedAKeyAndTheManagerWaitsAndReports) {
   ASSERT_TRUE(db().run("INSERT INTO \"room\" (\"name\") VALUES (?1)", {crypto().encrypt("keyless")}));
   EXPECT_FALSE(NWCacheStore::updateRoomFavourite(db(), "", true, crypto()));

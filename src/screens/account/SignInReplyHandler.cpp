@@ -5,6 +5,7 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
@@ -58,6 +59,8 @@ bool openHomeTabs() {
 }
 
 void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User& sent) {
+  // The reply sets many defaults and keychain items: one write of each file.
+  platform::StoreWriteBatch oneWritePerStore;
   const auto storedName = platform::Keychain::shared().string(keys::kUserName);
   const auto loggedName = road_ == Road::signIn ? sent.firstName : storedName;
   NWLog::log("Login with user : " + loggedName.value_or(""), LogCategory::login);

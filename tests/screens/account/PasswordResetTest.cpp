@@ -6,6 +6,7 @@
 #include "connectivity/WiFiManager.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/account/AccountRules.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"

@@ -3,6 +3,7 @@
 
 #include "AccountHarness.hpp"
 #include "platform/ui/Image.hpp"
+#include "screens/account/AccountRules.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/account/AccountRules.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountHarness.hpp"
+#include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"

@@ -1,0 +1,29 @@
+#pragma once
+// A span of work whose changes to the settings stores (user defaults and the
+// keychain) reach their files with one durable write per store: while any
+// batch is open, anywhere in the process, a change is kept in memory and its
+// store marked changed; when the last open batch closes, each changed store
+// rewrites its file once (written, synced and renamed into place, as every
+// write of theirs is). A handler that sets many values in one go (a sign-in
+// reply) opens one for its duration, as sign-out writes its many removals
+// with one write per store.
+//
+// A crash before the close loses the batch's changes and nothing else: each
+// file stays as its last complete write left it.
+//
+// Threads: any thread. Batches may nest and overlap across threads.
+namespace platform {
+
+class StoreWriteBatch {
+ public:
+  StoreWriteBatch();
+  // The last batch to close writes every changed store.
+  ~StoreWriteBatch();
+  StoreWriteBatch(const StoreWriteBatch&) = delete;
+  StoreWriteBatch& operator=(const StoreWriteBatch&) = delete;
+
+  // Whether a batch is open (the stores then defer their writes).
+  static bool isOpen();
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// Deferred writes of the settings stores: inside a batch every change is
+// visible at once but each file is written once, when the last batch closes;
+// a crash before then leaves the files as they were; a write that fails at
+// the close is retried by the next one.
+#include "platform/StoreWriteBatch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/FileManager.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/UserDefaults.hpp"
+#include "support/AppTest.hpp"
+
+namespace {
+
+using platform::Keychain;
+using platform::StoreWriteBatch;
+using platform::UserDefaults;
+
+class StoreWriteBatchTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    // Counts the files put in place, by name; `refuse` makes them fail.
+    platform::detail::setRenameHookForTesting([this](const std::string& from, const std::string& to) {
+      const std::string name = to.substr(to.find_last_of('/') + 1);
+      if (refuse) return -1;
+      ++writes[name];
+      return std::rename(from.c_str(), to.c_str());
+    });
+  }
+  void TearDown() override {
+    platform::detail::setRenameHookForTesting(nullptr);
+    AppTest::TearDown();
+  }
+
+  std::map<std::string, int> writes;
+  bool refuse = false;
+};
+
+TEST_F(StoreWriteBatchTest, ManyChangesMakeOneWriteOfEachStore) {
+  {
+    StoreWriteBatch outer;
+    UserDefaults::standard().set("userUid", "u-1");
+    UserDefaults::standard().set("PlaceUID", "p-1");
+    UserDefaults::standard().remove("PlaceUID");
+    EXPECT_TRUE(Keychain::shared().set("UserName", "alice"));
+    {
+      StoreWriteBatch inner;  // nested: its close writes nothing yet
+      EXPECT_TRUE(Keychain::shared().setData("key", platform::Bytes{1, 2}));
+      UserDefaults::standard().set("IsConfigDone", true);
+    }
+    EXPECT_TRUE(writes.empty());
+    // Readers see every change at once; the files still hold the state before.
+    EXPECT_EQ(UserDefaults::standard().string("userUid"), "u-1");
+    EXPECT_EQ(Keychain::shared().string("UserName"), "alice");
+    EXPECT_FALSE(UserDefaults().contains("userUid"));
+    EXPECT_FALSE(Keychain().contains("UserName"));
+  }
+  EXPECT_EQ(writes, (std::map<std::string, int>{{"Preferences.json", 1}, {"keychain.json", 1}}));
+  UserDefaults defaults;
+  EXPECT_EQ(defaults.string("userUid"), "u-1");
+  EXPECT_FALSE(defaults.contains("PlaceUID"));
+  EXPECT_TRUE(defaults.boolean("IsConfigDone"));
+  Keychain keychain;
+  EXPECT_EQ(keychain.string("UserName"), "alice");
+  EXPECT_EQ(keychain.data("key"), (platform::Bytes{1, 2}));
+
+  // Outside a batch each change is written at once again; a batch without
+  // changes writes nothing.
+  UserDefaults::standard().set("userUid", "u-2");
+  { StoreWriteBatch idle; }
+  EXPECT_EQ(writes["Preferences.json"], 2);
+  EXPECT_EQ(writes["keychain.json"], 1);
+}
+
+TEST_F(StoreWriteBatchTest, AFlushInsideTheBatchWritesTheKeychainAtOnce) {
+  StoreWriteBatch batch;
+  Keychain::shared().set("cryptography-iv", "0011");
+  EXPECT_TRUE(Keychain::shared().flush());
+  EXPECT_EQ(writes["keychain.json"], 1);
+  EXPECT_EQ(Keychain().string("cryptography-iv"), "0011");
+  EXPECT_TRUE(Keychain::shared().flush());  // nothing pending: no write
+  EXPECT_EQ(writes["keychain.json"], 1);
+}
+
+TEST_F(StoreWriteBatchTest, AWriteRefusedAtTheCloseIsRetriedByTheNextOne) {
+  refuse = true;
+  {
+    StoreWriteBatch batch;
+    Keychain::shared().set("UserName", "alice");
+    UserDefaults::standard().set("userUid", "u-1");
+  }
+  EXPECT_FALSE(Keychain().contains("UserName"));
+  EXPECT_EQ(Keychain::shared().string("UserName"), "alice");  // kept in memory
+  EXPECT_FALSE(Keychain::shared().flush());
+
+  refuse = false;
+  EXPECT_TRUE(Keychain::shared().set("PlaceUID", "p-1"));
+  UserDefaults::standard().set("name", "Alice");
+  Keychain keychain;
+  EXPECT_EQ(keychain.string("UserName"), "alice");
+  EXPECT_EQ(keychain.string("PlaceUID"), "p-1");
+  EXPECT_EQ(UserDefaults().string("userUid"), "u-1");
+}
+
+TEST_F(StoreWriteBatchTest, AValueSetAgainAsItIsWritesNothing) {
+  UserDefaults::standard().set("ViewType", "homeName");
+  Keychain::shared().set("PlaceUID", "p-1");
+  Keychain::shared().setData("key", platform::Bytes{1});
+  UserDefaults::standard().set("ViewType", "homeName");
+  UserDefaults::standard().apply({{"ViewType", platform::Value("homeName")}});
+  EXPECT_TRUE(Keychain::shared().set("PlaceUID", "p-1"));
+  EXPECT_TRUE(Keychain::shared().setData("key", platform::Bytes{1}));
+  EXPECT_EQ(writes, (std::map<std::string, int>{{"Preferences.json", 1}, {"keychain.json", 2}}));
+  // A text and bytes of the same letters are different items.
+  EXPECT_TRUE(Keychain::shared().setData("PlaceUID", platform::bytesOf("p-1")));
+  EXPECT_EQ(writes["keychain.json"], 3);
+  EXPECT_EQ(Keychain().data("PlaceUID"), platform::bytesOf("p-1"));
+}
+
+}  // namespace
