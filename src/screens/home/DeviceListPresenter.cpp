@@ -8,6 +8,7 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/FanFrames.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
 #include "platform/Seam.hpp"
@@ -192,7 +193,7 @@ void DeviceListPresenter::updateLiveStatus(const std::optional<std::string>& mac
 void DeviceListPresenter::sendStatusQuery(const WifiFan& fan, const std::string& macAddress, double timestamp) {
   WifiFanCommunication query;
   query.opCode = WifiFanCommunication::kSetState;
-  query.payload = platform::toHex(platform::ByteView(kStatusQuery, sizeof kStatusQuery));
+  query.payload = platform::toHex(FanFrames::stateQuery());
   query.deviceUid = fan.uuid;
   query.provision1 = WifiFanCommunication::kOnlyWifi;
   query.proision2 = "";

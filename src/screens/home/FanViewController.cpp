@@ -2,6 +2,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/FanFrames.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Seam.hpp"
 #include "platform/ui/Image.hpp"
@@ -16,9 +17,6 @@ RAZAD_MAIN_SCENE(FanViewController);
 
 namespace {
 
-constexpr uint8_t kStart = 0xA5;
-constexpr uint8_t kQueryLength = 4;
-constexpr uint8_t kQueryState = 0x07;
 constexpr int64_t kLargestByte = 255;
 
 }  // namespace
@@ -27,10 +25,6 @@ std::shared_ptr<FanViewController> FanViewController::instantiate() { return ins
 
 FanViewController::~FanViewController() {
   if (observer_) platform::NotificationCenter::defaultCenter().removeObserver(*observer_);
-}
-
-platform::Bytes FanViewController::queryFrame() {
-  return {kStart, kQueryLength, kQueryState, static_cast<uint8_t>(kStart ^ kQueryLength ^ kQueryState)};
 }
 
 void FanViewController::loadView() {
@@ -77,7 +71,7 @@ void FanViewController::viewWillAppear(bool animated) {
 
 void FanViewController::queryFanState() {
   if (!smartFan || !smartFan->deviceId || *smartFan->deviceId < 1) return;
-  if (auto* fans = FanCommandSeam::get()) fans->sendOverBluetooth(queryFrame(), *smartFan->deviceId);
+  if (auto* fans = FanCommandSeam::get()) fans->sendOverBluetooth(FanFrames::stateQuery(), *smartFan->deviceId);
 }
 
 void FanViewController::setSpeed(int speed) {

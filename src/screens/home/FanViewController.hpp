@@ -33,9 +33,6 @@ class FanViewController : public BaseViewController {
   std::weak_ptr<platform::ui::Label> titleLabel;
   std::weak_ptr<platform::ui::View> navigatioView;
 
-  // A5 04 07 A6: the state query (the last byte the XOR of the others).
-  static platform::Bytes queryFrame();
-
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -1,7 +1,5 @@
 #pragma once
-// The fans' own byte protocol. A frame is A5, its length, a type (06 set
-// state, 07 query), for set state a value (1 to 5 level, 0 off, 100 on) and
-// the XOR of the bytes before it. A fan that is a mesh node gets the frame
+// The fans' own byte protocol (FanFrames). A fan that is a mesh node gets the frame
 // over Bluetooth; a Wi-Fi fan gets it as lower-case hex in a cloud command.
 // This manager builds the frames and the command records, picks the road and
 // hands the frame to the mesh sender or the record to the cloud command
@@ -37,11 +35,6 @@ struct FanStateUpdate {
 
 class SmartFanManager : public FanReplyHandler {
  public:
-  static constexpr uint8_t kStart = 0xA5;
-  static constexpr uint8_t kSetStateLength = 5;
-  static constexpr uint8_t kQueryLength = 4;
-  static constexpr uint8_t kSetState = 0x06;
-  static constexpr uint8_t kQueryState = 0x07;
   static constexpr uint8_t kPowerOff = 0;
   static constexpr uint8_t kPowerOn = 100;
 
@@ -50,11 +43,8 @@ class SmartFanManager : public FanReplyHandler {
   // The length byte of the frame last built.
   uint8_t length = 0;
 
-  // A5 05 06 value checksum; sets `length` to 5.
+  // FanFrames::setState; sets `length` to 5.
   platform::Bytes setStateFrame(uint8_t value);
-  // The frame with the XOR of bytes first..last stored at `target`; returned
-  // unchanged when the indices do not lie inside it.
-  static platform::Bytes setXorChecksum(platform::Bytes frame, size_t first, size_t last, size_t target);
   // Two lower-case hex digits a byte, no separator.
   static std::string hexForm(platform::ByteView frame);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/SmartFan.hpp"
+#include "connectivity/FanFrames.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/home/FanFixture.hpp"
 #include "screens/home/FanViewController.hpp"
@@ -31,12 +32,12 @@ class FanScreenTest : public fan_test::FanFixture {
 };
 
 TEST_F(FanScreenTest, EachAppearanceQueriesTheFan) {
-  EXPECT_EQ(FanViewController::queryFrame(), (platform::Bytes{0xA5, 0x04, 0x07, 0xA6}));
+  EXPECT_EQ(FanFrames::stateQuery(), (platform::Bytes{0xA5, 0x04, 0x07, 0xA6}));
   auto screen = open(4, 2, 2);
   auto queries = callsOf("bluetooth");
   ASSERT_EQ(queries.size(), 1u);
   EXPECT_EQ(queries[0].deviceId, 4);
-  EXPECT_EQ(queries[0].frame, FanViewController::queryFrame());
+  EXPECT_EQ(queries[0].frame, FanFrames::stateQuery());
   EXPECT_EQ(screen->titleLabel.lock()->text(), "Bedroom Fan");
   fans.calls.clear();
   open(0, 2, 2);

@@ -11,6 +11,7 @@
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/FanFrames.hpp"
 #include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/StatusMessageDelegate.hpp"
 #include "platform/Json.hpp"
@@ -107,9 +108,7 @@ TEST_F(FanSendingTest, SetStateFramesTravelAsHexInACloudCommand) {
 }
 
 TEST_F(FanSendingTest, AQueryFrameBuiltByTheCallerIsSentAsItStands) {
-  platform::Bytes query{SmartFanManager::kStart, SmartFanManager::kQueryLength, SmartFanManager::kQueryState, 0};
-  query = SmartFanManager::setXorChecksum(query, 0, 2, 3);
-  SmartFanManager::sendFrame(0, query, kMac, 1700000000.0, true, kUid);
+  SmartFanManager::sendFrame(0, FanFrames::stateQuery(), kMac, 1700000000.0, true, kUid);
   drain();
   auto sent = payloads();
   ASSERT_EQ(sent.size(), 1u);

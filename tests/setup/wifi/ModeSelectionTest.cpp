@@ -2,6 +2,7 @@
 // the radio buttons, and OK handing the pick to the delegate.
 #include <gtest/gtest.h>
 
+#include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "cache/SmartLoads.hpp"

@@ -22,16 +22,6 @@ TEST_F(SmartFanManagerTest, SetStateFramesAndTheirHexForm) {
   }
 }
 
-TEST_F(SmartFanManagerTest, QueryChecksumAndBadIndices) {
-  Bytes query{0xA5, 0x04, 0x07, 0x00};
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 0, 2, 3), (Bytes{0xA5, 0x04, 0x07, 0xA6}));
-  // Indices outside the frame leave it as it is.
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 0, 4, 3), query);
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 0, 2, 4), query);
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 3, 2, 3), query);
-  EXPECT_EQ(SmartFanManager::setXorChecksum({}, 0, 0, 0), Bytes{});
-}
-
 TEST_F(SmartFanManagerTest, RoadChoice) {
   EXPECT_EQ(SmartFanManager::chooseRoad(4, "aa:bb"), FanRoad::bluetooth);
   EXPECT_EQ(SmartFanManager::chooseRoad(4, std::nullopt), FanRoad::bluetooth);
