@@ -6,7 +6,7 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/home/WifiFanScreenInputs.hpp"
 #include "screens/home/ZonePlaceHolderCVCell.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"

@@ -14,7 +14,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/home/WifiFanScreenInputs.hpp"
 
 class WifiFanDisconnectedViewController : public platform::ui::ViewController, public WifiFanScreenInputs {
  public:

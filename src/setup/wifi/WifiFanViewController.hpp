@@ -15,7 +15,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/home/WifiFanScreenInputs.hpp"
 #include "setup/wifi/WifiFanViewPresenter.hpp"
 
 class WifiFanViewController : public platform::ui::ViewController,

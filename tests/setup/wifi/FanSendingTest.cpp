@@ -19,7 +19,7 @@
 #include "platform/NotificationCenter.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/support/ScreenHarness.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -187,7 +187,6 @@ class FanCloudRoadTest : public FanSendingTest {
  protected:
   void SetUp() override {
     FanSendingTest::SetUp();
-    SmartFanManager::install();
     platform::UserDefaults::standard().set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
     auto& cache = CacheManager::shared();
     ASSERT_TRUE(cache.connection());

@@ -1,4 +1,4 @@
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityFixture.hpp"
 #include "connectivity/FanFrames.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 
 namespace {
 

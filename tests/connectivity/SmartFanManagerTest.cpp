@@ -2,7 +2,7 @@
 // the reading of state reports.
 #include <gtest/gtest.h>
 
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "support/AppTest.hpp"
 
 using platform::Bytes;
