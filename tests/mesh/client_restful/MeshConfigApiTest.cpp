@@ -8,6 +8,7 @@
 #include "ConfigApiFixture.hpp"
 #include "mesh/client_restful/api/RIVOzavMeshConfigApi.hpp"
 #include "mesh/client_restful/api/RIVOzavMeshConfigGatewayApi.hpp"
+#include "mesh/client_restful/models/RIVOzavGatewayAuthObjects.hpp"
 
 using platform::Json;
 using rest_test::ConfigApiTest;
