@@ -4,8 +4,9 @@
 // fan off, or back on at the speed the user last set. Each appearance asks
 // the fan for its state over the mesh; when the answer has reached the cache
 // ("UpdateFanUI.wifiFan") the screen reads the fan again and redraws the
-// power button. Frames go out through the fan manager (SmartFanManager). Scene "FanViewController"; the opener sets `smartFan`
-// and pushes it. Main thread.
+// power button. Frames go out through the fan manager (SmartFanManager).
+// Scene "FanViewController"; the opener sets `smartFan` and pushes it. Main
+// thread.
 #include <array>
 #include <memory>
 #include <optional>
