@@ -100,7 +100,7 @@ TEST_F(DeviceListTest, PowerTapsSendTheOppositeState) {
   markSent();
   for (int i = 0; i < 3; ++i) tile<SmartDeviceCVCell>(i)->powerButton->sendActions(TouchUpInside);
   screen->didSelectItemAt(*tiles(), IndexPath::forItem(0, 0));  // a tap on the tile does the same
-  EXPECT_EQ(fanEvents(), (std::vector<std::string>{"powerOn_fan", "powerOff_fan", "powerOn_fan", "powerOn_fan"}));
+  EXPECT_EQ(fanEvents(), (std::multiset<std::string>{"powerOn_fan", "powerOff_fan", "powerOn_fan", "powerOn_fan"}));
   // Set state (11): on (100) for the fan that is off, off (0) for the others.
   EXPECT_EQ(fanCommands(), (std::multiset<FanCommand>{{11, "aa01", "a5050664c2"},
                                                       {11, "aa02", "a5050600a6"},

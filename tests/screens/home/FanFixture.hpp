@@ -115,12 +115,13 @@ class FanFixture : public razad_test::ScreenHarness {
     }
     return out;
   }
-  // The names of the fan usage events (those ending in "_fan"), in order.
-  std::vector<std::string> fanEvents() {
-    std::vector<std::string> out;
+  // The names of the fan usage events (those ending in "_fan"); the reporter
+  // records them from its own queue, so their order is not kept.
+  std::multiset<std::string> fanEvents() {
+    std::multiset<std::string> out;
     const auto events = usageEvents();
     for (size_t i = eventsBefore_; i < events.size(); ++i)
-      if (events[i].name.ends_with("_fan")) out.push_back(events[i].name);
+      if (events[i].name.ends_with("_fan")) out.insert(events[i].name);
     return out;
   }
   bool nothingSent() { return fanCommands().empty() && fanEvents().empty(); }

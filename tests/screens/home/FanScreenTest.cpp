@@ -53,7 +53,7 @@ TEST_F(FanScreenTest, SpeedButtonsAndPower) {
   screen->smartFan->userSetSpeed = 300;  // cannot travel as one byte
   screen->togglePower();
   // The last tap sends nothing at all.
-  EXPECT_EQ(fanEvents(), (std::vector<std::string>{"changeSpeed_fan", "powerOff_fan", "powerOn_fan", "powerOn_fan"}));
+  EXPECT_EQ(fanEvents(), (std::multiset<std::string>{"changeSpeed_fan", "powerOff_fan", "powerOn_fan", "powerOn_fan"}));
   EXPECT_TRUE(fanCommands().empty()) << "a mesh fan is never sent a cloud command";
 }
 
