@@ -22,7 +22,7 @@
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "setup/wifi/SmartConfigGenerator.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 
 namespace {
 

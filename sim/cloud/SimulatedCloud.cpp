@@ -1,5 +1,6 @@
 #include "sim/cloud/SimulatedCloud.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -76,6 +77,7 @@ struct SimulatedCloud::Impl {
 
   mutable std::mutex stateMutex;  // faults, records, held requests
   std::condition_variable released;
+  mutable std::condition_variable recorded;
   std::vector<Fault> faults;
   std::vector<CloudRequest> records;
   uint64_t releaseGeneration = 0;
@@ -131,6 +133,7 @@ struct SimulatedCloud::Impl {
     {
       std::unique_lock<std::mutex> lock(stateMutex);
       records.push_back(recordOf(request));
+      recorded.notify_all();
       fault = takeFault(records.back().path);
       if (fault && fault->fault == CloudFault::noAnswer) {
         // Held until released or stopped; the client gives up first.
@@ -281,6 +284,17 @@ std::vector<CloudRequest> SimulatedCloud::requests(const std::string& pathContai
   for (auto& request : requests())
     if (request.path.find(pathContains) != std::string::npos) matching.push_back(std::move(request));
   return matching;
+}
+
+bool SimulatedCloud::waitForRequests(const std::string& pathContains, size_t count,
+                                     std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(impl_->stateMutex);
+  return impl_->recorded.wait_for(lock, limit, [&] {
+    const auto matching = std::count_if(impl_->records.begin(), impl_->records.end(), [&](const CloudRequest& r) {
+      return r.path.find(pathContains) != std::string::npos;
+    });
+    return static_cast<size_t>(matching) >= count;
+  });
 }
 
 void SimulatedCloud::clearRequests() {

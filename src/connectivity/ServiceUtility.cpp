@@ -6,9 +6,9 @@
 
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "connectivity/FanReplyHandler.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "platform/Log.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/Seam.hpp"
@@ -58,7 +58,7 @@ void ServiceUtility::routeDeviceReply(int64_t deviceId, const platform::Bytes& b
   if (*kind == "BATTEN" || *kind == "LIGHT") {
     SmartBattenManager::shared().handleReply(bytes, deviceId);
   } else if (*kind == "FAN" || *kind == "WIFIFAN") {
-    if (auto* fans = FanReplySeam::get()) fans->handleFanReply(bytes, deviceId, identifier);
+    SmartFanManager::handleFanReply(bytes, deviceId, identifier);
   } else if (*kind == "GATEWAY" && deviceId == kGatewayDataDeviceId) {
     postGatewayData(bytes);
   }

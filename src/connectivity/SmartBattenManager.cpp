@@ -1,6 +1,7 @@
 #include "connectivity/SmartBattenManager.hpp"
 
 #include "cache/CacheManager.hpp"
+#include "connectivity/BattenFrames.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "connectivity/ServiceUtility.hpp"
 #include "platform/Log.hpp"
@@ -39,18 +40,9 @@ void postOnMain(const char* name, platform::Value::Map userInfo = {}) {
 
 SmartBattenManager& SmartBattenManager::shared() { return platform::ResettableSingleton<SmartBattenManager>::get(); }
 
-platform::Bytes setXorChecksum(platform::Bytes bytes, size_t start, size_t end, size_t target) {
-  if (start > end || end > bytes.size() || target >= bytes.size()) return bytes;
-  uint8_t check = 0;
-  for (size_t i = start; i < end; ++i) check ^= bytes[i];
-  bytes[target] = check;
-  return bytes;
-}
-
 MeshSendOutcome SmartBattenManager::sendDimming(uint8_t warm, uint8_t cool, std::optional<int64_t> deviceId) {
-  length = kWhiteToneLength;
-  platform::Bytes frame{kStart, kWhiteToneLength, kWhiteTone, warm, cool, dim_w, dim_rgb, 0};
-  return sendBattenData(deviceId, setXorChecksum(frame, 0, 6, 7));
+  length = BattenFrames::kWhiteToneLength;
+  return sendBattenData(deviceId, BattenFrames::whiteTone(warm, cool, dim_w, dim_rgb));
 }
 
 MeshSendOutcome SmartBattenManager::sendBattenData(std::optional<int64_t> deviceId, const platform::Bytes& bytes) {

@@ -24,9 +24,6 @@
 
 class SmartBattenManager {
  public:
-  static constexpr uint8_t kStart = 0xA5;
-  static constexpr uint8_t kWhiteTone = 0x02;
-  static constexpr uint8_t kWhiteToneLength = 8;
   static constexpr uint8_t kDeleteConfirmed = 0xA6;
   static constexpr int64_t kOffLevel = 100;  // a level at or above it is off
   static constexpr const char* kDeleteNotification = "UpdateDelete.notifictaion";
@@ -37,7 +34,7 @@ class SmartBattenManager {
   SmartBattenManager(const SmartBattenManager&) = delete;
   SmartBattenManager& operator=(const SmartBattenManager&) = delete;
 
-  // A5 08 02 warm cool dim_w dim_rgb checksum.
+  // BattenFrames::whiteTone with `dim_w` and `dim_rgb`.
   MeshSendOutcome sendDimming(uint8_t warm, uint8_t cool, std::optional<int64_t> deviceId);
   MeshSendOutcome sendBattenData(std::optional<int64_t> deviceId, const platform::Bytes& bytes);
   void handleReply(const platform::Bytes& bytes, int64_t deviceId);
@@ -51,7 +48,3 @@ class SmartBattenManager {
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // held weakly by continuations
 };
-
-// `bytes` with the XOR of [start, end) written at `target` (0 for an empty
-// range); returned unchanged when the indices do not fit the array.
-platform::Bytes setXorChecksum(platform::Bytes bytes, size_t start, size_t end, size_t target);

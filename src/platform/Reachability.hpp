@@ -1,4 +1,6 @@
 #pragma once
+// The phone's reachability service (raw flags, Wi-Fi network); the app's questions on it are ::Reachability.
+//
 // Network reachability and the current Wi-Fi network, as the phone reports
 // them. The launcher and tests set them; on a real Linux machine the default
 // provider reads the interfaces that are up.

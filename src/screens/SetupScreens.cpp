@@ -8,10 +8,10 @@
 namespace setup_screens {
 namespace {
 
-// Calls `open` on the registered hook; a missing hook or screen is logged.
-template <typename Hook = SetupScreensHook, typename Open>
+// Calls `open` on the hook registered in `Seam`; a missing hook or screen is logged.
+template <typename Seam = SetupScreensSeam, typename Open>
 ScreenPtr through(const char* what, Open open) {
-  auto* hook = platform::Seam<Hook>::get();
+  auto* hook = Seam::get();
   ScreenPtr screen = hook ? open(*hook) : nullptr;
   if (!screen) platform::Log::write("screens", std::string("could not open ") + what);
   return screen;
@@ -49,14 +49,14 @@ ScreenPtr openFanDisconnected(platform::ui::ViewController& opener, std::shared_
 }
 
 ScreenPtr openInstallerConfiguration(platform::ui::ViewController& opener, PlaceAuthConfig config, ShowAs how) {
-  return through<InstallerScreensHook>("the installer's configuration", [&](InstallerScreensHook& hook) {
+  return through<InstallerScreensSeam>("the installer's configuration", [&](InstallerScreensHook& hook) {
     return hook.openInstallerConfiguration(opener, std::move(config), how);
   });
 }
 
 ScreenPtr openInstallerOtp(platform::ui::ViewController& opener, PlaceAuthConfig config,
                            std::vector<std::string> otpArray, ShowAs how) {
-  return through<InstallerScreensHook>("the installer's one-time password", [&](InstallerScreensHook& hook) {
+  return through<InstallerScreensSeam>("the installer's one-time password", [&](InstallerScreensHook& hook) {
     return hook.openInstallerOtp(opener, std::move(config), std::move(otpArray), how);
   });
 }

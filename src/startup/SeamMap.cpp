@@ -2,14 +2,13 @@
 
 #include "app/model/MeshPlaceStore.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
-#include "connectivity/FanReplyHandler.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "mesh/app/DIZPassPhraseSource.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/core/ModelBearer.hpp"
 #include "mesh/core/ModelRegistry.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/SetupScreens.hpp"
 #include "screens/home/InstallerConfigSeam.hpp"
 #include "screens/settings/SettingsSeams.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
@@ -47,9 +46,9 @@ constexpr SeamRecord kSeams[] = {
      [] { return DIZDevicesManager::sharedInstance().hasBlockDataReceiver(); }},
     {"UserProfileNetworkInterface.roomsReplyHandler", "cloud", "cache",
      [] { return static_cast<bool>(UserProfileNetworkInterface::shared().roomsReplyHandler); }},
-    {"FanReplySeam", "connectivity", "Wi-Fi set-up", isSet<FanReplySeam>, forget<FanReplySeam>},
-    {"FanCommandSeam", "screens", "Wi-Fi set-up", isSet<FanCommandSeam>, forget<FanCommandSeam>},
     {"InstallerConfigSeam", "screens", "mesh set-up", isSet<InstallerConfigSeam>, forget<InstallerConfigSeam>},
+    {"SetupScreensSeam", "screens", "Wi-Fi set-up", isSet<SetupScreensSeam>, forget<SetupScreensSeam>},
+    {"InstallerScreensSeam", "screens", "mesh set-up", isSet<InstallerScreensSeam>, forget<InstallerScreensSeam>},
     {"SignOutSeam", "screens", "start-up", isSet<SignOutSeam>, forget<SignOutSeam>},
 };
 

@@ -1,4 +1,6 @@
 #pragma once
+// The app's own network questions, decided on the phone's service (platform::Reachability), not that service.
+//
 // Three questions about the phone's network, asked afresh on every call: is
 // there a route at all, what kind of route is it, and does the Internet
 // really answer. Nothing is cached and nothing is monitored here (continuous

@@ -1,8 +1,6 @@
 #include "CloudTest.hpp"
 
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
@@ -31,9 +29,7 @@ std::string CloudLog::text() const {
 }
 
 bool CloudTest::waitForRequests(const std::string& pathContains, size_t count) {
-  for (int i = 0; i < 1000 && cloud_->requests(pathContains).size() < count; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return cloud_->requests(pathContains).size() >= count;
+  return cloud_->waitForRequests(pathContains, count);
 }
 
 void CloudTest::SetUp() {

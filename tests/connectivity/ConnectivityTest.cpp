@@ -1,8 +1,5 @@
 #include "ConnectivityTest.hpp"
 
-#include <chrono>
-#include <thread>
-
 #include "cloud/NetworkUtility.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Reachability.hpp"
@@ -55,9 +52,7 @@ void ConnectivityTest::signIn() {
 }
 
 bool ConnectivityTest::waitForRequests(const std::string& pathContains, size_t count) {
-  for (int i = 0; i < 1000 && cloud_->requests(pathContains).size() < count; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  return cloud_->requests(pathContains).size() >= count;
+  return cloud_->waitForRequests(pathContains, count);
 }
 
 void ConnectivityTest::setConfigured(bool gateway, bool wifi, bool ble) {

@@ -7,6 +7,7 @@
 
 #include "ConnectivityFixture.hpp"
 #include "connectivity/BLEManager.hpp"
+#include "connectivity/BattenFrames.hpp"
 #include "connectivity/ServiceUtility.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 
@@ -62,7 +63,7 @@ TEST_F(MeshRoundTripTest, FramesReachASimulatedBattenWhoseAnswersReachTheCache) 
   EXPECT_EQ(cachedBatten(21)->warmWhite, 0x80);
   EXPECT_EQ(cachedBatten(21)->dimming, 100);  // the batten still reports level 100
 
-  ASSERT_EQ(SmartBattenManager::shared().sendBattenData(21, setXorChecksum({0xA5, 0x06, 0x01, 20, SmartBattenManager::shared().dim_rgb, 0}, 0, 4, 5)),
+  ASSERT_EQ(SmartBattenManager::shared().sendBattenData(21, BattenFrames::level(20, SmartBattenManager::shared().dim_rgb)),
             MeshSendOutcome::sent);
   runFor(1);
   settle();

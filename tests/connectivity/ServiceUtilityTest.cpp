@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ConnectivityFixture.hpp"
-#include "connectivity/FanReplyHandler.hpp"
+#include "app/model/AppNotifications.hpp"
 #include "connectivity/ServiceUtility.hpp"
-#include "platform/Seam.hpp"
 
 namespace connectivity_test {
 namespace {
@@ -78,36 +77,19 @@ TEST_F(ServiceUtilityTest, GatewayDataAddressIsAnnouncedAsItStands) {
   EXPECT_TRUE(gatewayPosts->empty());
 }
 
-class RecordingFans : public FanReplyHandler {
- public:
-  void handleFanReply(const Bytes& frame, int64_t deviceId, const std::optional<std::string>& identifier) override {
-    calls.push_back({frame, deviceId, identifier});
-  }
-  struct Call {
-    Bytes frame;
-    int64_t deviceId;
-    std::optional<std::string> identifier;
-  };
-  std::vector<Call> calls;
-};
-
 TEST_F(ServiceUtilityTest, RepliesGoToTheHandlerOfTheCachedKind) {
-  RecordingFans fans;
-  FanReplySeam::set(&fans);
+  auto fanRedraws = observe(AppNotification::updateFanUI);
   cacheBatten(11, "LIGHT");
   cacheBoard(12, 0, "FAN");
   cacheBoard(13, 0, "SWITCH");
   ServiceUtility::processStateFrame(11, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // light: level 40
   ServiceUtility::processStateFrame(12, Bytes{0xA5, 0x05, 0x06, 0x03, 0x00}, std::nullopt);
-  ServiceUtility::processStateFrame(0, Bytes{0xA7, 0x05, 0x07, 0x02, 0x00}, std::string("hw-12"));  // by hardware uid
+  ServiceUtility::processStateFrame(0, Bytes{0xA5, 0x05, 0x07, 0x02, 0x00}, std::string("hw-12"));  // by hardware uid
   ServiceUtility::processStateFrame(13, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // other kind: dropped
   ServiceUtility::processStateFrame(14, Bytes{0xA5, 0x04, 0x01, 0x28}, std::nullopt);   // no kind: dropped
   settle();
-  FanReplySeam::set(nullptr);
   EXPECT_EQ(cachedBatten(11)->intensity, 40);
-  ASSERT_EQ(fans.calls.size(), 2u);
-  EXPECT_EQ(fans.calls[0].deviceId, 12);
-  EXPECT_EQ(fans.calls[1].identifier, "hw-12");
+  EXPECT_EQ(fanRedraws->size(), 2u);  // the fan manager read both fan replies
   EXPECT_EQ(redraws->size(), 1u);  // the light's level only
 }
 

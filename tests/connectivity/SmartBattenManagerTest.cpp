@@ -25,16 +25,6 @@ class SmartBattenTest : public ConnectivityFixture {
   std::shared_ptr<std::vector<platform::Value::Map>> redraws, deletes;
 };
 
-TEST(SetXorChecksum, WritesTheXorOfTheRangeAtTheTarget) {
-  EXPECT_EQ(setXorChecksum({0xA5, 0x06, 0x01, 0x64, 0x00, 0x00}, 0, 4, 5), (Bytes{0xA5, 0x06, 0x01, 0x64, 0x00, 0xC6}));
-  EXPECT_EQ(setXorChecksum({0xA5, 0x06, 0x01, 0x14, 0x00, 0x00}, 0, 4, 5)[5], 0xB6);
-  EXPECT_EQ(setXorChecksum({1, 2, 3}, 1, 1, 0), (Bytes{0, 2, 3}));  // empty range
-  // Indices that do not fit leave the array as it is.
-  EXPECT_EQ(setXorChecksum({1, 2, 3}, 2, 1, 0), (Bytes{1, 2, 3}));
-  EXPECT_EQ(setXorChecksum({1, 2, 3}, 0, 4, 0), (Bytes{1, 2, 3}));
-  EXPECT_EQ(setXorChecksum({1, 2, 3}, 0, 2, 3), (Bytes{1, 2, 3}));
-}
-
 TEST_F(SmartBattenTest, LevelRepliesSetIntensityAndDimming) {
   reply({0xA5, 0x04, 0x01, 40});
   EXPECT_EQ(cachedBatten(21)->intensity, 40);

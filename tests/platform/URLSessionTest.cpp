@@ -1,10 +1,7 @@
 // The URL session against loopback peers: methods, headers, bodies, multipart,
 // failures mapped to the URL error codes, server trust with anchors and
 // public-key pins, cancellation, and delivery of completions on the main queue.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -12,7 +9,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/Dispatch.hpp"
 #include "platform/Json.hpp"
@@ -23,6 +19,7 @@
 #include "platform/URLSession.hpp"
 #include "support/AppTest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/RefusingPort.hpp"
 #include "support/TestCertificate.hpp"
 
 namespace {
@@ -123,13 +120,9 @@ class URLSessionTest : public razad_test::AppTest {
     return out;
   }
 
-  // Waits (bounded, in real time) until the server has seen `count` requests:
-  // an exchange the server holds never ends by itself, so drain() would wait.
-  bool waitForRequests(size_t count) {
-    for (int i = 0; i < 1000 && server_.requestCount() < count; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return server_.requestCount() >= count;
-  }
+  // Until the server has seen `count` requests: an exchange the server holds
+  // never ends by itself, so drain() would wait.
+  bool waitForRequests(size_t count) { return server_.waitForRequests(count); }
 
   void TearDown() override {
     gate_.open();  // lets held handlers end before the server stops
@@ -359,17 +352,8 @@ TEST_F(URLSessionTest, TimesOutOnTheRunLoopClockWhenTheServerStaysSilent) {
 }
 
 TEST_F(URLSessionTest, RefusedConnectionIsCannotConnectToHost) {
-  // A bound socket that does not listen: its port refuses connections.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-  Reply reply = fetch(request("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
-  ::close(fd);
+  razad_test::RefusingPort refusing;
+  Reply reply = fetch(request(refusing.url("/")));
   EXPECT_EQ(errorCode(reply), URLError::kCannotConnectToHost);
   EXPECT_FALSE(reply.response);
 }

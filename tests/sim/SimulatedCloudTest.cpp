@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "platform/Json.hpp"
 #include "platform/RunLoop.hpp"
@@ -231,8 +230,7 @@ TEST_F(SimulatedCloudTest, ASlowAnswerComesLateAndAHeldOneNever) {
   request.timeoutInterval = 0.3;
   Reply held;
   start(*session, request, held);
-  for (int i = 0; i < 1000 && cloud->requests("/held").empty(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(cloud->waitForRequests("/held", 1));
   platform::RunLoop::main().runFor(0.3);  // the client's time-out, on the test clock
   ASSERT_TRUE(held.error);
   EXPECT_EQ(held.error->code, platform::URLError::kTimedOut);

@@ -3,8 +3,6 @@
 // announcement on the service directory.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "platform/Dispatch.hpp"
 #include "platform/NetService.hpp"
@@ -37,10 +35,8 @@ class SimGateway : public razad_test::AppTest {
                                                          std::optional<platform::Error>) {
       out = {r ? r->statusCode : 0, platform::stringOf(b)};
     });
-    for (int i = 0; i < 1000 && !out; ++i) {
-      platform::drainAllQueues();
-      if (!out) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The exchange runs on the network queue, which draining waits for.
+    for (int i = 0; i < 10 && !out; ++i) platform::drainAllQueues();
     return out.value_or(std::pair<long, std::string>{-1, ""});
   }
 

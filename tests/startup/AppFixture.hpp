@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/AppTest.hpp"
+#include "support/RefusingPort.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/UsageReportSink.hpp"
 
@@ -44,7 +45,7 @@ class AppFixture : public razad_test::AppTest {
     events = std::make_shared<RecordingSink>();
     AnalyticsManager::shared().setSink(events);
     // Nothing answers the probe unless a test says so.
-    platform::Settings::set("net.probeUrl", "http://127.0.0.1:9/");
+    platform::Settings::set("net.probeUrl", noProbeAnswer_.url("/"));
     onNetwork(platform::ConnectionKind::Cellular);
   }
 
@@ -86,6 +87,9 @@ class AppFixture : public razad_test::AppTest {
   }
 
   std::shared_ptr<RecordingSink> events;
+
+ private:
+  razad_test::RefusingPort noProbeAnswer_;  // the probe's address: nothing answers there
 };
 
 }  // namespace app_test

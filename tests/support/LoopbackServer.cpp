@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <regex>
 #include <stdexcept>
@@ -51,6 +52,7 @@ struct LoopbackServer::Impl {
   std::string ownedFolder;  // removed on destruction
 
   mutable std::mutex mutex;
+  mutable std::condition_variable recorded;
   std::vector<Route> routes;
   std::vector<LoopbackRequest> requests;
   bool stopped = false;
@@ -89,6 +91,7 @@ struct LoopbackServer::Impl {
         for (size_t i = 1; i < match.size(); ++i) record.captures.push_back(match[i].str());
       }
       requests.push_back(record);
+      recorded.notify_all();
     }
     LoopbackResponse reply;
     if (handler) {
@@ -172,6 +175,11 @@ std::vector<LoopbackRequest> LoopbackServer::requests() const {
 size_t LoopbackServer::requestCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->requests.size();
+}
+
+bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds limit) const {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  return impl_->recorded.wait_for(lock, limit, [&] { return impl_->requests.size() >= count; });
 }
 
 void LoopbackServer::clearRequests() {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/Reachability.hpp"
@@ -16,6 +15,7 @@
 #include "platform/ui/Console.hpp"
 #include "support/AppTest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/RefusingPort.hpp"
 #include "utilities/Reachability.hpp"
 
 namespace {
@@ -140,9 +140,8 @@ TEST_F(InternetProbeTest, OnlyStatus200CountsAsReached) {
 }
 
 TEST_F(InternetProbeTest, ARefusedConnectionIsFalseOnce) {
-  const std::string url = server_.url("/");
-  server_.stop();  // nothing listens on the port any more
-  EXPECT_EQ(probe(url), std::vector<bool>{false});
+  razad_test::RefusingPort refusing;
+  EXPECT_EQ(probe(refusing.url("/")), std::vector<bool>{false});
   EXPECT_TRUE(platform::ui::Console::shared().lines().empty());
 }
 
@@ -158,8 +157,7 @@ TEST_F(InternetProbeTest, ASilentServerIsFalseOnceAfterTheTimeOut) {
   std::vector<bool> answers;
   Reachability::probeInternet([&answers](bool reached) { answers.push_back(reached); });
   // The time-out runs on the test clock once the server holds the request.
-  for (int i = 0; i < 1000 && server_.requestCount() == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(server_.waitForRequests(1));
   platform::RunLoop::main().runFor(0.3);
   gate->open();
   drain();

@@ -16,6 +16,7 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Console.hpp"
 #include "support/AppTest.hpp"
+#include "support/ScopedSeam.hpp"
 #include "utilities/StoredPlace.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
 
@@ -142,8 +143,8 @@ TEST_F(StoredPlaceTest, WithoutTheHigherLayersRegisteredNothingIsTouched) {
   drain();
   auto& context = DIZDatabaseManager::sharedInstance().managedObjectContext();
   context.insertNewObject("DIZPlaceEntity");
-  MeshPlaceEntitiesSeam::set(nullptr);
-  CachedPlaceGatewaySeam::set(nullptr);
+  razad_test::ScopedSeam<MeshPlaceEntitiesSeam> noEntities(nullptr);
+  razad_test::ScopedSeam<CachedPlaceGatewaySeam> noGateway(nullptr);
   EXPECT_EQ(fetchCurrentPlaceDevices(), AppModeEnum::bluetoothOnly);
   updateCurrentPlaceFlag(false);
   deleteAllMeshPlaces();

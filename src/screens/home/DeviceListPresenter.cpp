@@ -8,11 +8,11 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/FanFrames.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
-#include "platform/Seam.hpp"
 #include "platform/UserDefaults.hpp"
-#include "screens/home/FanCommandSeam.hpp"
 #include "screens/home/WifiFanLiveTime.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -107,8 +107,7 @@ void DeviceListPresenter::toggleDevice(size_t index) {
   }
   const uint8_t value = *fan->speed == 0 ? 100 : 0;
   const char* event = *fan->speed == 100 ? "powerOff_fan" : "powerOn_fan";
-  if (auto* fans = FanCommandSeam::get())
-    fans->sendSpeedCommand(value, 0, fan->macAddress, fan->recentUpdatedTime, fan->uuid, event);
+  SmartFanManager::shared().sendSpeedCommand(value, 0, fan->macAddress, fan->recentUpdatedTime, fan->uuid, event);
 }
 
 // ---- Deletion ----
@@ -190,16 +189,9 @@ void DeviceListPresenter::updateLiveStatus(const std::optional<std::string>& mac
 }
 
 void DeviceListPresenter::sendStatusQuery(const WifiFan& fan, const std::string& macAddress, double timestamp) {
-  WifiFanCommunication query;
-  query.opCode = WifiFanCommunication::kSetState;
-  query.payload = platform::toHex(platform::ByteView(kStatusQuery, sizeof kStatusQuery));
-  query.deviceUid = fan.uuid;
-  query.provision1 = WifiFanCommunication::kOnlyWifi;
-  query.proision2 = "";
-  query.sourceId = "";
-  query.destinationId = macAddress;
-  query.timestamp = std::round(platform::RunLoop::main().now());
-  if (auto* fans = FanCommandSeam::get()) fans->sendOverInternet(query, macAddress, timestamp, std::nullopt);
+  const auto query =
+      SmartFanManager::setStateCommand(FanFrames::stateQuery(), fan.uuid, macAddress, platform::RunLoop::main().now());
+  SmartFanManager::sendOverInternet(query, macAddress, timestamp, std::nullopt);
 }
 
 void DeviceListPresenter::setRecentUpdatedTime(std::optional<double> time, const std::string& macAddress) {

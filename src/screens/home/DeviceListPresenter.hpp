@@ -47,8 +47,6 @@ class DeviceListPresenter : public std::enable_shared_from_this<DeviceListPresen
  public:
   static constexpr double kMonitorSeconds = 5.0;
   static constexpr int64_t kStaleSeconds = 30;  // a fan this long unheard is disconnected
-  // The status query frame A5 04 07 A6 (the last byte the XOR of the others).
-  static constexpr uint8_t kStatusQuery[4] = {0xA5, 0x04, 0x07, 0xA6};
   // The user default naming the MAC address of the Wi-Fi device being set up.
   static constexpr const char* kConfigMacAddress = "config.macAddress";
   // Whether `macAddress` is the fan being set up (such a fan is left alone).

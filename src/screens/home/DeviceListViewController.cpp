@@ -7,7 +7,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/SetupScreens.hpp"
-#include "screens/home/FanCommandSeam.hpp"
+#include "screens/home/FanDisconnectDelegate.hpp"
 #include "screens/home/ZonePlaceHolderCVCell.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"

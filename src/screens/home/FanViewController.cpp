@@ -2,11 +2,11 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/FanFrames.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Seam.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/home/FanCommandSeam.hpp"
 #include "screens/settings/ScreenChrome.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 
@@ -14,9 +14,6 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr uint8_t kStart = 0xA5;
-constexpr uint8_t kQueryLength = 4;
-constexpr uint8_t kQueryState = 0x07;
 constexpr int64_t kLargestByte = 255;
 
 }  // namespace
@@ -25,10 +22,6 @@ std::shared_ptr<FanViewController> FanViewController::instantiate() { return ins
 
 FanViewController::~FanViewController() {
   if (observer_) platform::NotificationCenter::defaultCenter().removeObserver(*observer_);
-}
-
-platform::Bytes FanViewController::queryFrame() {
-  return {kStart, kQueryLength, kQueryState, static_cast<uint8_t>(kStart ^ kQueryLength ^ kQueryState)};
 }
 
 void FanViewController::loadView() {
@@ -75,27 +68,25 @@ void FanViewController::viewWillAppear(bool animated) {
 
 void FanViewController::queryFanState() {
   if (!smartFan || !smartFan->deviceId || *smartFan->deviceId < 1) return;
-  if (auto* fans = FanCommandSeam::get()) fans->sendOverBluetooth(queryFrame(), *smartFan->deviceId);
+  SmartFanManager::sendOverBluetooth(FanFrames::stateQuery(), *smartFan->deviceId);
 }
 
 void FanViewController::setSpeed(int speed) {
   if (!smartFan || !smartFan->deviceId) return;
-  if (auto* fans = FanCommandSeam::get())
-    fans->changeSpeed(static_cast<uint8_t>(speed), *smartFan->deviceId, std::nullopt, std::nullopt, smartFan->uuid);
+  SmartFanManager::shared().changeSpeed(static_cast<uint8_t>(speed), *smartFan->deviceId, std::nullopt, std::nullopt,
+                                        smartFan->uuid);
 }
 
 void FanViewController::togglePower() {
   if (!smartFan || !smartFan->speed || !smartFan->deviceId) return;
-  auto* fans = FanCommandSeam::get();
-  if (!fans) return;
+  auto& fans = SmartFanManager::shared();
   const int64_t deviceId = *smartFan->deviceId;
   if (*smartFan->speed != 0)
-    return fans->sendSpeedCommand(0, deviceId, std::nullopt, std::nullopt, smartFan->uuid, "powerOff_fan");
+    return fans.sendSpeedCommand(0, deviceId, std::nullopt, std::nullopt, smartFan->uuid, "powerOff_fan");
   // The speed travels as one byte: a stored speed outside 0...255 sends nothing.
   const int64_t speed = smartFan->userSetSpeed.value_or(0);
   if (speed < 0 || speed > kLargestByte) return;
-  fans->sendSpeedCommand(static_cast<uint8_t>(speed), deviceId, std::nullopt, std::nullopt, smartFan->uuid,
-                         "powerOn_fan");
+  fans.sendSpeedCommand(static_cast<uint8_t>(speed), deviceId, std::nullopt, std::nullopt, smartFan->uuid, "powerOn_fan");
 }
 
 void FanViewController::updateUI() {

@@ -4,9 +4,9 @@
 // fan off, or back on at the speed the user last set. Each appearance asks
 // the fan for its state over the mesh; when the answer has reached the cache
 // ("UpdateFanUI.wifiFan") the screen reads the fan again and redraws the
-// power button. Frames go out through the set-up layer's fan manager
-// (FanCommandHook). Scene "FanViewController"; the opener sets `smartFan`
-// and pushes it. Main thread.
+// power button. Frames go out through the fan manager (SmartFanManager).
+// Scene "FanViewController"; the opener sets `smartFan` and pushes it. Main
+// thread.
 #include <array>
 #include <memory>
 #include <optional>
@@ -32,9 +32,6 @@ class FanViewController : public BaseViewController {
   std::weak_ptr<platform::ui::Button> backButton;
   std::weak_ptr<platform::ui::Label> titleLabel;
   std::weak_ptr<platform::ui::View> navigatioView;
-
-  // A5 04 07 A6: the state query (the last byte the XOR of the others).
-  static platform::Bytes queryFrame();
 
   void loadView() override;
   void viewDidLoad() override;

@@ -6,6 +6,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/BattenFrames.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "platform/Dispatch.hpp"
@@ -42,17 +43,6 @@ std::pair<uint8_t, uint8_t> WhitePalletViewController::toneBytes(double x, doubl
   const double t = width > 0 ? std::clamp(x / width * 255, 0.0, 255.0) : 0.0;
   const auto cool = static_cast<uint8_t>(t);
   return {static_cast<uint8_t>(255 - cool), cool};
-}
-
-platform::Bytes WhitePalletViewController::stateQuery() {
-  return setXorChecksum({0xA5, 0x04, 0x04, 0x00}, 0, 2, 3);
-}
-
-platform::Bytes WhitePalletViewController::levelFrame(uint8_t level, uint8_t dimRgb) {
-  // The check byte covers bytes 0 to 3: A2 XOR the level.
-  platform::Bytes frame{0xA5, 0x06, 0x01, level, dimRgb, 0x00};
-  frame[5] = static_cast<uint8_t>(frame[0] ^ frame[1] ^ frame[2] ^ frame[3]);
-  return frame;
 }
 
 std::optional<int> WhitePalletViewController::levelForSlider(double value) {
@@ -135,7 +125,7 @@ void WhitePalletViewController::viewDidLoad() {
   if (smartDevice && smartDevice->deviceId) {
     auto& manager = SmartBattenManager::shared();
     manager.length = 4;
-    manager.sendBattenData(smartDevice->deviceId, stateQuery());
+    manager.sendBattenData(smartDevice->deviceId, BattenFrames::stateQuery());
   }
   setStatusBarColor(*this);
   raiseHeaderBand(navigatioView, backButton, titleLabel,
@@ -200,7 +190,7 @@ void WhitePalletViewController::didTapImage(Point at) {
 void WhitePalletViewController::sendLevel(int level) {
   auto& manager = SmartBattenManager::shared();
   manager.length = 6;
-  manager.sendBattenData(smartDevice->deviceId, levelFrame(static_cast<uint8_t>(level), manager.dim_rgb));
+  manager.sendBattenData(smartDevice->deviceId, BattenFrames::level(static_cast<uint8_t>(level), manager.dim_rgb));
 }
 
 void WhitePalletViewController::onOffButtonAction() {

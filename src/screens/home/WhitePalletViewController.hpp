@@ -58,8 +58,6 @@ class WhitePalletViewController : public BaseViewController, public BarSliderDel
   static bool insideRing(platform::ui::Point at, platform::ui::Size ring);
   // (warm, cool) for a touch at x on a ring `width` wide.
   static std::pair<uint8_t, uint8_t> toneBytes(double x, double width);
-  static platform::Bytes stateQuery();
-  static platform::Bytes levelFrame(uint8_t level, uint8_t dimRgb);
   // The level sent for a slider value: 2 -> 96, else 100 - value; nothing
   // for a value that is not finite.
   static std::optional<int> levelForSlider(double value);

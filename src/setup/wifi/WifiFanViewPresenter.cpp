@@ -9,7 +9,7 @@
 #include "platform/Dispatch.hpp"
 #include "screens/home/WifiFanLiveTime.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"

@@ -16,6 +16,7 @@
 #include "mesh/app/MeshStoreSeams.hpp"
 #include "platform/Json.hpp"
 #include "support/AppTest.hpp"
+#include "support/ScopedSeam.hpp"
 
 using platform::Json;
 using platform::Value;
@@ -197,13 +198,13 @@ TEST_F(ParserPlaceTest, TheHandOverGoesThroughTheSeam) {
     }
     std::vector<std::pair<size_t, size_t>> calls;
   } recording;
-  MeshPlaceStoreSeam::set(&recording);
+  razad_test::ScopedSeam<MeshPlaceStoreSeam> swap(&recording);
   parseFixture();
   ASSERT_EQ(recording.calls.size(), 1u);
   EXPECT_EQ(recording.calls[0].first, 1u);
   EXPECT_EQ(store().insertCount(), 0u);
 
-  MeshPlaceStoreSeam::set(nullptr);
+  swap.set(nullptr);
   EXPECT_EQ(parseFixture()->uuid, "place-1");
   EXPECT_EQ(recording.calls.size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "mesh/core/MeshCloudClient.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
+#include "support/ScopedSeam.hpp"
 
 namespace mesh_app_test {
 namespace {
@@ -49,10 +50,6 @@ struct FixedPassPhrase : DIZPassPhraseSource {
 
 class DIZAppStateManagerTest : public MeshAppFixture {
  protected:
-  void TearDown() override {
-    DIZPassPhraseSeam::set(nullptr);
-    MeshAppFixture::TearDown();
-  }
   DIZAppStateManager& state() { return DIZAppStateManager::sharedInstance(); }
   DIZDatabaseManager& store() { return DIZDatabaseManager::sharedInstance(); }
   RIVOzavConfig& rest() { return RIVOzavConfig::sharedInstance(); }
@@ -84,7 +81,7 @@ class DIZAppStateManagerTest : public MeshAppFixture {
 TEST_F(DIZAppStateManagerTest, FirstStartMakesOneRememberedDefaultPlace) {
   FixedPassPhrase source;
   source.phrase = "derived phrase";
-  DIZPassPhraseSeam::set(&source);
+  razad_test::ScopedSeam<DIZPassPhraseSeam> swap(&source);
   state().createDefaultPlace();
   state().createDefaultPlace();
   auto places = store().fetchObjectsWithEntityName("DIZPlaceEntity");
@@ -108,7 +105,7 @@ TEST_F(DIZAppStateManagerTest, FirstStartMakesOneRememberedDefaultPlace) {
 TEST_F(DIZAppStateManagerTest, WithoutAPassPhraseSourceNoEmptyPhraseIsStored) {
   FixedPassPhrase source;
   source.phrase = "";
-  DIZPassPhraseSeam::set(&source);
+  razad_test::ScopedSeam<DIZPassPhraseSeam> swap(&source);
   state().createDefaultPlace();
   EXPECT_TRUE(store().fetchObjectsWithEntityName("DIZPlaceEntity")->at(0)->valueForKey("passPhrase").isNull());
 }

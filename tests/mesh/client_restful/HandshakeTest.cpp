@@ -8,6 +8,7 @@
 #include "mesh/client_restful/impl/RIVOzavBase64.hpp"
 #include "mesh/client_restful/impl/RIVOzavGatewayCrypto.hpp"
 #include "platform/NotificationCenter.hpp"
+#include "support/RefusingPort.hpp"
 
 namespace {
 
@@ -165,7 +166,9 @@ TEST_F(Handshake, AMeshIdThatIsNoUuidFails) {
 }
 
 TEST_F(Handshake, AnUnreachableSecurityServerFails) {
-  gateway().stop();
+  razad_test::RefusingPort refusing;
+  RIVOzavConfig::sharedInstance().setServerUrl(kRIVOzavServerAuth, "http", "127.0.0.1", std::to_string(refusing.port()),
+                                               "/cgi-bin/zuzozev/security", kRIVOzavChannelGateway);
   ASSERT_TRUE(start());
   EXPECT_TRUE(settlesIn(0));
   EXPECT_EQ(states(), (States{2, 0}));

@@ -1,8 +1,6 @@
 #pragma once
 // Helpers of the mesh cloud client's tests.
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/Dispatch.hpp"
 #include "platform/Json.hpp"
@@ -13,14 +11,15 @@ namespace rest_test {
 // Writes the certificate of `certificate` as DER to `path`; returns the path.
 std::string writeDer(const razad_test::TestCertificate& certificate, const std::string& path);
 
-// Serves the main queue and the workers until `done()` holds, at most about
-// ten seconds.
+// Serves the main queue, the workers and the network queue until `done()`
+// holds, for a bounded number of rounds. Draining waits for every exchange in
+// flight, so no real time passes between rounds; time-outs and retries run on
+// the test clock (runFor).
 template <typename Done>
 bool settleUntil(Done done) {
-  for (int round = 0; round < 1000; ++round) {
+  for (int round = 0; round < 20; ++round) {
     platform::drainAllQueues();
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return done();
 }

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace platform::ui;
-using fan_test::FanCall;
+using fan_test::FanCommand;
 
 class DeviceListTest : public fan_test::FanFixture {
  protected:
@@ -66,7 +66,7 @@ TEST_F(DeviceListTest, NoFansShowsOnePlaceholderTile) {
   EXPECT_EQ(tiles()->sizeForItem(IndexPath::forItem(0, 0)), tiles()->frame().size);
   EXPECT_FALSE(platform::UserDefaults::standard().boolean("isWifiDevice.wifi"));
   screen->didSelectItemAt(*tiles(), IndexPath::forItem(0, 0));
-  EXPECT_TRUE(fans.calls.empty());
+  EXPECT_TRUE(nothingSent());
 }
 
 TEST_F(DeviceListTest, TilesShowStateSpeedAndConnection) {
@@ -99,19 +99,15 @@ TEST_F(DeviceListTest, PowerTapsSendTheOppositeState) {
   storeFan("aa03", "Odd Fan", 3, 3);
   openList();
   for (const char* mac : {"aa01", "aa02", "aa03"}) connect(mac);
-  fans.calls.clear();
+  markSent();
   for (int i = 0; i < 3; ++i) tile<SmartDeviceCVCell>(i)->powerButton->sendActions(TouchUpInside);
   screen->didSelectItemAt(*tiles(), IndexPath::forItem(0, 0));  // a tap on the tile does the same
-  auto sent = callsOf("speed");
-  ASSERT_EQ(sent.size(), 4u);
-  const std::vector<std::pair<int, std::string>> expected{
-      {100, "powerOn_fan"}, {0, "powerOff_fan"}, {0, "powerOn_fan"}, {100, "powerOn_fan"}};
-  for (size_t i = 0; i < sent.size(); ++i) {
-    EXPECT_EQ(sent[i].value, expected[i].first) << i;
-    EXPECT_EQ(sent[i].event, expected[i].second) << i;
-    EXPECT_EQ(sent[i].deviceId, 0);
-  }
-  EXPECT_EQ(sent[0].macAddress, "aa01");
+  EXPECT_EQ(fanEvents(), (std::multiset<std::string>{"powerOn_fan", "powerOff_fan", "powerOn_fan", "powerOn_fan"}));
+  // Set state (11): on (100) for the fan that is off, off (0) for the others.
+  EXPECT_EQ(fanCommands(), (std::multiset<FanCommand>{{11, "aa01", "a5050664c2"},
+                                                      {11, "aa02", "a5050600a6"},
+                                                      {11, "aa03", "a5050600a6"},
+                                                      {11, "aa01", "a5050664c2"}}));
 }
 
 TEST_F(DeviceListTest, PowerTapsThatSendNothing) {
@@ -120,7 +116,7 @@ TEST_F(DeviceListTest, PowerTapsThatSendNothing) {
   storeFan("aa02", "Quiet Fan", 0, 1);
   openList();
   connect("aa01");
-  fans.calls.clear();
+  markSent();
 
   platform::UserDefaults::standard().set("config.macAddress", "aa01");
   screen->didTapPower(0);
@@ -134,7 +130,7 @@ TEST_F(DeviceListTest, PowerTapsThatSendNothing) {
 
   screen->didTapPower(1);  // not heard from: the disconnected-fan card instead
   drain();
-  EXPECT_TRUE(fans.calls.empty());
+  EXPECT_TRUE(nothingSent());
   ASSERT_TRUE(screen->presentedViewController());
   EXPECT_STREQ(screen->presentedViewController()->kind(), "WifiFanDisconnectedViewController");
 }
@@ -145,11 +141,7 @@ TEST_F(DeviceListTest, FirstLiveStatusQueriesTheFanOnce) {
   openList();
   connect("aa01");
   connect("aa01");
-  auto queries = callsOf("internet");
-  ASSERT_EQ(queries.size(), 1u);
-  EXPECT_EQ(queries[0].payload, "a50407a6");
-  EXPECT_EQ(queries[0].value, 11);
-  EXPECT_EQ(queries[0].macAddress, "aa01");
+  EXPECT_EQ(fanCommands(), (std::multiset<FanCommand>{{11, "aa01", "a50407a6"}}));
   EXPECT_TRUE(hasUsageEvent("fanConnectedTo_iothub"));
   EXPECT_TRUE(listed(0)->recentUpdatedTime);
   EXPECT_TRUE(screen->presenter->liveStatusTimerRunning());
@@ -164,7 +156,7 @@ TEST_F(DeviceListTest, ZeroTimeStampDisconnectsWithoutAQuery) {
   liveStatus("zz99", platform::RunLoop::main().now());  // not in the list: ignored
   drain();
   EXPECT_EQ(disconnected, 1);
-  EXPECT_TRUE(fans.calls.empty());
+  EXPECT_TRUE(nothingSent());
   EXPECT_FALSE(listed(0)->recentUpdatedTime);
   EXPECT_FALSE(cachedFan("aa01")->recentUpdatedTime);
 }

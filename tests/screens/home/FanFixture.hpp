@@ -1,10 +1,13 @@
 #pragma once
 // The fan screens' fixture: the screen harness with the cache open for a
-// signed-in homeowner, Wi-Fi fans stored in it, and the fan frames the
-// screens hand to the set-up layer's fan manager recorded instead of sent.
+// signed-in homeowner, Wi-Fi fans stored in it, and what the fan manager sent
+// for the screens: the fan commands the cloud received and the fan usage
+// events, counted from the last markSent().
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/model/AppNotifications.hpp"
@@ -12,12 +15,11 @@
 #include "app/model/WifiFan.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
+#include "platform/Json.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "platform/Seam.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
-#include "screens/home/FanCommandSeam.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "utilities/KeyWindowBanner.hpp"
 #include "utilities/StringExtensions.hpp"
@@ -25,35 +27,16 @@
 
 namespace fan_test {
 
-// One call the screens made on the fan manager.
-struct FanCall {
-  std::string what;  // "speed", "change", "internet" or "bluetooth"
-  int value = -1;
-  int64_t deviceId = 0;
-  std::optional<std::string> macAddress;
-  std::string event;
-  std::optional<std::string> payload;  // the hex frame of a cloud record
-  platform::Bytes frame;
-};
-
-class RecordingFans : public FanCommandHook {
- public:
-  std::vector<FanCall> calls;
-  void sendSpeedCommand(uint8_t value, int64_t deviceId, const std::optional<std::string>& mac,
-                        std::optional<double>, const std::optional<std::string>&, const std::string& event) override {
-    calls.push_back({"speed", value, deviceId, mac, event, std::nullopt, {}});
+// One command the cloud received for a fan: its op code, the fan's MAC and
+// the frame as hex.
+struct FanCommand {
+  int opCode = -1;
+  std::string macAddress;
+  std::string payload;
+  bool operator<(const FanCommand& other) const {
+    return std::tie(opCode, macAddress, payload) < std::tie(other.opCode, other.macAddress, other.payload);
   }
-  void changeSpeed(uint8_t value, int64_t deviceId, const std::optional<std::string>& mac, std::optional<double>,
-                   const std::optional<std::string>&) override {
-    calls.push_back({"change", value, deviceId, mac, "changeSpeed_fan", std::nullopt, {}});
-  }
-  void sendOverInternet(const WifiFanCommunication& command, const std::optional<std::string>& mac,
-                        std::optional<double>, std::optional<bool>) override {
-    calls.push_back({"internet", command.opCode.value_or(-1), 0, mac, "", command.payload, {}});
-  }
-  void sendOverBluetooth(const platform::Bytes& frame, int64_t deviceId) override {
-    calls.push_back({"bluetooth", -1, deviceId, std::nullopt, "", std::nullopt, frame});
-  }
+  bool operator==(const FanCommand& other) const = default;
 };
 
 class FanFixture : public razad_test::ScreenHarness {
@@ -64,12 +47,6 @@ class FanFixture : public razad_test::ScreenHarness {
                               "fanSwitch_off", "increase_speed_active", "increase_speed_inactive",
                               "decrease_speed_active", "decrease_speed_inactive", "smartdevice_placeholder"})
       platform::ui::ImageCatalog::shared().add(image);
-    previous_ = FanCommandSeam::get();
-    FanCommandSeam::set(&fans);
-  }
-  void TearDown() override {
-    FanCommandSeam::set(previous_);
-    ScreenHarness::TearDown();
   }
   // A signed-in homeowner in the cloud, so that the hub's calls carry a token.
   void populateCloud(sim::SimulatedCloud& simulated) override {
@@ -122,19 +99,38 @@ class FanFixture : public razad_test::ScreenHarness {
   static std::string statusToast() {
     return Toast::banner().label() ? Toast::banner().label()->displayText() : "";
   }
-  std::vector<FanCall> callsOf(const std::string& what) const {
-    std::vector<FanCall> out;
-    for (const auto& call : fans.calls)
-      if (call.what == what) out.push_back(call);
+  // Forgets what was sent so far.
+  void markSent() {
+    cloud().clearRequests();
+    eventsBefore_ = usageEvents().size();
+  }
+  // The fan commands the cloud received, sorted (posts of one turn may arrive
+  // in any order).
+  std::multiset<FanCommand> fanCommands() {
+    drain();
+    std::multiset<FanCommand> out;
+    for (const auto& request : cloud().requests("/iot/operation")) {
+      const auto payload = platform::Json::parse(platform::Json::parse(request.body)["payload"].get<std::string>());
+      out.insert({payload.value("OC", -1), payload.value("DID", ""), payload.value("PL", "")});
+    }
     return out;
   }
+  // The names of the fan usage events (those ending in "_fan"); the reporter
+  // records them from its own queue, so their order is not kept.
+  std::multiset<std::string> fanEvents() {
+    std::multiset<std::string> out;
+    const auto events = usageEvents();
+    for (size_t i = eventsBefore_; i < events.size(); ++i)
+      if (events[i].name.ends_with("_fan")) out.insert(events[i].name);
+    return out;
+  }
+  bool nothingSent() { return fanCommands().empty() && fanEvents().empty(); }
 
-  RecordingFans fans;
   std::string ownerUuid;
   std::string placeUuid;
 
  private:
-  FanCommandHook* previous_ = nullptr;
+  size_t eventsBefore_ = 0;
 };
 
 }  // namespace fan_test

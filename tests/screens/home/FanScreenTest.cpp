@@ -1,6 +1,8 @@
 // The mesh fan screen: the state query on each appearance, the speed and
-// power frames it asks the fan manager for, and the redraw after the fan's
-// answer reached the cache.
+// power commands it gives the fan manager, and the redraw after the fan's
+// answer reached the cache. No bridge is connected here, so every frame for
+// the mesh ends in the "No connectivity via Bluetooth" banner; the frames
+// themselves are checked on a simulated mesh in the connectivity tests.
 #include <gtest/gtest.h>
 
 #include "app/model/SmartFan.hpp"
@@ -31,21 +33,17 @@ class FanScreenTest : public fan_test::FanFixture {
 };
 
 TEST_F(FanScreenTest, EachAppearanceQueriesTheFan) {
-  EXPECT_EQ(FanViewController::queryFrame(), (platform::Bytes{0xA5, 0x04, 0x07, 0xA6}));
-  auto screen = open(4, 2, 2);
-  auto queries = callsOf("bluetooth");
-  ASSERT_EQ(queries.size(), 1u);
-  EXPECT_EQ(queries[0].deviceId, 4);
-  EXPECT_EQ(queries[0].frame, FanViewController::queryFrame());
-  EXPECT_EQ(screen->titleLabel.lock()->text(), "Bedroom Fan");
-  fans.calls.clear();
   open(0, 2, 2);
-  EXPECT_TRUE(callsOf("bluetooth").empty()) << "device id 0 gets no query";
+  EXPECT_EQ(lastToast(), std::nullopt) << "device id 0 gets no query";
+  auto screen = open(4, 2, 2);
+  EXPECT_EQ(lastToast(), "No connectivity via Bluetooth");
+  EXPECT_TRUE(nothingSent());  // a query is not a usage event, and never goes to the cloud
+  EXPECT_EQ(screen->titleLabel.lock()->text(), "Bedroom Fan");
 }
 
 TEST_F(FanScreenTest, SpeedButtonsAndPower) {
   auto screen = open(4, 3, 4);
-  fans.calls.clear();
+  markSent();
   screen->speedButtons[2].lock()->sendActions(TouchUpInside);
   screen->togglePower();
   screen->smartFan->speed = 0;
@@ -54,16 +52,9 @@ TEST_F(FanScreenTest, SpeedButtonsAndPower) {
   screen->togglePower();
   screen->smartFan->userSetSpeed = 300;  // cannot travel as one byte
   screen->togglePower();
-  ASSERT_EQ(fans.calls.size(), 4u);
-  EXPECT_EQ(fans.calls[0].what, "change");
-  EXPECT_EQ(fans.calls[0].value, 3);
-  EXPECT_EQ(fans.calls[0].deviceId, 4);
-  EXPECT_EQ(fans.calls[0].macAddress, std::nullopt);
-  const std::vector<std::pair<int, std::string>> power{{0, "powerOff_fan"}, {4, "powerOn_fan"}, {0, "powerOn_fan"}};
-  for (size_t i = 0; i < power.size(); ++i) {
-    EXPECT_EQ(fans.calls[i + 1].value, power[i].first) << i;
-    EXPECT_EQ(fans.calls[i + 1].event, power[i].second) << i;
-  }
+  // The last tap sends nothing at all.
+  EXPECT_EQ(fanEvents(), (std::multiset<std::string>{"changeSpeed_fan", "powerOff_fan", "powerOn_fan", "powerOn_fan"}));
+  EXPECT_TRUE(fanCommands().empty()) << "a mesh fan is never sent a cloud command";
 }
 
 TEST_F(FanScreenTest, TheFansAnswerRedrawsThePowerButton) {

@@ -91,7 +91,7 @@ TEST_F(BarSliderTest, TicksOnlyWhenTheCountChangesAndReportsOnRelease) {
   EXPECT_EQ(slider->numberOfSelectedCells, 12);
 }
 
-TEST(PaletteRules, RingTonesFramesAndSliderMapping) {
+TEST(PaletteRules, RingTonesAndSliderMapping) {
   const Size ring{300, 300};
   const std::pair<Point, bool> hits[] = {{{150, 150}, false}, {{190, 150}, false}, {{197.5, 150}, true},
                                          {{299, 150}, true},  {{1, 150}, true},    {{5, 5}, false}};
@@ -99,9 +99,6 @@ TEST(PaletteRules, RingTonesFramesAndSliderMapping) {
   EXPECT_EQ(Palette::toneBytes(0, 300), (std::pair<uint8_t, uint8_t>{255, 0}));
   EXPECT_EQ(Palette::toneBytes(300, 300), (std::pair<uint8_t, uint8_t>{0, 255}));
   EXPECT_EQ(Palette::toneBytes(150, 300), (std::pair<uint8_t, uint8_t>{128, 127}));
-  EXPECT_EQ(Palette::stateQuery(), (platform::Bytes{0xA5, 0x04, 0x04, 0xA1}));
-  EXPECT_EQ(Palette::levelFrame(100, 0x11), (platform::Bytes{0xA5, 0x06, 0x01, 0x64, 0x11, 0xC6}));
-  EXPECT_EQ(Palette::levelFrame(20, 0)[5], 0xB6);
   const std::pair<double, std::optional<int>> levels[] = {
       {2, 96}, {100, 0}, {37.5, 62}, {std::nan(""), std::nullopt}, {INFINITY, std::nullopt}};
   for (auto [value, level] : levels) EXPECT_EQ(Palette::levelForSlider(value), level) << value;

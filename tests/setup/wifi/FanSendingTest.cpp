@@ -11,6 +11,7 @@
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/FanFrames.hpp"
 #include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/StatusMessageDelegate.hpp"
 #include "platform/Json.hpp"
@@ -18,7 +19,7 @@
 #include "platform/NotificationCenter.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/support/ScreenHarness.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -107,9 +108,7 @@ TEST_F(FanSendingTest, SetStateFramesTravelAsHexInACloudCommand) {
 }
 
 TEST_F(FanSendingTest, AQueryFrameBuiltByTheCallerIsSentAsItStands) {
-  platform::Bytes query{SmartFanManager::kStart, SmartFanManager::kQueryLength, SmartFanManager::kQueryState, 0};
-  query = SmartFanManager::setXorChecksum(query, 0, 2, 3);
-  SmartFanManager::sendFrame(0, query, kMac, 1700000000.0, true, kUid);
+  SmartFanManager::sendFrame(0, FanFrames::stateQuery(), kMac, 1700000000.0, true, kUid);
   drain();
   auto sent = payloads();
   ASSERT_EQ(sent.size(), 1u);
@@ -188,7 +187,6 @@ class FanCloudRoadTest : public FanSendingTest {
  protected:
   void SetUp() override {
     FanSendingTest::SetUp();
-    SmartFanManager::install();
     platform::UserDefaults::standard().set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
     auto& cache = CacheManager::shared();
     ASSERT_TRUE(cache.connection());

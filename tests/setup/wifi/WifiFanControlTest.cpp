@@ -28,7 +28,6 @@ class WifiFanControlTest : public fan_test::FanFixture {
  protected:
   void SetUp() override {
     FanFixture::SetUp();
-    FanCommandSeam::set(nullptr);  // this screen calls the fan manager itself
     openCache();
     platform::Keychain::shared().set("PlaceUID", placeUuid);
   }

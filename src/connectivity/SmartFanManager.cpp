@@ -1,7 +1,8 @@
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 
 #include <cmath>
 
+#include "connectivity/FanFrames.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -24,17 +25,8 @@ WifiFanCommunication command(int opCode, const std::optional<std::string>& devic
 SmartFanManager& SmartFanManager::shared() { return platform::ResettableSingleton<SmartFanManager>::get(); }
 
 platform::Bytes SmartFanManager::setStateFrame(uint8_t value) {
-  length = kSetStateLength;
-  platform::Bytes frame{kStart, length, kSetState, value, 0};
-  return setXorChecksum(std::move(frame), 0, 3, 4);
-}
-
-platform::Bytes SmartFanManager::setXorChecksum(platform::Bytes frame, size_t first, size_t last, size_t target) {
-  if (first > last || last >= frame.size() || target >= frame.size()) return frame;
-  uint8_t check = 0;
-  for (size_t i = first; i <= last; ++i) check ^= frame[i];
-  frame[target] = check;
-  return frame;
+  length = FanFrames::kSetStateLength;
+  return FanFrames::setState(value);
 }
 
 std::string SmartFanManager::hexForm(platform::ByteView frame) { return platform::toHex(frame); }
@@ -64,7 +56,8 @@ WifiFanCommunication SmartFanManager::rebootCommand(const std::optional<std::str
 
 std::optional<FanStateUpdate> SmartFanManager::readFanReply(platform::ByteView frame, int64_t meshDeviceId,
                                                             const std::optional<std::string>& macAddress) {
-  if (frame.size() < 4 || frame[0] != kStart || (frame[2] != kSetState && frame[2] != kQueryState))
+  if (frame.size() < 4 || frame[0] != FanFrames::kStart ||
+      (frame[2] != FanFrames::kSetState && frame[2] != FanFrames::kQueryState))
     return std::nullopt;
   if (meshDeviceId < 1 && !macAddress) return std::nullopt;
   FanStateUpdate update;

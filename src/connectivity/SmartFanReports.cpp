@@ -9,21 +9,13 @@
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "platform/Seam.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 
 namespace {
 
 void postRedraw() { platform::NotificationCenter::defaultCenter().post(AppNotification::updateFanUI); }
 
 }  // namespace
-
-void SmartFanManager::install() {
-  // Replies need no state of the shared manager, and this one outlives any
-  // reset of it.
-  static SmartFanManager replies;
-  FanReplySeam::set(&replies);
-}
 
 void SmartFanManager::handleFanReply(const platform::Bytes& frame, int64_t deviceId,
                                      const std::optional<std::string>& macAddress) {

@@ -1,7 +1,5 @@
 #pragma once
-// The fans' own byte protocol. A frame is A5, its length, a type (06 set
-// state, 07 query), for set state a value (1 to 5 level, 0 off, 100 on) and
-// the XOR of the bytes before it. A fan that is a mesh node gets the frame
+// The fans' own byte protocol (FanFrames). A fan that is a mesh node gets the frame
 // over Bluetooth; a Wi-Fi fan gets it as lower-case hex in a cloud command.
 // This manager builds the frames and the command records, picks the road and
 // hands the frame to the mesh sender or the record to the cloud command
@@ -16,10 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "connectivity/FanReplyHandler.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Bytes.hpp"
-#include "setup/wifi/WifiFanCommunication.hpp"
+#include "app/model/WifiFanCommunication.hpp"
 
 // Which way a frame goes: over the mesh to a fan with a mesh device id, over
 // the cloud to a Wi-Fi fan with a MAC, or nowhere.
@@ -35,13 +32,8 @@ struct FanStateUpdate {
   int power = 0;
 };
 
-class SmartFanManager : public FanReplyHandler {
+class SmartFanManager {
  public:
-  static constexpr uint8_t kStart = 0xA5;
-  static constexpr uint8_t kSetStateLength = 5;
-  static constexpr uint8_t kQueryLength = 4;
-  static constexpr uint8_t kSetState = 0x06;
-  static constexpr uint8_t kQueryState = 0x07;
   static constexpr uint8_t kPowerOff = 0;
   static constexpr uint8_t kPowerOn = 100;
 
@@ -50,11 +42,8 @@ class SmartFanManager : public FanReplyHandler {
   // The length byte of the frame last built.
   uint8_t length = 0;
 
-  // A5 05 06 value checksum; sets `length` to 5.
+  // FanFrames::setState; sets `length` to 5.
   platform::Bytes setStateFrame(uint8_t value);
-  // The frame with the XOR of bytes first..last stored at `target`; returned
-  // unchanged when the indices do not lie inside it.
-  static platform::Bytes setXorChecksum(platform::Bytes frame, size_t first, size_t last, size_t target);
   // Two lower-case hex digits a byte, no separator.
   static std::string hexForm(platform::ByteView frame);
 
@@ -79,12 +68,12 @@ class SmartFanManager : public FanReplyHandler {
   // A set-state frame with `value` (sets `length` to 5) sent by sendFrame,
   // then the usage event `eventName` with "Mac" and "interNetType", whatever
   // road was taken and whether or not anything was sent.
-  virtual void sendSpeedCommand(uint8_t value, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
-                                std::optional<double> lastUpdateTime, const std::optional<std::string>& deviceUid,
-                                const std::string& eventName);
+  void sendSpeedCommand(uint8_t value, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
+                        std::optional<double> lastUpdateTime, const std::optional<std::string>& deviceUid,
+                        const std::string& eventName);
   // The same with the event "changeSpeed_fan".
-  virtual void changeSpeed(uint8_t value, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
-                           std::optional<double> lastUpdateTime, const std::optional<std::string>& deviceUid);
+  void changeSpeed(uint8_t value, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
+                   std::optional<double> lastUpdateTime, const std::optional<std::string>& deviceUid);
   // The road: a mesh device id of 1 or more goes over Bluetooth; else a fan
   // with a MAC gets the set-state cloud command; else nothing is sent.
   static void sendFrame(int64_t meshDeviceId, const platform::Bytes& frame,
@@ -108,14 +97,12 @@ class SmartFanManager : public FanReplyHandler {
   static void sendSelfDiagnostics(const std::optional<std::string>& macAddress,
                                   const std::optional<std::string>& deviceUid);
 
-  // Makes the routing layer hand fan state reports to this manager.
-  static void install();
-  // A state report: its level and power go to the cache (any thread; the
+  // A state report (handed over by ServiceUtility's reply routing): its level and power go to the cache (any thread; the
   // cache work runs on the cache's queue, both writes in one transaction),
   // then "UpdateFanUI.wifiFan" is posted from there, also when nothing could
   // be stored.
-  void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
-                      const std::optional<std::string>& macAddress) override;
+  static void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
+                             const std::optional<std::string>& macAddress);
   // The two writes of a report, on the cache's queue: the level (when the
   // report has one) and the power, by mesh device id or, for a Wi-Fi fan, by MAC.
   static bool storeReportedLevel(const OpenCache& cache, const FanStateUpdate& update);

@@ -7,7 +7,7 @@
 #include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/MqttManager.hpp"
 #include "platform/RunLoop.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/NWLog.hpp"

@@ -1,5 +1,4 @@
-// A fan's state report, handed over by the routing layer, reaches the cache
-// rows and the redraw notification.
+// A fan's state report reaches the cache rows and the redraw notification.
 #include <gtest/gtest.h>
 
 #include "app/model/AppNotifications.hpp"
@@ -8,9 +7,8 @@
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "platform/Seam.hpp"
 #include "platform/UserDefaults.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "support/AppTest.hpp"
 
 using platform::Bytes;
@@ -19,7 +17,6 @@ class FanStateStoreTest : public razad_test::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    SmartFanManager::install();
     token_ = platform::NotificationCenter::defaultCenter().addObserver(
         AppNotification::updateFanUI, [this](const auto&...) { ++redraws; });
   }
@@ -43,7 +40,7 @@ class FanStateStoreTest : public razad_test::AppTest {
     return NWCacheStore::fetchWifiFanByMacAddress(*cache.connection(), kMac, *cache.getCrypto());
   }
   static void report(const Bytes& frame) {
-    FanReplySeam::get()->handleFanReply(frame, 0, std::string(kMac));
+    SmartFanManager::handleFanReply(frame, 0, std::string(kMac));
   }
 
   static constexpr const char* kMac = "18fe34a1b2c3";
@@ -74,7 +71,7 @@ TEST_F(FanStateStoreTest, AMeshFansReportIsStoredByItsDeviceId) {
   meshFan->deviceId = 7;
   meshFan->uuid = "mesh-fan-7";
   ASSERT_TRUE(NWCacheStore::insertFans(*cache.connection(), {meshFan}, *cache.getCrypto()));
-  FanReplySeam::get()->handleFanReply({0xA5, 0x05, 0x06, 0x03, 0xA5}, 7, kMac);
+  SmartFanManager::handleFanReply({0xA5, 0x05, 0x06, 0x03, 0xA5}, 7, kMac);
   drain();
   auto stored = NWCacheStore::fetchFan(*cache.connection(), 7, *cache.getCrypto());
   ASSERT_TRUE(stored);

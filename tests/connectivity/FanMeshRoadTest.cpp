@@ -4,7 +4,8 @@
 
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityFixture.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/FanFrames.hpp"
+#include "connectivity/SmartFanManager.hpp"
 
 namespace {
 
@@ -19,8 +20,7 @@ TEST_F(FanMeshRoadTest, SetStateAndQueryFramesReachTheFanNode) {
   ASSERT_EQ(fan.models().blocks().size(), 1u);
   EXPECT_EQ(platform::toHex(fan.models().blocks().back()), "a5050603a5");
 
-  platform::Bytes query{0xA5, 0x04, 0x07, 0x00};
-  SmartFanManager::sendOverBluetooth(SmartFanManager::setXorChecksum(query, 0, 2, 3), 4);
+  SmartFanManager::sendOverBluetooth(FanFrames::stateQuery(), 4);
   runFor(1);
   ASSERT_EQ(fan.models().blocks().size(), 2u);
   EXPECT_EQ(platform::toHex(fan.models().blocks().back()), "a50407a6");

@@ -2,7 +2,7 @@
 // the reading of state reports.
 #include <gtest/gtest.h>
 
-#include "setup/wifi/SmartFanManager.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "support/AppTest.hpp"
 
 using platform::Bytes;
@@ -20,16 +20,6 @@ TEST_F(SmartFanManagerTest, SetStateFramesAndTheirHexForm) {
     EXPECT_EQ(SmartFanManager::hexForm(frame), c.hex);
     EXPECT_EQ(manager.length, 5);
   }
-}
-
-TEST_F(SmartFanManagerTest, QueryChecksumAndBadIndices) {
-  Bytes query{0xA5, 0x04, 0x07, 0x00};
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 0, 2, 3), (Bytes{0xA5, 0x04, 0x07, 0xA6}));
-  // Indices outside the frame leave it as it is.
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 0, 4, 3), query);
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 0, 2, 4), query);
-  EXPECT_EQ(SmartFanManager::setXorChecksum(query, 3, 2, 3), query);
-  EXPECT_EQ(SmartFanManager::setXorChecksum({}, 0, 0, 0), Bytes{});
 }
 
 TEST_F(SmartFanManagerTest, RoadChoice) {
