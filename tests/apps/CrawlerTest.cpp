@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <iostream>
+#include <vector>
 #include <stdexcept>
 
 #include "apps/razad/Crawler.hpp"
@@ -28,35 +29,9 @@ struct KnownFault {
   const char* fault;    // what is wrong, for the reader
 };
 
-// Faults known today. Each entry goes when its mend lands, so that the walk
-// catches the fault if it comes back.
-const KnownFault kKnownFaults[] = {
-    // The floor page's room menu opens the naming and icon screens without
-    // the room or the edit delegate: their Save can do nothing.
-    {"silent save", "RenameViewController (from alert \"\" over ZoneViewController [Rename Room])", "Save",
-     "floor page's Rename Room hands over no room or delegate"},
-    {"silent save", "DeviceTypeViewController (from alert \"\" over ZoneViewController [Edit Room Icon])", "Save",
-     "floor page's Edit Room Icon hands over no room or delegate"},
-    // Settings, Configuration, Add device: the screen's own back button does
-    // nothing (its flag comes through an interface no screen adopts).
-    {"dead end", "AddDeviceViewController (from SettingsConfigViewController [Add device])", "< Back",
-     "Add device's back button does nothing"},
-    // The gateway card's Rename Device opens the naming screen without the
-    // gateway or a delegate.
-    {"dead end", "EditWifiDeviceViewController (from alert \"\" over GatewayStatusViewController [Rename Device])",
-     "Done", "gateway card's Rename Device hands over no gateway or delegate"},
-    // The Wi-Fi fan control screen's Rename device opens the naming screen
-    // without the fan or its delegate.
-    {"dead end", "EditWifiDeviceViewController (from alert \"\" over WifiFanViewController [Rename device])", "Done",
-     "Wi-Fi fan's Rename device hands over no fan or delegate"},
-    // Save Configuration before sign-out: the save seam is left empty, so
-    // "Yes" neither saves, nor says why, nor signs out.
-    {"silent save", "alert \"Save Configuration\"", "Yes", "the configuration save seam is empty"},
-    // The web view stand-in never finishes loading, so the page's overlay
-    // stays up.
-    {"overlay", "SettingsViewController", "Privacy Policy", "the web view never finishes loading"},
-    {"overlay", "NewRegistrationViewController", "Terms and conditions", "the web view never finishes loading"},
-};
+// Faults known today and not yet mended, each with what is wrong. An entry
+// goes when its mend lands, so that the walk catches the fault if it comes back.
+const std::vector<KnownFault> kKnownFaults = {};
 
 const KnownFault* knownFault(const razad::CrawlFinding& finding) {
   for (const auto& known : kKnownFaults) {

@@ -67,10 +67,19 @@ bool open(ViewController& from, Step step, const platform::Json& reply) {
              nullptr;
     }
     case Step::otp: {
+      // The screen reads the view type as it opens; a screen that could not be
+      // made leaves the type as it was.
+      const auto viewType = defaults.stringIfPresent(keys::kViewType);
       defaults.set(keys::kViewType, "verify");
-      return setup_screens::openInstallerOtp(from, PlaceAuthConfig{}, otpCharacters(textOf(reply, "otp").value_or("")),
-                                             {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen}) !=
-             nullptr;
+      if (setup_screens::openInstallerOtp(from, PlaceAuthConfig{}, otpCharacters(textOf(reply, "otp").value_or("")),
+                                          {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen}))
+        return true;
+      if (viewType) {
+        defaults.set(keys::kViewType, *viewType);
+      } else {
+        defaults.remove(keys::kViewType);
+      }
+      return false;
     }
     case Step::proceed: {
       auto screen = Storyboard::main().instantiateViewController("ProceedConfigurationViewController");
