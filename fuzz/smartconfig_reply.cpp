@@ -1,13 +1,13 @@
-// fuzz-deps: setup_wifi
+// fuzz-deps: setup_wifi connectivity
 // What comes back over the air: a device's SmartConfig reply datagram (read
 // at both reply lengths, with its address as text) and a fan's state report.
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzEnvironment.hpp"
+#include "connectivity/SmartFanManager.hpp"
 #include "setup/wifi/SmartConfigReply.hpp"
 #include "setup/wifi/SmartConfigResult.hpp"
-#include "setup/wifi/SmartFanManager.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return razad_fuzz::prepareEnvironment(); }
 
