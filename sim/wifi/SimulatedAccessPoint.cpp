@@ -39,7 +39,8 @@ SimulatedAccessPoint::SimulatedAccessPoint(Options options)
       std::lock_guard lock(mutex_);
       requests_.push_back({request.method, path, request.body});
       reply = answer(path, request.body);
-      if (path == "complete" && hubAccepted_ && !report_) {
+      if (path == "complete" && hubAccepted_ && !reported_) {
+        reported_ = true;
         report_ = pending_;
         provisioned = report_;
         notify = onProvisioned_;
@@ -88,14 +89,27 @@ Json SimulatedAccessPoint::status() {
   return result(202, statusMessage(202));
 }
 
+bool SimulatedAccessPoint::answersAsGateway() {
+  if (!options_.gateway || !options_.joinedNetwork) return options_.kind == Kind::gateway;
+  const bool gateway = options_.joinedNetwork() == options_.gateway->ssid;
+  if (gateway != gatewayAnswered_) {
+    gatewayAnswered_ = gateway;
+    polls_ = 0;
+    joined_ = hubAccepted_ = reported_ = false;
+    pending_ = {};
+  }
+  return gateway;
+}
+
 Json SimulatedAccessPoint::answer(const std::string& path, const std::string& bodyText) {
-  const bool gateway = options_.kind == Kind::gateway;
+  const bool gateway = answersAsGateway();
+  const std::string& mac = gateway && options_.gateway ? options_.gateway->mac : options_.mac;
   if (path == "deviceid")
     return Json{{"id", "1"},
                 {"name", gateway ? "HW_GW" : "Smart_Fan"},
                 {"category", gateway ? "hw_gw" : "FAN"},
                 {"type", gateway ? "gateway" : "fan"},
-                {"mac", options_.mac}};
+                {"mac", mac}};
   if (path == "Status") return status();
   Json body = Json::parse(bodyText, nullptr, false);
   if (!body.is_object()) return result(400, "Bad Request");
@@ -112,7 +126,7 @@ Json SimulatedAccessPoint::answer(const std::string& path, const std::string& bo
   if (path == "IoTHub") {
     if (options_.hubCode != 200) return result(options_.hubCode, "Refused");
     pending_.isGateway = gateway;
-    pending_.mac = options_.mac;
+    pending_.mac = mac;
     pending_.deviceMetaUid = textOf(body, "deviceid");
     pending_.hubName = textOf(body, "hubname");
     hubAccepted_ = true;

@@ -12,6 +12,11 @@
 // device meta uid, hub name, home network) to `onProvisioned`, which the
 // demo home and tests connect to the simulated cloud.
 //
+// One address serves whichever device's network the phone has joined: with
+// `gateway` and `joinedNetwork` set, the gateway answers while the phone is on
+// the gateway's network and the fan otherwise; each switch starts the newly
+// answering device's set-up afresh.
+//
 // Threads: the server runs on a thread of its own; accessors lock and may be
 // called from any thread; `onProvisioned` runs on the server thread.
 #include <functional>
@@ -57,6 +62,14 @@ class SimulatedAccessPoint {
     int hubCode = 200;
     // The device check answers this body instead of the device's identity.
     std::optional<std::string> deviceIdBody;
+    // A gateway in access-point mode beside the fan, and the network the
+    // phone has joined (asked on the server thread).
+    struct Identity {
+      std::string ssid;
+      std::string mac;
+    };
+    std::optional<Identity> gateway;
+    std::function<std::optional<std::string>()> joinedNetwork;
   };
 
   SimulatedAccessPoint();
@@ -85,6 +98,8 @@ class SimulatedAccessPoint {
   struct Server;
   platform::Json answer(const std::string& path, const std::string& body);
   platform::Json status();
+  // Whether the gateway answers this request; a switch of device resets the set-up.
+  bool answersAsGateway();
 
   Options options_;
   mutable std::mutex mutex_;
@@ -92,6 +107,8 @@ class SimulatedAccessPoint {
   int polls_ = 0;
   bool joined_ = false;
   bool hubAccepted_ = false;
+  bool reported_ = false;
+  bool gatewayAnswered_ = false;
   AccessPointReport pending_;
   std::optional<AccessPointReport> report_;
   std::function<void(const AccessPointReport&)> onProvisioned_;

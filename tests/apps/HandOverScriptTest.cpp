@@ -2,7 +2,7 @@
 // with what it works on: a room renamed and re-iconed from the floor page, a
 // Wi-Fi fan renamed and re-configured from its control screen (and listed
 // again after signing out and in), and a gateway renamed from its card and
-// re-configured up to its access-point set-up.
+// re-configured through its access-point set-up to its end.
 #include <gtest/gtest.h>
 
 #include <fstream>

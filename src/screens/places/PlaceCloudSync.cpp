@@ -18,6 +18,14 @@ namespace {
 using SaveCompletion = std::function<void(bool)>;
 constexpr double kSaveErrorSeconds = 0.8;
 
+// The overlay's error state for a save that did not reach the cloud or that
+// the cloud did not take; the person is told and may try again.
+void failSave(const SaveCompletion& completion) {
+  ProgressView::showError("Failed to save to cloud. Please try again");
+  platform::DispatchQueue::main().asyncAfter(kSaveErrorSeconds, [] { ProgressView::hide(); });
+  completion(false);
+}
+
 void handleSaveToCloudResponse(const CloudReply& reply, const SaveCompletion& completion) {
   ProgressView::hide();
   const ReadReply read = readReply(reply);
@@ -33,18 +41,17 @@ void handleSaveToCloudResponse(const CloudReply& reply, const SaveCompletion& co
       Helper::showToast("Successfully saved to Cloud");
       return completion(true);
     case ReadReply::Kind::other:
-      ProgressView::showError("Failed to save to cloud. Please try again");
-      platform::DispatchQueue::main().asyncAfter(kSaveErrorSeconds, [] { ProgressView::hide(); });
-      return completion(false);
+      return failSave(completion);
   }
 }
 
 void uploadPlaceTree(const SaveCompletion& completion) {
   auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
-  if (!placeUid) return completion(false);
+  if (!placeUid) return failSave(completion);
   CacheManager::shared().fetchPlaceTree(*placeUid, [completion](std::optional<CacheManager::Places> places) {
     platform::DispatchQueue::main().async([completion, places = std::move(places)] {
-      if (!places || places->empty() || !places->front()) return completion(false);
+      // Nothing of the place in the cache: there is nothing to save.
+      if (!places || places->empty() || !places->front()) return failSave(completion);
       ProgressView::showWithStatus("Saving...");
       UserProfileNetworkInterface::shared().saveToCloud(
           *places->front(), [completion](CloudReply reply) { handleSaveToCloudResponse(reply, completion); });
@@ -60,7 +67,7 @@ void syncPlaceToCloud(bool smartLoadsKnown, std::function<void(bool)> completion
     if (!smartLoadsKnown) SmartLoads::shared().refreshRooms();
     if (!Reachability::isConnectedToNetwork()) return completion(false);
     auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
-    if (!placeUid) return completion(false);
+    if (!placeUid) return failSave(completion);
     auto& cache = CacheManager::shared();
     cache.fetchSmartLoadsRoom(*placeUid, [completion](std::shared_ptr<Room> room) {
       if (!room) return platform::DispatchQueue::main().async([completion] { uploadPlaceTree(completion); });

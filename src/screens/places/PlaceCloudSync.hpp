@@ -4,7 +4,8 @@
 // "Smart Loads" room (when it has one; otherwise they stay where they are).
 // The completion is called exactly once, on the main queue: true when the
 // cloud answered "200", false on every failure, including no "PlaceUID", no
-// network and no cached place.
+// network and no cached place. Every failure but the missing network (which
+// the callers check first) is shown to the person.
 #include <functional>
 
 // May be called from any thread. `smartLoadsKnown` false asks for the Smart

@@ -5,6 +5,7 @@
 
 #include "app/model/SmartBatten.hpp"
 #include "cache/SmartLoads.hpp"
+#include "platform/ui/ProgressHUD.hpp"
 #include "screens/home/HomeFixture.hpp"
 #include "screens/places/PlaceCloudSync.hpp"
 #include "utilities/StringExtensions.hpp"
@@ -43,11 +44,18 @@ class PlaceCloudSyncTest : public HomeFixture {
     drain();
     return room;
   }
-  std::vector<bool> sync(bool smartLoadsKnown = true) {
+  // The outcomes, and the overlay's error text as it stood when the chain
+  // answered (empty when it showed none).
+  std::vector<bool> sync(bool smartLoadsKnown = true, std::string* shownError = nullptr) {
     std::vector<bool> outcomes;
     syncPlaceToCloud(smartLoadsKnown, [&](bool saved) { outcomes.push_back(saved); });
-    for (int i = 0; i < 50 && outcomes.empty(); ++i) runFor(0.2);
+    for (int i = 0; i < 50 && outcomes.empty(); ++i) runFor(0.1);
+    drain();
+    using platform::ui::ProgressHUD;
+    if (shownError && ProgressHUD::isVisible() && ProgressHUD::state().kind == ProgressHUD::Kind::Error)
+      *shownError = ProgressHUD::state().status.value_or("");
     runFor(2);
+    EXPECT_FALSE(ProgressHUD::isVisible());  // an error is not left standing
     return outcomes;
   }
 };
@@ -102,10 +110,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SmartLoadsRefreshTest,
                          testing::Values(RefreshCase{true, true, 0}, RefreshCase{false, true, 1},
                                          RefreshCase{false, false, 1}));
 
-TEST_F(PlaceCloudSyncTest, NoPlaceIsAFailure) {
-  EXPECT_EQ(sync(), std::vector<bool>{false});  // no PlaceUID
+// With nothing of the place to send, the person is told the save failed.
+TEST_F(PlaceCloudSyncTest, NoPlaceIsAFailureTheUserSees) {
+  std::string shown;
+  EXPECT_EQ(sync(true, &shown), std::vector<bool>{false});  // no PlaceUID
+  EXPECT_EQ(shown, "Failed to save to cloud. Please try again");
   platform::Keychain::shared().set("PlaceUID", "place-1");
-  EXPECT_EQ(sync(), std::vector<bool>{false});  // no cached place
+  shown.clear();
+  EXPECT_EQ(sync(true, &shown), std::vector<bool>{false});  // no cached place
+  EXPECT_EQ(shown, "Failed to save to cloud. Please try again");
 }
 
 }  // namespace
