@@ -46,7 +46,8 @@ TEST(PlaceDeviceRecordsTest, ARenamedFanIsNamedAnewInItsRoomWithWhatTheUploadLef
 
 TEST(PlaceDeviceRecordsTest, AnUploadWithoutChildrenRemovesNone) {
   Json place = twoRooms();
-  ASSERT_TRUE(sim::storeDeviceInPlace(place, {{"uuid", "dev-board"}, {"name", "Hall Board"}, {"devices", Json::array()}}));
+  const Json upload{{"uuid", "dev-board"}, {"name", "Hall Board"}, {"devices", Json::array()}};
+  ASSERT_TRUE(sim::storeDeviceInPlace(place, upload));
   const Json& stored = boards(place, 0)[1];
   EXPECT_EQ(stored["name"], "Hall Board");
   ASSERT_EQ(stored["devices"].size(), 1u);
