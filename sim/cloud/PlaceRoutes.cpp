@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/cloud/CloudRouter.hpp"
+#include "sim/cloud/PlaceDeviceRecords.hpp"
 
 namespace sim {
 namespace {
@@ -101,6 +102,7 @@ void addPlaceRoutes(CloudRouter& router) {
                if (!body || !body->is_array()) return reply(res, 400, refusal("400", "A device list is required"));
                auto& devices = data.placeDevices[uuid];
                for (const auto& device : *body) {
+                 storeDeviceInPlace(data.places[uuid], device);
                  std::string deviceUuid = device.is_object() ? text(device, "uuid") : std::string();
                  auto same = std::find_if(devices.begin(), devices.end(), [&](const Json& stored) {
                    return !deviceUuid.empty() && text(stored, "uuid") == deviceUuid;

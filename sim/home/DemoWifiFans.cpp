@@ -20,7 +20,7 @@ std::vector<SimWifiFan> addDemoWifiFans(Json& place, const std::function<std::st
         Json record{{"name", fan.name},          {"macAddress", fan.macAddress}, {"wifiFanStatus", 1},
                     {"deviceId", 0},             {"uuid", fanUuid},              {"roomUid", room["uuid"]},
                     {"floorUid", floor["uuid"]}, {"placeUid", place["uuid"]},    {"userUid", place["userUid"]},
-                    {"smartDeviceUid", fan.macAddress}, {"active", 1},          {"userSetSpeed", 1},
+                    {"smartDeviceUid", deviceUuid}, {"active", 1},          {"userSetSpeed", 1},
                     {"wifiSsid", "Demo Home Wi-Fi"}, {"deviceMetaUid", "meta-" + fanUuid},
                     {"roomName", fan.room}};
         room["switchboards"].push_back({{"uid", deviceUuid},

@@ -1,8 +1,8 @@
 // `razad script` on the demo home through screens that open another screen
 // with what it works on: a room renamed and re-iconed from the floor page, a
-// Wi-Fi fan renamed and re-configured from its control screen (and listed
-// again after signing out and in), and a gateway renamed from its card and
-// re-configured through its access-point set-up to its end.
+// Wi-Fi fan renamed and re-configured from its control screen (and listed,
+// under its new name, again after signing out and in), and a gateway renamed
+// from its card and re-configured through its access-point set-up to its end.
 #include <gtest/gtest.h>
 
 #include <fstream>
