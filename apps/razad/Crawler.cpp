@@ -383,6 +383,9 @@ class Walk {
       if (wayOut(screen, name, e.label, [&] { return crawl::touch(e); })) return true;
     }
     if (wayOut(screen, name, "(swipe)", [&] { return crawl::swipeAway(*screen); })) return true;
+    // A screen that shows no way back is left by the edge swipe, where its stack offers one.
+    if (ways.empty() && shown.edgeSwipe && wayOut(screen, name, "(edge)", [&] { return shown.edgeSwipe(); }))
+      return true;
     // Any answer closes an alert.
     if (crawl::isAlert(*screen) && !shown.elements.empty() &&
         wayOut(screen, name, shown.elements.front().label, [&] { return crawl::touch(shown.elements.front()); }))

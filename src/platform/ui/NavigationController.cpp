@@ -53,8 +53,16 @@ void NavigationController::changeStack(std::vector<ViewControllerPtr> stack, boo
     if (std::find(old.begin(), old.end(), c) == old.end()) added.push_back(c);
   }
 
+  // Incoming screens join the containment first, so they find their navigation and tab bar controllers while
+  // they load and hear of the transition; leaving ones stay children until the transition has ended.
+  for (const auto& c : added) addChild(c);
+  for (const auto& c : removed) c->willMove(nullptr);
+  // The new stack is in force at once; the leaving screens sit below it until they go.
+  std::vector<ViewControllerPtr> order = removed;
+  order.insert(order.end(), stack.begin(), stack.end());
+  setChildOrder(order);
+
   const bool visible = isVisible();
-  // The incoming screen loads before anyone hears of the transition.
   if (visible && newTop) newTop->loadViewIfNeeded();
   if (visible && oldTop != newTop) {
     if (oldTop) {
@@ -66,10 +74,6 @@ void NavigationController::changeStack(std::vector<ViewControllerPtr> stack, boo
       newTop->beginAppearanceTransition(true, animated);
     }
   }
-  for (const auto& c : removed) c->willMove(nullptr);
-  for (const auto& c : added) addChild(c);
-  for (const auto& c : removed) c->removeFromParent();
-  children_ = stack;  // the same screens, in stack order
 
   if (isViewLoaded()) {
     if (oldTop && oldTop != newTop) {
@@ -84,6 +88,7 @@ void NavigationController::changeStack(std::vector<ViewControllerPtr> stack, boo
     if (oldTop) oldTop->movingFromParent_ = false;
     if (newTop) newTop->movingToParent_ = false;
   }
+  for (const auto& c : removed) c->removeFromParent();
 }
 
 void NavigationController::pushViewController(ViewControllerPtr controller, bool animated) {

@@ -115,13 +115,6 @@ void RoomViewController::viewWillAppear(bool animated) {
   AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
 }
 
-// A room pushed onto a stack already on screen loads before it joins the
-// stack, when no tab bar can be found yet; once shown it hides the bar.
-void RoomViewController::viewDidAppear(bool animated) {
-  ViewController::viewDidAppear(animated);
-  if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(true);
-}
-
 void RoomViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
   ConnectivityManager::shared().messageDelegate.reset();

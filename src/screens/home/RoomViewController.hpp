@@ -52,7 +52,6 @@ class RoomViewController : public BaseViewController,
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
   // RoomViewProtocol

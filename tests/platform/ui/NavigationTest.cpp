@@ -5,6 +5,7 @@
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/AppTest.hpp"
 #include "tests/platform/ui/UiTestSupport.hpp"
@@ -43,8 +44,8 @@ TEST_F(NavigationTest, PushAndPopMoveScreensInAndOutOfViewInOrder) {
 
   journal->clear();
   EXPECT_EQ(nav->popViewController(false), b);
-  EXPECT_EQ(*journal, (std::vector<std::string>{"B.willDisappear", "A.willAppear", "B.didMove(nil)",
-                                                "B.didDisappear", "A.didAppear"}));
+  EXPECT_EQ(*journal, (std::vector<std::string>{"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear",
+                                                "B.didMove(nil)"}));
   EXPECT_FALSE(nav->lastTransitionAnimated());
   EXPECT_EQ(b->parent(), nullptr);
   EXPECT_EQ(nav->popViewController(true), nullptr) << "the root is never popped";
@@ -60,8 +61,8 @@ TEST_F(NavigationTest, PopToAndSetStackTellOnlyTheTopScreens) {
   journal->clear();
   auto popped = nav->popToRootViewController(true);
   EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{b, c}));
-  EXPECT_EQ(*journal, (std::vector<std::string>{"C.willDisappear+", "A.willAppear+", "B.didMove(nil)",
-                                                "C.didMove(nil)", "C.didDisappear", "A.didAppear"}));
+  EXPECT_EQ(*journal, (std::vector<std::string>{"C.willDisappear+", "A.willAppear+", "C.didDisappear", "A.didAppear",
+                                                "B.didMove(nil)", "C.didMove(nil)"}));
 
   EXPECT_TRUE(nav->popToViewController(b.get(), false).empty()) << "not on the stack";
   nav->pushViewController(b, false);
@@ -78,6 +79,50 @@ TEST_F(NavigationTest, ScreensSeeTheirContainersAndTheBarState) {
   EXPECT_EQ(a->tabBarController(), nullptr);
   EXPECT_EQ(a->rootAncestor(), nav.get());
   EXPECT_EQ(a->view()->window(), window.get());
+}
+
+// Notes, at each life-cycle call, which containers the screen can reach.
+class ContainerProbe : public ViewController {
+ public:
+  explicit ContainerProbe(Journal journal) : journal_(std::move(journal)) {}
+  void viewDidLoad() override { note("load"); }
+  void viewWillAppear(bool) override { note("willAppear"); }
+  void viewDidAppear(bool) override { note("didAppear"); }
+  void viewWillDisappear(bool) override { note("willDisappear"); }
+  void viewDidDisappear(bool) override { note("didDisappear"); }
+
+ private:
+  void note(const std::string& when) {
+    const bool nav = navigationController() != nullptr;
+    const bool tabs = tabBarController() != nullptr;
+    journal_->push_back(when + (nav ? " nav" : "") + (tabs ? " tabs" : ""));
+  }
+  Journal journal_;
+};
+
+TEST_F(NavigationTest, APushedScreenIsAChildFromLoadingUntilItHasLeft) {
+  auto nav = std::make_shared<NavigationController>(screen("A", journal));
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({nav});
+  window->setRootViewController(tabs);
+  window->makeKeyAndVisible();
+
+  auto probes = ui_test::makeJournal();
+  auto probe = std::make_shared<ContainerProbe>(probes);
+  nav->pushViewController(probe, true);
+  EXPECT_EQ(*probes, (std::vector<std::string>{"load nav tabs", "willAppear nav tabs", "didAppear nav tabs"}));
+  EXPECT_EQ(nav->topViewController(), probe);
+
+  probes->clear();
+  ASSERT_TRUE(nav->swipeFromEdge());
+  EXPECT_EQ(*probes, (std::vector<std::string>{"willDisappear nav tabs", "didDisappear nav tabs"}));
+  EXPECT_EQ(probe->parent(), nullptr);
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+  probes->clear();
+  auto other = std::make_shared<ContainerProbe>(probes);
+  nav->setViewControllers({nav->topViewController(), other}, false);
+  EXPECT_EQ(*probes, (std::vector<std::string>{"load nav tabs", "willAppear nav tabs", "didAppear nav tabs"}));
 }
 
 TEST_F(NavigationTest, SwappingTheWindowRootReplacesTheScreenInView) {
