@@ -2,6 +2,10 @@
 // passes, diagnostics, and the live-status records.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "ConnectivityTest.hpp"
 #include "app/model/AppNotifications.hpp"
 #include "connectivity/ConnectivityManager.hpp"
@@ -111,9 +115,12 @@ TEST_F(InternetCommunicationHandlerTest, MasterOnOffRunsThreePasses) {
   sent = envelopes();
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_FALSE(platform::ui::ProgressHUD::isVisible());
-  EXPECT_EQ(sent[3]["DID"], 1);
-  EXPECT_EQ(pl(sent[3]), "7e100000ffffffffffff");
-  EXPECT_EQ(sent[4]["DID"], 3);
+  // Both boards left are asked for their state; the two requests travel at
+  // once, so the cloud may hear them in either order.
+  std::multiset<std::pair<int, std::string>> queries;
+  for (size_t i : {3u, 4u}) queries.emplace(sent[i]["DID"].get<int>(), pl(sent[i]));
+  EXPECT_EQ(queries, (std::multiset<std::pair<int, std::string>>{{1, "7e100000ffffffffffff"},
+                                                                 {3, "7e100000ffffffffffff"}}));
   ASSERT_EQ(handler().originalList.size(), 1u);
 
   advance(4.7);  // 9.9 s: the second pass is not due yet
