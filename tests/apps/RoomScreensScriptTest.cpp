@@ -48,6 +48,9 @@ TEST_F(RoomScreensScriptTest, ABattenDimmedWithTheLevelSlider) {
   // on: give the bridge a few more (bounded) seconds to connect.
   for (int i = 0; i < 30 && !BLEManager::shared().isBridgeConnected; ++i) ASSERT_TRUE(phone.execute("wait 1").ok);
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected) << phone.screen();
+  // The status queries sent when the bridge connected are answered before the
+  // palette reads the batten, so no late report changes it under the taps.
+  ASSERT_TRUE(phone.execute("wait 5").ok);
 
   std::shared_ptr<SmartBatten> batten;
   CacheManager::shared().fetchBatten(kBatten, [&](std::shared_ptr<SmartBatten> b) { batten = std::move(b); });
