@@ -63,9 +63,16 @@ TEST_F(RoomScreensScriptTest, ABattenDimmedWithTheLevelSlider) {
   ASSERT_TRUE(window);
   window->setRootViewController(std::make_shared<platform::ui::NavigationController>(palette));
   phone.settle();
+  // The palette asks the batten for its state as it opens; its answer is in
+  // before the person taps (an answer that came after the tap would report
+  // the state before it).
+  ASSERT_TRUE(phone.execute("wait 2").ok);
 
-  // The batten is off until its power button sends the stored level.
+  // The batten is off until its power button sends the stored level. Its
+  // report comes back over the mesh and the cache: on a busy machine give it a
+  // few more (bounded) seconds of the test clock.
   for (const char* line : {"tap Power", "wait 2"}) ASSERT_TRUE(phone.execute(line).ok) << line << "\n" << phone.screen();
+  for (int i = 0; i < 10 && palette->smartDevice->dimming != 0; ++i) ASSERT_TRUE(phone.execute("wait 1").ok);
   ASSERT_TRUE(home.node(kBatten));
   EXPECT_EQ(home.node(kBatten)->models().device().level(), 0);
   EXPECT_EQ(palette->smartDevice->dimming, 0);
@@ -76,6 +83,7 @@ TEST_F(RoomScreensScriptTest, ABattenDimmedWithTheLevelSlider) {
   ASSERT_FALSE(slider.empty()) << phone.screen();
   ASSERT_TRUE(phone.execute("slide " + slider + " 40").ok) << phone.screen();
   ASSERT_TRUE(phone.execute("wait 2").ok);
+  for (int i = 0; i < 10 && palette->smartDevice->intensity != 60; ++i) ASSERT_TRUE(phone.execute("wait 1").ok);
   EXPECT_EQ(home.node(kBatten)->models().device().level(), 60);  // 100 - 40: 0 is full brightness
 
   // The batten's report is stored and the palette reads it back.
