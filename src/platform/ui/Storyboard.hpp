@@ -1,7 +1,8 @@
 #pragma once
-// Storyboards as registries of screens by identifier. Each screen registers a
-// factory under its storyboard ("Main") and identifier, usually with a
-// static SceneRegistration beside the screen's code. Instantiating an
+// Storyboards as registries of screens by identifier. Each screen library
+// registers its screens' factories under their storyboard ("Main") and
+// identifier from its registration function, which start-up calls; a few
+// pages register statically with a SceneRegistration beside their code. Instantiating an
 // identifier nobody registered gives nothing, and the typed instantiate<T>()
 // gives nothing when the screen is of another class.
 //

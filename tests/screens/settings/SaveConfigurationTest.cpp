@@ -45,13 +45,6 @@ class SaveConfigurationTest : public HomeFixture {
     }
     return std::nullopt;
   }
-  void answer(const std::string& title, const std::string& action) {
-    auto shown = alert();
-    ASSERT_TRUE(shown);
-    ASSERT_EQ(shown->title(), title);
-    ASSERT_TRUE(shown->tapAction(action));
-    drain();
-  }
 
   RecordingSignOut signOut;
 
@@ -63,7 +56,7 @@ TEST_F(SaveConfigurationTest, YesBeforeSignOutSavesTellsThenSignsOut) {
   auto settings = SettingsViewController::instantiate();
   show(settings);
   settings->didSelectSettingsItem(7);
-  answer("Save Configuration", "Yes");
+  answerAlert("Save Configuration", "Yes");
   EXPECT_EQ(settle(), "Successfully saved to Cloud");
   EXPECT_EQ(cloud().requests("/place/save").size(), 1u);
   EXPECT_EQ(signOut.calls, 1);

@@ -51,13 +51,6 @@ class SettingsConfigTest : public razad_test::ScreenHarness {
     screen->configTableView.lock()->tapRow({0, row});
     drain();
   }
-  void answer(const std::string& title, const std::string& action) {
-    auto shown = alert();
-    ASSERT_TRUE(shown);
-    ASSERT_EQ(shown->title(), title);
-    ASSERT_TRUE(shown->tapAction(action));
-    drain();
-  }
   std::string top() { return screen->navigationController()->topViewController()->storyboardIdentifier; }
   bool connectionsRunning() { return ConnectivityManager::shared().wifiManager.mqttTimer != nullptr; }
 
@@ -94,7 +87,7 @@ TEST_F(SettingsConfigTest, TheFourRowsInOrder) {
 TEST_F(SettingsConfigTest, DeleteOfflineOrWithoutAPlaceDoesNothing) {
   setReachable(false);
   tapRow(3);
-  answer("Warning", "OK");
+  answerAlert("Warning", "OK");
   ASSERT_TRUE(alert());
   EXPECT_EQ(alert()->title(), "Connection Unsuccessful");
   alert()->tapAction("OK");
@@ -103,7 +96,7 @@ TEST_F(SettingsConfigTest, DeleteOfflineOrWithoutAPlaceDoesNothing) {
   setReachable(true);
   Keychain::shared().remove("PlaceUID");
   tapRow(3);
-  answer("Warning", "OK");
+  answerAlert("Warning", "OK");
   EXPECT_FALSE(ProgressHUD::isVisible());
   EXPECT_TRUE(cloud().requests("/api/place/").empty());
   EXPECT_TRUE(connectionsRunning());
@@ -111,11 +104,11 @@ TEST_F(SettingsConfigTest, DeleteOfflineOrWithoutAPlaceDoesNothing) {
 
 TEST_F(SettingsConfigTest, ADeleteTheCloudConfirmsClearsThePlaceThenOpensTheNewPlaceScreen) {
   tapRow(3);
-  answer("Warning", "CANCEL");
+  answerAlert("Warning", "CANCEL");
   EXPECT_TRUE(cloud().requests("/api/place/").empty());
 
   tapRow(3);
-  answer("Warning", "OK");
+  answerAlert("Warning", "OK");
   EXPECT_EQ(cloud().requests("/api/place/" + placeUid).back().method, "DELETE");
   EXPECT_EQ(top(), "HomeNameViewController");
   EXPECT_TRUE(hasUsageEvent("deleted_configuration"));
@@ -186,7 +179,7 @@ TEST_F(SettingsConfigTest, GatewayRowFollowsTheInstallerStatus) {
       UserDefaults::standard().remove("PlaceAuthUID");
     }
     tapRow(1);
-    answer("Add Gateway", "Ok");
+    answerAlert("Add Gateway", "Ok");
     EXPECT_EQ(top(), c.screen);
     if (std::string(c.screen) == "ConfigurationViewController") {
       EXPECT_EQ(UserDefaults::standard().stringIfPresent("placeUid"), "place-9");
@@ -211,7 +204,7 @@ TEST_F(SettingsConfigTest, AnOtpScreenThatCannotBeMadeLeavesTheProceedScreen) {
   });
   UserDefaults::standard().set("PlaceAuthUID", authUid);
   tapRow(1);
-  answer("Add Gateway", "Ok");
+  answerAlert("Add Gateway", "Ok");
   // Later tests find the scene again (as its stand-in, which they tell by identifier).
   Storyboard::registerScene("Main", otpScene,
                             [otpScene] { return std::make_shared<ScenePlaceholderViewController>(otpScene); });

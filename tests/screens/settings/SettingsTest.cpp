@@ -67,13 +67,6 @@ class SettingsTest : public razad_test::ScreenHarness {
     return cell;
   }
   std::shared_ptr<ViewController> top() { return settings->navigationController()->topViewController(); }
-  void tapAlert(const std::string& title, const std::string& action) {
-    auto shown = alert();
-    ASSERT_TRUE(shown);
-    ASSERT_EQ(shown->title(), title);
-    ASSERT_TRUE(shown->tapAction(action));
-    drain();
-  }
   bool onLoginScreen() {
     auto navigation = std::dynamic_pointer_cast<NavigationController>(window().rootViewController());
     return navigation && navigation->topViewController() &&
@@ -149,14 +142,14 @@ TEST_F(SettingsTest, EachRowOpensItsScreen) {
 
 TEST_F(SettingsTest, SigningOutLeavesNothingOfTheUserAndShowsLoginAfterTheWipe) {
   card()->tableView->tapRow({0, 7});
-  tapAlert("Save Configuration", "No");
-  tapAlert("Logout", "NO");  // changes nothing
+  answerAlert("Save Configuration", "No");
+  answerAlert("Logout", "NO");  // changes nothing
   EXPECT_TRUE(Keychain::shared().contains("UserName"));
   EXPECT_FALSE(hasUsageEvent("logout"));
 
   settings->didSelectSettingsItem(7);
-  tapAlert("Save Configuration", "No");
-  tapAlert("Logout", "YES");
+  answerAlert("Save Configuration", "No");
+  answerAlert("Logout", "YES");
   EXPECT_TRUE(hasUsageEvent("logout"));
   EXPECT_TRUE(onLoginScreen());
   for (const char* item : {"UserName", "Password", "token.login", "refreshToken.login", "PlaceUID"})
@@ -200,7 +193,7 @@ TEST_F(SettingsTest, TheLogoutEventIsRecordedAfterTheSignOut) {
 TEST_F(SettingsTest, SaveBeforeSignOutThatFailsKeepsTheUserSignedIn) {
   setReachable(false);
   settings->didSelectSettingsItem(7);
-  tapAlert("Save Configuration", "Yes");
+  answerAlert("Save Configuration", "Yes");
   ASSERT_TRUE(alert());
   EXPECT_EQ(alert()->title(), "Connection Unsuccessful");
   alert()->tapAction("OK");
@@ -208,7 +201,7 @@ TEST_F(SettingsTest, SaveBeforeSignOutThatFailsKeepsTheUserSignedIn) {
 
   setReachable(true);
   settings->didSelectSettingsItem(7);
-  tapAlert("Save Configuration", "Yes");
+  answerAlert("Save Configuration", "Yes");
   runFor(1);
   EXPECT_TRUE(cloud().requests("/place/save").empty());
   EXPECT_TRUE(Keychain::shared().contains("UserName"));

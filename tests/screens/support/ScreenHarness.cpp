@@ -116,6 +116,14 @@ std::shared_ptr<AlertController> ScreenHarness::alert() {
   return std::dynamic_pointer_cast<AlertController>(window().topPresentedController());
 }
 
+void ScreenHarness::answerAlert(const std::string& title, const std::string& action) {
+  auto shown = alert();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->title(), title);
+  ASSERT_TRUE(shown->tapAction(action));
+  drain();
+}
+
 std::optional<std::string> ScreenHarness::customAlertText() {
   drain();
   auto root = window().rootViewController();

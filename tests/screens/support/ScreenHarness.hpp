@@ -70,6 +70,8 @@ class ScreenHarness : public AppTest {
   // What a person saw.
   std::optional<std::string> lastToast();        // the general toast, while shown
   std::shared_ptr<platform::ui::AlertController> alert();  // the platform alert on top
+  // Taps `action` on the platform alert on top, which must be titled `title`.
+  void answerAlert(const std::string& title, const std::string& action);
   std::optional<std::string> customAlertText();  // the app's custom alert, while shown
   const platform::ui::ProgressHUD::State& overlay();
   std::vector<UsageEvent> usageEvents();
