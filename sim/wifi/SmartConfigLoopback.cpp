@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Settings.hpp"
-#include "setup/wifi/SC_WifiUtil.hpp"
+#include "setup/smartconfig/SC_WifiUtil.hpp"
 
 namespace sim {
 

@@ -18,7 +18,7 @@ const CacheRecordMap<Place>& place();
 const CacheRecordMap<Floor>& floor();
 const CacheRecordMap<Room>& room();
 const CacheRecordMap<SmartDevice>& switchboard();
-const CacheRecordMap<Device>& device();
+const CacheRecordMap<::Device>& device();
 const CacheRecordMap<SmartBatten>& batten();
 const CacheRecordMap<SmartFan>& fan();
 const CacheRecordMap<GatewayDevice>& gateway();

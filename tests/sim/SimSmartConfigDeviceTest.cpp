@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "platform/Settings.hpp"
-#include "setup/wifi/SCDatumCode.hpp"
-#include "setup/wifi/SCGuideCode.hpp"
+#include "setup/smartconfig/SCDatumCode.hpp"
+#include "setup/smartconfig/SCGuideCode.hpp"
 #include "sim/wifi/SimSmartConfigDecoder.hpp"
 #include "sim/wifi/SimSmartConfigDevice.hpp"
 

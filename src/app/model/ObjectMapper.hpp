@@ -27,7 +27,7 @@ Json toJson(const Place& place);
 Json toJson(const Floor& floor);
 Json toJson(const Room& room);
 Json toJson(const SmartDevice& device);
-Json toJson(const Device& load);
+Json toJson(const ::Device& load);
 Json toJson(const DevicesSocket& socket);
 Json toJson(const SmartBatten& batten);
 Json toJson(const SmartFan& fan);

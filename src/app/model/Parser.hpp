@@ -72,7 +72,7 @@ class Parser {
   void parseFloor(const Object& floor, std::vector<std::shared_ptr<Floor>>& floors, Place& place);
   void parseRoom(const Object& room, std::vector<std::shared_ptr<Room>>& rooms);
   void parseSmartDevice(const Object& board, std::vector<std::shared_ptr<SmartDevice>>& boards);
-  void parseDevice(const Object& load, std::vector<std::shared_ptr<Device>>& loads);
+  void parseDevice(const Object& load, std::vector<std::shared_ptr<::Device>>& loads);
 
   // ---- Battens, fans, the gateway and Wi-Fi devices ----
   void parseSmartBatten(const Object& element, std::vector<std::shared_ptr<SmartBatten>>& list);

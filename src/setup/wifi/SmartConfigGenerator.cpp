@@ -1,8 +1,8 @@
 #include "setup/wifi/SmartConfigGenerator.hpp"
 
-#include "setup/wifi/SCDatumCode.hpp"
-#include "setup/wifi/SCGuideCode.hpp"
-#include "setup/wifi/SC_ByteUtil.hpp"
+#include "setup/smartconfig/SCDatumCode.hpp"
+#include "setup/smartconfig/SCGuideCode.hpp"
+#include "setup/smartconfig/SC_ByteUtil.hpp"
 
 SmartConfigGenerator::SmartConfigGenerator(std::string_view ssid, std::string_view bssid, std::string_view password,
                                            platform::ByteView inetAddr, bool isSsidHidden) {

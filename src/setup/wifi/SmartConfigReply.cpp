@@ -1,7 +1,7 @@
 #include "setup/wifi/SmartConfigReply.hpp"
 
-#include "setup/wifi/SC_ByteUtil.hpp"
-#include "setup/wifi/SC_NetUtil.hpp"
+#include "setup/smartconfig/SC_ByteUtil.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
 
 std::optional<SmartConfigReply> SmartConfigReply::parse(platform::ByteView datagram, size_t addressLength) {
   if (datagram.size() != kOneLength + kMacLength + addressLength) return std::nullopt;

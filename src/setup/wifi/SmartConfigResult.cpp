@@ -1,6 +1,6 @@
 #include "setup/wifi/SmartConfigResult.hpp"
 
-#include "setup/wifi/SC_NetUtil.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
 
 std::string SmartConfigResult::addressText() const {
   if (auto v4 = SC_NetUtil::descriptionInetAddr4ByData(ipAddrData)) return *v4;

@@ -5,10 +5,10 @@
 
 #include "platform/Dispatch.hpp"
 #include "platform/ui/Application.hpp"
-#include "setup/wifi/SCLog.hpp"
-#include "setup/wifi/SCUDPSocketClient.hpp"
-#include "setup/wifi/SCUDPSocketServer.hpp"
-#include "setup/wifi/SC_NetUtil.hpp"
+#include "setup/smartconfig/SCLog.hpp"
+#include "setup/smartconfig/SCUDPSocketClient.hpp"
+#include "setup/smartconfig/SCUDPSocketServer.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
 #include "setup/wifi/SmartConfigGenerator.hpp"
 #include "setup/wifi/SmartConfigReply.hpp"
 

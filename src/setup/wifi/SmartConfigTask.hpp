@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "platform/Bytes.hpp"
-#include "setup/wifi/SCTaskParameter.hpp"
+#include "setup/smartconfig/SCTaskParameter.hpp"
 #include "setup/wifi/SmartConfigDelegate.hpp"
 #include "setup/wifi/SmartConfigResult.hpp"
 

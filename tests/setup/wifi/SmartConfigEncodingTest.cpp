@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/Log.hpp"
-#include "setup/wifi/SCDataCode.hpp"
-#include "setup/wifi/SCDatumCode.hpp"
-#include "setup/wifi/SCGuideCode.hpp"
-#include "setup/wifi/SC_CRC8.hpp"
-#include "setup/wifi/SC_NetUtil.hpp"
+#include "setup/smartconfig/SCDataCode.hpp"
+#include "setup/smartconfig/SCDatumCode.hpp"
+#include "setup/smartconfig/SCGuideCode.hpp"
+#include "setup/smartconfig/SC_CRC8.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
 #include "setup/wifi/SmartConfigGenerator.hpp"
 #include "setup/wifi/SmartConfigReply.hpp"
 

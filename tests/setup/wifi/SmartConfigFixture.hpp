@@ -8,7 +8,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/Settings.hpp"
-#include "setup/wifi/SC_WifiUtil.hpp"
+#include "setup/smartconfig/SC_WifiUtil.hpp"
 #include "sim/wifi/SimSmartConfigDevice.hpp"
 #include "sim/wifi/SmartConfigLoopback.hpp"
 #include "support/AppTest.hpp"

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "platform/Settings.hpp"
-#include "setup/wifi/SCUDPSocketClient.hpp"
-#include "setup/wifi/SCUDPSocketServer.hpp"
-#include "setup/wifi/SC_NetUtil.hpp"
-#include "setup/wifi/SC_WifiUtil.hpp"
+#include "setup/smartconfig/SCUDPSocketClient.hpp"
+#include "setup/smartconfig/SCUDPSocketServer.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
+#include "setup/smartconfig/SC_WifiUtil.hpp"
 #include "setup/wifi/SmartConfigGenerator.hpp"
 #include "tests/setup/wifi/SmartConfigFixture.hpp"
 

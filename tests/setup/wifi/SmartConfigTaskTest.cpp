@@ -7,8 +7,8 @@
 
 #include "platform/Settings.hpp"
 #include "platform/ui/Application.hpp"
-#include "setup/wifi/SCDatumCode.hpp"
-#include "setup/wifi/SCTaskParameter.hpp"
+#include "setup/smartconfig/SCDatumCode.hpp"
+#include "setup/smartconfig/SCTaskParameter.hpp"
 #include "setup/wifi/SmartConfigTask.hpp"
 #include "tests/setup/wifi/SmartConfigFixture.hpp"
 

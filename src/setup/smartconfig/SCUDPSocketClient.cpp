@@ -1,4 +1,4 @@
-#include "setup/wifi/SCUDPSocketClient.hpp"
+#include "setup/smartconfig/SCUDPSocketClient.hpp"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -9,9 +9,9 @@
 #include <chrono>
 #include <thread>
 
-#include "setup/wifi/SCLog.hpp"
-#include "setup/wifi/SC_NetUtil.hpp"
-#include "setup/wifi/SmartConfigSettings.hpp"
+#include "setup/smartconfig/SCLog.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
+#include "setup/smartconfig/SmartConfigSettings.hpp"
 
 std::unique_ptr<SCUDPSocketClient> SCUDPSocketClient::create() {
   int fd4 = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);

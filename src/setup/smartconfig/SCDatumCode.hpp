@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Bytes.hpp"
-#include "setup/wifi/SCDataCode.hpp"
+#include "setup/smartconfig/SCDataCode.hpp"
 
 class SCDatumCode {
  public:

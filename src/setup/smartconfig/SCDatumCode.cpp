@@ -1,8 +1,8 @@
-#include "setup/wifi/SCDatumCode.hpp"
+#include "setup/smartconfig/SCDatumCode.hpp"
 
-#include "setup/wifi/SC_ByteUtil.hpp"
-#include "setup/wifi/SC_CRC8.hpp"
-#include "setup/wifi/SC_NetUtil.hpp"
+#include "setup/smartconfig/SC_ByteUtil.hpp"
+#include "setup/smartconfig/SC_CRC8.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
 
 SCDatumCode::SCDatumCode(std::string_view ssid, std::string_view bssid, std::string_view password,
                          platform::ByteView inetAddr, bool isSsidHidden) {

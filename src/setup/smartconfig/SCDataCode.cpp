@@ -1,8 +1,8 @@
-#include "setup/wifi/SCDataCode.hpp"
+#include "setup/smartconfig/SCDataCode.hpp"
 
 #include "platform/Log.hpp"
-#include "setup/wifi/SC_ByteUtil.hpp"
-#include "setup/wifi/SC_CRC8.hpp"
+#include "setup/smartconfig/SC_ByteUtil.hpp"
+#include "setup/smartconfig/SC_CRC8.hpp"
 
 SCDataCode::SCDataCode(uint8_t data, int index) {
   if (index > kIndexMax) platform::Log::write("smartconfig", "index > INDEX_MAX");

@@ -1,4 +1,4 @@
-#include "setup/wifi/SC_ByteUtil.hpp"
+#include "setup/smartconfig/SC_ByteUtil.hpp"
 
 #include <cstdio>
 

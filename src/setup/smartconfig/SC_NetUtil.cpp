@@ -1,11 +1,11 @@
-#include "setup/wifi/SC_NetUtil.hpp"
+#include "setup/smartconfig/SC_NetUtil.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "setup/wifi/SC_WifiUtil.hpp"
-#include "setup/wifi/SmartConfigSettings.hpp"
+#include "setup/smartconfig/SC_WifiUtil.hpp"
+#include "setup/smartconfig/SmartConfigSettings.hpp"
 
 namespace SC_NetUtil {
 

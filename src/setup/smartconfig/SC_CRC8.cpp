@@ -1,4 +1,4 @@
-#include "setup/wifi/SC_CRC8.hpp"
+#include "setup/smartconfig/SC_CRC8.hpp"
 
 #include <array>
 

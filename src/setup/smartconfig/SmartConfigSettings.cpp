@@ -1,4 +1,4 @@
-#include "setup/wifi/SmartConfigSettings.hpp"
+#include "setup/smartconfig/SmartConfigSettings.hpp"
 
 #include "platform/Settings.hpp"
 

@@ -1,9 +1,9 @@
-#include "setup/wifi/SCTaskParameter.hpp"
+#include "setup/smartconfig/SCTaskParameter.hpp"
 
 #include <atomic>
 
 #include "platform/Log.hpp"
-#include "setup/wifi/SmartConfigSettings.hpp"
+#include "setup/smartconfig/SmartConfigSettings.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "setup/wifi/SC_WifiUtil.hpp"
+#include "setup/smartconfig/SC_WifiUtil.hpp"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

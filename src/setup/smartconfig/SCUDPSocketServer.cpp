@@ -1,4 +1,4 @@
-#include "setup/wifi/SCUDPSocketServer.hpp"
+#include "setup/smartconfig/SCUDPSocketServer.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "setup/wifi/SCLog.hpp"
-#include "setup/wifi/SmartConfigSettings.hpp"
+#include "setup/smartconfig/SCLog.hpp"
+#include "setup/smartconfig/SmartConfigSettings.hpp"
 
 namespace {
 
