@@ -81,12 +81,12 @@ const DIZRelationshipDescription* DIZManagedObject::relation(const std::string& 
 
 DIZManagedObject::Ptr DIZManagedObject::toOne(const std::string& key) const {
   auto it = relations_.find(key);
-  return it == relations_.end() || it->second.empty() ? nullptr : it->second.front();
+  return it == relations_.end() || it->second.list.empty() ? nullptr : it->second.list.front();
 }
 
 const std::vector<DIZManagedObject::Ptr>& DIZManagedObject::toMany(const std::string& key) const {
   auto it = relations_.find(key);
-  return it == relations_.end() ? noObjects() : it->second;
+  return it == relations_.end() ? noObjects() : it->second.list;
 }
 
 void DIZManagedObject::setToOne(const std::string& key, const Ptr& target) {
@@ -122,7 +122,7 @@ void DIZManagedObject::setToMany(const std::string& key, const std::vector<Ptr>&
 
 void DIZManagedObject::link(const DIZRelationshipDescription& r, const Ptr& target) {
   if (!r.toMany) {
-    relations_[r.name].clear();
+    relations_[r.name] = {};
     markChanged();
   }
   if (!primitiveAdd(r.name, target) && r.toMany) return;
@@ -132,7 +132,7 @@ void DIZManagedObject::link(const DIZRelationshipDescription& r, const Ptr& targ
     // The target leaves its previous owner on this side.
     if (Ptr previous = target->toOne(inverse->name); previous && previous.get() != this)
       previous->primitiveRemove(r.name, target.get());
-    target->relations_[inverse->name].clear();
+    target->relations_[inverse->name] = {};
   }
   target->primitiveAdd(inverse->name, shared_from_this());
 }
@@ -143,9 +143,9 @@ void DIZManagedObject::unlink(const DIZRelationshipDescription& r, const Ptr& ta
 }
 
 bool DIZManagedObject::primitiveAdd(const std::string& key, const Ptr& target) {
-  auto& list = relations_[key];
-  if (std::find(list.begin(), list.end(), target) != list.end()) return false;
-  list.push_back(target);
+  auto& targets = relations_[key];
+  if (!targets.members.insert(target.get()).second) return false;
+  targets.list.push_back(target);
   markChanged();
   return true;
 }
@@ -153,10 +153,9 @@ bool DIZManagedObject::primitiveAdd(const std::string& key, const Ptr& target) {
 bool DIZManagedObject::primitiveRemove(const std::string& key, const DIZManagedObject* target) {
   auto it = relations_.find(key);
   if (it == relations_.end()) return false;
-  auto& list = it->second;
-  auto pos = std::find_if(list.begin(), list.end(), [target](const Ptr& p) { return p.get() == target; });
-  if (pos == list.end()) return false;
-  list.erase(pos);
+  if (!it->second.members.erase(target)) return false;
+  auto& list = it->second.list;
+  list.erase(std::find_if(list.begin(), list.end(), [target](const Ptr& p) { return p.get() == target; }));
   markChanged();
   return true;
 }

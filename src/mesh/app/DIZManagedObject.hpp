@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Value.hpp"
@@ -73,7 +74,14 @@ class DIZManagedObject : public std::enable_shared_from_this<DIZManagedObject> {
   const DIZEntityDescription* entity_;
   DIZManagedObjectID objectID_;
   platform::Value::Map values_;
-  std::map<std::string, std::vector<Ptr>> relations_;
+  // One relationship's targets in their order, with the set of them, so that a
+  // to-many relationship of thousands of records grows in linear time.
+  struct Targets {
+    std::vector<Ptr> list;
+    std::unordered_set<const DIZManagedObject*> members;
+    static Targets of(const Ptr& target) { return {{target}, {target.get()}}; }
+  };
+  std::map<std::string, Targets> relations_;
   DIZManagedObjectContext* context_ = nullptr;
   bool deleted_ = false;
 };

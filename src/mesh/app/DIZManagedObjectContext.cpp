@@ -213,12 +213,12 @@ void DIZManagedObjectContext::loadFromStore(bool keepLocalChanges) {
       ObjectPtr target = find(targetKey);
       const auto* r = object->entity().relationship(name);
       if (!target || !r || target->entityName() != r->destination) continue;
-      if (!isLocallyChanged(object.get())) object->relations_[name] = {target};
+      if (!isLocallyChanged(object.get())) object->relations_[name] = DIZManagedObject::Targets::of(target);
       if (const auto* inverse = model.inverseOf(*r); inverse && !isLocallyChanged(target.get())) {
         if (inverse->toMany)
           target->primitiveAdd(inverse->name, object);
         else
-          target->relations_[inverse->name] = {object};
+          target->relations_[inverse->name] = DIZManagedObject::Targets::of(object);
       }
     }
   }
