@@ -6,6 +6,7 @@
 #include "sim/home/DemoAccessPoint.hpp"
 #include "sim/home/DemoGateway.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
@@ -152,7 +153,7 @@ void DemoHome::storeSession(const std::string& viewType) const {
   auto& keychain = platform::Keychain::shared();
   keychain.set(cloud_keychain::kUserName, kUserName);
   keychain.set(cloud_keychain::kPassword, sha512(kPassword));
-  keychain.set(cloud_keychain::kPlaceUID, placeUuid_);
+  setCurrentPlaceUid(placeUuid_);
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("userUid", userUuid_);
   defaults.set("view.type", viewType);

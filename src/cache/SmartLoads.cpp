@@ -1,5 +1,6 @@
 #include "cache/SmartLoads.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
@@ -10,15 +11,10 @@
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
-
-std::optional<std::string> storedPlaceUid() {
-  return platform::Keychain::shared().string(SmartLoads::kPlaceUidKeychainItem);
-}
 
 // A room object worth storing: not empty, and naming its place as a text.
 bool namesItsPlace(const platform::Json& room) {
@@ -46,7 +42,7 @@ void SmartLoads::refreshRooms() {
   CacheManager::shared().countActiveBattensAndFans([](int64_t count) {
     if (count < 1) return;
     platform::DispatchQueue::main().async([] {
-      auto placeUid = storedPlaceUid();
+      auto placeUid = currentPlaceUidIfPresent();
       if (!placeUid) return;
       installRoomsHandler();
       UserProfileNetworkInterface::shared().getRoomsForCache(placeUid);
@@ -83,7 +79,7 @@ void SmartLoads::saveRoomsReply(const platform::Json& room, std::function<void(s
 }
 
 void SmartLoads::hasSmartLoadsRoom(std::function<void(bool)> completion) {
-  auto placeUid = storedPlaceUid();
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) {
     if (completion) completion(false);
     return;
@@ -126,7 +122,7 @@ void SmartLoads::checkSmartLoadsRoom(const DIZManagedObject::Ptr& entity) {
     if (auto id = entity->valueForKey("deviceId").asInt()) info[kDeviceIdKey] = *id;
   }
   const void* object = entity.get();
-  if (!storedPlaceUid()) {
+  if (!currentPlaceUidIfPresent()) {
     refreshRooms();
     platform::NotificationCenter::defaultCenter().post(kSaveAssociatedDevicesNotification, info, object);
     return;

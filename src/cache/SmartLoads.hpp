@@ -32,7 +32,6 @@ struct Room;
 
 class SmartLoads {
  public:
-  static constexpr const char* kPlaceUidKeychainItem = "PlaceUID";
   static constexpr const char* kSaveAssociatedDevicesNotification = "SmartLoads.saveAssociatedDevices";
   static constexpr const char* kSyncDevicesNotification = "SmartLoads.syncDevices";
   static constexpr const char* kIsSmartLoadsKey = "isSmartLoads";

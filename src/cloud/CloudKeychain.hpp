@@ -6,6 +6,5 @@ inline constexpr const char* kToken = "token.login";                // current a
 inline constexpr const char* kRefreshToken = "refreshToken.login";  // refresh token of the last grant
 inline constexpr const char* kUserName = "UserName";                // stored by the sign-in screen
 inline constexpr const char* kPassword = "Password";                // as the sign-in screen sends it
-inline constexpr const char* kPlaceUID = "PlaceUID";                // the current place
 
 }  // namespace cloud_keychain

@@ -1,12 +1,11 @@
 #include "cloud/IotHubRestCallHandler.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/ObjectMapper.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cloud/CloudAddress.hpp"
-#include "cloud/CloudKeychain.hpp"
 #include "cloud/Communication.hpp"
 #include "cloud/NetworkUtility.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
 
@@ -110,7 +109,7 @@ void IotHubRestCallHandler::provisionDevice(const std::string& uuid, const std::
 
 void IotHubRestCallHandler::addDevice(const DeviceList& devices, Completion completion) {
   if (!Communication::address("addDevice")) return completion(std::nullopt);
-  auto placeUid = platform::Keychain::shared().string(cloud_keychain::kPlaceUID);
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return completion(std::nullopt);
   traceDeviceList("addDevice", devices);
   auto url = CloudAddress{"addDevice", {{"{uuid}", *placeUid}}}.resolve();

@@ -1,11 +1,11 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/DeviceOpHistory.hpp"
 #include "app/model/ObjectMapper.hpp"
 #include "app/model/Place.hpp"
 #include "app/model/User.hpp"
 #include "cloud/CloudAddress.hpp"
-#include "cloud/CloudKeychain.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/RoomsReply.hpp"
 #include "platform/Keychain.hpp"
@@ -30,7 +30,7 @@ std::optional<platform::Bytes> prettyBody(const Json& body) {
 
 // {"placeUid": <keychain PlaceUID>} plus `extra` first, or {} without the item.
 Json placeBody(const Json& extra) {
-  auto placeUid = platform::Keychain::shared().string(cloud_keychain::kPlaceUID);
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return Json::object();
   Json body = extra;
   body["placeUid"] = *placeUid;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Device.hpp"
 #include "app/model/DeviceOpHistory.hpp"
 #include "cache/CacheManager.hpp"
@@ -9,7 +10,6 @@
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Json.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kPlaceUidItem = "PlaceUID";
 constexpr const char* kPlaceNameDefault = "PlaceName";
 
 }  // namespace
@@ -50,7 +49,7 @@ void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, i
   record.command = command;
   record.currentState = currentState;
   record.userUid = currentUserUid();
-  record.placeUid = platform::Keychain::shared().string(kPlaceUidItem);
+  record.placeUid = currentPlaceUidIfPresent();
   record.placeName = platform::UserDefaults::standard().stringIfPresent(kPlaceNameDefault).value_or("");
   record.isSynced = 0;
   record.type = type;

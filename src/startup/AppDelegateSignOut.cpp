@@ -16,6 +16,7 @@
 #include "startup/AppDelegate.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/StartupConnectivity.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
 #include "connectivity/PassphraseParameters.hpp"
@@ -36,14 +37,16 @@ constexpr int kSignedOutStatusKind = 1;
 // Set-up flags, set false.
 constexpr const char* kFalseFlags[] = {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"};
 // User defaults of the user's session and places, removed.
-constexpr const char* kUserDefaults[] = {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName",
-                                         "Password",     "userUid",  "PlaceName"};
+constexpr const char* kUserDefaults[] = {"IsConfigDone", kCurrentPlaceUidDefault, "PlaceAuthUID", "UserName",
+                                         "Password",     "userUid",               "PlaceName"};
 // Keychain items of the user, removed.
 constexpr const char* kUserKeychainItems[] = {cloud_keychain::kUserName, cloud_keychain::kPassword,
                                               cloud_keychain::kToken, cloud_keychain::kRefreshToken,
-                                              cloud_keychain::kPlaceUID};
+                                              kCurrentPlaceUidItem};
 
-void clearPlaceDefaults() { platform::UserDefaults::standard().apply({{"IsConfigDone", {}}, {"PlaceUID", {}}, {"PlaceAuthUID", {}}}); }
+void clearPlaceDefaults() {
+  platform::UserDefaults::standard().apply({{"IsConfigDone", {}}, {kCurrentPlaceUidDefault, {}}, {"PlaceAuthUID", {}}});
+}
 
 }  // namespace
 

@@ -1,16 +1,8 @@
 #include "utilities/StoredPlace.hpp"
 
-#include <string>
-
-#include "platform/Keychain.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "platform/ui/Console.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
-
-namespace {
-
-std::string currentPlaceUid() { return platform::Keychain::shared().string("PlaceUID").value_or(""); }
-
-}  // namespace
 
 void deleteAllMeshPlaces() {
   MeshPlaceEntities* store = MeshPlaceEntitiesSeam::get();

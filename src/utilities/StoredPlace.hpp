@@ -1,7 +1,7 @@
 #pragma once
 // Operations on the stored place: wiping the mesh store's places, and reading
 // or writing the current place's gateway flag in the local cache. The current
-// place is the keychain item "PlaceUID" (the empty text when absent); "the
+// place is currentPlaceUid() (app/model/CurrentPlace.hpp); "the
 // cache is open" means it has a database connection and a cipher. The mesh
 // store and the cache are reached through StoredPlaceSeams.hpp.
 #include <optional>

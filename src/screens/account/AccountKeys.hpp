@@ -7,7 +7,6 @@ namespace account_keys {
 // Keychain.
 inline constexpr const char* kUserName = "UserName";
 inline constexpr const char* kPassword = "Password";  // SHA-512 hex digest
-inline constexpr const char* kPlaceUID = "PlaceUID";
 inline constexpr const char* kToken = "token.login";
 inline constexpr const char* kInstallerOtp = "otp.otp";  // until the flow reaches the home
 
@@ -15,7 +14,6 @@ inline constexpr const char* kInstallerOtp = "otp.otp";  // until the flow reach
 inline constexpr const char* kViewType = "view.type";
 inline constexpr const char* kName = "Name";
 inline constexpr const char* kUserUid = "userUid";
-inline constexpr const char* kPlaceUIDDefault = "PlaceUID";
 inline constexpr const char* kPlaceAuthUID = "PlaceAuthUID";
 inline constexpr const char* kPlaceUid = "placeUid";
 inline constexpr const char* kStatus = "status";

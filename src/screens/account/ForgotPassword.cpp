@@ -1,5 +1,6 @@
 #include "screens/account/ForgotPassword.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
@@ -157,10 +158,10 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
 // emptied (the removals follow the wipe on the cache's queue), so a failed or
 // slow wipe never leaves rows behind identifiers that are already gone.
 void ForgotPassword::clearLocalPlaceData() {
-  if (!platform::Keychain::shared().string(keys::kPlaceUID)) return;
+  if (!currentPlaceUidIfPresent()) return;
   auto removeIdentifiers = [] {
     auto& defaults = platform::UserDefaults::standard();
-    for (const char* key : {keys::kIsConfigDone, keys::kPlaceUIDDefault, keys::kPlaceAuthUID}) defaults.remove(key);
+    for (const char* key : {keys::kIsConfigDone, kCurrentPlaceUidDefault, keys::kPlaceAuthUID}) defaults.remove(key);
   };
   auto& cache = CacheManager::shared();
   if (!cache.connection()) return removeIdentifiers();

@@ -1,5 +1,6 @@
 #include "screens/account/SignInReplyHandler.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
@@ -37,13 +38,6 @@ void setOrRemove(const char* key, const std::optional<T>& value) {
     defaults().set(key, platform::Value(*value));
   else
     defaults().remove(key);
-}
-
-void setOrRemoveKeychain(const char* key, const std::optional<std::string>& value) {
-  if (value)
-    platform::Keychain::shared().set(key, *value);
-  else
-    platform::Keychain::shared().remove(key);
 }
 
 void endEditing(ViewController& screen) {
@@ -138,13 +132,13 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
   }
 
   auto place = Parser::shared().parsePlace(*placeObject);
-  setOrRemove(keys::kPlaceUIDDefault, place->uuid);
+  setOrRemove(kCurrentPlaceUidDefault, place->uuid);
   setOrRemove(keys::kPlaceAuthUID, config.uuid);
   setOrRemove(keys::kPlaceUid, config.placeUid);
   setOrRemove(keys::kStatus, config.status);
   if (road_ == Road::signIn) {
     savePlace(place);
-    setOrRemoveKeychain(keys::kPlaceUID, place->uuid);
+    setCurrentPlaceUid(place->uuid);
   }
 
   if (config.status == 1 || config.status == 2) return showConfigurationScreen(config, place);
@@ -228,7 +222,7 @@ void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) con
   if (auto screen = screen_.lock()) endEditing(*screen);
   if (road_ == Road::afterOtp) savePlace(place);
   defaults().set(keys::kIsConfigDone, true);
-  if (road_ == Road::afterOtp) setOrRemoveKeychain(keys::kPlaceUID, place->uuid);
+  if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
   platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(0.8); });
   openHomeTabs();
 }

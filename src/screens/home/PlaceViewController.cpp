@@ -1,9 +1,9 @@
 #include "screens/home/PlaceViewController.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -110,7 +110,7 @@ void PlaceViewController::viewWillAppear(bool animated) {
   PagingTabStrip::viewWillAppear(false);
   presenter = std::make_shared<PlaceViewPresenter>();
   presenter->view = weakAs<PlaceViewProtocol>();
-  if (auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID)) presenter->fetchPlace(*placeUid);
+  if (auto placeUid = currentPlaceUidIfPresent()) presenter->fetchPlace(*placeUid);
   if (!updateObserver_) {
     std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
     updateObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -173,7 +173,7 @@ void PlaceViewController::addDeviceButtonAction() {
 void PlaceViewController::reloadPlaceInfo() {
   if (!presenter) return;
   // New states are in the cache: redraw them, without asking the boards again.
-  if (auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID)) presenter->fetchPlace(*placeUid, false);
+  if (auto placeUid = currentPlaceUidIfPresent()) presenter->fetchPlace(*placeUid, false);
 }
 
 void PlaceViewController::reloadUI() {

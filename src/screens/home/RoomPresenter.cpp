@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Device.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "screens/home/DeviceCommandSender.hpp"
 
 namespace {
@@ -19,8 +19,6 @@ constexpr const char* kGatewayBoard = "GATEWAY";
 constexpr uint8_t kEveryLoad = 255;
 
 bool isGatewayBoard(const SmartDevice& board) { return board.deviceType && *board.deviceType == kGatewayBoard; }
-
-std::optional<std::string> placeUid() { return platform::Keychain::shared().string("PlaceUID"); }
 
 // Runs `then` on the main queue while the presenter exists.
 template <typename F>
@@ -69,7 +67,7 @@ void RoomPresenter::redraw() {
 }
 
 void RoomPresenter::fetchData(std::function<void(bool)> completion) {
-  const auto place = placeUid();
+  const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !OpenCache::current()) return;
   std::weak_ptr<RoomPresenter> weak = weak_from_this();
   CacheManager::shared().fetchRoomDevices(*roomUid, *place, [weak, completion](CacheManager::Rooms rooms) {
@@ -83,7 +81,7 @@ void RoomPresenter::fetchData(std::function<void(bool)> completion) {
 }
 
 void RoomPresenter::loadSwitchboards() {
-  const auto place = placeUid();
+  const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !userRoom->switchboards) return;
   std::weak_ptr<RoomPresenter> weak = weak_from_this();
   if (!OpenCache::current()) return publish(nullptr);

@@ -1,13 +1,13 @@
 #include "screens/home/ZoneViewController.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Seam.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Console.hpp"
@@ -72,7 +72,7 @@ void ZoneViewController::loadView() {
 void ZoneViewController::viewDidLoad() {
   settings.segmentedControlColor = Color::systemBlue();
   PagingTabStrip::viewDidLoad();
-  if (auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID)) {
+  if (auto placeUid = currentPlaceUidIfPresent()) {
     auto weak = weakSelf();
     CacheManager::shared().fetchZone(*placeUid, false, false, [weak](std::optional<CacheManager::Places> places) {
       platform::DispatchQueue::main().async([weak, places = std::move(places)] {
@@ -206,7 +206,7 @@ void ZoneViewController::queryAllSwitchboards() {
 }
 
 void ZoneViewController::uploadUnsyncedDevices() {
-  const std::string placeUid = platform::Keychain::shared().string(keys::kPlaceUID).value_or("");
+  const std::string placeUid = currentPlaceUid();
   auto weak = weakSelf();
   // A closed cache gives nothing to upload (and nothing could be marked).
   CacheManager::shared().fetchUnsyncedDevices(placeUid, [weak](CacheManager::SmartDevices devices) {

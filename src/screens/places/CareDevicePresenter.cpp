@@ -1,10 +1,9 @@
 #include "screens/places/CareDevicePresenter.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
@@ -42,7 +41,7 @@ std::vector<CareDeviceModel> CareDevicePresenter::sections(const std::vector<std
 }
 
 void CareDevicePresenter::load() {
-  auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;
   std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
   CacheManager::shared().fetchCareDevices(*placeUid, false, true, [weak](std::optional<CacheManager::Places> places) {

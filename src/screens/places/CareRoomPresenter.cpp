@@ -1,10 +1,9 @@
 #include "screens/places/CareRoomPresenter.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
@@ -22,7 +21,7 @@ std::vector<PlaceModel> CareRoomPresenter::careFloors(const std::vector<std::sha
 }
 
 void CareRoomPresenter::load() {
-  auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;
   std::weak_ptr<CareRoomPresenter> weak = weak_from_this();
   CacheManager::shared().fetchFavourites(*placeUid, true, false, [weak](std::optional<CacheManager::Places> places) {

@@ -1,6 +1,7 @@
 #include "screens/places/GatewayPresenter.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
@@ -10,7 +11,6 @@
 #include "connectivity/MqttManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Application.hpp"
@@ -130,7 +130,7 @@ void GatewayPresenter::fetchGateways() {
 }
 
 void GatewayPresenter::syncSmartDevices() {
-  const std::string placeUid = platform::Keychain::shared().string("PlaceUID").value_or("");
+  const std::string placeUid = currentPlaceUid();
   std::weak_ptr<GatewayPresenter> weak = weak_from_this();
   CacheManager::shared().fetchUnsyncedDevices(placeUid, [weak](CacheManager::SmartDevices devices) {
     if (devices.empty()) return;

@@ -1,11 +1,11 @@
 #include "screens/places/HomeNameViewController.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ProgressHUD.hpp"
@@ -150,7 +150,7 @@ void HomeNameViewController::didCreatePlace(const platform::Json& reply) {
   Helper::showToast("Place created successfully");
   auto place = Parser::shared().parsePlace(*entity);
   CacheManager::shared().savePlace(CacheManager::Places{place}, [](bool) {});
-  platform::Keychain::shared().set(keys::kPlaceUID, *entityUid);
+  setCurrentPlaceUid(*entityUid);
   platform::UserDefaults::standard().set(keys::kPlaceAuthUID, *entityUid);
   platform::UserDefaults::standard().set(keys::kViewType, "zone");
   if (!openHomeTabs()) platform::UserDefaults::standard().set(keys::kViewType, "homeName");

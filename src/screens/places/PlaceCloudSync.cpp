@@ -1,12 +1,11 @@
 #include "screens/places/PlaceCloudSync.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/SmartLoads.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
@@ -46,7 +45,7 @@ void handleSaveToCloudResponse(const CloudReply& reply, const SaveCompletion& co
 }
 
 void uploadPlaceTree(const SaveCompletion& completion) {
-  auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return failSave(completion);
   CacheManager::shared().fetchPlaceTree(*placeUid, [completion](std::optional<CacheManager::Places> places) {
     platform::DispatchQueue::main().async([completion, places = std::move(places)] {
@@ -66,7 +65,7 @@ void syncPlaceToCloud(bool smartLoadsKnown, std::function<void(bool)> completion
     // Not waited for: the upload below goes on with the rooms the cache holds now.
     if (!smartLoadsKnown) SmartLoads::shared().refreshRooms();
     if (!Reachability::isConnectedToNetwork()) return completion(false);
-    auto placeUid = platform::Keychain::shared().string(account_keys::kPlaceUID);
+    auto placeUid = currentPlaceUidIfPresent();
     if (!placeUid) return failSave(completion);
     auto& cache = CacheManager::shared();
     cache.fetchSmartLoadsRoom(*placeUid, [completion](std::shared_ptr<Room> room) {

@@ -5,13 +5,13 @@
 // the devices. After a confirmed delete the new-place screen opens only once
 // the cache is emptied and the place's defaults are gone, so a late wipe
 // cannot remove what the new place's flow writes.
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -31,8 +31,6 @@ using namespace platform::ui;
 
 namespace {
 
-constexpr const char* kDeletedPlaceUID = "PlaceUID";
-
 void stopDeviceConnections() {
   auto& connectivity = ConnectivityManager::shared();
   connectivity.bleManager.stopConnection();
@@ -41,15 +39,15 @@ void stopDeviceConnections() {
 
 void removeDeletedPlaceDefaults() {
   auto& defaults = platform::UserDefaults::standard();
-  for (const char* key : {"IsConfigDone", kDeletedPlaceUID, "PlaceAuthUID"}) defaults.remove(key);
+  for (const char* key : {"IsConfigDone", kCurrentPlaceUidDefault, "PlaceAuthUID"}) defaults.remove(key);
 }
 
 // Empties the cache (when open) and removes the place's defaults, then runs
 // `done` on the main queue. Nothing is cleared without a place identifier.
 void clearDeletedPlaceData(std::function<void()> done) {
   auto& cache = CacheManager::shared();
-  if (!platform::Keychain::shared().string(kDeletedPlaceUID) || !cache.connection()) {
-    if (platform::Keychain::shared().string(kDeletedPlaceUID)) removeDeletedPlaceDefaults();
+  if (!currentPlaceUidIfPresent() || !cache.connection()) {
+    if (currentPlaceUidIfPresent()) removeDeletedPlaceDefaults();
     return done();
   }
   cache.deleteAll([done = std::move(done)](bool) {
@@ -76,7 +74,7 @@ void SettingsConfigViewController::confirmDelete() {
 
 void SettingsConfigViewController::deleteConfiguration() {
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
-  const auto place = platform::Keychain::shared().string(kDeletedPlaceUID);
+  const auto place = currentPlaceUidIfPresent();
   if (!place) return;
   stopDeviceConnections();
   ProgressView::showWithStatus("Deleting...");

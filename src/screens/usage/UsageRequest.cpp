@@ -1,9 +1,8 @@
 #include "screens/usage/UsageRequest.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
-#include "cloud/CloudKeychain.hpp"
 #include "cloud/UsageMonitorRestCallHandler.hpp"
-#include "platform/Keychain.hpp"
 #include "utilities/CurrentUser.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/JsonConversion.hpp"
@@ -29,7 +28,7 @@ const char* durationMode(std::optional<DisplayTypeEnum> period) {
 // The user and place, or nothing when either is missing.
 std::optional<Json> baseBody(std::optional<DisplayTypeEnum> period) {
   auto user = currentUserUid();
-  auto place = platform::Keychain::shared().string(cloud_keychain::kPlaceUID);
+  auto place = currentPlaceUidIfPresent();
   if (!user || !place) return std::nullopt;
   Json body = Json::object();
   body["userUid"] = *user;

@@ -1,7 +1,7 @@
 #include "setup/mesh/ConfigurationViewController.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -87,7 +87,7 @@ void ConfigurationViewController::loadView() {
 void ConfigurationViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   platform::UserDefaults::standard().set(keys::kViewType, "configuration");
-  if (!placeAuthConfigObj.placeUid) placeAuthConfigObj.placeUid = platform::Keychain::shared().string(keys::kPlaceUID);
+  if (!placeAuthConfigObj.placeUid) placeAuthConfigObj.placeUid = currentPlaceUidIfPresent();
   if (auto progress = progressImageView.lock()) progress->image = Image::named("ap_progress1");
   for (const auto& weak : {retryButton, goBacktoHomeButton}) {
     if (auto button = weak.lock()) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -125,7 +126,7 @@ void ElectricianConfigAgent::fetchPlaceData() {
 }
 
 void ElectricianConfigAgent::fetchPlaceDetails() {
-  auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID);
+  auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid || !isUuidText(*placeUid)) return;
   if (auto d = watcher()) d->showProgress("Downloading Data...");
   UserProfileNetworkInterface::shared().getPlaceDetails(*placeUid, [](CloudReply reply) {

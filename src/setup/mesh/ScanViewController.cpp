@@ -1,5 +1,6 @@
 #include "setup/mesh/ScanViewController.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Place.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
@@ -13,7 +14,6 @@
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "mesh/app/ZUZozevManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ble/BleUUID.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -353,7 +353,7 @@ void ScanViewController::syncDevices(bool isSmartLoads) {
     SmartLoads::shared().refreshRooms();
     return saveAssociatedDevices();
   }
-  const auto placeUid = platform::Keychain::shared().string(keys::kPlaceUID);
+  const auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid || !OpenCache::current()) return;
   auto weak = weakAs<ScanViewController>();
   CacheManager::shared().fetchSmartLoadsRoom(*placeUid, [weak](std::shared_ptr<Room> room) {
@@ -374,7 +374,7 @@ AssociationContext ScanViewController::associationContext() const {
   const auto uuid = selectedDevice && selectedDevice->uuid ? platform::BleUUID::fromData(*selectedDevice->uuid)
                                                            : std::nullopt;
   return {uuid ? uuid->uuidString() : std::string(), roomUid, floorUid,
-          platform::Keychain::shared().string(keys::kPlaceUID), currentUserUid()};
+          currentPlaceUidIfPresent(), currentUserUid()};
 }
 
 void ScanViewController::saveAssociatedDevices() {

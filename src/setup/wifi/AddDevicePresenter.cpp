@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheConnection.hpp"
 #include "cache/CacheManager.hpp"
@@ -13,7 +14,6 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
 #include "setup/wifi/SetupSources.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -26,8 +26,6 @@ namespace {
 
 using ProvisionWeak = std::weak_ptr<AddDevicePresenter>;
 using platform::Json;
-
-std::optional<std::string> keychainPlaceUid() { return platform::Keychain::shared().string(SmartLoads::kPlaceUidKeychainItem); }
 
 void onMainProvision(const ProvisionWeak& weak, std::function<void(AddDevicePresenter&)> step) {
   platform::DispatchQueue::main().async([weak, step = std::move(step)] {
@@ -91,7 +89,7 @@ void AddDevicePresenter::toggleDevice(size_t index) {
 // ---- The place ----
 
 void AddDevicePresenter::startWifiDeviceCreation(const std::string& type) {
-  const auto place = keychainPlaceUid();
+  const auto place = currentPlaceUidIfPresent();
   if (!Reachability::isConnectedToNetwork() || !place) return;
   entityType = type;
   ProvisionWeak weak = weak_from_this();
@@ -118,7 +116,7 @@ void AddDevicePresenter::uploadPlace(const std::shared_ptr<Place>& place) {
 void AddDevicePresenter::readPlaceBack() {
   overlay(true);
   ProvisionWeak weak = weak_from_this();
-  UserProfileNetworkInterface::shared().getPlaceDetails(keychainPlaceUid().value_or(""), [weak](CloudReply reply) {
+  UserProfileNetworkInterface::shared().getPlaceDetails(currentPlaceUid(), [weak](CloudReply reply) {
     auto self = weak.lock();
     if (!self) return;
     self->overlay(false);
@@ -167,7 +165,7 @@ void AddDevicePresenter::chooseRoom() {
   ProvisionWeak weak = weak_from_this();
   SmartLoads::shared().hasSmartLoadsRoom([weak](bool present) {
     onMainProvision(weak, [present](AddDevicePresenter& self) {
-      const auto place = keychainPlaceUid();
+      const auto place = currentPlaceUidIfPresent();
       if (present) {
         if (!place || !OpenCache::current()) return;
         ProvisionWeak again = self.weak_from_this();
@@ -213,7 +211,7 @@ void AddDevicePresenter::makeWifiFanRecords() {
   device->uuid = sources.newUuid();
   device->uid = sources.newUuid();
   device->name = "Smart_Fan";
-  device->placeUid = keychainPlaceUid();
+  device->placeUid = currentPlaceUidIfPresent();
   device->roomUid = roomUid;
   device->floorUid = floorUid;
   device->deviceType = "WIFIFAN";

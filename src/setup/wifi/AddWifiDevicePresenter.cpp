@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/SmartLoads.hpp"
@@ -9,7 +10,6 @@
 #include "connectivity/OpenCache.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/ui/Application.hpp"
 #include "setup/wifi/AddWIFIDeviceViewController.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
@@ -30,8 +30,6 @@ std::string newUuidText() {
                 b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
   return text;
 }
-
-std::optional<std::string> placeUid() { return platform::Keychain::shared().string(SmartLoads::kPlaceUidKeychainItem); }
 
 // Runs `step` with the screen on the main queue, when the screen is still there.
 void onScreen(const std::weak_ptr<AddWIFIDeviceViewController>& view,
@@ -145,7 +143,7 @@ void AddWifiDevicePresenter::updateCachedFan() {
 void AddWifiDevicePresenter::findSmartLoadsRoom() {
   auto self = shared_from_this();
   SmartLoads::shared().hasSmartLoadsRoom([self](bool isSmartLoads) {
-    const auto place = placeUid();
+    const auto place = currentPlaceUidIfPresent();
     if (!place) return;
     if (isSmartLoads) {
       CacheManager::shared().fetchSmartLoadsRoom(*place, [self](std::shared_ptr<Room> room) { self->assignRoom(room); });
@@ -170,7 +168,7 @@ void AddWifiDevicePresenter::saveNewFan() {
   device->name = "Fan";
   device->uuid = newUuidText();
   device->uid = newUuidText();
-  device->placeUid = placeUid();
+  device->placeUid = currentPlaceUidIfPresent();
   device->roomUid = roomUid;
   device->floorUid = floorUid;
   device->deviceType = "WIFIFAN";

@@ -3,12 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/SmartLoads.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Screen.hpp"
 #include "setup/wifi/SetupSources.hpp"
@@ -352,7 +351,7 @@ void ConfigWifiDevicePresenter::updateKnownFan() {
 void ConfigWifiDevicePresenter::addNewFan() {
   auto wifiFan = fan();
   auto& sources = SetupSources::shared();
-  const auto placeUid = platform::Keychain::shared().string(SmartLoads::kPlaceUidKeychainItem);
+  const auto placeUid = currentPlaceUidIfPresent();
   auto board = std::make_shared<SmartDevice>();
   board->name = "Fan";
   board->placeUid = placeUid;

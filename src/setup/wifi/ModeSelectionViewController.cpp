@@ -1,10 +1,9 @@
 #include "setup/wifi/ModeSelectionViewController.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "cache/SmartLoads.hpp"
 #include "connectivity/OpenCache.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/settings/ScreenChrome.hpp"
@@ -46,7 +45,7 @@ void ModeSelectionViewController::viewDidLoad() {
     card->backgroundColor = Color::whiteColor();
   }
   view()->backgroundColor = Color::black().withAlphaComponent(0.6);
-  const std::string place = platform::Keychain::shared().string(SmartLoads::kPlaceUidKeychainItem).value_or("");
+  const std::string place = currentPlaceUid();
   std::optional<int64_t> flag;
   if (auto cache = OpenCache::current()) flag = NWCacheStore::fetchGatewayEnabled(*cache->connection, place, *cache->crypto);
   showRadios(flag == 1 && selectedMode == AppModeEnum::bluetoothAndGateway);

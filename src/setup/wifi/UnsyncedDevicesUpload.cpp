@@ -1,12 +1,11 @@
 #include "setup/wifi/UnsyncedDevicesUpload.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/SmartLoads.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/JsonConversion.hpp"
@@ -62,7 +61,7 @@ void upload(const Devices& devices, const std::string& where, LogCategory catego
 }  // namespace
 
 void UnsyncedDevicesUpload::run(const std::string& where, LogCategory category, std::function<void(Outcome)> done) {
-  const std::string placeUid = platform::Keychain::shared().string(SmartLoads::kPlaceUidKeychainItem).value_or("");
+  const std::string placeUid = currentPlaceUid();
   if (!OpenCache::current()) return onMain(std::move(done), Outcome::nothingPending);
   CacheManager::shared().fetchUnsyncedDevices(placeUid, [where, category, done](Devices devices) {
     if (devices.empty()) return onMain(done, Outcome::nothingPending);

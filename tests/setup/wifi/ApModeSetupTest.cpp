@@ -3,10 +3,9 @@
 // simulated access point on loopback, on the test clock.
 #include <gtest/gtest.h>
 
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "cache/SmartLoads.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
@@ -35,7 +34,7 @@ class ApModeSetupTest : public razad_test::ScreenHarness {
     ScreenHarness::SetUp();
     joinNetwork("KAS_Fan_1A2B");
     platform::UserDefaults::standard().set("userUid", kUser);
-    platform::Keychain::shared().set(SmartLoads::kPlaceUidKeychainItem, "place-1");
+    setCurrentPlaceUid("place-1");
     logSink_ = std::make_shared<std::string>();
     platform::Log::setSink([sink = logSink_](std::string_view channel, std::string_view message) {
       *sink += std::string(channel) + ": " + std::string(message) + "\n";

@@ -3,11 +3,10 @@
 // Retry, and the hub identity stored and handed over.
 #include <gtest/gtest.h>
 
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "cache/SmartLoads.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "tests/setup/wifi/AccessPointFixture.hpp"
@@ -34,7 +33,7 @@ class FanProvisioningTest : public razad_test::ScreenHarness {
   }
   void SetUp() override {
     ScreenHarness::SetUp();
-    platform::Keychain::shared().set(SmartLoads::kPlaceUidKeychainItem, placeUuid);
+    setCurrentPlaceUid(placeUuid);
     platform::UserDefaults::standard().set("userUid", std::string("5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab"));
     NWCacheStore::setupTables(*CacheManager::shared().connection());
     presenter = std::make_shared<AddDevicePresenter>();

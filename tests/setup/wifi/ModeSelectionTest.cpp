@@ -2,11 +2,10 @@
 // the radio buttons, and OK handing the pick to the delegate.
 #include <gtest/gtest.h>
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "cache/SmartLoads.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/support/ScreenHarness.hpp"
@@ -33,7 +32,7 @@ class ModeSelectionTest : public razad_test::ScreenHarness {
   }
   void storePlace(std::optional<int64_t> gwEnabled) {
     platform::UserDefaults::standard().set("userUid", std::string("5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab"));
-    platform::Keychain::shared().set(SmartLoads::kPlaceUidKeychainItem, "place-1");
+    setCurrentPlaceUid("place-1");
     auto& connection = *CacheManager::shared().connection();
     NWCacheStore::setupTables(connection);
     auto place = std::make_shared<Place>();

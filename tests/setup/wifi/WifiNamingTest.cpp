@@ -3,11 +3,10 @@
 // cloud's text code "200" as the only success; and the form row cell.
 #include <gtest/gtest.h>
 
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "app/model/SmartDevice.hpp"
-#include "cache/SmartLoads.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -61,7 +60,7 @@ class WifiNamingTest : public razad_test::ScreenHarness {
     ScreenHarness::SetUp();
     probe.on("GET", "/probe", [](const auto&, razad_test::LoopbackResponse& response) { response.status = 200; });
     platform::Settings::set(Reachability::kProbeUrlSetting, probe.baseURL() + "/probe");
-    platform::Keychain::shared().set(SmartLoads::kPlaceUidKeychainItem, placeUuid);
+    setCurrentPlaceUid(placeUuid);
     platform::UserDefaults::standard().set("userUid", std::string("5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab"));
     auto& connection = *CacheManager::shared().connection();
     auto& crypto = *CacheManager::shared().getCrypto();

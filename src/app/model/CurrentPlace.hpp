@@ -1,0 +1,25 @@
+#pragma once
+// The current place: the place the application shows and sets up, named by
+// its id in the keychain item "PlaceUID". Sign-in and the new-place screen
+// store it; sign-out removes it with the user's other items. The item name is
+// part of the stored keychain file and never changes.
+//
+// A write made while a platform::StoreWriteBatch is open reaches the file
+// when the batch closes, as every keychain write does.
+#include <optional>
+#include <string>
+
+// The keychain item that holds the current place's id.
+inline constexpr const char* kCurrentPlaceUidItem = "PlaceUID";
+// The user default that repeats the id after a sign-in; it goes with the
+// place's other defaults when the place is left or deleted.
+inline constexpr const char* kCurrentPlaceUidDefault = "PlaceUID";
+
+// The stored id, the empty text when there is none.
+std::string currentPlaceUid();
+// The stored id, nothing when there is none (an empty stored id is returned
+// as it is).
+std::optional<std::string> currentPlaceUidIfPresent();
+// Stores `uid` as the current place's id, or removes the item when there is
+// none. False when the keychain could not be written.
+bool setCurrentPlaceUid(const std::optional<std::string>& uid);
