@@ -5,9 +5,9 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "screens/account/AccountKeys.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
 
 CareDevicePresenter::~CareDevicePresenter() { removeObservers(); }

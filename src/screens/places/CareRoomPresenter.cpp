@@ -5,8 +5,8 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "screens/account/AccountKeys.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
 
 CareRoomPresenter::~CareRoomPresenter() { removeObservers(); }
