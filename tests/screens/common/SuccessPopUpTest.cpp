@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ViewController.hpp"
+#include "screens/ScreenScenes.hpp"
 #include "screens/common/SuccessViewController.hpp"
 #include "support/AppTest.hpp"
 
@@ -9,7 +10,15 @@ namespace {
 
 using namespace platform::ui;
 
-class SuccessPopUpTest : public razad_test::AppTest {};
+// The scenes come from the screens' own registration, whichever test runs
+// first.
+class SuccessPopUpTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerScreenScenes();
+  }
+};
 
 TEST_F(SuccessPopUpTest, SuccessTextsOfTheCallers) {
   struct Row {

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/ScreenScenes.hpp"
 #include "screens/common/SuccessViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
@@ -13,7 +14,15 @@ namespace {
 
 using namespace platform::ui;
 
-class PopUpsTest : public razad_test::AppTest {};
+// The scenes come from the screens' own registration, whichever test runs
+// first.
+class PopUpsTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerScreenScenes();
+  }
+};
 
 TEST_F(PopUpsTest, FactoriesGiveNothingForASceneOfAnotherClass) {
   Storyboard::registerScene("Main", SuccessViewController::kSceneIdentifier,
