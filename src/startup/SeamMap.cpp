@@ -8,8 +8,8 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "mesh/core/ModelBearer.hpp"
 #include "mesh/core/ModelRegistry.hpp"
-#include "screens/SetupScreens.hpp"
-#include "screens/home/InstallerConfigSeam.hpp"
+#include "screens/common/SetupScreens.hpp"
+#include "screens/places/InstallerConfigSeam.hpp"
 #include "screens/settings/SettingsSeams.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
 

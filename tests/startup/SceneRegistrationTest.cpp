@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/ui/Storyboard.hpp"
-#include "screens/SetupScreens.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "startup/StartupRegistration.hpp"
 #include "support/AppTest.hpp"

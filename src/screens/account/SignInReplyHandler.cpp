@@ -14,11 +14,10 @@
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
-#include "screens/SetupScreens.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
-#include "screens/places/HomeNameViewController.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
-#include "screens/settings/WindowRoot.hpp"
+#include "screens/common/CloudReplyReading.hpp"
+#include "screens/common/SetupScreens.hpp"
+#include "screens/common/WindowRoot.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/NWLog.hpp"
@@ -207,7 +206,9 @@ void SignInReplyHandler::showHomeNameScreen() const {
     ProgressHUD::showSuccess("Login success");
     ProgressHUD::dismiss(0.8);
   });
-  auto homeName = HomeNameViewController::instantiate();
+  // By its scene name: the place screens build on the account ones, not the
+  // other way round.
+  auto homeName = Storyboard::main().instantiateViewController("HomeNameViewController");
   if (!homeName) return;
   defaults().set(keys::kViewType, "homeName");
   homeName->modalPresentationStyle = ModalPresentationStyle::FullScreen;

@@ -19,7 +19,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "utilities/ImagePicker.hpp"
 
 class UserProfileViewController : public BaseViewController, public ImagePickerDelegate {

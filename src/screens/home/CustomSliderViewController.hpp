@@ -17,7 +17,7 @@
 
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/Slider.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class BarSliderDelegate {
  public:

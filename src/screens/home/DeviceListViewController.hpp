@@ -11,11 +11,11 @@
 #include "connectivity/StatusMessageDelegate.hpp"
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/PagingTabStrip.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/FanDisconnectDelegate.hpp"
 #include "screens/home/BannerView.hpp"
 #include "screens/home/DeviceListPresenter.hpp"
-#include "screens/home/FanDisconnectDelegate.hpp"
 #include "screens/home/SmartDeviceCVCell.hpp"
-#include "screens/settings/BaseViewController.hpp"
 
 class DeviceListViewController : public BaseViewController,
                                  public DeviceListViewProtocol,

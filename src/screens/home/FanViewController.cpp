@@ -7,7 +7,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;

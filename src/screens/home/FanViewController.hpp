@@ -16,7 +16,7 @@
 #include "platform/NotificationCenter.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class FanViewController : public BaseViewController {
  public:

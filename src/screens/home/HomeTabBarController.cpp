@@ -3,7 +3,7 @@
 #include "platform/ui/Console.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "utilities/ColorHelpers.hpp"
 
 using namespace platform::ui;

@@ -20,9 +20,9 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/PagingTabStrip.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 #include "screens/places/FloorViewController.hpp"
 #include "screens/places/PlaceViewPresenter.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
 
 class PlaceViewController : public platform::ui::PagingTabStrip,
                             public platform::ui::IndicatorInfoProvider,

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "connectivity/StatusMessageDelegate.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/Label.hpp"
-#include "connectivity/StatusMessageDelegate.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/home/RoomPresenter.hpp"
 #include "screens/home/RoomViewProtocol.hpp"
 #include "screens/places/GatewayStatusViewController.hpp"
-#include "screens/settings/BaseViewController.hpp"
 
 class RoomViewController : public BaseViewController,
                            public RoomViewProtocol,

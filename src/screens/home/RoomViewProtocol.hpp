@@ -3,7 +3,7 @@
 // UI work on the main queue and holds the screen weakly.
 #include <string>
 
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 class RoomViewProtocol {
  public:

@@ -2,7 +2,7 @@
 
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/SelectionAlertManager.hpp"
 

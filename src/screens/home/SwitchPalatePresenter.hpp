@@ -14,7 +14,7 @@
 
 #include "app/model/BleDevice.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 namespace platform::ui {
 class ViewController;

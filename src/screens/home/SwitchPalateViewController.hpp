@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "app/model/BleDevice.hpp"
+#include "connectivity/StatusMessageDelegate.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
-#include "connectivity/StatusMessageDelegate.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/home/SwitchPalatePresenter.hpp"
-#include "screens/settings/BaseViewController.hpp"
 
 class SwitchPalateViewController : public BaseViewController, public SwitchViewProtocol, public EditSucessDelegate,
                                    public StatusMessageDelegate {

@@ -13,7 +13,7 @@
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ViewControllerExtensions.hpp"

@@ -18,8 +18,8 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/home/CustomSliderViewController.hpp"
-#include "screens/settings/BaseViewController.hpp"
 
 class WhitePalletViewController : public BaseViewController, public BarSliderDelegate {
  public:

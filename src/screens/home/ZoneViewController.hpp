@@ -28,7 +28,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PagingTabStrip.hpp"
 #include "screens/home/BannerView.hpp"
-#include "screens/home/InstallerConfigSeam.hpp"
+#include "screens/places/InstallerConfigSeam.hpp"
 
 class ZonePresenterViewProtocol {
  public:

@@ -6,7 +6,6 @@
 #include "platform/Dispatch.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
 
 CareDevicePresenter::~CareDevicePresenter() { removeObservers(); }

@@ -13,7 +13,7 @@
 #include "app/model/Place.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 struct CareDeviceModel {
   std::optional<std::string> sectionName;

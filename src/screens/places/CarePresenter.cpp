@@ -1,9 +1,9 @@
 #include "screens/places/CarePresenter.hpp"
 
 #include "connectivity/ControlManager.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
 
 namespace cmd = switchboard_commands;

@@ -5,7 +5,6 @@
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
 
 CareRoomPresenter::~CareRoomPresenter() { removeObservers(); }

@@ -12,7 +12,7 @@
 
 #include "app/model/Place.hpp"
 #include "platform/NotificationCenter.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 class CareRoomViewProtocol {
  public:

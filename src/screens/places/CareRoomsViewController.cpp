@@ -3,10 +3,10 @@
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/ScreenChrome.hpp"
+#include "screens/common/SuccessViewController.hpp"
 #include "screens/places/RoomTexts.hpp"
-#include "screens/settings/BaseViewController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
-#include "screens/settings/SuccessViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;

@@ -16,8 +16,8 @@
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/settings/BaseViewController.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 class DeviceTypeCVCell : public platform::ui::CollectionViewCell {
  public:

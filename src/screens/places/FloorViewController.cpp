@@ -3,14 +3,14 @@
 #include "app/model/AppNotifications.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/home/InstallerFlow.hpp"
-#include "screens/home/PlaceViewCell.hpp"
-#include "screens/home/ZonePlaceHolderCVCell.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/ZonePlaceHolderCVCell.hpp"
+#include "screens/places/InstallerFlow.hpp"
+#include "screens/places/PlaceViewCell.hpp"
 #include "screens/places/PlaceViewPresenter.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
-#include "screens/settings/BaseViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;

@@ -14,7 +14,7 @@
 #include "platform/Log.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Application.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/JsonConversion.hpp"
 #include "utilities/NWLog.hpp"

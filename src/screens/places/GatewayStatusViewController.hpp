@@ -12,7 +12,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/SetupScreens.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "screens/places/GatewayPresenter.hpp"
 #include "screens/places/GatewayViewProtocol.hpp"
 

@@ -8,7 +8,7 @@
 #include "app/model/Device.hpp"
 #include "app/model/Place.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 template <typename Editor, typename Item>
 std::shared_ptr<Editor> presentItemEditor(platform::ui::ViewController& opener, std::shared_ptr<Item> item,

@@ -1,7 +1,7 @@
 #include "screens/places/NameFieldFilter.hpp"
 
 #include "platform/ui/TextRange.hpp"
-#include "screens/settings/TextInputFilters.hpp"
+#include "screens/common/TextInputFilters.hpp"
 
 bool nameFieldAccepts(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement,
                       size_t longest, bool* tooLong) {

@@ -6,7 +6,7 @@
 #include "cache/SmartLoads.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"

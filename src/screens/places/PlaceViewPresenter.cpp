@@ -2,9 +2,9 @@
 
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "utilities/Helper.hpp"
 
 namespace cmd = switchboard_commands;

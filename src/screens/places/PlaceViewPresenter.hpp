@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/model/Place.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 class PlaceViewProtocol {
  public:

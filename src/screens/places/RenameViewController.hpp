@@ -17,8 +17,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/settings/BaseViewController.hpp"
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 class RenameViewController : public BaseViewController, public platform::ui::TextFieldDelegate {
  public:

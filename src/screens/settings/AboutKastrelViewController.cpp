@@ -1,7 +1,7 @@
 #include "screens/settings/AboutKastrelViewController.hpp"
 
 #include "platform/ui/Label.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 using namespace platform::ui;
 

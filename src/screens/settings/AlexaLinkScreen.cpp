@@ -2,8 +2,8 @@
 
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Window.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/settings/AlexaNetworkInterface.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
 #include "screens/settings/WebSession.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"

@@ -13,8 +13,8 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/ui/WebAuthenticationSession.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/settings/AlexaLinkAddresses.hpp"
-#include "screens/settings/BaseViewController.hpp"
 
 class AlexaLinkScreen : public BaseViewController,
                         public platform::ui::WebAuthenticationPresentationContextProviding {

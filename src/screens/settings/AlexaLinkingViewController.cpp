@@ -1,7 +1,7 @@
 #include "screens/settings/AlexaLinkingViewController.hpp"
 
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/Reachability.hpp"

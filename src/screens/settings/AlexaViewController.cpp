@@ -3,7 +3,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Pasteboard.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/Helper.hpp"

@@ -15,7 +15,7 @@
 #include "app/model/NewDeviceItem.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/TableView.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class DropdownSelectionDelegate {
  public:

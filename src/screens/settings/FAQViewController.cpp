@@ -5,7 +5,7 @@
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/ViewControllerExtensions.hpp"

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/PrivacyPolicyViewController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "screens/settings/UrlText.hpp"
 #include "utilities/Helper.hpp"
 

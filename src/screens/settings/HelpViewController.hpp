@@ -15,7 +15,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/MailComposeViewController.hpp"
 #include "platform/ui/TableView.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 enum class HelpType { call, instruction, whatsapp, video };
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextRange.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 using namespace platform::ui;
 

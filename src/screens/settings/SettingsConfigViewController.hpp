@@ -24,7 +24,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/settings/SettingsConfigPresenter.hpp"
 
 class SettingsConfigViewController : public BaseViewController,

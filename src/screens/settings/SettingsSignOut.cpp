@@ -5,8 +5,8 @@
 // the cache is emptied.
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "screens/places/PlaceCloudSync.hpp"
-#include "screens/settings/ScreenChrome.hpp"
 #include "screens/settings/SettingsSeams.hpp"
 #include "screens/settings/SettingsViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"

@@ -10,7 +10,7 @@
 #include "platform/ui/Storyboard.hpp"
 #include "screens/account/MakerWebPages.hpp"
 #include "screens/account/PrivacyPolicyViewController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Reachability.hpp"

@@ -21,7 +21,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/MailComposeViewController.hpp"
 #include "platform/ui/TableView.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/settings/NewSettingsTableViewCell.hpp"
 
 class SettingsPresenter {

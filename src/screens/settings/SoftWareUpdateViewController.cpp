@@ -1,7 +1,7 @@
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;

@@ -12,7 +12,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PagingTabStrip.hpp"
 #include "platform/ui/TableView.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/usage/UsageModels.hpp"
 
 class UsagePage : public BaseViewController,

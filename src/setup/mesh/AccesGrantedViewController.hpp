@@ -6,7 +6,7 @@
 #include "app/model/PlaceAuthConfig.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class AccesGrantedViewController : public BaseViewController {
  public:

@@ -3,7 +3,7 @@
 #include "connectivity/BLEManager.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "setup/mesh/ElectricianVerifyViewController.hpp"
 #include "setup/mesh/ScanViewController.hpp"
 #include "utilities/ColorHelpers.hpp"

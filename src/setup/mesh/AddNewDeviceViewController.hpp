@@ -8,7 +8,7 @@
 
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class AddNewDeviceViewController : public BaseViewController {
  public:

@@ -12,10 +12,10 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/places/GatewayPresenter.hpp"
 #include "screens/places/GatewayStatusViewController.hpp"
 #include "screens/places/GatewayViewProtocol.hpp"
-#include "screens/settings/BaseViewController.hpp"
 
 class AssociateGatewayBLEViewController : public BaseViewController,
                                           public GatewayViewProtocol,

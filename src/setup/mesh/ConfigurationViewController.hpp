@@ -21,8 +21,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/home/InstallerConfigSeam.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/places/InstallerConfigSeam.hpp"
 
 class ConfigurationViewController : public BaseViewController,
                                     public ConfigurationViewProtocol {

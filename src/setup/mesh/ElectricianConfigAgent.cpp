@@ -14,8 +14,8 @@
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/account/AccountKeys.hpp"
-#include "screens/home/InstallerFlow.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/common/CloudReplyReading.hpp"
+#include "screens/places/InstallerFlow.hpp"
 
 namespace keys = account_keys;
 

@@ -28,7 +28,7 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/RunLoop.hpp"
-#include "screens/home/InstallerConfigSeam.hpp"
+#include "screens/places/InstallerConfigSeam.hpp"
 
 class ElectricianConfigAgent {
  public:

@@ -13,7 +13,7 @@
 #include "cloud/CloudReply.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class ElectricianVerifyViewController : public BaseViewController, public platform::ui::TextFieldDelegate {
  public:

@@ -1,7 +1,7 @@
 #include "setup/mesh/MeshSetupScenes.hpp"
 
 #include "screens/ScreenScenes.hpp"
-#include "screens/SetupScreens.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "setup/mesh/AccesGrantedViewController.hpp"
 #include "setup/mesh/AddNewDeviceViewController.hpp"
 #include "setup/mesh/AssociateGatewayBLEViewController.hpp"

@@ -17,8 +17,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/home/InstallerConfigSeam.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/places/InstallerConfigSeam.hpp"
 
 class OtpVerificationViewController : public BaseViewController,
                                       public ConfigurationViewProtocol,

@@ -1,8 +1,8 @@
 #include "setup/mesh/ProceedConfigurationViewController.hpp"
 
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/BaseViewController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "setup/mesh/ElectricianVerifyViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ViewStyles.hpp"

@@ -10,7 +10,7 @@
 
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/TableView.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "setup/wifi/AddDevicePresenter.hpp"
 
 class AddDeviceViewController : public BaseViewController,

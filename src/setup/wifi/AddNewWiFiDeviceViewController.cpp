@@ -6,7 +6,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
 #include "setup/wifi/ConfigureWifiDeviceViewController.hpp"
 #include "setup/wifi/NewWifiDeviceCells.hpp"

@@ -12,8 +12,8 @@
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/home/BannerView.hpp"
-#include "screens/settings/BaseViewController.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
 
 class ApModeProgressViewController : public BaseViewController,

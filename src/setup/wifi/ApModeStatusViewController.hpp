@@ -14,7 +14,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "setup/wifi/ApModeProgress.hpp"
 
 class ApModeStatusViewController : public BaseViewController {

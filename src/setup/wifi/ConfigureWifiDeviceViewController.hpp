@@ -12,7 +12,7 @@
 #include "platform/LocationManager.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 
 class ConfigureWifiDeviceViewController : public BaseViewController {
  public:

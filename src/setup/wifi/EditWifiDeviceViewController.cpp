@@ -5,7 +5,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextRange.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "setup/wifi/ApModeStatusViewController.hpp"
 #include "setup/wifi/NewDeviceTableViewCell.hpp"
 #include "setup/wifi/UnsyncedDevicesUpload.hpp"

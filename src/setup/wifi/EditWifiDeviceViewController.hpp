@@ -15,8 +15,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/SetupScreens.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "setup/wifi/EditWifiDevicePresenter.hpp"
 
 class EditWifiDeviceViewController : public BaseViewController,

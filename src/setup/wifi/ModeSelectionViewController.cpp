@@ -6,7 +6,7 @@
 #include "connectivity/OpenCache.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "utilities/StoredPlace.hpp"
 
 using namespace platform::ui;

@@ -6,10 +6,10 @@
 // confirmation and closes. Scene "ModeSelectionViewController". Main thread.
 #include <memory>
 
-#include "utilities/AppModeEnum.hpp"
 #include "platform/ui/Button.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/settings/ModeSelectionDeleagte.hpp"
+#include "utilities/AppModeEnum.hpp"
 
 class ModeSelectionViewController : public BaseViewController {
  public:

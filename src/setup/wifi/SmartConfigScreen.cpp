@@ -4,7 +4,7 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "setup/wifi/SmartConfigTask.hpp"
 #include "setup/wifi/WifiConfigCells.hpp"
 #include "utilities/Helper.hpp"

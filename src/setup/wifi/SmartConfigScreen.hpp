@@ -21,7 +21,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/TableView.hpp"
 #include "platform/ui/TextField.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "setup/wifi/SmartConfigController.hpp"
 
 class ExistingWifiConfigTVCell;

@@ -15,7 +15,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/home/FanDisconnectDelegate.hpp"
+#include "screens/common/FanDisconnectDelegate.hpp"
 
 class WifiFanDisconnectedViewController : public platform::ui::ViewController {
  public:

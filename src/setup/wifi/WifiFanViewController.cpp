@@ -6,7 +6,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "setup/wifi/AddNewWiFiDeviceViewController.hpp"
 #include "setup/wifi/EditWifiDeviceViewController.hpp"
 #include "setup/wifi/WifiFanDisconnectedViewController.hpp"

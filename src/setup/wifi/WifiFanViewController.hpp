@@ -15,7 +15,7 @@
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/SetupScreens.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "setup/wifi/WifiFanViewPresenter.hpp"
 
 class WifiFanViewController : public platform::ui::ViewController,

@@ -1,7 +1,7 @@
 #include "setup/wifi/WifiSetupScenes.hpp"
 
 #include "screens/ScreenScenes.hpp"
-#include "screens/SetupScreens.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "setup/wifi/AddDeviceViewController.hpp"
 #include "setup/wifi/AddNewWiFiDeviceViewController.hpp"
 #include "setup/wifi/AddWIFIDeviceViewController.hpp"

@@ -13,8 +13,8 @@
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
-#include "screens/SetupScreens.hpp"
 #include "screens/account/AccountRules.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "utilities/StringExtensions.hpp"
 

@@ -7,9 +7,9 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/CollectionView.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/common/ZonePlaceHolderCVCell.hpp"
 #include "screens/home/DeviceListViewController.hpp"
 #include "screens/home/FanFixture.hpp"
-#include "screens/home/ZonePlaceHolderCVCell.hpp"
 
 namespace {
 

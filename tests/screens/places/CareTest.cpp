@@ -2,15 +2,15 @@
 // devices page's sections and row heights, and removing a member.
 #include <gtest/gtest.h>
 
-#include "screens/home/CareDevicesViewController.hpp"
+#include "platform/ui/Layer.hpp"
+#include "platform/ui/Nib.hpp"
 #include "screens/home/HomeFixture.hpp"
 #include "screens/places/CareDevicePresenter.hpp"
+#include "screens/places/CareDevicesViewController.hpp"
 #include "screens/places/CarePresenter.hpp"
 #include "screens/places/CareRoomPresenter.hpp"
 #include "screens/places/CareRoomTableViewCell.hpp"
 #include "screens/places/PlaceHolderTVCell.hpp"
-#include "platform/ui/Layer.hpp"
-#include "platform/ui/Nib.hpp"
 
 namespace home_test {
 namespace {

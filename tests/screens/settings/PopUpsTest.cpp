@@ -3,64 +3,26 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/ScreenScenes.hpp"
+#include "screens/common/SuccessViewController.hpp"
 #include "screens/settings/AboutKastrelViewController.hpp"
 #include "screens/settings/PopOverViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
-#include "screens/settings/SuccessViewController.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
 
 using namespace platform::ui;
 
-class PopUpsTest : public razad_test::AppTest {};
-
-TEST_F(PopUpsTest, SuccessTextsOfTheCallers) {
-  struct Row {
-    SuccessAlertStruct alert;
-    const char* sentence;
-    bool isCare;
-    const char* image;
-  };
-  const Row rows[] = {
-      {SuccessAlertStruct::roomRenamed(), "Room name successfully renamed", false, "scheduleRemoved"},
-      {SuccessAlertStruct::roomTypeChanged(), "Room type successfully changed", false, "scheduleRemoved"},
-      {SuccessAlertStruct::deviceNameChanged(), "Device name successfully changed", false, "scheduleRemoved"},
-      {SuccessAlertStruct::deviceIconChanged(), "Device icon successfully changed", false, "scheduleRemoved"},
-      {SuccessAlertStruct::roomAddedToCare("Living Room"), "Living Room room successfully added to care", false,
-       "careRoomAdded"},
-      {SuccessAlertStruct::roomAddedToCare("kitchen"), "Kitchen room successfully added to care", false,
-       "careRoomAdded"},
-      {SuccessAlertStruct::roomRemovedFromCare("kitchen"), "Kitchen room successfully removed from care", true,
-       "careRoomRemoved"},
-      {SuccessAlertStruct::deviceRemovedFromCare("lamp"), "lamp successfully removed from care", true,
-       "careRoomRemoved"},
-  };
-  for (const auto& row : rows) {
-    EXPECT_EQ(row.alert.decp, row.sentence);
-    EXPECT_EQ(row.alert.isCare, row.isCare) << row.sentence;
-    EXPECT_EQ(row.alert.imageName, row.image) << row.sentence;
+// The scenes come from the screens' own registration, whichever test runs
+// first.
+class PopUpsTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    registerScreenScenes();
   }
-}
-
-TEST_F(PopUpsTest, SuccessPopUpShowsItsContentAndOnlyDismisses) {
-  auto empty = SuccessViewController::instantiate();
-  ASSERT_TRUE(empty);
-  empty->loadViewIfNeeded();
-  EXPECT_EQ(empty->shownImageName(), "");
-  EXPECT_FALSE(empty->detailsLabel.lock()->text());
-
-  auto presenter = std::make_shared<ViewController>();
-  ASSERT_TRUE(SuccessViewController::present(*presenter, SuccessAlertStruct::deviceNameChanged()));
-  auto shown = std::dynamic_pointer_cast<SuccessViewController>(presenter->presentedViewController());
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->modalPresentationStyle, ModalPresentationStyle::FullScreen);
-  EXPECT_EQ(shown->detailsLabel.lock()->text(), "Device name successfully changed");
-  EXPECT_EQ(shown->shownImageName(), "scheduleRemoved");
-  shown->closeButtonAction();
-  runFor(1);
-  EXPECT_FALSE(presenter->presentedViewController());
-}
+};
 
 TEST_F(PopUpsTest, FactoriesGiveNothingForASceneOfAnotherClass) {
   Storyboard::registerScene("Main", SuccessViewController::kSceneIdentifier,

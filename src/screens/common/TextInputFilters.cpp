@@ -1,4 +1,4 @@
-#include "screens/settings/TextInputFilters.hpp"
+#include "screens/common/TextInputFilters.hpp"
 
 #include <optional>
 #include <set>

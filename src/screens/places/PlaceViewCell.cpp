@@ -1,8 +1,8 @@
-#include "screens/home/PlaceViewCell.hpp"
+#include "screens/places/PlaceViewCell.hpp"
 
 #include "platform/ui/Image.hpp"
-#include "utilities/ColorHelpers.hpp"
 #include "screens/places/RoomTexts.hpp"
+#include "utilities/ColorHelpers.hpp"
 
 using namespace platform::ui;
 

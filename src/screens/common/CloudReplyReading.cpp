@@ -1,4 +1,4 @@
-#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 
 #include "utilities/JsonConversion.hpp"
 

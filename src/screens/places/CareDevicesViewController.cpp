@@ -1,15 +1,15 @@
-#include "screens/home/CareDevicesViewController.hpp"
+#include "screens/places/CareDevicesViewController.hpp"
 
 #include <cmath>
 
 #include "platform/Dispatch.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/ScreenChrome.hpp"
+#include "screens/common/SuccessViewController.hpp"
 #include "screens/places/CareRoomTableViewCell.hpp"
 #include "screens/places/CareRoomsViewController.hpp"
-#include "screens/settings/BaseViewController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
-#include "screens/settings/SuccessViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Toast.hpp"
 

@@ -1,14 +1,14 @@
-#include "screens/home/InstallerFlow.hpp"
+#include "screens/places/InstallerFlow.hpp"
 
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
-#include "screens/SetupScreens.hpp"
 #include "screens/account/AccountKeys.hpp"
-#include "screens/home/InstallerConfigSeam.hpp"
-#include "screens/settings/CloudReplyReading.hpp"
+#include "screens/common/CloudReplyReading.hpp"
+#include "screens/common/SetupScreens.hpp"
+#include "screens/places/InstallerConfigSeam.hpp"
 #include "utilities/GraphemeClusters.hpp"
 #include "utilities/JsonConversion.hpp"
 

@@ -1,4 +1,4 @@
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/ScreenChrome.hpp"
 
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"

@@ -1,4 +1,4 @@
-#include "screens/settings/SuccessAlertStruct.hpp"
+#include "screens/common/SuccessAlertStruct.hpp"
 
 #include "utilities/StringExtensions.hpp"
 

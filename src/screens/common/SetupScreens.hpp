@@ -16,8 +16,8 @@
 #include "app/model/WifiFan.hpp"
 #include "platform/Seam.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/home/FanDisconnectDelegate.hpp"
-#include "screens/settings/BaseViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/FanDisconnectDelegate.hpp"
 
 // Hears the new name of a Wi-Fi fan or the gateway from the naming screen.
 class EditFanDelegate {

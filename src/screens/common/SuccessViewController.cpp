@@ -1,8 +1,8 @@
-#include "screens/settings/SuccessViewController.hpp"
+#include "screens/common/SuccessViewController.hpp"
 
 #include "platform/ui/Image.hpp"
-#include "screens/settings/BaseViewController.hpp"
-#include "screens/settings/ScreenChrome.hpp"
+#include "screens/common/BaseViewController.hpp"
+#include "screens/common/ScreenChrome.hpp"
 
 using namespace platform::ui;
 

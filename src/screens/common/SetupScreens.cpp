@@ -1,4 +1,4 @@
-#include "screens/SetupScreens.hpp"
+#include "screens/common/SetupScreens.hpp"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "screens/home/PagerChrome.hpp"
+#include "screens/places/PagerChrome.hpp"
 
 #include "platform/UserDefaults.hpp"
+#include "screens/common/ScreenChrome.hpp"
 #include "screens/places/RoomTexts.hpp"
-#include "screens/settings/ScreenChrome.hpp"
 
 using namespace platform::ui;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "screens/settings/TextInputFilters.hpp"
+#include "screens/common/TextInputFilters.hpp"
 
 namespace {
 

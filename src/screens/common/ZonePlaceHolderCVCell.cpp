@@ -1,4 +1,4 @@
-#include "screens/home/ZonePlaceHolderCVCell.hpp"
+#include "screens/common/ZonePlaceHolderCVCell.hpp"
 
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"

@@ -1,4 +1,4 @@
-#include "screens/settings/WindowRoot.hpp"
+#include "screens/common/WindowRoot.hpp"
 
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
