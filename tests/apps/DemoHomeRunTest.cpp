@@ -1,27 +1,19 @@
-// `razad demo` and `razad script` on the demo home: the real application on
-// the simulated cloud and radio.
+// `razad demo` on the demo home: the launcher itself, running the real
+// application on the simulated cloud and radio. (The scripted runs are
+// DemoHomeScriptTest's.)
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
-#include "apps/razad/DemoRun.hpp"
 #include "sim/home/DemoHome.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
 
 class DemoHomeRunTest : public razad_test::AppTest {};
-
-TEST_F(DemoHomeRunTest, TheScriptRunsTheApplicationOnTheDemoHome) {
-  std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/demo_script.txt");
-  std::ostringstream out, err;
-  EXPECT_EQ(razad::runDemoScript(file, out, err), 0) << err.str();
-  EXPECT_EQ(out.str().rfind(sim::DemoHome::welcome() + "\n", 0), 0u) << out.str();
-  EXPECT_NE(out.str().find("Mobile number"), std::string::npos) << out.str();
-}
 
 // The launcher itself, with `quit` on its input: it starts the cloud and the
 // radio, shows the credentials and the first screen, and ends cleanly.

@@ -6,9 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
+#include "platform/WorkerClock.hpp"
 #include "setup/smartconfig/SCLog.hpp"
 #include "setup/smartconfig/SC_NetUtil.hpp"
 #include "setup/smartconfig/SmartConfigSettings.hpp"
@@ -102,7 +100,7 @@ void SCUDPSocketClient::sendRange(int fd, const void* address, unsigned addressL
     if (data[i].empty()) continue;
     if (sendto(fd, data[i].data(), data[i].size(), 0, static_cast<const sockaddr*>(address), addressLength) < 0)
       scLog("client: sendto fail, but just ignore it");
-    std::this_thread::sleep_for(std::chrono::milliseconds(interval));
+    platform::WorkerClock::sleepFor(interval / 1000.0);
   }
   if (isStop_) close();
 }

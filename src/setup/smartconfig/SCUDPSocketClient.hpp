@@ -2,7 +2,8 @@
 // The SmartConfig sender: one IPv4 and one IPv6 UDP socket. A target of four
 // dot-separated parts takes the IPv4 socket (SO_BROADCAST is turned on first
 // for the broadcast address); any other is resolved as an IPv6 host. Send
-// errors are reported and sending goes on.
+// errors are reported and sending goes on. The pause after each datagram is
+// taken on the worker clock (platform/WorkerClock), so tests step it.
 //
 // Threads: the sending thread calls the send operations and close();
 // interrupt() may come from any thread (an atomic flag, seen after the

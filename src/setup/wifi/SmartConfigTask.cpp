@@ -1,9 +1,9 @@
 #include "setup/wifi/SmartConfigTask.hpp"
 
-#include <chrono>
 #include <climits>
 
 #include "platform/Dispatch.hpp"
+#include "platform/WorkerClock.hpp"
 #include "platform/ui/Application.hpp"
 #include "setup/smartconfig/SCLog.hpp"
 #include "setup/smartconfig/SCUDPSocketClient.hpp"
@@ -14,10 +14,9 @@
 
 namespace {
 
-// Monotonic seconds: the windows must not move with the wall clock.
-double nowSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// Monotonic seconds: the windows must not move with the wall clock. Tests
+// move them on the worker clock's test clock.
+double nowSeconds() { return platform::WorkerClock::now(); }
 
 double seconds(int milliseconds) { return milliseconds / 1000.0; }
 
@@ -244,10 +243,8 @@ void SmartConfigTask::sleep(int milliseconds) {
 }
 
 bool SmartConfigTask::waitForWakeUp(double untilSeconds) {
-  const auto deadline = std::chrono::steady_clock::time_point(
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(untilSeconds)));
   std::unique_lock lock(conditionMutex_);
-  return condition_.wait_until(lock, deadline, [this] { return isWakeUp_; });
+  return platform::WorkerClock::waitUntil(lock, condition_, untilSeconds, [this] { return isWakeUp_; });
 }
 
 void SmartConfigTask::notify() {

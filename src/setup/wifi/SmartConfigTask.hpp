@@ -22,6 +22,12 @@
 // Threads: made on any thread; executeForResults blocks its caller for the
 // whole run; the listener runs on the global queue; interrupt() and
 // isCancelled() from any thread.
+//
+// Time: the windows, the final wait and the pauses between datagrams are
+// measured on the worker clock (platform/WorkerClock): real monotonic time in
+// the application, virtual time that a test steps. The listener's socket
+// time-out stays the kernel's; it only bounds a receive, the window ends the
+// run.
 #include <atomic>
 #include <condition_variable>
 #include <map>

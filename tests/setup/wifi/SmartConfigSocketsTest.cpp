@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/Settings.hpp"
+#include "platform/WorkerClock.hpp"
 #include "setup/smartconfig/SCUDPSocketClient.hpp"
 #include "setup/smartconfig/SCUDPSocketServer.hpp"
 #include "setup/smartconfig/SC_NetUtil.hpp"
@@ -168,4 +169,30 @@ TEST_F(SmartConfigSockets, ClientStopsAfterInterruptAndClosesItself) {
   EXPECT_TRUE(logMentions("client: gai_error, stop"));
   EXPECT_FALSE(third->isClosed());
   EXPECT_EQ(device.datagramCount(), 0u);
+}
+
+// The pause after each datagram is the interval on the worker clock: on the
+// test clock the next datagram leaves only once the clock has moved the
+// whole interval, and the last one's pause still ends the call.
+TEST_F(SmartConfigSockets, ClientPausesTheIntervalAfterEachDatagramOnTheWorkerClock) {
+  using platform::WorkerClock;
+  WorkerClock::useTestClock();
+  SmartConfigGenerator generator("ab", "", "cd", Bytes{192, 168, 1, 5}, true);
+  auto& device = startDevices();
+  auto client = SCUDPSocketClient::create();
+  ASSERT_TRUE(client);
+  auto sending = std::async(std::launch::async, [&] {
+    client->sendDataWithBytesArray2(generator.getGCBytes2(), "127.0.0.1", device.port(), 8);
+  });
+  for (size_t sent = 1; sent <= 4; ++sent) {
+    ASSERT_TRUE(WorkerClock::waitForWaiters(1, 10)) << sent;
+    ASSERT_TRUE(device.waitForDatagrams(sent, 5000)) << sent;
+    EXPECT_EQ(device.datagramCount(), sent);  // the sender is in its pause
+    WorkerClock::advance(0.007);
+    EXPECT_TRUE(WorkerClock::waitForWaiters(1, 0)) << "7 ms of 8 after datagram " << sent;
+    EXPECT_EQ(sending.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    WorkerClock::advance(0.001);
+  }
+  ASSERT_EQ(sending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(device.lengths(), (std::vector<size_t>{515, 514, 513, 512}));
 }

@@ -1,19 +1,28 @@
 // SmartConfig runs against simulated devices on loopback, with the windows
-// scaled down: 400 ms of sending (45 s) and 150 ms of final wait (15 s).
+// scaled down (sim/wifi/SmartConfigLoopback: datagrams 1 ms apart, a 10 ms
+// guide phase in every 100 ms cycle) and on the worker clock's test clock: the test moves time a millisecond at a
+// time, once the run waits for it, so a run sends the same datagrams every
+// time and no test waits for a window to pass. The simulated devices keep
+// their own (real) time, as a device beside the phone would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 
 #include "platform/Settings.hpp"
+#include "platform/WorkerClock.hpp"
 #include "platform/ui/Application.hpp"
 #include "setup/smartconfig/SCDatumCode.hpp"
 #include "setup/smartconfig/SCTaskParameter.hpp"
+#include "setup/wifi/SmartConfigGenerator.hpp"
 #include "setup/wifi/SmartConfigTask.hpp"
 #include "tests/setup/wifi/SmartConfigFixture.hpp"
 
 using platform::Bytes;
 using platform::Settings;
+using platform::WorkerClock;
 
 namespace {
 
@@ -26,29 +35,96 @@ class RecordingDelegate : public SmartConfigDelegate {
   void onSmartConfigSleepStart() override {
     std::lock_guard lock(mutex);
     ++sleepStarts;
-    sleepStartedAt = std::chrono::steady_clock::now();
+    sleepStartedAt = WorkerClock::now();
+  }
+  size_t addedCount() {
+    std::lock_guard lock(mutex);
+    return added.size();
   }
   std::mutex mutex;
   std::vector<SmartConfigResult> added;
   int sleepStarts = 0;
-  std::chrono::steady_clock::time_point sleepStartedAt;
+  double sleepStartedAt = 0;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Bounds on the stepping: more steps than any window here has milliseconds,
+// and real time for a simulated device to hear and answer.
+constexpr int kMaxSteps = 200'000;
+constexpr int kDeviceMilliseconds = 5000;
 
 }  // namespace
 
 class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
  protected:
+  void SetUp() override {
+    SmartConfigFixture::SetUp();
+    WorkerClock::useTestClock();
+  }
+  // A run a failed check left behind is cancelled and let go on the real clock.
+  void TearDown() override {
+    if (run_.valid()) {
+      task_->interrupt();
+      WorkerClock::useRealClock();
+      run_.wait();
+    }
+    SmartConfigFixture::TearDown();
+  }
+
   std::shared_ptr<SmartConfigTask> makeTask(const std::string& ssid = "home-net",
                                             const std::string& password = "secret-pass") {
     auto task = SmartConfigTask::initWithApSsid(ssid, "c:a:3:44:5:66", password);
     if (task) task->setSmartConfigDelegate(delegate);
     return task;
   }
+
+  // Starts the run on a thread of its own; the clock stands still until the
+  // test steps it.
+  void start(const std::shared_ptr<SmartConfigTask>& task, int expectTaskResultCount) {
+    task_ = task;
+    startedAt = WorkerClock::now();
+    run_ = std::async(std::launch::async, [task, expectTaskResultCount] {
+      return task->executeForResults(expectTaskResultCount);
+    });
+  }
+  bool returned() { return run_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+  // Moves the clock one millisecond each time the run waits for it, until
+  // `done` holds or the run has returned (bounded). Returns whether `done` holds.
+  bool stepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < kMaxSteps && !done() && !returned(); ++i)
+      if (WorkerClock::waitForWaiters(1, 0.01)) WorkerClock::advance(0.001);
+    return done();
+  }
+
+  // Steps the run to its end and returns its results. A run that does not end
+  // within the bound fails the test and is cancelled on the real clock.
+  std::vector<SmartConfigResult> finish() {
+    if (!stepUntil([this] { return returned(); })) {
+      ADD_FAILURE() << "the run did not end within " << kMaxSteps << " steps";
+      task_->interrupt();
+      WorkerClock::useRealClock();
+    }
+    return run_.get();
+  }
+
+  // A run whose devices answer: stepped until the device has the whole datum,
+  // then, with the clock still, until `replies` answers left the device.
+  std::vector<SmartConfigResult> runAnswered(const std::shared_ptr<SmartConfigTask>& task, int expectTaskResultCount,
+                                             sim::SimSmartConfigDevice& device, size_t replies = 1) {
+    start(task, expectTaskResultCount);
+    EXPECT_TRUE(stepUntil([&] { return device.decoded().has_value(); }));
+    EXPECT_TRUE(device.waitForReplies(replies, kDeviceMilliseconds));
+    return finish();
+  }
+
+  double elapsed() const { return WorkerClock::now() - startedAt; }
+
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+  double startedAt = 0;
+
+ private:
+  std::shared_ptr<SmartConfigTask> task_;
+  std::future<std::vector<SmartConfigResult>> run_;
 };
 
 TEST(SmartConfigParameters, DefaultsAndDerivedValues) {
@@ -90,10 +166,10 @@ TEST(SmartConfigParameters, MulticastGroupsRotateThroughOneProcessCounter) {
 TEST_F(SmartConfigTaskTest, RefusesAnEmptySsidAndASecondRun) {
   EXPECT_FALSE(SmartConfigTask::initWithApSsid("", "", "pw"));
   EXPECT_TRUE(logMentions("apSsid shouldn't be null or empty"));
-  startDevices();
+  auto& device = startDevices();
   auto task = makeTask();
   ASSERT_TRUE(task);
-  EXPECT_TRUE(task->executeForResults(1).at(0).isSuc);
+  EXPECT_TRUE(runAnswered(task, 1, device).at(0).isSuc);
   EXPECT_TRUE(task->executeForResults(1).empty());
   EXPECT_TRUE(logMentions("the task could be executed only once"));
 }
@@ -106,9 +182,8 @@ TEST_F(SmartConfigTaskTest, OneDeviceAnsweringEndsTheRunWithoutTheFinalWait) {
   auto task = makeTask();
   ASSERT_TRUE(task);
   EXPECT_TRUE(task->parameter().isIPv4Supported);
-  const auto start = std::chrono::steady_clock::now();
-  auto results = task->executeForResults(1);
-  EXPECT_LT(secondsSince(start), 5.0);  // far inside the sending window
+  auto results = runAnswered(task, 1, device);
+  EXPECT_LT(elapsed(), 1.0);  // far inside the sending window
   ASSERT_EQ(results.size(), 1u);
   EXPECT_TRUE(results[0].isSuc);
   EXPECT_EQ(results[0].bssid, "18fe34a1b2c3");
@@ -125,27 +200,58 @@ TEST_F(SmartConfigTaskTest, OneDeviceAnsweringEndsTheRunWithoutTheFinalWait) {
 }
 
 TEST_F(SmartConfigTaskTest, NobodyAnsweringSendsTheWholeWindowThenWaits) {
-  // A window long enough for the device to hear every datagram on a busy machine.
   scaleWindows(/*sendingMs=*/1500, /*receivingMs=*/150);
   sim::SimWifiDevice quiet;
   quiet.silent = true;
   auto& device = startDevices({false, {quiet}});
   auto task = makeTask();
-  const auto start = std::chrono::steady_clock::now();
-  auto results = task->executeForResults(1);
-  const double elapsed = secondsSince(start);
+  start(task, 1);
+  auto results = finish();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].isSuc);
   EXPECT_FALSE(results[0].isCancelled);
   EXPECT_FALSE(results[0].bssid);
   EXPECT_EQ(delegate->sleepStarts, 1);
-  EXPECT_GE(std::chrono::duration<double>(delegate->sleepStartedAt - start).count(), 1.5);
-  EXPECT_GE(elapsed, 1.5 + 0.15);
+  EXPECT_GE(delegate->sleepStartedAt - startedAt, 1.5);
+  EXPECT_LT(delegate->sleepStartedAt - startedAt, 1.5 + 0.02);  // the window's last datagrams, no more
+  EXPECT_GE(elapsed(), 1.5 + 0.15);
   EXPECT_TRUE(device.decoded());  // it was sent all along
   // The listener asked for background time and gave it back on the main queue.
   drain();
   EXPECT_EQ(platform::ui::Application::shared().backgroundTasksBegun(), 1);
   EXPECT_EQ(platform::ui::Application::shared().backgroundTasksEnded(), 1);
+}
+
+// A millisecond after each datagram: the guide code for the 10 ms of its
+// phase (three rounds of four, the last one begun at 8 ms), then the data
+// codes until the 100 ms cycle is over, then the guide code again.
+TEST_F(SmartConfigTaskTest, TheFirstCycleIsTheGuidePhaseThenTheDataInOrder) {
+  sim::SimWifiDevice quiet;
+  quiet.silent = true;
+  auto& device = startDevices({false, {quiet}});
+  auto task = makeTask();
+  start(task, 1);
+  ASSERT_TRUE(stepUntil([&] { return device.datagramCount() >= 120; }));
+  task->interrupt();
+  finish();
+
+  const SmartConfigGenerator generator("home-net", "c:a:3:44:5:66", "secret-pass", Bytes{192, 168, 1, 5}, true);
+  const auto& guide = generator.getGCBytes2();
+  const auto& data = generator.getDCBytes2();
+  ASSERT_EQ(guide.size(), 4u);
+  std::vector<size_t> expected;
+  for (int round = 0; round < 3; ++round)
+    for (const auto& code : guide) expected.push_back(code.size());
+  // Three data codes a call, fewer at the end of the list, which starts over
+  // where three further on falls; each takes its millisecond.
+  ASSERT_FALSE(data.empty());
+  for (size_t at = 12, index = 0; at < 100; index = (index + 3) % data.size())
+    for (size_t i = index; i < std::min(index + 3, data.size()); ++i, ++at) expected.push_back(data[i].size());
+  for (const auto& code : guide) expected.push_back(code.size());
+  auto lengths = device.lengths();
+  ASSERT_GE(lengths.size(), expected.size());
+  lengths.resize(expected.size());
+  EXPECT_EQ(lengths, expected);
 }
 
 TEST_F(SmartConfigTaskTest, InterruptDuringSendingCancelsWithoutTheFinalWait) {
@@ -154,11 +260,11 @@ TEST_F(SmartConfigTaskTest, InterruptDuringSendingCancelsWithoutTheFinalWait) {
   quiet.silent = true;
   auto& device = startDevices({false, {quiet}});
   auto task = makeTask();
-  auto run = std::async(std::launch::async, [&] { return task->executeForResults(1); });
-  ASSERT_TRUE(device.waitForDatagrams(10, 5000));
+  start(task, 1);
+  ASSERT_TRUE(stepUntil([&] { return device.datagramCount() >= 10; }));
   task->interrupt();
-  ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  auto results = run.get();
+  auto results = finish();
+  EXPECT_LT(elapsed(), 1.0);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].isSuc);
   EXPECT_TRUE(results[0].isCancelled);
@@ -167,6 +273,7 @@ TEST_F(SmartConfigTaskTest, InterruptDuringSendingCancelsWithoutTheFinalWait) {
   // Nothing is sent once the run has returned.
   const size_t sent = device.datagramCount();
   task->interrupt();
+  WorkerClock::advance(1);
   EXPECT_EQ(device.datagramCount(), sent);
 }
 
@@ -181,7 +288,8 @@ TEST_F(SmartConfigTaskTest, RepliesAreFilteredCountedAndReportedOncePerDevice) {
   wrong.firstByte = 99;
   auto& device = startDevices({false, {once, twice, wrong}});
   auto task = makeTask();
-  auto results = task->executeForResults(0);  // every device that answers
+  // Every device that answers: the run goes on to the end of its windows.
+  auto results = runAnswered(task, 0, device, 7);
   ASSERT_EQ(device.repliesSent(), 7u);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].bssid, "0a0000000002");  // reported on its second valid reply, once
@@ -196,7 +304,7 @@ TEST_F(SmartConfigTaskTest, TwoDevicesAnswerOneRun) {
   fan.answerAfterMilliseconds = 100;
   auto& device = startDevices({false, {gateway, fan}});
   auto task = makeTask("Wohnung \xC3\xBC", "");
-  auto results = task->executeForResults(2);
+  auto results = runAnswered(task, 2, device, 2);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].bssid, "240ac4000001");
   EXPECT_EQ(results[0].addressText(), "192.168.1.41");
@@ -214,12 +322,12 @@ TEST_F(SmartConfigTaskTest, WithoutAPrivateAddressTheRunUsesIpv6) {
   fan.address[0] = 0xfe;
   fan.address[1] = 0x80;
   fan.address[15] = 7;
-  startDevices({true, {fan}});
+  auto& device = startDevices({true, {fan}});
   auto task = makeTask();
   ASSERT_FALSE(task->parameter().isIPv4Supported);
   ASSERT_GT(task->listeningPort(), 0);
   EXPECT_EQ(task->parameter().portListening6, task->listeningPort());
-  auto results = task->executeForResults(1);
+  auto results = runAnswered(task, 1, device);
   ASSERT_TRUE(results[0].isSuc);
   EXPECT_EQ(results[0].addressText(), "fe80:0000:0000:0000:0000:0000:0000:0007");
 }
@@ -230,17 +338,19 @@ TEST_F(SmartConfigTaskTest, NoListenerStillSendsTheWholeWindow) {
   auto& device = startDevices();
   auto task = makeTask();
   EXPECT_EQ(task->listeningPort(), 0);
-  auto results = task->executeForResults(1);
+  start(task, 1);
+  auto results = finish();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].isSuc);
   EXPECT_EQ(delegate->sleepStarts, 1);
+  EXPECT_GE(elapsed(), 0.2 + 0.1);
   EXPECT_GT(device.datagramCount(), 0u);
 }
 
 TEST_F(SmartConfigTaskTest, NoPasswordOrDatumReachesTheLog) {
-  startDevices();
+  auto& device = startDevices();
   auto task = makeTask("home-net", "Pa55-w0rd!");
-  ASSERT_TRUE(task->executeForResults(1).at(0).isSuc);
+  ASSERT_TRUE(runAnswered(task, 1, device).at(0).isSuc);
   const std::string dump = SCDatumCode("home-net", "c:a:3:44:5:66", "Pa55-w0rd!", Bytes{192, 168, 1, 5}, true)
                                .description();
   ASSERT_FALSE(logLines().empty());

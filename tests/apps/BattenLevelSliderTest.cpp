@@ -1,15 +1,12 @@
-// `razad script` on the demo home through the room screens: a load switched
-// as the simulated board changes, renamed from its palette, the room turned
-// off after the confirmation; and a batten dimmed with the level slider of its
-// light palette, its level coming back from the simulated batten.
+// A batten on the demo home dimmed with the level slider of its light
+// palette, its level coming back from the simulated batten.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <string>
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
-#include "apps/razad/DemoRun.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "platform/Dispatch.hpp"
@@ -25,17 +22,11 @@
 
 namespace {
 
-class RoomScreensScriptTest : public razad_test::AppTest {};
-
-TEST_F(RoomScreensScriptTest, RoomScreensOnTheDemoHome) {
-  std::ifstream file(std::string(RAZAD_SOURCE_DIR) + "/tests/apps/room_screens.txt");
-  std::ostringstream out, err;
-  EXPECT_EQ(razad::runDemoScript(file, out, err), 0) << err.str() << out.str();
-}
+class BattenLevelSliderTest : public razad_test::AppTest {};
 
 // No built screen lists the battens yet, so the palette is opened as that
 // list would open it: pushed with the batten read from the cache.
-TEST_F(RoomScreensScriptTest, ABattenDimmedWithTheLevelSlider) {
+TEST_F(BattenLevelSliderTest, ABattenDimmedWithTheLevelSlider) {
   constexpr uint16_t kBatten = 0x0021;  // the Living Room's
   platform::RunLoop::main().useTestClock();
   sim::DemoHome home;
