@@ -4,6 +4,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "utilities/Helper.hpp"
 
