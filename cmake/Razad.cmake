@@ -30,6 +30,28 @@ target_compile_options(razad_pch_library PRIVATE ${RAZAD_WARNINGS})
 target_link_libraries(razad_pch_library PUBLIC nlohmann_json::nlohmann_json)
 target_precompile_headers(razad_pch_library PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Library.hpp>")
 
+# With clang, a precompiled header also carries the code of the inline
+# functions and templates it holds (-fpch-codegen): that code is compiled once,
+# from the header into an object that LINK_TARGET links, instead of once in
+# every file that uses the header. Only where headers are precompiled.
+function(razad_pch_codegen pch_target link_target)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  get_target_property(dir ${pch_target} BINARY_DIR)
+  set(pch_dir "${dir}/CMakeFiles/${pch_target}.dir")
+  set(source "${pch_dir}/cmake_pch.hxx.cxx")
+  set_source_files_properties("${source}" TARGET_DIRECTORY ${pch_target} PROPERTIES COMPILE_OPTIONS -fpch-codegen)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  set(object "${pch_dir}/cmake_pch_code.o")
+  add_custom_command(OUTPUT "${object}"
+    COMMAND ${CMAKE_CXX_COMPILER} ${flags} -std=c++${CMAKE_CXX_STANDARD} -c "${pch_dir}/cmake_pch.hxx.pch" -o "${object}"
+    DEPENDS "${pch_dir}/cmake_pch.hxx.pch"
+    COMMENT "Compiling the code of ${pch_target}'s precompiled header")
+  target_sources(${link_target} PRIVATE "${object}")
+endfunction()
+
 # razad_use_library_pch(TARGET): TARGET compiles with the libraries' header.
 function(razad_use_library_pch target)
   target_precompile_headers(${target} REUSE_FROM razad_pch_library)

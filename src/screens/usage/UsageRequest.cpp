@@ -3,6 +3,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cloud/UsageMonitorRestCallHandler.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "utilities/CurrentUser.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/JsonConversion.hpp"
@@ -36,8 +37,6 @@ std::optional<Json> baseBody(std::optional<DisplayTypeEnum> period) {
   body["durationMode"] = durationMode(period);
   return body;
 }
-
-constexpr const char* kSomethingWentWrong = "Something went wrong. Please try again";
 
 }  // namespace
 
