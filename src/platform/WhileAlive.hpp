@@ -30,10 +30,15 @@ std::shared_ptr<T> sharedSelf(T& self) {
 // A callable that, for any arguments, calls fn(self, arguments...) while
 // `self` lives and does nothing once it is gone. Its result is dropped.
 template <typename T, typename F>
-auto whileAlive(const std::shared_ptr<T>& self, F fn) {
-  return [weak = std::weak_ptr<T>(self), fn = std::move(fn)](auto&&... args) {
+auto whileAlive(std::weak_ptr<T> self, F fn) {
+  return [weak = std::move(self), fn = std::move(fn)](auto&&... args) {
     if (auto strong = weak.lock()) (void)fn(*strong, std::forward<decltype(args)>(args)...);
   };
+}
+
+template <typename T, typename F>
+auto whileAlive(const std::shared_ptr<T>& self, F fn) {
+  return whileAlive(std::weak_ptr<T>(self), std::move(fn));
 }
 
 template <typename T, typename F>
