@@ -6,6 +6,7 @@
 //
 //   platform::DispatchQueue::main().asyncAfter(2, platform::whileAlive(this, [](Screen& self) { self.reload(); }));
 //   cloud.fetch(..., platform::whileAlive(this, [](Screen& self, CloudReply reply) { self.show(reply); }));
+//   cache.fetch(..., platform::onMainWhileAlive(this, [](Screen& self, Rows rows) { self.show(rows); }));
 //   platform::runOnMainWhileAlive(this, [](Presenter& self) { self.refresh(); });
 //
 // `self` is the object as the type named where the work was made (the class
@@ -44,6 +45,18 @@ auto whileAlive(const std::shared_ptr<T>& self, F fn) {
 template <typename T, typename F>
 auto whileAlive(T* self, F fn) {
   return whileAlive(self ? sharedSelf(*self) : std::shared_ptr<T>(), std::move(fn));
+}
+
+// A callable for replies that arrive on another queue (the cache's, a
+// worker's): each call posts fn(self, copies of its arguments...) to the main
+// queue, where it runs only if `self` still lives by then.
+template <typename Self, typename F>
+auto onMainWhileAlive(const Self& self, F fn) {
+  return [work = whileAlive(self, std::move(fn))](auto&&... args) {
+    DispatchQueue::main().async([work, ... copies = std::decay_t<decltype(args)>(std::forward<decltype(args)>(args))] {
+      work(copies...);
+    });
+  };
 }
 
 // Posts fn(self) to the main queue; it runs there only if `self` still lives.

@@ -95,4 +95,24 @@ TEST_F(WhileAliveTest, MainQueueWorkRunsOnlyForObjectsStillAliveWhenItsTurnComes
   EXPECT_EQ(platform::RunLoop::main().pendingTimers(), 0u);
 }
 
+TEST_F(WhileAliveTest, RepliesFromAnotherQueueAreHandledOnTheMainQueueWhileTheObjectLives) {
+  auto closed = make();
+  std::function<void(std::string)> toScreen =
+      platform::onMainWhileAlive(screen, [](Screen& self, const std::string& rows) { self.log->push_back(rows); });
+  std::function<void(std::string)> toClosed =
+      platform::onMainWhileAlive(closed, [](Screen& self, const std::string& rows) { self.log->push_back(rows); });
+  auto worker = platform::DispatchQueue::serial("while-alive-test");
+  worker->async([&] {
+    std::string rows = "3 rows";
+    toScreen(rows);
+    rows = "changed after the call";  // the posted work holds its own copy
+    toClosed("never shown");
+  });
+  worker->waitIdle();
+  EXPECT_TRUE(log.empty());  // nothing runs until the main queue turns
+  closed.reset();
+  drain();
+  EXPECT_EQ(log, std::vector<std::string>{"3 rows"});
+}
+
 }  // namespace
