@@ -91,11 +91,9 @@ void GatewayPresenter::onMain(std::function<void(GatewayPresenter&)> step) {
 }
 
 std::shared_ptr<platform::Timer> GatewayPresenter::repeating(double seconds, void (GatewayPresenter::*tick)()) {
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  return platform::Timer::scheduled(seconds, true, [weak, tick](platform::Timer& timer) {
-    if (auto self = weak.lock()) return ((*self).*tick)();
-    timer.invalidate();
-  });
+  // The destructor stops the presenter's timers.
+  return platform::Timer::scheduled(
+      seconds, true, platform::whileAlive(this, [tick](GatewayPresenter& self, platform::Timer&) { (self.*tick)(); }));
 }
 
 void GatewayPresenter::stopTimer(const std::string& label) {
