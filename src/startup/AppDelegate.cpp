@@ -14,6 +14,7 @@
 #include "platform/Reachability.hpp"
 #include "platform/StaleTemporaries.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -71,9 +72,8 @@ void AppDelegate::launch() {
   sessionResourceTimeout = kSessionTimeoutSeconds;
   platform::ui::KeyboardManager::shared().enable = true;
   if (Reachability::connectionType() == Reachability::ConnectionType::wifi) {
-    Reachability::probeInternet([weak = weak_from_this()](bool reachable) {
-      if (auto self = weak.lock()) self->storeCurrentSsid(reachable);
-    });
+    Reachability::probeInternet(
+        platform::whileAlive(this, [](AppDelegate& self, bool reachable) { self.storeCurrentSsid(reachable); }));
   }
   AnalyticsManager::shared().logEvent("AppDelegate");
 }

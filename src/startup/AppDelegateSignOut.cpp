@@ -23,6 +23,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Window.hpp"
@@ -87,9 +88,7 @@ void AppDelegate::clearSession() {
 // The login screen shows once the cache is emptied, so a late wipe cannot
 // remove what the next user's sign-in writes.
 void AppDelegate::signOut() {
-  clearPlaceCache([weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->showLogin();
-  });
+  clearPlaceCache(platform::whileAlive(this, [](AppDelegate& self) { self.showLogin(); }));
   clearSession();
 }
 
@@ -110,8 +109,7 @@ void AppDelegate::showAuthenticationFailed() {
   auto alert = std::make_shared<platform::ui::AlertController>(
       "Alert!", "Authentication failed, Please relogin to continue", platform::ui::AlertController::Style::Alert);
   alert->addAction(std::make_shared<platform::ui::AlertAction>(
-      "OK", platform::ui::AlertAction::Style::Default, [weak = weak_from_this()](platform::ui::AlertAction&) {
-        if (auto self = weak.lock()) self->signOut();
-      }));
+      "OK", platform::ui::AlertAction::Style::Default,
+      platform::whileAlive(this, [](AppDelegate& self, platform::ui::AlertAction&) { self.signOut(); })));
   presentOnRoot(alert, false);
 }

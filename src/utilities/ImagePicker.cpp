@@ -1,9 +1,11 @@
 #include "utilities/ImagePicker.hpp"
 
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Screen.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 ImagePicker::ImagePicker(Token) : pickerController(std::make_shared<ImagePickerController>()) {}
 
@@ -20,12 +22,11 @@ std::shared_ptr<ImagePicker> ImagePicker::make(const std::shared_ptr<ViewControl
 
 void ImagePicker::present(const std::shared_ptr<View>& sourceView) {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  std::weak_ptr<ImagePicker> weakSelf = weak_from_this();
   auto offer = [&](ImagePickerSourceType source, const char* title) {
     if (!ImagePickerController::isSourceTypeAvailable(source)) return;
-    sheet->addAction(std::make_shared<AlertAction>(title, AlertAction::Style::Default, [weakSelf, source](AlertAction&) {
-      if (auto self = weakSelf.lock()) self->showPicker(source);
-    }));
+    sheet->addAction(std::make_shared<AlertAction>(
+        title, AlertAction::Style::Default,
+        whileAlive(this, [source](ImagePicker& self, AlertAction&) { self.showPicker(source); })));
   };
   offer(ImagePickerSourceType::Camera, "Take photo");
   offer(ImagePickerSourceType::PhotoLibrary, "Photo library");

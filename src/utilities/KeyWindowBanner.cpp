@@ -1,6 +1,7 @@
 #include "utilities/KeyWindowBanner.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 
 using namespace platform::ui;
@@ -54,13 +55,12 @@ void KeyWindowBanner::show(const std::string& text) {
   View::animate(kFadeInSeconds, 0, AnimationCurveEaseIn, [shown] { shown->setAlpha(1); });
 
   // This call's own fade-out, whatever was shown since.
-  platform::DispatchQueue::main().asyncAfter(kVisibleSeconds, [weakState = std::weak_ptr<State>(state_)] {
-    auto state = weakState.lock();
-    if (!state) return;
-    std::shared_ptr<Label> label = state->label;
-    View::animate(kFadeOutSeconds, 0, AnimationCurveEaseIn, [label] { label->setAlpha(0); },
-                  [weakState](bool) {
-                    if (auto s = weakState.lock()) s->takeOutOfWindow();
-                  });
-  });
+  const std::weak_ptr<State> weakState = state_;
+  platform::DispatchQueue::main().asyncAfter(
+      kVisibleSeconds, platform::whileAlive(weakState, [weakState](State& state) {
+        std::shared_ptr<Label> label = state.label;
+        View::animate(
+            kFadeOutSeconds, 0, AnimationCurveEaseIn, [label] { label->setAlpha(0); },
+            platform::whileAlive(weakState, [](State& s, bool) { s.takeOutOfWindow(); }));
+      }));
 }

@@ -10,6 +10,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountKeys.hpp"
@@ -29,6 +30,8 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
@@ -121,10 +124,9 @@ void ForgotPassword::requestPasswordReset() {
     return;
   }
   ProgressView::show();
-  auto weak = weakAs<ForgotPassword>();
-  UserProfileNetworkInterface::shared().forgotPassword(user, [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleForgotPasswordResponse(reply);
-  });
+  UserProfileNetworkInterface::shared().forgotPassword(
+      user, whileAlive(
+                this, [](ForgotPassword& self, const CloudReply& reply) { self.handleForgotPasswordResponse(reply); }));
 }
 
 void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
@@ -140,10 +142,7 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
       clearLocalPlaceData();
       clearSession();
       auto user = Parser::shared().parseUser(*entity);
-      auto weak = weakAs<ForgotPassword>();
-      platform::DispatchQueue::main().async([weak, user] {
-        if (auto self = weak.lock()) self->showOtpScreen(*user);
-      });
+      runOnMainWhileAlive(this, [user](ForgotPassword& self) { self.showOtpScreen(*user); });
       return;
     }
     case ReadReply::Kind::other:

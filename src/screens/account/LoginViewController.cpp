@@ -4,6 +4,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
@@ -24,6 +25,7 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 std::shared_ptr<LoginViewController> LoginViewController::instantiate() {
@@ -198,10 +200,10 @@ void LoginViewController::login() {
   defaults.set(keys::kName, "");
   view()->endEditing(true);
   ProgressView::showWithStatus("Loading...");
-  auto weak = weakAs<LoginViewController>();
-  UserProfileNetworkInterface::shared().getUser(user, [weak, user](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleLoginResponse(reply, user);
-  });
+  UserProfileNetworkInterface::shared().getUser(
+      user, whileAlive(this, [user](LoginViewController& self, const CloudReply& reply) {
+        self.handleLoginResponse(reply, user);
+      }));
 }
 
 void LoginViewController::handleLoginResponse(const CloudReply& reply, const User& sent) {

@@ -5,6 +5,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountKeys.hpp"
@@ -25,6 +26,8 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 std::shared_ptr<NewRegistrationViewController> NewRegistrationViewController::instantiate() {
@@ -261,19 +264,18 @@ void NewRegistrationViewController::submitRegistration() {
   user.email = textOfField(emaiTextFeild);
   user.phoneNumber = textOfField(phoneNumberTextField);
   ProgressView::showWithStatus("Registering...");
-  auto weak = weakAs<NewRegistrationViewController>();
-  UserProfileNetworkInterface::shared().registerUser(user, [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleRegistrationResponse(reply);
-  });
+  UserProfileNetworkInterface::shared().registerUser(
+      user, whileAlive(this, [](NewRegistrationViewController& self, const CloudReply& reply) {
+        self.handleRegistrationResponse(reply);
+      }));
 }
 
 void NewRegistrationViewController::handleRegistrationResponse(const CloudReply& reply) {
   ProgressView::hide();
   ReadReply read = readReply(reply);
   if (!read.is(ReadReply::Kind::success)) return Helper::showToast(read.message);
-  auto weak = weakAs<NewRegistrationViewController>();
-  platform::DispatchQueue::main().async([weak, dictionary = read.dictionary] {
-    if (auto self = weak.lock()) self->handleRegistrationSuccess(dictionary);
+  runOnMainWhileAlive(this, [dictionary = read.dictionary](NewRegistrationViewController& self) {
+    self.handleRegistrationSuccess(dictionary);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
@@ -20,6 +21,8 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<SetNewPasswordViewController> SetNewPasswordViewController::instantiate() {
   return instantiateScene<SetNewPasswordViewController>();
@@ -28,15 +31,8 @@ std::shared_ptr<SetNewPasswordViewController> SetNewPasswordViewController::inst
 void SetNewPasswordViewController::setPasswordDetails(std::optional<std::string> mobile,
                                                       std::optional<std::string> email,
                                                       std::optional<std::string> userUuid) {
-  auto weak = weakAs<SetNewPasswordViewController>();
-  if (email)
-    platform::DispatchQueue::main().async([weak, email] {
-      if (auto self = weak.lock()) self->emailId = email;
-    });
-  if (mobile)
-    platform::DispatchQueue::main().async([weak, mobile] {
-      if (auto self = weak.lock()) self->mobileNum = mobile;
-    });
+  if (email) runOnMainWhileAlive(this, [email](SetNewPasswordViewController& self) { self.emailId = email; });
+  if (mobile) runOnMainWhileAlive(this, [mobile](SetNewPasswordViewController& self) { self.mobileNum = mobile; });
   if (userUuid) uuid = userUuid;
 }
 
@@ -145,10 +141,10 @@ void SetNewPasswordViewController::didTapOnSetPasswordButton() {
   auto password = passwordTextField.lock();
   const std::string digest = sha512(password ? password->text() : "");
   ProgressView::show();
-  auto weak = weakAs<SetNewPasswordViewController>();
-  UserProfileNetworkInterface::shared().resetPassword(digest, *uuid, [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleResetPasswordResponse(reply);
-  });
+  UserProfileNetworkInterface::shared().resetPassword(
+      digest, *uuid, whileAlive(this, [](SetNewPasswordViewController& self, const CloudReply& reply) {
+        self.handleResetPasswordResponse(reply);
+      }));
 }
 
 void SetNewPasswordViewController::handleResetPasswordResponse(const CloudReply& reply) {
@@ -159,10 +155,7 @@ void SetNewPasswordViewController::handleResetPasswordResponse(const CloudReply&
     case ReadReply::Kind::refused:
       return Helper::showToast(read.message);
     case ReadReply::Kind::success: {
-      auto weak = weakAs<SetNewPasswordViewController>();
-      platform::DispatchQueue::main().async([weak] {
-        if (auto self = weak.lock()) self->showResetSuccess();
-      });
+      runOnMainWhileAlive(this, [](SetNewPasswordViewController& self) { self.showResetSuccess(); });
       return;
     }
     case ReadReply::Kind::other:
@@ -181,10 +174,7 @@ void SetNewPasswordViewController::showResetSuccess() {
 }
 
 void SetNewPasswordViewController::didTapOnAlertAction() {
-  auto weak = weakAs<SetNewPasswordViewController>();
-  platform::DispatchQueue::main().async([weak] {
-    if (auto self = weak.lock()) LoginViewController::showAsRoot(*self);
-  });
+  runOnMainWhileAlive(this, [](SetNewPasswordViewController& self) { LoginViewController::showAsRoot(self); });
 }
 
 void SetNewPasswordViewController::didTapOnBackButton() {

@@ -5,6 +5,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/account/ForgotPassword.hpp"
@@ -18,19 +19,14 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 namespace {
 
 constexpr const char* kProfileLoading = "Loading...";
-
-// Runs `step` on the screen on the main queue, while it exists.
-template <typename Step>
-void onProfileScreen(const std::weak_ptr<ViewController>& weak, Step step) {
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = std::dynamic_pointer_cast<UserProfileViewController>(weak.lock())) step(*self);
-  });
-}
 
 ImagePtr profilePictureOf(const std::optional<platform::Bytes>& bytes) {
   return bytes && !bytes->empty() ? Image::withData(*bytes) : nullptr;
@@ -68,10 +64,10 @@ void UserProfileViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   imagePicker = ImagePicker::make(shared_from_this(), std::dynamic_pointer_cast<ImagePickerDelegate>(shared_from_this()));
   if (Reachability::isConnectedToNetwork()) {
-    auto weak = weak_from_this();
-    UserProfileNetworkInterface::shared().getProfilePicture([weak](std::optional<platform::Bytes> bytes) {
-      onProfileScreen(weak, [bytes](UserProfileViewController& self) { self.showDownloadedPicture(bytes); });
-    });
+    UserProfileNetworkInterface::shared().getProfilePicture(
+        onMainWhileAlive(this, [](UserProfileViewController& self, const std::optional<platform::Bytes>& bytes) {
+          self.showDownloadedPicture(bytes);
+        }));
   } else {
     Helper::showToast("Please make sure your Internet is ON");
   }
@@ -147,21 +143,19 @@ void UserProfileViewController::saveUserDetailsAction() {
   if (!Reachability::isConnectedToNetwork()) return Helper::showToast("Check your internet connection");
   if (!currentUserUid()) return;
   ProgressView::showWithStatus(kProfileLoading);
-  auto weak = weak_from_this();
-  UserProfileNetworkInterface::shared().uploadProfilePicture(picture, [weak, name](CloudReply reply) {
-    if (auto self = std::dynamic_pointer_cast<UserProfileViewController>(weak.lock())) {
-      self->handleProfileResponse(reply, name);
-    } else {
-      ProgressView::hide();
-    }
+  auto handle = whileAlive(this, [name](UserProfileViewController& self, const CloudReply& reply) {
+    self.handleProfileResponse(reply, name);
+  });
+  UserProfileNetworkInterface::shared().uploadProfilePicture(picture, [handle](const CloudReply& reply) {
+    ProgressView::hide();  // whether or not the screen is still there
+    handle(reply);
   });
 }
 
 void UserProfileViewController::handleProfileResponse(const CloudReply& reply, const std::string& name) {
-  ProgressView::hide();
   const auto read = readReply(reply);
   if (read.is(ReadReply::Kind::unreadable)) return Helper::showToast(read.message);
-  onProfileScreen(weak_from_this(), [dictionary = read.dictionary, name](UserProfileViewController& self) {
+  runOnMainWhileAlive(this, [dictionary = read.dictionary, name](UserProfileViewController& self) {
     self.handleUploadResult(dictionary, name);
   });
 }
@@ -174,23 +168,21 @@ void UserProfileViewController::handleUploadResult(const platform::Json& reply, 
   user.uuid = currentUserUid();
   user.firstName = name;
   ProgressView::showWithStatus(kProfileLoading);
-  auto weak = weak_from_this();
-  UserProfileNetworkInterface::shared().updateUser(&user, [weak, name](CloudReply answer) {
-    if (auto self = std::dynamic_pointer_cast<UserProfileViewController>(weak.lock())) {
-      self->handleUpdateUserResponse(answer, name);
-    } else {
-      ProgressView::hide();
-    }
+  auto handle = whileAlive(this, [name](UserProfileViewController& self, const CloudReply& answer) {
+    self.handleUpdateUserResponse(answer, name);
+  });
+  UserProfileNetworkInterface::shared().updateUser(&user, [handle](const CloudReply& answer) {
+    ProgressView::hide();  // whether or not the screen is still there
+    handle(answer);
   });
 }
 
 void UserProfileViewController::handleUpdateUserResponse(const CloudReply& reply, const std::string& name) {
-  ProgressView::hide();
   const auto read = readReply(reply);
   if (read.is(ReadReply::Kind::unreadable) || read.is(ReadReply::Kind::refused)) return Helper::showToast(read.message);
   if (!read.is(ReadReply::Kind::success)) return;
   AnalyticsManager::shared().logEvent("updated_profile");
-  onProfileScreen(weak_from_this(), [name](UserProfileViewController&) {
+  runOnMainWhileAlive(this, [name](UserProfileViewController&) {
     Helper::showToast("Updated successfully");
     platform::UserDefaults::standard().set(keys::kName, name);
   });

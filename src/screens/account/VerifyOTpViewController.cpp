@@ -3,6 +3,7 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AttributedString.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountKeys.hpp"
@@ -21,6 +22,8 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<VerifyOTpViewController> VerifyOTpViewController::instantiate() {
   return instantiateScene<VerifyOTpViewController>();
@@ -28,18 +31,15 @@ std::shared_ptr<VerifyOTpViewController> VerifyOTpViewController::instantiate() 
 
 void VerifyOTpViewController::setOtpDetails(std::optional<std::string> mobile, std::optional<std::string> email,
                                             std::optional<std::string> userUuid, std::optional<bool> forgotPassword) {
-  std::weak_ptr<VerifyOTpViewController> weak = std::dynamic_pointer_cast<VerifyOTpViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak, mobile, email, userUuid, forgotPassword] {
-    auto self = weak.lock();
-    if (!self) return;
+  runOnMainWhileAlive(this, [mobile, email, userUuid, forgotPassword](VerifyOTpViewController& self) {
     if (email) {
-      self->emailId = email;
-      if (mobile && characterCount(*mobile) == 10) self->mobileNumber = mobile;
+      self.emailId = email;
+      if (mobile && characterCount(*mobile) == 10) self.mobileNumber = mobile;
     }
-    if (userUuid) self->uuid = userUuid;
-    if (forgotPassword) self->fromForgotPassword = forgotPassword;
+    if (userUuid) self.uuid = userUuid;
+    if (forgotPassword) self.fromForgotPassword = forgotPassword;
     // The details may come after the view loaded: describe the destination then.
-    if (self->isViewLoaded()) self->describeDestination();
+    if (self.isViewLoaded()) self.describeDestination();
   });
 }
 
@@ -129,10 +129,8 @@ void VerifyOTpViewController::startResendTimer() {
     timer_->invalidate();
     return;
   }
-  std::weak_ptr<VerifyOTpViewController> weak = std::dynamic_pointer_cast<VerifyOTpViewController>(shared_from_this());
-  timer_ = platform::Timer::scheduled(1.0, true, [weak](platform::Timer&) {
-    if (auto self = weak.lock()) self->updateResend();
-  });
+  timer_ = platform::Timer::scheduled(
+      1.0, true, whileAlive(this, [](VerifyOTpViewController& self, platform::Timer&) { self.updateResend(); }));
 }
 
 void VerifyOTpViewController::updateResend() {
@@ -227,21 +225,17 @@ void VerifyOTpViewController::verifyOtp() {
   if (characterCount(otp) != 4) return;
   if (!Reachability::isConnectedToNetwork()) showConnectionUnsuccessfulAlert(*this);
   ProgressView::showWithStatus("Verifying...");
-  std::weak_ptr<VerifyOTpViewController> weak = std::dynamic_pointer_cast<VerifyOTpViewController>(shared_from_this());
-  UserProfileNetworkInterface::shared().generateOtp(uuid.value_or(""), otp, [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleVerifyResponse(reply);
-  });
+  UserProfileNetworkInterface::shared().generateOtp(
+      uuid.value_or(""), otp, whileAlive(this, [](VerifyOTpViewController& self, const CloudReply& reply) {
+        self.handleVerifyResponse(reply);
+      }));
 }
 
 void VerifyOTpViewController::handleVerifyResponse(const CloudReply& reply) {
   ProgressView::hide();
   const ReadReply read = readReply(reply);
   if (read.is(ReadReply::Kind::success)) {
-    std::weak_ptr<VerifyOTpViewController> weak =
-        std::dynamic_pointer_cast<VerifyOTpViewController>(shared_from_this());
-    platform::DispatchQueue::main().async([weak] {
-      if (auto self = weak.lock()) self->showVerifyResult();
-    });
+    runOnMainWhileAlive(this, [](VerifyOTpViewController& self) { self.showVerifyResult(); });
     return;
   }
   Helper::showToast(read.is(ReadReply::Kind::other) ? kFailedTryAgain : read.message);
@@ -259,11 +253,10 @@ void VerifyOTpViewController::continueAfterVerification() {
     user.password = platform::Keychain::shared().string(account_keys::kPassword);
     user.firstName = platform::Keychain::shared().string(account_keys::kUserName);
     ProgressView::showWithStatus("Loading...");
-    std::weak_ptr<VerifyOTpViewController> weak =
-        std::dynamic_pointer_cast<VerifyOTpViewController>(shared_from_this());
-    UserProfileNetworkInterface::shared().getUser(user, [weak, user](CloudReply reply) {
-      if (auto self = weak.lock()) self->handleLoginResponse(reply, user);
-    });
+    UserProfileNetworkInterface::shared().getUser(
+        user, whileAlive(this, [user](VerifyOTpViewController& self, const CloudReply& reply) {
+          self.handleLoginResponse(reply, user);
+        }));
     return;
   }
   auto newPassword = SetNewPasswordViewController::instantiate();
@@ -280,10 +273,10 @@ void VerifyOTpViewController::handleLoginResponse(const CloudReply& reply, const
 void VerifyOTpViewController::resendOtp() {
   if (!Reachability::isConnectedToNetwork()) showConnectionUnsuccessfulAlert(*this);
   ProgressView::show();
-  std::weak_ptr<VerifyOTpViewController> weak = std::dynamic_pointer_cast<VerifyOTpViewController>(shared_from_this());
-  UserProfileNetworkInterface::shared().resendOtp(uuid.value_or(""), [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleResendResponse(reply);
-  });
+  UserProfileNetworkInterface::shared().resendOtp(
+      uuid.value_or(""), whileAlive(this, [](VerifyOTpViewController& self, const CloudReply& reply) {
+        self.handleResendResponse(reply);
+      }));
 }
 
 void VerifyOTpViewController::handleResendResponse(const CloudReply& reply) {

@@ -13,12 +13,17 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/home/WifiFanLiveTime.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
+
+using platform::onMainWhileAlive;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 bool DeviceListPresenter::isUnderSetUp(const std::optional<std::string>& macAddress) {
   auto configuring = platform::UserDefaults::standard().stringIfPresent(kConfigMacAddress);
@@ -36,32 +41,22 @@ DeviceListPresenter::~DeviceListPresenter() {
   if (liveStatusTimer_) liveStatusTimer_->invalidate();
 }
 
-void DeviceListPresenter::onMain(std::function<void(DeviceListPresenter&)> step) {
-  std::weak_ptr<DeviceListPresenter> weak = weak_from_this();
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
-}
-
 void DeviceListPresenter::addObservers() {
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<DeviceListPresenter> weak = weak_from_this();
-  observers_.push_back(center.addObserver(AppNotification::updateFanUI, [weak](const platform::Notification&) {
-    if (auto self = weak.lock()) self->onMain([](DeviceListPresenter& presenter) { presenter.getData(); });
-  }));
-  observers_.push_back(center.addObserver(AppNotification::wifiDeviceStatus, [weak](const platform::Notification& n) {
-    if (auto self = weak.lock()) self->didReceiveLiveStatus(n);
-  }));
+  observers_.push_back(center.addObserver(
+      AppNotification::updateFanUI,
+      onMainWhileAlive(this, [](DeviceListPresenter& self, const platform::Notification&) { self.getData(); })));
+  observers_.push_back(center.addObserver(
+      AppNotification::wifiDeviceStatus,
+      whileAlive(this,
+                 [](DeviceListPresenter& self, const platform::Notification& n) { self.didReceiveLiveStatus(n); })));
 }
 
 // ---- Loading ----
 
 void DeviceListPresenter::getData() {
-  std::weak_ptr<DeviceListPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchWifiFans([weak](CacheManager::WifiFans fans) {
-    if (auto self = weak.lock())
-      self->onMain([fans = std::move(fans)](DeviceListPresenter& presenter) { presenter.applyFans(fans); });
-  });
+  CacheManager::shared().fetchWifiFans(onMainWhileAlive(
+      this, [](DeviceListPresenter& self, const CacheManager::WifiFans& fans) { self.applyFans(fans); }));
 }
 
 void DeviceListPresenter::applyFans(std::vector<std::shared_ptr<WifiFan>> fans) {
@@ -115,18 +110,16 @@ void DeviceListPresenter::toggleDevice(size_t index) {
 void DeviceListPresenter::deleteDevice(size_t index) {
   auto fan = fanAt(index);
   if (!fan || !fan->macAddress) return;
-  std::weak_ptr<DeviceListPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchSmartDevice(fan->macAddress, std::nullopt, [weak](std::shared_ptr<SmartDevice> device) {
-    auto self = weak.lock();
-    if (!self || !device) return;
-    self->onMain([device](DeviceListPresenter& presenter) {
-      ProgressView::showWithStatus("Deleting...");
-      std::weak_ptr<DeviceListPresenter> inner = presenter.weak_from_this();
-      IotHubRestCallHandler::shared().deleteDevice({device}, [inner, device](CloudReply reply) {
-        if (auto self = inner.lock()) self->handleDeleteResponse(reply, device);
-      });
-    });
-  });
+  CacheManager::shared().fetchSmartDevice(
+      fan->macAddress, std::nullopt,
+      onMainWhileAlive(this, [](DeviceListPresenter& self, const std::shared_ptr<SmartDevice>& device) {
+        if (!device) return;
+        ProgressView::showWithStatus("Deleting...");
+        IotHubRestCallHandler::shared().deleteDevice(
+            {device}, whileAlive(&self, [device](DeviceListPresenter& presenter, const CloudReply& reply) {
+              presenter.handleDeleteResponse(reply, device);
+            }));
+      }));
 }
 
 void DeviceListPresenter::handleDeleteResponse(const std::optional<platform::Json>& reply,
@@ -137,11 +130,7 @@ void DeviceListPresenter::handleDeleteResponse(const std::optional<platform::Jso
     if (auto v = view.lock()) v->showMessage("Failed, Please try again");
     return;
   }
-  std::weak_ptr<DeviceListPresenter> weak = weak_from_this();
-  auto done = [weak, device](bool) {
-    if (auto self = weak.lock())
-      self->onMain([device](DeviceListPresenter& presenter) { presenter.didDeleteWifiFan(device); });
-  };
+  auto done = onMainWhileAlive(this, [device](DeviceListPresenter& self, bool) { self.didDeleteWifiFan(device); });
   CacheManager::shared().deleteWifiFan(device->deviceMetaUid.value_or(""), device->hardwareUid.value_or(""), done);
 }
 
@@ -163,11 +152,10 @@ void DeviceListPresenter::didReceiveLiveStatus(const platform::Notification& not
   if (!findWifiFan(macAddress)) return;
   updateLiveStatus(macAddress, *stamp->second.asDouble());
   if (!liveStatusTimerRunning()) {
-    std::weak_ptr<DeviceListPresenter> weak = weak_from_this();
-    liveStatusTimer_ = platform::Timer::scheduled(kMonitorSeconds, true, [weak](platform::Timer& timer) {
-      if (auto self = weak.lock()) return self->monitorLiveStatus();
-      timer.invalidate();
-    });
+    // The presenter's destructor stops the timer.
+    liveStatusTimer_ = platform::Timer::scheduled(
+        kMonitorSeconds, true,
+        whileAlive(this, [](DeviceListPresenter& self, platform::Timer&) { self.monitorLiveStatus(); }));
   }
 }
 

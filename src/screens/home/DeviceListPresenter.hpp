@@ -84,8 +84,6 @@ class DeviceListPresenter : public std::enable_shared_from_this<DeviceListPresen
   void sendStatusQuery(const WifiFan& fan, const std::string& macAddress, double timestamp);
   void handleDeleteResponse(const std::optional<platform::Json>& reply, std::shared_ptr<SmartDevice> device);
   void didDeleteWifiFan(const std::shared_ptr<SmartDevice>& device);
-  // Runs `step` on the main queue while this presenter lives.
-  void onMain(std::function<void(DeviceListPresenter&)> step);
 
   std::vector<platform::NotificationCenter::Token> observers_;
   std::shared_ptr<platform::Timer> liveStatusTimer_;

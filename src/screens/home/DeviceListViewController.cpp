@@ -3,6 +3,7 @@
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -16,6 +17,8 @@
 #include "utilities/Toast.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<DeviceListViewController> DeviceListViewController::instantiate() {
   return instantiateScene<DeviceListViewController>();
@@ -83,10 +86,8 @@ IndicatorInfo DeviceListViewController::indicatorInfo(PagingTabStrip&) { return 
 // ---- For the presenter ----
 
 void DeviceListViewController::reloadList() {
-  std::weak_ptr<DeviceListViewController> weak = std::static_pointer_cast<DeviceListViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (auto tiles = self ? self->deviceListCollectionView.lock() : nullptr) tiles->reloadData();
+  runOnMainWhileAlive(this, [](DeviceListViewController& self) {
+    if (auto tiles = self.deviceListCollectionView.lock()) tiles->reloadData();
   });
 }
 
@@ -126,12 +127,12 @@ void DeviceListViewController::addNewDevcie() {
 
 void DeviceListViewController::showDeleteAlert(size_t index) {
   auto alert = std::make_shared<AlertController>("Delete Device", "Are you sure?", AlertController::Style::Alert);
-  std::weak_ptr<DeviceListViewController> weak = std::static_pointer_cast<DeviceListViewController>(shared_from_this());
   alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-  alert->addAction(std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive, [weak, index](AlertAction&) {
-    auto self = weak.lock();
-    if (self && self->presenter) self->presenter->deleteDevice(index);
-  }));
+  alert->addAction(
+      std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive,
+                                    whileAlive(this, [index](DeviceListViewController& self, AlertAction&) {
+                                      if (self.presenter) self.presenter->deleteDevice(index);
+                                    })));
   present(alert, true);
 }
 

@@ -5,12 +5,14 @@
 #include "connectivity/FanFrames.hpp"
 #include "connectivity/SmartFanManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
 
 namespace {
 
@@ -44,14 +46,10 @@ void FanViewController::loadView() {
 
 void FanViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  std::weak_ptr<FanViewController> weak = std::static_pointer_cast<FanViewController>(shared_from_this());
+  // Posted from the cache's queue; the screen lives on the main thread.
   observer_ = platform::NotificationCenter::defaultCenter().addObserver(
-      AppNotification::updateFanUI, [weak](const platform::Notification&) {
-        // Posted from the cache's queue; the screen lives on the main thread.
-        platform::DispatchQueue::main().async([weak] {
-          if (auto self = weak.lock()) self->updateUI();
-        });
-      });
+      AppNotification::updateFanUI,
+      onMainWhileAlive(this, [](FanViewController& self, const platform::Notification&) { self.updateUI(); }));
   for (size_t i = 0; i < speedButtons.size(); ++i)
     if (auto button = speedButtons[i].lock())
       button->addTarget(this, [this, i](Control&) { setSpeed(static_cast<int>(i) + 1); }, TouchUpInside);
@@ -90,18 +88,14 @@ void FanViewController::togglePower() {
 }
 
 void FanViewController::updateUI() {
-  std::weak_ptr<FanViewController> weak = std::static_pointer_cast<FanViewController>(shared_from_this());
   const int64_t deviceId = smartFan && smartFan->deviceId ? *smartFan->deviceId : 0;
-  CacheManager::shared().fetchFan(deviceId, [weak](std::shared_ptr<SmartFan> fan) {
-    platform::DispatchQueue::main().async([weak, fan] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->smartFan = fan;
-      if (!fan || !fan->speed || *fan->speed < 0) return;
-      if (auto power = self->fanOperationButton.lock())
-        power->setImage(Image::named(*fan->speed == 0 ? "fanSwitch_off" : "fanSwitch_on"));
-    });
-  });
+  CacheManager::shared().fetchFan(
+      deviceId, onMainWhileAlive(this, [](FanViewController& self, const std::shared_ptr<SmartFan>& fan) {
+        self.smartFan = fan;
+        if (!fan || !fan->speed || *fan->speed < 0) return;
+        if (auto power = self.fanOperationButton.lock())
+          power->setImage(Image::named(*fan->speed == 0 ? "fanSwitch_off" : "fanSwitch_on"));
+      }));
 }
 
 void FanViewController::goBackAction() {

@@ -5,6 +5,7 @@
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -23,6 +24,8 @@
 #include "utilities/Toast.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 namespace {
@@ -112,11 +115,9 @@ void PlaceViewController::viewWillAppear(bool animated) {
   presenter->view = weakAs<PlaceViewProtocol>();
   if (auto placeUid = currentPlaceUidIfPresent()) presenter->fetchPlace(*placeUid);
   if (!updateObserver_) {
-    std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
     updateObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        AppNotification::updateSwitchesUI, [weak](const auto&) {
-          if (auto self = weak.lock()) self->reloadPlaceInfo();
-        });
+        AppNotification::updateSwitchesUI,
+        whileAlive(this, [](PlaceViewController& self, const auto&) { self.reloadPlaceInfo(); }));
   }
   if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(false);
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
@@ -177,10 +178,7 @@ void PlaceViewController::reloadPlaceInfo() {
 }
 
 void PlaceViewController::reloadUI() {
-  std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    if (auto self = weak.lock()) self->refresh();
-  });
+  runOnMainWhileAlive(this, [](PlaceViewController& self) { self.refresh(); });
 }
 
 void PlaceViewController::refresh() {
@@ -195,10 +193,7 @@ void PlaceViewController::refresh() {
 }
 
 void PlaceViewController::showSuccess(const SuccessAlertStruct& content) {
-  std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak, content] {
-    if (auto self = weak.lock()) self->presentSuccess(content);
-  });
+  runOnMainWhileAlive(this, [content](PlaceViewController& self) { self.presentSuccess(content); });
 }
 
 void PlaceViewController::presentSuccess(const SuccessAlertStruct& content) {
@@ -223,20 +218,18 @@ void PlaceViewController::openRoom(const std::shared_ptr<Room>& room) {
 void PlaceViewController::showRoomMenu(const std::shared_ptr<Room>& room) {
   if (!room) return;
   const std::string uid = room->uuid.value_or("");
-  std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
-  RoomLoadCounter::countLoadsOn({uid}, [weak, room, uid](std::optional<RoomLoadCounter::Counts> counts) {
-    if (auto self = weak.lock()) self->presentRoomMenu(room, counts ? (*counts)[uid] : 0);
-  });
+  RoomLoadCounter::countLoadsOn(
+      {uid}, whileAlive(this, [room, uid](PlaceViewController& self, std::optional<RoomLoadCounter::Counts> counts) {
+        self.presentRoomMenu(room, counts ? (*counts)[uid] : 0);
+      }));
 }
 
 void PlaceViewController::presentRoomMenu(const std::shared_ptr<Room>& room, int64_t loadsOn) {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
   using Style = AlertAction::Style;
   auto action = [&](const char* title, Style style, std::function<void(PlaceViewController&)> run) {
-    sheet->addAction(std::make_shared<AlertAction>(title, style, [weak, run](AlertAction&) {
-      if (auto self = weak.lock()) run(*self);
-    }));
+    sheet->addAction(std::make_shared<AlertAction>(
+        title, style, whileAlive(this, [run](PlaceViewController& self, AlertAction&) { run(self); })));
   };
   action("Rename Room", Style::Default, [room](PlaceViewController& self) {
     RenameViewController::open(self, room, self.weakAs<EditSucessDelegate>(), false);
@@ -271,11 +264,11 @@ void PlaceViewController::confirmRoomMasterOnOff(const std::shared_ptr<Room>& ro
       on ? kTurnOnTitle : kTurnOffTitle,
       std::string(on ? kTurnOnMessage : kTurnOffMessage) + capitalizedWords(room->name.value_or("")),
       AlertController::Style::Alert);
-  std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
-  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default, [weak, room](AlertAction&) {
-    if (auto self = weak.lock(); self && self->presenter) self->presenter->roomMasterOnOff(room);
-  }));
+  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default,
+                                                 whileAlive(this, [room](PlaceViewController& self, AlertAction&) {
+                                                   if (self.presenter) self.presenter->roomMasterOnOff(room);
+                                                 })));
   present(alert, false);
 }
 
@@ -285,11 +278,11 @@ void PlaceViewController::confirmMasterOnOff(const std::optional<std::vector<std
   auto alert = std::make_shared<AlertController>(on ? kTurnOnTitle : kTurnOffTitle,
                                                  std::string(on ? kTurnOnMessage : kTurnOffMessage) + name,
                                                  AlertController::Style::Alert);
-  std::weak_ptr<PlaceViewController> weak = std::static_pointer_cast<PlaceViewController>(shared_from_this());
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
-  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default, [weak, rooms, on](AlertAction&) {
-    auto self = weak.lock();
-    if (self && self->presenter && rooms) self->presenter->sendMasterOnOff(rooms, on ? 1 : 0);
-  }));
+  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default,
+                                                 whileAlive(this, [rooms, on](PlaceViewController& self, AlertAction&) {
+                                                   if (self.presenter && rooms)
+                                                     self.presenter->sendMasterOnOff(rooms, on ? 1 : 0);
+                                                 })));
   present(alert, false);
 }

@@ -11,7 +11,11 @@
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "screens/home/DeviceCommandSender.hpp"
+
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 
@@ -20,36 +24,28 @@ constexpr uint8_t kEveryLoad = 255;
 
 bool isGatewayBoard(const SmartDevice& board) { return board.deviceType && *board.deviceType == kGatewayBoard; }
 
-// Runs `then` on the main queue while the presenter exists.
-template <typename F>
-void onMain(const std::weak_ptr<RoomPresenter>& weak, F then) {
-  platform::DispatchQueue::main().async([weak, then = std::move(then)]() mutable {
-    if (auto self = weak.lock()) then(*self);
-  });
-}
 
 }  // namespace
 
 std::shared_ptr<RoomPresenter> RoomPresenter::create(std::optional<std::string> roomUid) {
   std::shared_ptr<RoomPresenter> presenter(new RoomPresenter());
   presenter->roomUid = std::move(roomUid);
-  std::weak_ptr<RoomPresenter> weak = presenter;
-  presenter->fetchData([weak](bool) { onMain(weak, [](RoomPresenter& self) { self.queryRoomStatus(); }); });
+  presenter->fetchData(onMainWhileAlive(presenter, [](RoomPresenter& self, bool) { self.queryRoomStatus(); }));
   auto& center = platform::NotificationCenter::defaultCenter();
   presenter->observers_ = {
       center.addObserver(AppNotification::updateSwitchesUI,
-                         [weak](const platform::Notification&) {
-                           onMain(weak, [](RoomPresenter& self) { self.fetchData([](bool) {}); });
-                         }),
+                         onMainWhileAlive(presenter, [](RoomPresenter& self, const platform::Notification&) {
+                           self.fetchData([](bool) {});
+                         })),
       center.addObserver(AppNotification::bridgeConnected,
-                         [weak](const platform::Notification&) {
-                           onMain(weak, [](RoomPresenter& self) {
-                             self.queryRoomStatus();
-                             self.redraw();
-                           });
-                         }),
+                         onMainWhileAlive(presenter, [](RoomPresenter& self, const platform::Notification&) {
+                           self.queryRoomStatus();
+                           self.redraw();
+                         })),
       center.addObserver(AppNotification::bridgeDisconnected,
-                         [weak](const platform::Notification&) { onMain(weak, [](RoomPresenter& self) { self.redraw(); }); }),
+                         onMainWhileAlive(presenter, [](RoomPresenter& self, const platform::Notification&) {
+                           self.redraw();
+                         })),
   };
   return presenter;
 }
@@ -69,25 +65,23 @@ void RoomPresenter::redraw() {
 void RoomPresenter::fetchData(std::function<void(bool)> completion) {
   const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !OpenCache::current()) return;
-  std::weak_ptr<RoomPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchRoomDevices(*roomUid, *place, [weak, completion](CacheManager::Rooms rooms) {
-    if (rooms.empty()) return;
-    onMain(weak, [room = rooms.front(), completion](RoomPresenter& self) {
-      self.userRoom = room;
-      self.loadSwitchboards();
-      if (completion) completion(true);
-    });
-  });
+  CacheManager::shared().fetchRoomDevices(
+      *roomUid, *place, onMainWhileAlive(this, [completion](RoomPresenter& self, const CacheManager::Rooms& rooms) {
+        if (rooms.empty()) return;
+        self.userRoom = rooms.front();
+        self.loadSwitchboards();
+        if (completion) completion(true);
+      }));
 }
 
 void RoomPresenter::loadSwitchboards() {
   const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !userRoom->switchboards) return;
-  std::weak_ptr<RoomPresenter> weak = weak_from_this();
   if (!OpenCache::current()) return publish(nullptr);
-  CacheManager::shared().fetchRoomDevices(*roomUid, *place, [weak](CacheManager::Rooms rooms) {
-    onMain(weak, [room = rooms.empty() ? nullptr : rooms.front()](RoomPresenter& self) { self.publish(room); });
-  });
+  CacheManager::shared().fetchRoomDevices(
+      *roomUid, *place, onMainWhileAlive(this, [](RoomPresenter& self, const CacheManager::Rooms& rooms) {
+        self.publish(rooms.empty() ? nullptr : rooms.front());
+      }));
 }
 
 void RoomPresenter::publish(std::shared_ptr<Room> room) {
@@ -167,17 +161,15 @@ void RoomPresenter::countOnLoads(const std::string& roomUid, std::function<void(
 
 void RoomPresenter::toggleMasterOnOff(std::shared_ptr<platform::ui::ViewController> controller) {
   if (!controller) return;
-  std::weak_ptr<RoomPresenter> weak = weak_from_this();
-  countOnLoads(userRoom->uuid.value_or(""), [weak, controller](std::optional<int64_t> on) {
-    auto self = weak.lock();
-    if (!self || !self->userRoom->switchboards) return;
+  countOnLoads(userRoom->uuid.value_or(""), whileAlive(this, [controller](RoomPresenter& self, std::optional<int64_t> on) {
+    if (!self.userRoom->switchboards) return;
     if (!on) {
       // Without the count the command could turn everything on by mistake.
-      if (auto v = self->view.lock()) v->showFailure(kCacheClosedMessage);
+      if (auto v = self.view.lock()) v->showFailure(kCacheClosedMessage);
       return;
     }
-    DeviceCommandSender::current().sendCommands(masterCommands(*self->userRoom, *on, controller), false);
-  });
+    DeviceCommandSender::current().sendCommands(masterCommands(*self.userRoom, *on, controller), false);
+  }));
 }
 
 void RoomPresenter::toggleDevice(std::shared_ptr<platform::ui::ViewController> controller, std::optional<int> index) {
@@ -190,17 +182,14 @@ void RoomPresenter::toggleDevice(std::shared_ptr<platform::ui::ViewController> c
 void RoomPresenter::setCare(const Room& room, bool favourite) {
   const std::string uuid = room.uuid.value_or("");
   const std::string name = room.name.value_or("");
-  std::weak_ptr<RoomPresenter> weak = weak_from_this();
-  auto report = [weak, favourite, name](bool stored) {
-    onMain(weak, [favourite, name, stored](RoomPresenter& self) {
-      if (stored) self.userRoom->favourite = favourite;
-      auto v = self.view.lock();
-      if (!v) return;
-      if (!stored) return v->showFailure(kCareFailedMessage);
-      v->showSuccess(favourite ? SuccessAlertStruct::roomAddedToCare(name)
-                               : SuccessAlertStruct::roomRemovedFromCare(name));
-    });
-  };
+  auto report = onMainWhileAlive(this, [favourite, name](RoomPresenter& self, bool stored) {
+    if (stored) self.userRoom->favourite = favourite;
+    auto v = self.view.lock();
+    if (!v) return;
+    if (!stored) return v->showFailure(kCareFailedMessage);
+    v->showSuccess(favourite ? SuccessAlertStruct::roomAddedToCare(name)
+                             : SuccessAlertStruct::roomRemovedFromCare(name));
+  });
   if (!OpenCache::current()) return report(false);
   CacheManager::shared().updateRoomFavourite(uuid, favourite, report);
 }

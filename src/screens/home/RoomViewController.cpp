@@ -4,6 +4,7 @@
 #include "app/model/GatewayDevice.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"
@@ -22,17 +23,8 @@
 
 using namespace platform::ui;
 
-namespace {
-
-// Runs `then` on the main queue while the screen exists.
-template <typename F>
-void onMain(const std::weak_ptr<RoomViewController>& weak, F then) {
-  platform::DispatchQueue::main().async([weak, then = std::move(then)] {
-    if (auto self = weak.lock()) then(*self);
-  });
-}
-
-}  // namespace
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<RoomViewController> RoomViewController::open(ViewController& opener, const std::shared_ptr<Room>& room,
                                                              bool isSmartLoads) {
@@ -125,8 +117,7 @@ void RoomViewController::viewWillDisappear(bool animated) {
 }
 
 void RoomViewController::reloadUI() {
-  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
-  onMain(weak, [](RoomViewController& self) {
+  runOnMainWhileAlive(this, [](RoomViewController& self) {
     if (!self.presenter) return;
     const auto& room = *self.presenter->userRoom;
     if (!self.presenter->devices.empty())
@@ -135,10 +126,10 @@ void RoomViewController::reloadUI() {
     for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{}))
       total += static_cast<int64_t>(board->devices.size());
     if (auto title = self.titleLabel.lock()) title->setText(capitalizedWords(room.name.value_or("")));
-    std::weak_ptr<RoomViewController> again = std::static_pointer_cast<RoomViewController>(self.shared_from_this());
-    RoomPresenter::countOnLoads(room.uuid.value_or(""), [again, total](std::optional<int64_t> on) {
-      if (auto screen = again.lock()) screen->updateStatusButton(on, total);
-    });
+    RoomPresenter::countOnLoads(room.uuid.value_or(""),
+                                whileAlive(&self, [total](RoomViewController& screen, std::optional<int64_t> on) {
+                                  screen.updateStatusButton(on, total);
+                                }));
   });
 }
 
@@ -157,8 +148,7 @@ void RoomViewController::presentModally(std::shared_ptr<ViewController> screen) 
 }
 
 void RoomViewController::showSuccess(const SuccessAlertStruct& content) {
-  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
-  onMain(weak, [content](RoomViewController& self) {
+  runOnMainWhileAlive(this, [content](RoomViewController& self) {
     if (auto popUp = SuccessViewController::instantiate()) {
       popUp->alertContent = content;
       self.presentModally(popUp);
@@ -187,30 +177,28 @@ void RoomViewController::gatewayStatusDidDismiss() {
 }
 
 void RoomViewController::masterOnOffAction() {
-  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
   const std::string uuid = presenter ? presenter->userRoom->uuid.value_or("") : roomUid.value_or("");
-  RoomPresenter::countOnLoads(uuid, [weak](std::optional<int64_t> on) {
-    if (auto self = weak.lock()) self->confirmMasterOnOff(on.value_or(0) < 1);
-  });
+  RoomPresenter::countOnLoads(uuid, whileAlive(this, [](RoomViewController& self, std::optional<int64_t> on) {
+                                self.confirmMasterOnOff(on.value_or(0) < 1);
+                              }));
 }
 
 void RoomViewController::showRoomMenu() {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
-  sheet->addAction(std::make_shared<AlertAction>("Rename Room", AlertAction::Style::Default, [weak](AlertAction&) {
-    if (auto self = weak.lock()) self->openRename();
-  }));
-  sheet->addAction(std::make_shared<AlertAction>("Edit Room Icon", AlertAction::Style::Default, [weak](AlertAction&) {
-    if (auto self = weak.lock()) self->openIconChoice();
-  }));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Rename Room", AlertAction::Style::Default,
+      whileAlive(this, [](RoomViewController& self, AlertAction&) { self.openRename(); })));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Edit Room Icon", AlertAction::Style::Default,
+      whileAlive(this, [](RoomViewController& self, AlertAction&) { self.openIconChoice(); })));
   const bool favourite = presenter && presenter->userRoom->favourite.value_or(false);
   sheet->addAction(std::make_shared<AlertAction>(
-      favourite ? "Remove from Care" : "Add to Care", AlertAction::Style::Default, [weak, favourite](AlertAction&) {
-        auto self = weak.lock();
-        if (!self || !self->presenter) return;
-        const Room room = *self->presenter->userRoom;
-        favourite ? self->presenter->removeRoomFromCare(room) : self->presenter->addRoomToCare(room);
-      }));
+      favourite ? "Remove from Care" : "Add to Care", AlertAction::Style::Default,
+      whileAlive(this, [favourite](RoomViewController& self, AlertAction&) {
+        if (!self.presenter) return;
+        const Room room = *self.presenter->userRoom;
+        favourite ? self.presenter->removeRoomFromCare(room) : self.presenter->addRoomToCare(room);
+      })));
   bool hasSwitch = false;
   const bool listed = presenter && presenter->userRoom->switchboards;
   if (listed)
@@ -218,20 +206,20 @@ void RoomViewController::showRoomMenu() {
       hasSwitch = hasSwitch || (board->deviceType && *board->deviceType == "SWITCH");
   // The on/off entry needs the count; it is added once the count is read.
   RoomPresenter::countOnLoads(
-      presenter ? presenter->userRoom->uuid.value_or("") : "", [weak, sheet, hasSwitch, listed](std::optional<int64_t> on) {
-        auto self = weak.lock();
-        if (!self) return;
+      presenter ? presenter->userRoom->uuid.value_or("") : "",
+      whileAlive(this, [sheet, hasSwitch, listed](RoomViewController& self, std::optional<int64_t> on) {
         if (hasSwitch || !listed) {
           const bool turnOff = on.value_or(0) >= 1;
           sheet->addAction(std::make_shared<AlertAction>(
               turnOff ? "Turn off Everything" : "Turn on Everything",
-              turnOff ? AlertAction::Style::Destructive : AlertAction::Style::Default, [weak, turnOff](AlertAction&) {
-                if (auto screen = weak.lock()) screen->confirmMasterOnOff(!turnOff);
-              }));
+              turnOff ? AlertAction::Style::Destructive : AlertAction::Style::Default,
+              whileAlive(&self, [turnOff](RoomViewController& screen, AlertAction&) {
+                screen.confirmMasterOnOff(!turnOff);
+              })));
         }
         sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
-        self->present(sheet, false);
-      });
+        self.present(sheet, false);
+      }));
 }
 
 void RoomViewController::confirmMasterOnOff(bool turnOn) {
@@ -240,12 +228,11 @@ void RoomViewController::confirmMasterOnOff(bool turnOn) {
       turnOn ? "Turn on Everything" : "Turn off Everything",
       std::string(turnOn ? "Do you want to turn on everything in " : "Do you want to turn off everything in ") + name,
       AlertController::Style::Alert);
-  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
-  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default, [weak](AlertAction&) {
-    auto self = weak.lock();
-    if (self && self->presenter) self->presenter->toggleMasterOnOff(self);
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "Yes", AlertAction::Style::Default, whileAlive(this, [](RoomViewController& self, AlertAction&) {
+        if (self.presenter) self.presenter->toggleMasterOnOff(platform::sharedSelf(self));
+      })));
   present(alert, false);
 }
 
@@ -257,10 +244,9 @@ void RoomViewController::openDeviceMenu(int index) {
     return;
   }
   if (!std::dynamic_pointer_cast<Device>(item)) return;
-  std::weak_ptr<RoomViewController> weak = std::static_pointer_cast<RoomViewController>(shared_from_this());
-  SwitchPalateViewController::open(*this, item, [weak] {
-    if (auto self = weak.lock(); self && self->presenter) self->presenter->fetchData([](bool) {});
-  });
+  SwitchPalateViewController::open(*this, item, whileAlive(this, [](RoomViewController& self) {
+    if (self.presenter) self.presenter->fetchData([](bool) {});
+  }));
 }
 
 void RoomViewController::openRename() {

@@ -5,6 +5,7 @@
 #include "app/model/Device.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
@@ -16,6 +17,8 @@
 #include "utilities/Toast.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<SwitchPalateViewController> SwitchPalateViewController::instantiate() {
   return instantiateScene<SwitchPalateViewController>();
@@ -84,14 +87,12 @@ void SwitchPalateViewController::statusButtonAction() {
 }
 
 void SwitchPalateViewController::reloadUI() {
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  platform::DispatchQueue::main().async([weak] {
-    auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
-    if (!self || !self->presenter) return;
-    auto load = std::dynamic_pointer_cast<Device>(self->presenter->device);
+  runOnMainWhileAlive(this, [](SwitchPalateViewController& self) {
+    if (!self.presenter) return;
+    auto load = std::dynamic_pointer_cast<Device>(self.presenter->device);
     if (!load) return;
-    if (auto title = self->titleLabel.lock()) title->setText(load->name.value_or(""));
-    if (auto power = self->statusButton.lock()) {
+    if (auto title = self.titleLabel.lock()) title->setText(load->name.value_or(""));
+    if (auto power = self.statusButton.lock()) {
       power->setImage(Image::named(load->status == 1 ? "fanSwitch_on" : "fanSwitch_off"));
       power->setTitle(load->status == 1 ? "Power (on)" : "Power (off)");
     }
@@ -101,23 +102,24 @@ void SwitchPalateViewController::reloadUI() {
 void SwitchPalateViewController::menuButtonAction() {
   auto load = presenter ? std::dynamic_pointer_cast<Device>(presenter->device) : nullptr;
   if (!load) return;
-  std::weak_ptr<ViewController> weak = weak_from_this();
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  sheet->addAction(std::make_shared<AlertAction>("Rename Device", AlertAction::Style::Default, [weak, load](AlertAction&) {
-    auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
-    if (self) RenameViewController::open(*self, load, self->weakAs<EditSucessDelegate>(), true);
-  }));
-  sheet->addAction(std::make_shared<AlertAction>("Edit Device Icon", AlertAction::Style::Default, [weak, load](AlertAction&) {
-    auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
-    if (self) DeviceTypeViewController::open(*self, load, self->weakAs<EditSucessDelegate>(), false);
-  }));
+  sheet->addAction(
+      std::make_shared<AlertAction>("Rename Device", AlertAction::Style::Default,
+                                    whileAlive(this, [load](SwitchPalateViewController& self, AlertAction&) {
+                                      RenameViewController::open(self, load, self.weakAs<EditSucessDelegate>(), true);
+                                    })));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Edit Device Icon", AlertAction::Style::Default,
+      whileAlive(this, [load](SwitchPalateViewController& self, AlertAction&) {
+        DeviceTypeViewController::open(self, load, self.weakAs<EditSucessDelegate>(), false);
+      })));
   const bool favourite = load->favourite.value_or(false);
   sheet->addAction(std::make_shared<AlertAction>(
-      favourite ? "Remove Device from Care" : "Add Device to Care", AlertAction::Style::Default, [weak, favourite](AlertAction&) {
-        auto self = std::dynamic_pointer_cast<SwitchPalateViewController>(weak.lock());
-        if (!self || !self->presenter) return;
-        favourite ? self->presenter->removeFromCare() : self->presenter->addToCare();
-      }));
+      favourite ? "Remove Device from Care" : "Add Device to Care", AlertAction::Style::Default,
+      whileAlive(this, [favourite](SwitchPalateViewController& self, AlertAction&) {
+        if (!self.presenter) return;
+        favourite ? self.presenter->removeFromCare() : self.presenter->addToCare();
+      })));
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
   present(sheet, false);
 }
@@ -131,14 +133,12 @@ void SwitchPalateViewController::close() {
 }
 
 void SwitchPalateViewController::showSuccess(const SuccessAlertStruct& content) {
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  platform::DispatchQueue::main().async([weak, content] {
-    auto self = weak.lock();
-    auto popUp = self ? SuccessViewController::instantiate() : nullptr;
+  runOnMainWhileAlive(this, [content](SwitchPalateViewController& self) {
+    auto popUp = SuccessViewController::instantiate();
     if (!popUp) return;
     popUp->alertContent = content;
     popUp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-    self->present(popUp, true);
+    self.present(popUp, true);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "connectivity/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -19,6 +20,7 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
 
 namespace {
 
@@ -143,13 +145,10 @@ void WhitePalletViewController::sizePalette() {
 
 void WhitePalletViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  std::weak_ptr<WhitePalletViewController> weak = std::static_pointer_cast<WhitePalletViewController>(shared_from_this());
   observer_ = platform::NotificationCenter::defaultCenter().addObserver(
-      AppNotification::updateSwitchesUI, [weak](const platform::Notification&) {
-        platform::DispatchQueue::main().async([weak] {
-          if (auto self = weak.lock()) self->reloadDeviceInfo();
-        });
-      });
+      AppNotification::updateSwitchesUI,
+      onMainWhileAlive(
+          this, [](WhitePalletViewController& self, const platform::Notification&) { self.reloadDeviceInfo(); }));
   setNavigationBarHidden(*this, true);
   sizePalette();
   syncSlider();
@@ -214,15 +213,12 @@ void WhitePalletViewController::barSliderValueChanged(float value) {
 void WhitePalletViewController::reloadDeviceInfo() {
   if (!smartDevice || !smartDevice->deviceId || !OpenCache::current()) return;
   const int64_t id = *smartDevice->deviceId;
-  std::weak_ptr<WhitePalletViewController> weak = std::static_pointer_cast<WhitePalletViewController>(shared_from_this());
-  CacheManager::shared().fetchBatten(id, [weak, id](std::shared_ptr<SmartBatten> batten) {
-    if (!batten || batten->deviceId != id) return;
-    platform::DispatchQueue::main().async([weak, batten] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->smartDevice = batten;
-      if (auto power = self->middleBox.lock()) power->backgroundColor = colorFromHex(self->isOn() ? kOnColour : kOffColour);
-      self->syncSlider();
-    });
-  });
+  CacheManager::shared().fetchBatten(
+      id, onMainWhileAlive(this, [id](WhitePalletViewController& self, const std::shared_ptr<SmartBatten>& batten) {
+        if (!batten || batten->deviceId != id) return;
+        self.smartDevice = batten;
+        if (auto power = self.middleBox.lock())
+          power->backgroundColor = colorFromHex(self.isOn() ? kOnColour : kOffColour);
+        self.syncSlider();
+      }));
 }

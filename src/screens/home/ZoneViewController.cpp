@@ -10,6 +10,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Seam.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Console.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -33,6 +34,9 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 std::shared_ptr<ZoneViewController> ZoneViewController::instantiate() { return instantiateScene<ZoneViewController>(); }
@@ -43,10 +47,6 @@ ZoneViewController::ZoneViewController()
 ZoneViewController::~ZoneViewController() {
   auto& center = platform::NotificationCenter::defaultCenter();
   for (auto token : observers_) center.removeObserver(token);
-}
-
-std::weak_ptr<ZoneViewController> ZoneViewController::weakSelf() {
-  return std::static_pointer_cast<ZoneViewController>(shared_from_this());
 }
 
 void ZoneViewController::loadView() {
@@ -73,12 +73,11 @@ void ZoneViewController::viewDidLoad() {
   settings.segmentedControlColor = Color::systemBlue();
   PagingTabStrip::viewDidLoad();
   if (auto placeUid = currentPlaceUidIfPresent()) {
-    auto weak = weakSelf();
-    CacheManager::shared().fetchZone(*placeUid, false, false, [weak](std::optional<CacheManager::Places> places) {
-      platform::DispatchQueue::main().async([weak, places = std::move(places)] {
-        if (auto self = weak.lock()) self->didFetchPlaces(places);
-      });
-    });
+    CacheManager::shared().fetchZone(
+        *placeUid, false, false,
+        onMainWhileAlive(this, [](ZoneViewController& self, const std::optional<CacheManager::Places>& places) {
+          self.didFetchPlaces(places);
+        }));
   }
   setupHeader();
   setupSegmentButtons();
@@ -140,17 +139,12 @@ void ZoneViewController::viewWillAppear(bool animated) {
   if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(false);
   if (observers_.empty()) {
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = weakSelf();
-    observers_.push_back(center.addObserver(AppNotification::bridgeConnected, [weak](const auto&) {
-      platform::DispatchQueue::main().async([weak] {
-        if (auto self = weak.lock()) self->updateBridgeConnected();
-      });
-    }));
-    observers_.push_back(center.addObserver(AppNotification::bridgeDisconnected, [weak](const auto&) {
-      platform::DispatchQueue::main().async([weak] {
-        if (auto self = weak.lock()) self->updateBridgeDisconnected();
-      });
-    }));
+    observers_.push_back(center.addObserver(
+        AppNotification::bridgeConnected,
+        onMainWhileAlive(this, [](ZoneViewController& self, const auto&) { self.updateBridgeConnected(); })));
+    observers_.push_back(center.addObserver(
+        AppNotification::bridgeDisconnected,
+        onMainWhileAlive(this, [](ZoneViewController& self, const auto&) { self.updateBridgeDisconnected(); })));
   }
   auto& connectivity = ConnectivityManager::shared();
   showConnectionImage(connectivity.wifiManager.isGWConncted || connectivity.bleManager.isBridgeConnected);
@@ -207,14 +201,11 @@ void ZoneViewController::queryAllSwitchboards() {
 
 void ZoneViewController::uploadUnsyncedDevices() {
   const std::string placeUid = currentPlaceUid();
-  auto weak = weakSelf();
   // A closed cache gives nothing to upload (and nothing could be marked).
-  CacheManager::shared().fetchUnsyncedDevices(placeUid, [weak](CacheManager::SmartDevices devices) {
-    if (devices.empty()) return;
-    platform::DispatchQueue::main().async([weak, devices = std::move(devices)] {
-      if (auto self = weak.lock()) self->uploadDevices(devices);
-    });
-  });
+  CacheManager::shared().fetchUnsyncedDevices(
+      placeUid, onMainWhileAlive(this, [](ZoneViewController& self, const CacheManager::SmartDevices& devices) {
+        if (!devices.empty()) self.uploadDevices(devices);
+      }));
 }
 
 void ZoneViewController::uploadDevices(const std::vector<std::shared_ptr<SmartDevice>>& devices) {
@@ -222,10 +213,10 @@ void ZoneViewController::uploadDevices(const std::vector<std::shared_ptr<SmartDe
   for (size_t i = 0; i < devices.size(); ++i)
     uids += (i ? "," : "") + (devices[i] ? devices[i]->hardwareUid.value_or("") : std::string());
   NWLog::log("Uploading " + uids + " smartdevices to server in zone screen ", LogCategory::wifiFan);
-  auto weak = weakSelf();
-  IotHubRestCallHandler::shared().addDevice(devices, [weak, devices, uids](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleUploadResponse(reply, devices, uids);
-  });
+  IotHubRestCallHandler::shared().addDevice(
+      devices, whileAlive(this, [devices, uids](ZoneViewController& self, const CloudReply& reply) {
+        self.handleUploadResponse(reply, devices, uids);
+      }));
 }
 
 void ZoneViewController::handleUploadResponse(const CloudReply& reply,
@@ -242,10 +233,7 @@ void ZoneViewController::handleUploadResponse(const CloudReply& reply,
 }
 
 void ZoneViewController::addDeviceButtonAction() {
-  auto weak = weakSelf();
-  platform::DispatchQueue::main().async([weak] {
-    if (auto self = weak.lock()) self->openAddDevice();
-  });
+  runOnMainWhileAlive(this, [](ZoneViewController& self) { self.openAddDevice(); });
 }
 
 void ZoneViewController::openAddDevice() {
@@ -259,11 +247,12 @@ void ZoneViewController::openAddDevice() {
 void ZoneViewController::checkSwitchConfiguration() {
   if (!Reachability::isConnectedToNetwork()) return Helper::showToast("Check your internet connection");
   ProgressView::showWithStatus("Loading...");
-  auto weak = weakSelf();
-  installer_flow::requestStatus([weak](std::optional<platform::Json> reply) {
-    ProgressView::hide();
-    if (auto self = weak.lock())
-      installer_flow::open(*self, installer_flow::decide(reply, true), reply.value_or(platform::Json::object()));
+  auto openFlow = whileAlive(this, [](ZoneViewController& self, const std::optional<platform::Json>& reply) {
+    installer_flow::open(self, installer_flow::decide(reply, true), reply.value_or(platform::Json::object()));
+  });
+  installer_flow::requestStatus([openFlow](std::optional<platform::Json> reply) {
+    ProgressView::hide();  // whether or not the screen is still there
+    openFlow(reply);
   });
 }
 
@@ -275,9 +264,8 @@ void ZoneViewController::didReceiveConfigStatus(const platform::Json& reply) {
 }
 
 void ZoneViewController::didReceiveRequestedConfigStatus(const platform::Json& reply) {
-  auto weak = weakSelf();
-  platform::DispatchQueue::main().async([weak, reply] {
-    if (auto self = weak.lock()) installer_flow::open(*self, installer_flow::decide(reply, false), reply);
+  runOnMainWhileAlive(this, [reply](ZoneViewController& self) {
+    installer_flow::open(self, installer_flow::decide(reply, false), reply);
   });
 }
 

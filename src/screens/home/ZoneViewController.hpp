@@ -106,7 +106,6 @@ class ZoneViewController : public platform::ui::PagingTabStrip,
   void openAddDevice();
   void checkSwitchConfiguration();
   void showConnectionImage(bool connected);
-  std::weak_ptr<ZoneViewController> weakSelf();
 
   std::vector<platform::NotificationCenter::Token> observers_;
 };

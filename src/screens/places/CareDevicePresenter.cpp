@@ -4,10 +4,14 @@
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/Helper.hpp"
+
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 CareDevicePresenter::~CareDevicePresenter() { removeObservers(); }
 
@@ -43,31 +47,28 @@ std::vector<CareDeviceModel> CareDevicePresenter::sections(const std::vector<std
 void CareDevicePresenter::load() {
   auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;
-  std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
-  CacheManager::shared().fetchCareDevices(*placeUid, false, true, [weak](std::optional<CacheManager::Places> places) {
+  auto show = onMainWhileAlive(this, [](CareDevicePresenter& self, const std::vector<CareDeviceModel>& list,
+                                        const std::vector<std::shared_ptr<SmartDevice>>& boards) {
+    self.careDeviceList = list;
+    self.switchBoards = boards;
+    if (auto v = self.view.lock()) v->reloadUI();
+  });
+  CacheManager::shared().fetchCareDevices(*placeUid, false, true, [show](std::optional<CacheManager::Places> places) {
     if (!places || places->empty()) return;
     std::vector<std::shared_ptr<SmartDevice>> boards;
     auto list = sections(*places, &boards);
-    platform::DispatchQueue::main().async([weak, list = std::move(list), boards = std::move(boards)] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->careDeviceList = list;
-      self->switchBoards = boards;
-      if (auto v = self->view.lock()) v->reloadUI();
-    });
+    show(std::move(list), std::move(boards));
   });
 }
 
 void CareDevicePresenter::observeNotifications() {
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
-  observers_.push_back(center.addObserver(AppNotification::updateSwitchesUI, [weak](const auto&) {
-    if (auto self = weak.lock()) self->fetchDataUpdateUI();
-  }));
+  observers_.push_back(
+      center.addObserver(AppNotification::updateSwitchesUI,
+                         whileAlive(this, [](CareDevicePresenter& self, const auto&) { self.fetchDataUpdateUI(); })));
   for (const auto& name : {AppNotification::bridgeConnected, AppNotification::bridgeDisconnected})
-    observers_.push_back(center.addObserver(name, [weak](const auto&) {
-      if (auto self = weak.lock()) self->updateUI();
-    }));
+    observers_.push_back(
+        center.addObserver(name, whileAlive(this, [](CareDevicePresenter& self, const auto&) { self.updateUI(); })));
 }
 
 void CareDevicePresenter::removeObservers() {
@@ -82,14 +83,11 @@ void CareDevicePresenter::updateUI() {
 
 void CareDevicePresenter::removeFromCare(const std::shared_ptr<Device>& device) {
   if (!device) return;
-  std::weak_ptr<CareDevicePresenter> weak = weak_from_this();
-  CacheManager::shared().updateDeviceFavourite(device->uuid.value_or(""), false, [weak, device](bool stored) {
-    platform::DispatchQueue::main().async([weak, device, stored] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!stored) return Helper::showToast(kSomethingWentWrong);
-      self->load();
-      if (auto v = self->view.lock()) v->showSuccess(SuccessAlertStruct::deviceRemovedFromCare(device->name.value_or("")));
-    });
-  });
+  CacheManager::shared().updateDeviceFavourite(
+      device->uuid.value_or(""), false, onMainWhileAlive(this, [device](CareDevicePresenter& self, bool stored) {
+        if (!stored) return Helper::showToast(kSomethingWentWrong);
+        self.load();
+        if (auto v = self.view.lock())
+          v->showSuccess(SuccessAlertStruct::deviceRemovedFromCare(device->name.value_or("")));
+      }));
 }

@@ -4,11 +4,13 @@
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "utilities/ColorHelpers.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
 
 CareDeviceCollectionViewCell::CareDeviceCollectionViewCell()
     : deviceIconImageView(std::make_shared<ImageView>()),
@@ -91,12 +93,9 @@ void CareDeviceTableViewCell::configure(const std::optional<std::vector<std::sha
   auto self = std::static_pointer_cast<CareDeviceTableViewCell>(shared_from_this());
   collectionView->setDataSource(std::weak_ptr<CollectionViewDataSource>(self));
   collectionView->setDelegate(std::weak_ptr<CollectionViewDelegate>(self));
-  std::weak_ptr<CareDeviceTableViewCell> weak = self;
-  platform::DispatchQueue::main().async([weak] {
-    if (auto cell = weak.lock()) {
-      cell->collectionView->isScrollEnabled = false;
-      cell->collectionView->reloadData();
-    }
+  runOnMainWhileAlive(self, [](CareDeviceTableViewCell& cell) {
+    cell.collectionView->isScrollEnabled = false;
+    cell.collectionView->reloadData();
   });
 }
 

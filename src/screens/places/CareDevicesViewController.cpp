@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/common/BaseViewController.hpp"
@@ -14,6 +15,8 @@
 #include "utilities/Toast.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<CareDevicesViewController> CareDevicesViewController::instantiate() {
   return instantiateScene<CareDevicesViewController>();
@@ -110,33 +113,25 @@ std::shared_ptr<View> CareDevicesViewController::viewForHeaderInSection(TableVie
 }
 
 void CareDevicesViewController::reloadUI() {
-  std::weak_ptr<CareDevicesViewController> weak =
-      std::static_pointer_cast<CareDevicesViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (auto table = self ? self->careAppliancesTableView.lock() : nullptr) table->reloadData();
+  runOnMainWhileAlive(this, [](CareDevicesViewController& self) {
+    if (auto table = self.careAppliancesTableView.lock()) table->reloadData();
   });
 }
 
 void CareDevicesViewController::showSuccess(const SuccessAlertStruct& content) {
-  std::weak_ptr<CareDevicesViewController> weak =
-      std::static_pointer_cast<CareDevicesViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak, content] {
-    if (auto self = weak.lock()) SuccessViewController::present(*self, content);
-  });
+  runOnMainWhileAlive(this,
+                      [content](CareDevicesViewController& self) { SuccessViewController::present(self, content); });
 }
 
 void CareDevicesViewController::deviceMenuPressed(const std::shared_ptr<Device>& device) {
   if (!device) return;
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  std::weak_ptr<CareDevicesViewController> weak =
-      std::static_pointer_cast<CareDevicesViewController>(shared_from_this());
   if (device->favourite.value_or(false))
-    sheet->addAction(std::make_shared<AlertAction>("Remove from Care", AlertAction::Style::Destructive,
-                                                   [weak, device](AlertAction&) {
-                                                     auto self = weak.lock();
-                                                     if (self && self->presenter) self->presenter->removeFromCare(device);
-                                                   }));
+    sheet->addAction(
+        std::make_shared<AlertAction>("Remove from Care", AlertAction::Style::Destructive,
+                                      whileAlive(this, [device](CareDevicesViewController& self, AlertAction&) {
+                                        if (self.presenter) self.presenter->removeFromCare(device);
+                                      })));
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
   present(sheet, false);
 }

@@ -4,9 +4,13 @@
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "utilities/Helper.hpp"
+
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 CareRoomPresenter::~CareRoomPresenter() { removeObservers(); }
 
@@ -23,40 +27,35 @@ std::vector<PlaceModel> CareRoomPresenter::careFloors(const std::vector<std::sha
 void CareRoomPresenter::load() {
   auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;
-  std::weak_ptr<CareRoomPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchFavourites(*placeUid, true, false, [weak](std::optional<CacheManager::Places> places) {
+  auto show = whileAlive(this, [](CareRoomPresenter& self, const std::vector<PlaceModel>& floors,
+                                  const std::optional<RoomLoadCounter::Counts>& counts) {
+    self.floorList = floors;
+    self.loadsOn = counts.value_or(RoomLoadCounter::Counts{});
+    if (auto v = self.view.lock()) v->reloadUI();
+  });
+  CacheManager::shared().fetchFavourites(*placeUid, true, false, [show](std::optional<CacheManager::Places> places) {
     if (!places || places->empty()) return;
     auto floors = careFloors(*places);
     std::vector<std::string> uids;
     for (const auto& f : floors)
       for (const auto& room : f.rooms.value_or(std::vector<std::shared_ptr<Room>>{}))
         if (room) uids.push_back(room->uuid.value_or(""));
-    platform::DispatchQueue::main().async([weak, floors = std::move(floors), uids = std::move(uids)] {
-      RoomLoadCounter::countLoadsOn(uids, [weak, floors](std::optional<RoomLoadCounter::Counts> counts) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->floorList = floors;
-        self->loadsOn = counts.value_or(RoomLoadCounter::Counts{});
-        if (auto v = self->view.lock()) v->reloadUI();
-      });
+    platform::DispatchQueue::main().async([show, floors = std::move(floors), uids = std::move(uids)] {
+      RoomLoadCounter::countLoadsOn(
+          uids, [show, floors](std::optional<RoomLoadCounter::Counts> counts) { show(floors, counts); });
     });
   });
 }
 
 void CareRoomPresenter::observeNotifications() {
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<CareRoomPresenter> weak = weak_from_this();
-  observers_.push_back(center.addObserver(AppNotification::updateSwitchesUI, [weak](const auto&) {
-    platform::DispatchQueue::main().async([weak] {
-      if (auto self = weak.lock()) self->fetchDataUpdateUI();
-    });
-  }));
+  observers_.push_back(center.addObserver(
+      AppNotification::updateSwitchesUI,
+      onMainWhileAlive(this, [](CareRoomPresenter& self, const auto&) { self.fetchDataUpdateUI(); })));
   for (const auto& name : {AppNotification::bridgeConnected, AppNotification::bridgeDisconnected})
-    observers_.push_back(center.addObserver(name, [weak](const auto&) {
-      platform::DispatchQueue::main().async([weak] {
-        if (auto self = weak.lock()) self->updateBridgeDisconnectedStatusUI();
-      });
-    }));
+    observers_.push_back(center.addObserver(name, onMainWhileAlive(this, [](CareRoomPresenter& self, const auto&) {
+                                              self.updateBridgeDisconnectedStatusUI();
+                                            })));
 }
 
 void CareRoomPresenter::removeObservers() {
@@ -71,16 +70,12 @@ void CareRoomPresenter::updateBridgeDisconnectedStatusUI() {
 
 void CareRoomPresenter::removeFromCare(const std::shared_ptr<Room>& room) {
   if (!room) return;
-  std::weak_ptr<CareRoomPresenter> weak = weak_from_this();
-  CacheManager::shared().updateRoomFavourite(room->uuid.value_or(""), false, [weak, room](bool stored) {
-    platform::DispatchQueue::main().async([weak, room, stored] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!stored) return Helper::showToast(kSomethingWentWrong);
-      room->favourite = false;
-      auto content = SuccessAlertStruct{room->name.value_or("") + " room successfully removed from care", true,
-                                        std::string("careRoomRemoved")};
-      if (auto v = self->view.lock()) v->showSuccess(content);
-    });
-  });
+  CacheManager::shared().updateRoomFavourite(
+      room->uuid.value_or(""), false, onMainWhileAlive(this, [room](CareRoomPresenter& self, bool stored) {
+        if (!stored) return Helper::showToast(kSomethingWentWrong);
+        room->favourite = false;
+        auto content = SuccessAlertStruct{room->name.value_or("") + " room successfully removed from care", true,
+                                          std::string("careRoomRemoved")};
+        if (auto v = self.view.lock()) v->showSuccess(content);
+      }));
 }

@@ -1,6 +1,7 @@
 #include "screens/places/CareRoomTableViewCell.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/Nib.hpp"
@@ -8,6 +9,7 @@
 #include "screens/places/SwitchboardCommands.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 static const NibRegistration kCareRoomTableViewCellNib(CareRoomTableViewCell::kReuseIdentifier,
                                                        [] { return std::make_shared<CareRoomTableViewCell>(); });
@@ -41,10 +43,8 @@ void CareRoomTableViewCell::awakeFromNib() {
   cellView->layer().shadowRadius = 4;
   cellView->layer().shadowOffset = {1, 0.8};
   selectionStyle = CellSelectionStyle::None;
-  std::weak_ptr<View> weak = weak_from_this();
-  platform::DispatchQueue::main().asyncAfter(kStatusShapeDelaySeconds, [weak] {
-    if (auto self = std::static_pointer_cast<CareRoomTableViewCell>(weak.lock())) self->shapeStatusView();
-  });
+  platform::DispatchQueue::main().asyncAfter(
+      kStatusShapeDelaySeconds, whileAlive(this, [](CareRoomTableViewCell& self) { self.shapeStatusView(); }));
 }
 
 void CareRoomTableViewCell::layoutSubviews() {

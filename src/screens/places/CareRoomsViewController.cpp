@@ -1,6 +1,7 @@
 #include "screens/places/CareRoomsViewController.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/common/BaseViewController.hpp"
@@ -10,6 +11,8 @@
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<View> makeCareSectionHeader(double width, double height, const std::optional<std::string>& name) {
   auto header = std::make_shared<View>(Rect{10, 0, width, height});
@@ -131,18 +134,14 @@ void CareRoomsViewController::didSelectRowAt(TableView&, const IndexPath& path) 
 }
 
 void CareRoomsViewController::reloadUI() {
-  std::weak_ptr<CareRoomsViewController> weak = std::static_pointer_cast<CareRoomsViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (auto table = self ? self->careTableView.lock() : nullptr) table->reloadData();
+  runOnMainWhileAlive(this, [](CareRoomsViewController& self) {
+    if (auto table = self.careTableView.lock()) table->reloadData();
   });
 }
 
 void CareRoomsViewController::showSuccess(const SuccessAlertStruct& content) {
-  std::weak_ptr<CareRoomsViewController> weak = std::static_pointer_cast<CareRoomsViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak, content] {
-    if (auto self = weak.lock()) SuccessViewController::present(*self, content);
-  });
+  runOnMainWhileAlive(this,
+                      [content](CareRoomsViewController& self) { SuccessViewController::present(self, content); });
 }
 
 void CareRoomsViewController::menuButtonPressed(CareRoomTableViewCell& cell) {
@@ -154,12 +153,12 @@ void CareRoomsViewController::menuButtonPressed(CareRoomTableViewCell& cell) {
 
 void CareRoomsViewController::showRoomMenu(const std::shared_ptr<Room>& room) {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  std::weak_ptr<CareRoomsViewController> weak = std::static_pointer_cast<CareRoomsViewController>(shared_from_this());
   if (room->favourite.value_or(false))
     sheet->addAction(
-        std::make_shared<AlertAction>("Remove from Care", AlertAction::Style::Destructive, [weak, room](AlertAction&) {
-          if (auto self = weak.lock(); self && self->presenter) self->presenter->removeFromCare(room);
-        }));
+        std::make_shared<AlertAction>("Remove from Care", AlertAction::Style::Destructive,
+                                      whileAlive(this, [room](CareRoomsViewController& self, AlertAction&) {
+                                        if (self.presenter) self.presenter->removeFromCare(room);
+                                      })));
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
   present(sheet, false);
 }

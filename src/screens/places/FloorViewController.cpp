@@ -2,6 +2,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "platform/NotificationCenter.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/ZonePlaceHolderCVCell.hpp"
@@ -14,6 +15,7 @@
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 namespace cmd = switchboard_commands;
 
 
@@ -68,13 +70,12 @@ void FloorViewController::viewWillAppear(bool animated) {
   updateFloorDetails();
   refreshCounts();
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<FloorViewController> weak = std::static_pointer_cast<FloorViewController>(shared_from_this());
-  observers_.push_back(center.addObserver(AppNotification::bridgeConnected, [weak](const auto&) {
-    if (auto self = weak.lock()) self->updateBridgeConnected();
-  }));
-  observers_.push_back(center.addObserver(AppNotification::bridgeDisconnected, [weak](const auto&) {
-    if (auto self = weak.lock()) self->updateBridgeDisconnected();
-  }));
+  observers_.push_back(center.addObserver(
+      AppNotification::bridgeConnected,
+      whileAlive(this, [](FloorViewController& self, const auto&) { self.updateBridgeConnected(); })));
+  observers_.push_back(center.addObserver(
+      AppNotification::bridgeDisconnected,
+      whileAlive(this, [](FloorViewController& self, const auto&) { self.updateBridgeDisconnected(); })));
   if (auto grid = collectionView.lock()) {
     grid->registerClass<ZonePlaceHolderCVCell>(ZonePlaceHolderCVCell::kReuseIdentifier);
     grid->registerNib(ZonePlaceHolderCVCell::kReuseIdentifier, ZonePlaceHolderCVCell::kReuseIdentifier);
@@ -99,14 +100,12 @@ void FloorViewController::refreshCounts() {
   std::vector<std::string> uids;
   for (const auto& room : *currentFloor->rooms)
     if (room) uids.push_back(room->uuid.value_or(""));
-  std::weak_ptr<FloorViewController> weak = std::static_pointer_cast<FloorViewController>(shared_from_this());
-  RoomLoadCounter::countLoadsOn(std::move(uids), [weak](std::optional<RoomLoadCounter::Counts> counts) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->loadsOn_ = counts.value_or(RoomLoadCounter::Counts{});
-    self->updateFloorDetails();
-    if (auto grid = self->collectionView.lock()) grid->reloadData();
-  });
+  RoomLoadCounter::countLoadsOn(
+      std::move(uids), whileAlive(this, [](FloorViewController& self, std::optional<RoomLoadCounter::Counts> counts) {
+        self.loadsOn_ = counts.value_or(RoomLoadCounter::Counts{});
+        self.updateFloorDetails();
+        if (auto grid = self.collectionView.lock()) grid->reloadData();
+      }));
 }
 
 int64_t FloorViewController::activeLoadCount(const std::string& roomUid) const {
@@ -231,10 +230,10 @@ void FloorViewController::didTapOnMenuButtonWithSender(int tag) {
 }
 
 void FloorViewController::addNewDevcie() {
-  std::weak_ptr<FloorViewController> weak = std::static_pointer_cast<FloorViewController>(shared_from_this());
-  installer_flow::requestStatus([weak](std::optional<platform::Json> reply) {
-    if (auto self = weak.lock()) self->handlePlaceConfigStatus(reply);
-  });
+  installer_flow::requestStatus(
+      whileAlive(this, [](FloorViewController& self, const std::optional<platform::Json>& reply) {
+        self.handlePlaceConfigStatus(reply);
+      }));
 }
 
 void FloorViewController::handlePlaceConfigStatus(const std::optional<platform::Json>& reply) {

@@ -13,6 +13,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -20,6 +21,8 @@
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
+
+using platform::whileAlive;
 
 namespace {
 
@@ -60,11 +63,10 @@ GatewayPresenter::~GatewayPresenter() {
 
 void GatewayPresenter::observe(const std::string& name,
                                void (GatewayPresenter::*handler)(const platform::Notification&)) {
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
   auto token = platform::NotificationCenter::defaultCenter().addObserver(
-      name, [weak, handler](const platform::Notification& notification) {
-        if (auto self = weak.lock()) ((*self).*handler)(notification);
-      });
+      name, whileAlive(this, [handler](GatewayPresenter& self, const platform::Notification& notification) {
+        (self.*handler)(notification);
+      }));
   observers_.emplace_back(name, token);
 }
 
@@ -85,18 +87,13 @@ void GatewayPresenter::removeAllObservers() {
 }
 
 void GatewayPresenter::onMain(std::function<void(GatewayPresenter&)> step) {
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
+  platform::runOnMainWhileAlive(this, std::move(step));
 }
 
 std::shared_ptr<platform::Timer> GatewayPresenter::repeating(double seconds, void (GatewayPresenter::*tick)()) {
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  return platform::Timer::scheduled(seconds, true, [weak, tick](platform::Timer& timer) {
-    if (auto self = weak.lock()) return ((*self).*tick)();
-    timer.invalidate();
-  });
+  // The destructor stops the presenter's timers.
+  return platform::Timer::scheduled(
+      seconds, true, platform::whileAlive(this, [tick](GatewayPresenter& self, platform::Timer&) { (self.*tick)(); }));
 }
 
 void GatewayPresenter::stopTimer(const std::string& label) {
@@ -118,47 +115,41 @@ void GatewayPresenter::detach() {
 void GatewayPresenter::updateUI(const platform::Notification&) { fetchGateways(); }
 
 void GatewayPresenter::fetchGateways() {
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchGateways([weak](CacheManager::Gateways gateways) {
+  CacheManager::shared().fetchGateways(whileAlive(this, [](GatewayPresenter& self, CacheManager::Gateways gateways) {
     if (gateways.empty()) return;
-    if (auto self = weak.lock())
-      self->onMain([gateways](GatewayPresenter& presenter) {
-        presenter.gatewayDeviceList = gateways;
-        if (auto v = presenter.view.lock()) v->showGateways(gateways);
-      });
-  });
+    self.onMain([gateways](GatewayPresenter& presenter) {
+      presenter.gatewayDeviceList = gateways;
+      if (auto v = presenter.view.lock()) v->showGateways(gateways);
+    });
+  }));
 }
 
 void GatewayPresenter::syncSmartDevices() {
   const std::string placeUid = currentPlaceUid();
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchUnsyncedDevices(placeUid, [weak](CacheManager::SmartDevices devices) {
-    if (devices.empty()) return;
-    if (auto self = weak.lock())
-      self->onMain([devices](GatewayPresenter& presenter) { presenter.uploadSmartDevices(devices); });
-  });
+  CacheManager::shared().fetchUnsyncedDevices(
+      placeUid, whileAlive(this, [](GatewayPresenter& self, CacheManager::SmartDevices devices) {
+        if (devices.empty()) return;
+        self.onMain([devices](GatewayPresenter& presenter) { presenter.uploadSmartDevices(devices); });
+      }));
 }
 
 void GatewayPresenter::uploadSmartDevices(const std::vector<std::shared_ptr<SmartDevice>>& devices) {
   const std::string list = hardwareList(devices);
   logFan("Uploading " + list + " smartdevices to server in gateway status screen ");
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  IotHubRestCallHandler::shared().addDevice(devices, [weak, devices, list](CloudReply reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!isSuccess(reply)) {
-      if (auto v = self->view.lock()) v->uploadCompleted(false);
-      return logFan("Failed to upload " + list);
-    }
-    CacheManager::shared().markDevicesSynced(devices, [weak, list](bool) {
-      if (auto presenter = weak.lock())
-        presenter->onMain([list](GatewayPresenter& p) {
-          if (auto v = p.view.lock()) v->uploadCompleted(true);
-          AnalyticsManager::shared().logEvent("auto_sync");
-          logFan("Uploaded " + list + " successfully");
-        });
-    });
-  });
+  IotHubRestCallHandler::shared().addDevice(
+      devices, whileAlive(this, [devices, list](GatewayPresenter& self, CloudReply reply) {
+        if (!isSuccess(reply)) {
+          if (auto v = self.view.lock()) v->uploadCompleted(false);
+          return logFan("Failed to upload " + list);
+        }
+        CacheManager::shared().markDevicesSynced(devices, whileAlive(&self, [list](GatewayPresenter& presenter, bool) {
+          presenter.onMain([list](GatewayPresenter& p) {
+            if (auto v = p.view.lock()) v->uploadCompleted(true);
+            AnalyticsManager::shared().logEvent("auto_sync");
+            logFan("Uploaded " + list + " successfully");
+          });
+        }));
+      }));
 }
 
 // ---- Provisioning ----
@@ -178,13 +169,11 @@ void GatewayPresenter::provisionDeviceToHub(std::shared_ptr<GatewayDevice> gatew
 
 void GatewayPresenter::sendProvisionRequest() {
   if (!gateway) return;
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
   auto requested = gateway;
-  IotHubRestCallHandler::shared().provisionDevice(requested->uuid.value_or(""), kEntityType,
-                                                  [weak, requested](CloudReply reply) {
-                                                    if (auto self = weak.lock())
-                                                      self->handleProvisionResponse(reply, requested);
-                                                  });
+  IotHubRestCallHandler::shared().provisionDevice(
+      requested->uuid.value_or(""), kEntityType, whileAlive(this, [requested](GatewayPresenter& self, CloudReply reply) {
+        self.handleProvisionResponse(reply, requested);
+      }));
 }
 
 void GatewayPresenter::monitorProvisioning() {
@@ -208,20 +197,18 @@ void GatewayPresenter::handleProvisionResponse(const std::optional<platform::Jso
   if (!hubDeviceUid || !deviceMetaUid || !hubName || !hubDeviceUid2) return;
   if (!requested || requested->deviceMetaUid != deviceMetaUid) return;
   stopTimer("provisionDeviceToHub(gatewayDevice:)");
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
   CacheManager::shared().updateGatewayHub(
       *deviceMetaUid, *hubDeviceUid, *hubName, *hubDeviceUid2,
-      [weak, hubDeviceUid, hubDeviceUid2, hubName](bool) {
-        if (auto self = weak.lock())
-          self->onMain([hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& presenter) {
-            if (presenter.gateway) {
-              presenter.gateway->hubDeviceUid = hubDeviceUid;
-              presenter.gateway->hubDeviceUid2 = hubDeviceUid2;
-              presenter.gateway->hubName = hubName;
-            }
-            if (auto v = presenter.view.lock()) v->provisioningCompleted();
-          });
-      });
+      whileAlive(this, [hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& self, bool) {
+        self.onMain([hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& presenter) {
+          if (presenter.gateway) {
+            presenter.gateway->hubDeviceUid = hubDeviceUid;
+            presenter.gateway->hubDeviceUid2 = hubDeviceUid2;
+            presenter.gateway->hubName = hubName;
+          }
+          if (auto v = presenter.view.lock()) v->provisioningCompleted();
+        });
+      }));
   if (auto v = view.lock()) v->hideProgress();
 }
 
@@ -352,15 +339,13 @@ void GatewayPresenter::deleteGatewayRecord() {
     ConnectivityManager::shared().wifiManager.isGWConncted = false;
   };
   if (!CacheManager::shared().connection()) return clearFlags();
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  CacheManager::shared().updateGatewayActive(kGatewayDeviceId, [weak, clearFlags](bool) {
-    if (!weak.lock()) return;
-    CacheManager::shared().fetchSmartDevice(std::nullopt, kGatewayDeviceId, [weak](std::shared_ptr<SmartDevice> d) {
-      if (auto self = weak.lock())
-        self->onMain([d](GatewayPresenter& presenter) { presenter.deleteGatewayOnServer(d); });
-    });
+  CacheManager::shared().updateGatewayActive(kGatewayDeviceId, whileAlive(this, [clearFlags](GatewayPresenter& self, bool) {
+    CacheManager::shared().fetchSmartDevice(
+        std::nullopt, kGatewayDeviceId, whileAlive(&self, [](GatewayPresenter& presenter, std::shared_ptr<SmartDevice> d) {
+          presenter.onMain([d](GatewayPresenter& p) { p.deleteGatewayOnServer(d); });
+        }));
     platform::DispatchQueue::main().async(clearFlags);
-  });
+  }));
 }
 
 void GatewayPresenter::deleteGatewayOnServer(std::shared_ptr<SmartDevice> device) {
@@ -368,10 +353,10 @@ void GatewayPresenter::deleteGatewayOnServer(std::shared_ptr<SmartDevice> device
   const std::string hardwareUid = device->hardwareUid.value_or("");
   ProgressView::showWithStatus("Syncing...");
   logFan("Deleting " + hardwareUid + " smartdevices to server in gateway status screen ");
-  std::weak_ptr<GatewayPresenter> weak = weak_from_this();
-  IotHubRestCallHandler::shared().deleteDevice({device}, [weak, hardwareUid](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleDeleteResponse(reply, hardwareUid);
-  });
+  IotHubRestCallHandler::shared().deleteDevice(
+      {device}, whileAlive(this, [hardwareUid](GatewayPresenter& self, CloudReply reply) {
+        self.handleDeleteResponse(reply, hardwareUid);
+      }));
 }
 
 void GatewayPresenter::handleDeleteResponse(const std::optional<platform::Json>& reply,

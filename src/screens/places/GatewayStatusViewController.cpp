@@ -5,6 +5,7 @@
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Settings.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -18,6 +19,7 @@
 #include "utilities/Reachability.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -113,7 +115,7 @@ void GatewayStatusViewController::updateStatus() {
 void GatewayStatusViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   presenter = GatewayPresenter::create(gateway);
-  presenter->view = std::dynamic_pointer_cast<GatewayViewProtocol>(shared_from_this());
+  presenter->view = weakAs<GatewayViewProtocol>();
   presenter->syncSmartDevices();
   AnalyticsManager::shared().logScreenView("GatewayStatus_View", "GatewayStatusViewController");
 }
@@ -133,33 +135,38 @@ void GatewayStatusViewController::didUpdateName(const std::string& name) {
 void GatewayStatusViewController::menuButtonAction() {
   if (!gateway) return;
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  sheet->addAction(std::make_shared<AlertAction>("Rename Device", AlertAction::Style::Default,
-                                                 [this](AlertAction&) {
-                                                   setup_screens::openGatewayNaming(*this, gateway,
-                                                                                    weakAs<EditFanDelegate>());
-                                                 }));
-  sheet->addAction(
-      std::make_shared<AlertAction>("More", AlertAction::Style::Default, [this](AlertAction&) { showMoreSheet(); }));
-  sheet->addAction(std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive,
-                                                 [this](AlertAction&) { confirmDelete(); }));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Rename Device", AlertAction::Style::Default, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
+        setup_screens::openGatewayNaming(self, self.gateway, self.weakAs<EditFanDelegate>());
+      })));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "More", AlertAction::Style::Default,
+      whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) { self.showMoreSheet(); })));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Delete", AlertAction::Style::Destructive,
+      whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) { self.confirmDelete(); })));
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
   present(sheet, false);
 }
 
 void GatewayStatusViewController::showMoreSheet() {
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  sheet->addAction(std::make_shared<AlertAction>("Reconfigure", AlertAction::Style::Default,
-                                                 [this](AlertAction&) { reconfigureGatewayAction(); }));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Reconfigure", AlertAction::Style::Default,
+      whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) { self.reconfigureGatewayAction(); })));
   const bool wifiConfigured = presenter && presenter->gateway && presenter->gateway->gatewayStatus != 0;
   if (wifiConfigured) {
-    sheet->addAction(std::make_shared<AlertAction>("Self-Diagnostic Test", AlertAction::Style::Default,
-                                                   [this](AlertAction&) {
-                                                     if (presenter && gateway) presenter->selfDiagnosticTest(gateway->uuid);
-                                                   }));
-    sheet->addAction(std::make_shared<AlertAction>("Reboot Gateway", AlertAction::Style::Default, [this](AlertAction&) {
-      if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
-      if (presenter && gateway) presenter->rebootGateway(gateway->uuid);
-    }));
+    sheet->addAction(std::make_shared<AlertAction>(
+        "Self-Diagnostic Test", AlertAction::Style::Default,
+        whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
+          if (self.presenter && self.gateway) self.presenter->selfDiagnosticTest(self.gateway->uuid);
+        })));
+    sheet->addAction(std::make_shared<AlertAction>(
+        "Reboot Gateway", AlertAction::Style::Default,
+        whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
+          if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
+          if (self.presenter && self.gateway) self.presenter->rebootGateway(self.gateway->uuid);
+        })));
   }
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
   present(sheet, false);
@@ -169,9 +176,10 @@ void GatewayStatusViewController::confirmDelete() {
   auto alert = std::make_shared<AlertController>(
       "Delete", "Are you sure you want to delete the " + gateway->name.value_or("") + "?", AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
-  alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default, [this](AlertAction&) {
-    if (presenter) presenter->deleteGateway(gateway);
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "Yes", AlertAction::Style::Default, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
+        if (self.presenter) self.presenter->deleteGateway(self.gateway);
+      })));
   present(alert, false);
 }
 
@@ -196,15 +204,13 @@ void GatewayStatusViewController::helpCentreAction() {
 void GatewayStatusViewController::respondToSwipeGesture() { fadeAndDismiss(true); }
 
 void GatewayStatusViewController::fadeAndDismiss(bool tellDismissed) {
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  View::animate(kFadeSeconds, 0, AnimationBeginFromCurrentState, [weak, tellDismissed] {
-    auto self = std::dynamic_pointer_cast<GatewayStatusViewController>(weak.lock());
-    if (!self) return;
-    self->view()->backgroundColor = Color::clear();
-    self->dismiss(true);
-    if (!tellDismissed) return;
-    if (auto delegate = self->gatewayDelegate.lock()) delegate->gatewayStatusDidDismiss();
-  });
+  View::animate(kFadeSeconds, 0, AnimationBeginFromCurrentState,
+                whileAlive(this, [tellDismissed](GatewayStatusViewController& self) {
+                  self.view()->backgroundColor = Color::clear();
+                  self.dismiss(true);
+                  if (!tellDismissed) return;
+                  if (auto delegate = self.gatewayDelegate.lock()) delegate->gatewayStatusDidDismiss();
+                }));
 }
 
 // ---- What the presenter shows ----
@@ -222,12 +228,10 @@ void GatewayStatusViewController::hideProgress() { ProgressView::hide(); }
 void GatewayStatusViewController::provisioningFailed(const std::string&) {
   auto alert = std::make_shared<AlertController>("Failed!", "Provision failed try again", AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  alert->addAction(std::make_shared<AlertAction>("Retry", AlertAction::Style::Default, [weak](AlertAction&) {
-    auto self = std::dynamic_pointer_cast<GatewayStatusViewController>(weak.lock());
-    if (self && self->presenter && self->presenter->gateway)
-      self->presenter->provisionDeviceToHub(self->presenter->gateway);
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "Retry", AlertAction::Style::Default, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
+        if (self.presenter && self.presenter->gateway) self.presenter->provisionDeviceToHub(self.presenter->gateway);
+      })));
   present(alert, false);
 }
 
@@ -248,10 +252,9 @@ void GatewayStatusViewController::deleteTimedOut() {
   auto alert = std::make_shared<AlertController>(
       "Delete Failed!", "Gateway is not responding would you still proceed with delete?", AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  alert->addAction(std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive, [weak](AlertAction&) {
-    auto self = std::dynamic_pointer_cast<GatewayStatusViewController>(weak.lock());
-    if (self && self->presenter) self->presenter->deleteGatewayRecord();
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "Delete", AlertAction::Style::Destructive, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
+        if (self.presenter) self.presenter->deleteGatewayRecord();
+      })));
   present(alert, false);
 }

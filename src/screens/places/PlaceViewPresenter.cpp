@@ -2,20 +2,22 @@
 
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/Helper.hpp"
 
+using platform::onMainWhileAlive;
+
 namespace cmd = switchboard_commands;
 
 void PlaceViewPresenter::fetchPlace(const std::string& placeUid, bool queryBoards) {
-  std::weak_ptr<PlaceViewPresenter> weak = weak_from_this();
-  CacheManager::shared().fetchPlaceAsync(placeUid, false, false, [weak, queryBoards](std::optional<Places> places) {
-    platform::DispatchQueue::main().async([weak, queryBoards, places = std::move(places)] {
-      if (auto self = weak.lock()) self->didFetchPlaces(places, queryBoards);
-    });
-  });
+  CacheManager::shared().fetchPlaceAsync(
+      placeUid, false, false,
+      onMainWhileAlive(this, [queryBoards](PlaceViewPresenter& self, const std::optional<Places>& places) {
+        self.didFetchPlaces(places, queryBoards);
+      }));
 }
 
 void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards) {
@@ -96,19 +98,15 @@ bool PlaceViewPresenter::isOnAPage(const std::string& roomUid) const {
 
 void PlaceViewPresenter::addRoomToCare(const std::shared_ptr<Room>& room) {
   if (!room) return;
-  std::weak_ptr<PlaceViewPresenter> weak = weak_from_this();
-  CacheManager::shared().updateRoomFavourite(room->uuid.value_or(""), true, [weak, room](bool stored) {
-    platform::DispatchQueue::main().async([weak, room, stored] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!stored) return Helper::showToast(kSomethingWentWrong);
-      if (!self->isOnAPage(room->uuid.value_or(""))) return;
-      room->favourite = true;
-      auto content = SuccessAlertStruct::roomAddedToCare(room->name.value_or(""));
-      content.isCare = true;
-      if (auto v = self->view.lock()) v->showSuccess(content);
-    });
-  });
+  CacheManager::shared().updateRoomFavourite(
+      room->uuid.value_or(""), true, onMainWhileAlive(this, [room](PlaceViewPresenter& self, bool stored) {
+        if (!stored) return Helper::showToast(kSomethingWentWrong);
+        if (!self.isOnAPage(room->uuid.value_or(""))) return;
+        room->favourite = true;
+        auto content = SuccessAlertStruct::roomAddedToCare(room->name.value_or(""));
+        content.isCare = true;
+        if (auto v = self.view.lock()) v->showSuccess(content);
+      }));
 }
 
 void PlaceViewPresenter::removeRoomFromCare(const std::shared_ptr<Room>& room) {

@@ -3,6 +3,7 @@
 #include "cache/CacheManager.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "screens/common/TextInputFilters.hpp"
 #include "screens/places/ItemEditorOpening.hpp"
@@ -15,6 +16,7 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
 
 std::shared_ptr<RenameViewController> RenameViewController::instantiate() {
   return instantiateScene<RenameViewController>();
@@ -138,42 +140,30 @@ void RenameViewController::save(bool isRoom) {
   const std::string name = trimmed(text);
   if (name.empty()) return ProgressView::showError(isRoom ? "Please enter room name" : "Please enter switch name");
   if (!OpenCache::current()) return Helper::showToast(kNotSavedMessage);
-  std::weak_ptr<ViewController> weak = weak_from_this();
   auto& cache = CacheManager::shared();
   // The check runs on the name that is stored; a write that fails leaves the item as it was.
-  auto written = [weak, isRoom, name](bool ok) {
-    platform::DispatchQueue::main().async([weak, isRoom, name, ok] {
-      auto self = std::dynamic_pointer_cast<RenameViewController>(weak.lock());
-      if (!self) return;
-      if (!ok) return Helper::showToast(kNotSavedMessage);
-      if (isRoom) self->room->name = name;
-      else self->device->name = name;
-      self->finish();
-    });
-  };
+  auto written = onMainWhileAlive(this, [isRoom, name](RenameViewController& self, bool ok) {
+    if (!ok) return Helper::showToast(kNotSavedMessage);
+    if (isRoom)
+      self.room->name = name;
+    else
+      self.device->name = name;
+    self.finish();
+  });
+  auto refuse =
+      onMainWhileAlive(this, [](RenameViewController&, const std::string& message) { Helper::showToast(message); });
   if (isRoom) {
     const std::string uuid = room->uuid.value_or(""), type = room->roomType.value_or("");
-    cache.fetchRoomByName(name, [weak, uuid, name, type, written](std::shared_ptr<Room> found) {
-      if (found) {
-        platform::DispatchQueue::main().async([weak] {
-          if (weak.lock()) Helper::showToast("Room with same name is already exists. Please give a another name");
-        });
-        return;
-      }
+    cache.fetchRoomByName(name, [refuse, uuid, name, type, written](std::shared_ptr<Room> found) {
+      if (found) return refuse(std::string("Room with same name is already exists. Please give a another name"));
       CacheManager::shared().updateRoomName(uuid, name, type, written);
     });
     return;
   }
   const std::string uuid = device->uuid.value_or(""), type = device->deviceType.value_or("");
-  cache.fetchRoomDeviceByName(device->roomUid.value_or(""), name,
-                              [weak, uuid, name, type, written](std::shared_ptr<Device> found) {
-                                if (found) {
-                                  platform::DispatchQueue::main().async([weak] {
-                                    if (weak.lock())
-                                      Helper::showToast("Device with same name is already exists. Please give a another name");
-                                  });
-                                  return;
-                                }
-                                CacheManager::shared().updateDeviceName(uuid, name, type, written);
-                              });
+  cache.fetchRoomDeviceByName(
+      device->roomUid.value_or(""), name, [refuse, uuid, name, type, written](std::shared_ptr<Device> found) {
+        if (found) return refuse(std::string("Device with same name is already exists. Please give a another name"));
+        CacheManager::shared().updateDeviceName(uuid, name, type, written);
+      });
 }

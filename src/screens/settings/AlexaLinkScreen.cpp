@@ -1,5 +1,6 @@
 #include "screens/settings/AlexaLinkScreen.hpp"
 
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Window.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -9,6 +10,7 @@
 #include "utilities/ProgressView.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 void AlexaLinkScreen::requestLinkUrls(bool appLink) {
   ProgressView::showWithStatus(kLoading);
@@ -27,11 +29,9 @@ void AlexaLinkScreen::handleLinkUrls(const CloudReply& reply, bool appLink) {
 }
 
 void AlexaLinkScreen::openAlexaApp(const AlexaLinkAddresses& addresses) {
-  auto weak = weak_from_this();
-  Application::shared().open(addresses.app, true, [weak, addresses](bool opened) {
-    auto self = std::dynamic_pointer_cast<AlexaLinkScreen>(weak.lock());
-    if (!opened && self) self->openWebSignIn(addresses);
-  });
+  Application::shared().open(addresses.app, true, whileAlive(this, [addresses](AlexaLinkScreen& self, bool opened) {
+                               if (!opened) self.openWebSignIn(addresses);
+                             }));
 }
 
 void AlexaLinkScreen::openWebSignIn(const AlexaLinkAddresses& addresses) {

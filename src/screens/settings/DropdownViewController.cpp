@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "screens/settings/DropdownTableViewCell.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -53,20 +55,16 @@ void DropdownViewController::viewDidLoad() {
 void DropdownViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
   const size_t options = dropdownItem && dropdownItem->dropdownData ? dropdownItem->dropdownData->size() : 0;
-  auto weak = weak_from_this();
   View::animate(
       0.2,
       [this, options] {
         heightConstraint_->constant = std::max(cellHeight * static_cast<double>(options), kMinimumHeight);
         maskView.lock()->backgroundColor = Color::black().withAlphaComponent(kDropdownMaskAlpha);
       },
-      [weak](bool) {
-        auto self = std::dynamic_pointer_cast<DropdownViewController>(weak.lock());
-        if (!self) return;
-        self->maskView.lock()->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](GestureRecognizer&) {
-          if (auto screen = std::dynamic_pointer_cast<DropdownViewController>(weak.lock())) screen->didReceiveGesture();
-        }));
-      });
+      whileAlive(this, [](DropdownViewController& self, bool) {
+        self.maskView.lock()->addGestureRecognizer(std::make_shared<TapGestureRecognizer>(
+            whileAlive(&self, [](DropdownViewController& screen, GestureRecognizer&) { screen.didReceiveGesture(); })));
+      }));
 }
 
 void DropdownViewController::viewWillDisappear(bool animated) {

@@ -2,6 +2,7 @@
 
 #include "platform/Dispatch.hpp"
 #include "platform/Settings.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -11,6 +12,7 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
 
 namespace {
 // A private-use character that the answers carry as they were written.
@@ -139,11 +141,8 @@ std::shared_ptr<TableViewCell> FAQViewController::cellForRowAt(TableView& table,
 void FAQViewController::didSelectRowAt(TableView&, const IndexPath& indexPath) {
   auto& entry = faqArray[static_cast<size_t>(indexPath.row)];
   entry.isExapnded = !entry.isExapnded.value_or(false);
-  auto weak = std::weak_ptr<ViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    auto self = std::dynamic_pointer_cast<FAQViewController>(weak.lock());
-    if (!self) return;
-    if (auto table = self->faqTableView.lock()) table->reloadData();
+  runOnMainWhileAlive(this, [](FAQViewController& self) {
+    if (auto table = self.faqTableView.lock()) table->reloadData();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "screens/settings/NewSettingsTableViewCell.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
@@ -11,6 +12,7 @@
 #include "screens/settings/AppBundle.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
 
 static const NibRegistration kNewSettingsTableViewCellNib("NewSettingsTableViewCell",
                                                           [] { return std::make_shared<NewSettingsTableViewCell>(); });
@@ -75,10 +77,7 @@ void NewSettingsTableViewCell::awakeFromNib() {
 
 void NewSettingsTableViewCell::configure(std::vector<NewSettingsItemStruct> list) {
   listArray = std::move(list);
-  auto weak = std::weak_ptr<View>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    if (auto self = std::dynamic_pointer_cast<NewSettingsTableViewCell>(weak.lock())) self->tableView->reloadData();
-  });
+  runOnMainWhileAlive(this, [](NewSettingsTableViewCell& self) { self.tableView->reloadData(); });
 }
 
 int NewSettingsTableViewCell::numberOfRowsInSection(TableView&, int) { return static_cast<int>(listArray.size()) + 1; }

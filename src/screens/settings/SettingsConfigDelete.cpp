@@ -13,6 +13,7 @@
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
@@ -28,6 +29,7 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -65,10 +67,9 @@ void SettingsConfigViewController::confirmDelete() {
       "create a new place!",
       AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("CANCEL", AlertAction::Style::Default));
-  auto weak = weak_from_this();
-  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default, [weak](AlertAction&) {
-    if (auto self = std::dynamic_pointer_cast<SettingsConfigViewController>(weak.lock())) self->deleteConfiguration();
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "OK", AlertAction::Style::Default,
+      whileAlive(this, [](SettingsConfigViewController& self, AlertAction&) { self.deleteConfiguration(); })));
   present(alert, false);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -14,6 +15,8 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 
@@ -112,36 +115,31 @@ void SettingsConfigViewController::saveConfiguration() {
 }
 
 void SettingsConfigViewController::openGatewayConfiguration() {
-  auto weak = weak_from_this();
-  CacheManager::shared().fetchGateways([weak](CacheManager::Gateways gateways) {
-    platform::DispatchQueue::main().async([weak, found = !gateways.empty()] {
-      auto self = std::dynamic_pointer_cast<SettingsConfigViewController>(weak.lock());
-      if (!self) return;
-      if (found) return pushConfigScreen(*self, Storyboard::main().instantiateViewController("AssociateGatewayBLEViewController"),
-                             false);
-      auto alert = std::make_shared<AlertController>(
-          "Add Gateway", "No Gateway found. Click OK to request Electrician to ADD Gateway", AlertController::Style::Alert);
-      alert->addAction(std::make_shared<AlertAction>("Ok", AlertAction::Style::Destructive, [weak](AlertAction&) {
-        if (auto screen = std::dynamic_pointer_cast<SettingsConfigViewController>(weak.lock()))
-          screen->requestInstallerConfiguration();
-      }));
-      alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-      self->present(alert, true);
-    });
+  auto show = onMainWhileAlive(this, [](SettingsConfigViewController& self, bool found) {
+    if (found)
+      return pushConfigScreen(self, Storyboard::main().instantiateViewController("AssociateGatewayBLEViewController"),
+                              false);
+    auto alert = std::make_shared<AlertController>("Add Gateway",
+                                                   "No Gateway found. Click OK to request Electrician to ADD Gateway",
+                                                   AlertController::Style::Alert);
+    alert->addAction(
+        std::make_shared<AlertAction>("Ok", AlertAction::Style::Destructive,
+                                      whileAlive(&self, [](SettingsConfigViewController& screen, AlertAction&) {
+                                        screen.requestInstallerConfiguration();
+                                      })));
+    alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
+    self.present(alert, true);
   });
+  CacheManager::shared().fetchGateways([show](const CacheManager::Gateways& gateways) { show(!gateways.empty()); });
 }
 
 void SettingsConfigViewController::requestInstallerConfiguration() {
-  auto weak = weak_from_this();
-  installer_flow::requestStatus([weak](std::optional<platform::Json> reply) {
-    platform::DispatchQueue::main().async([weak, reply] {
-      auto self = weak.lock();
-      if (!self) return;
-      const auto status = reply.value_or(platform::Json::object());
-      const auto step = installer_flow::decide(status, true);
-      // An OTP screen that cannot be made leaves the proceed screen.
-      if (!installer_flow::open(*self, step, status) && step == installer_flow::Step::otp)
-        installer_flow::open(*self, installer_flow::Step::proceed, status);
-    });
-  });
+  installer_flow::requestStatus(
+      onMainWhileAlive(this, [](SettingsConfigViewController& self, const std::optional<platform::Json>& reply) {
+        const auto status = reply.value_or(platform::Json::object());
+        const auto step = installer_flow::decide(status, true);
+        // An OTP screen that cannot be made leaves the proceed screen.
+        if (!installer_flow::open(self, step, status) && step == installer_flow::Step::otp)
+          installer_flow::open(self, installer_flow::Step::proceed, status);
+      }));
 }

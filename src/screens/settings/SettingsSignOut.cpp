@@ -4,6 +4,7 @@
 // connections, clears the session defaults and shows the login screen once
 // the cache is emptied.
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/places/PlaceCloudSync.hpp"
@@ -15,6 +16,7 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -30,11 +32,8 @@ void SettingsViewController::askSaveConfigurationBeforeLogout() {
   auto alert = std::make_shared<AlertController>("Save Configuration",
                                                  "Do you want to save the configuration before logout.",
                                                  AlertController::Style::Alert);
-  auto weak = std::weak_ptr<ViewController>(shared_from_this());
-  const auto on = [weak](void (SettingsViewController::*step)()) {
-    return [weak, step] {
-      if (auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock())) (self.get()->*step)();
-    };
+  const auto on = [this](void (SettingsViewController::*step)()) {
+    return whileAlive(this, [step](SettingsViewController& self) { (self.*step)(); });
   };
   alert->addAction(action("Yes", AlertAction::Style::Default, on(&SettingsViewController::saveConfigurationAndLogout)));
   alert->addAction(action("No", AlertAction::Style::Cancel, on(&SettingsViewController::confirmLogout)));
@@ -43,19 +42,15 @@ void SettingsViewController::askSaveConfigurationBeforeLogout() {
 
 void SettingsViewController::saveConfigurationAndLogout() {
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
-  auto weak = std::weak_ptr<ViewController>(shared_from_this());
-  saveConfigurationToCloud([weak](bool saved) {
-    auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock());
-    if (saved && self) self->logout();
-  });
+  saveConfigurationToCloud(whileAlive(this, [](SettingsViewController& self, bool saved) {
+    if (saved) self.logout();
+  }));
 }
 
 void SettingsViewController::confirmLogout() {
   auto alert = std::make_shared<AlertController>("Logout", "Do you wish to Logout", AlertController::Style::Alert);
-  auto weak = std::weak_ptr<ViewController>(shared_from_this());
-  alert->addAction(action("YES", AlertAction::Style::Default, [weak] {
-    if (auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock())) self->logout();
-  }));
+  alert->addAction(action("YES", AlertAction::Style::Default,
+                          whileAlive(this, [](SettingsViewController& self) { self.logout(); })));
   alert->addAction(action("NO", AlertAction::Style::Cancel));
   present(alert, true);
 }

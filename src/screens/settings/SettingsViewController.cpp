@@ -4,6 +4,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -18,6 +19,7 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
 
 namespace {
 constexpr const char* kListCell = "NewSettingsTableViewCell";
@@ -127,21 +129,17 @@ void SettingsViewController::loadProfilePicture() {
   picture->layer().cornerRadius = picture->frame().size.width / 2;
   picture->layer().masksToBounds = true;
   if (!Reachability::isConnectedToNetwork()) return;
-  auto weak = std::weak_ptr<ViewController>(shared_from_this());
-  UserProfileNetworkInterface::shared().getProfilePicture([weak](std::optional<platform::Bytes> bytes) {
-    platform::DispatchQueue::main().async([weak, bytes] {
-      auto self = std::dynamic_pointer_cast<SettingsViewController>(weak.lock());
-      if (!self) return;
-      auto& defaults = platform::UserDefaults::standard();
-      if (bytes) {
-        defaults.set(kPictureKey, *bytes);
-      } else {
-        defaults.remove(kPictureKey);
-      }
-      auto image = decodedPicture(bytes);
-      if (auto view = self->userImageView.lock()) view->image = image ? image : Image::named("user");
-    });
-  });
+  UserProfileNetworkInterface::shared().getProfilePicture(
+      onMainWhileAlive(this, [](SettingsViewController& self, const std::optional<platform::Bytes>& bytes) {
+        auto& defaults = platform::UserDefaults::standard();
+        if (bytes) {
+          defaults.set(kPictureKey, *bytes);
+        } else {
+          defaults.remove(kPictureKey);
+        }
+        auto image = decodedPicture(bytes);
+        if (auto view = self.userImageView.lock()) view->image = image ? image : Image::named("user");
+      }));
 }
 
 void SettingsViewController::setupTableView() {

@@ -1,13 +1,17 @@
 #include "screens/usage/RooomUsageDetailsViewPresenter.hpp"
 
+#include "platform/WhileAlive.hpp"
 #include "screens/usage/UsageChartValues.hpp"
 #include "screens/usage/UsageRequest.hpp"
 
+using platform::whileAlive;
+
 void RooomUsageDetailsViewPresenter::attachView(std::weak_ptr<RooomUsageDetailsViewProtocol> page) {
   view = std::move(page);
-  usage_request::send(requestParameters(), !view.expired(), [weak = weak_from_this()](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleUsageResponse(reply);
-  });
+  usage_request::send(requestParameters(), !view.expired(),
+                      whileAlive(this, [](RooomUsageDetailsViewPresenter& self, const CloudReply& reply) {
+                        self.handleUsageResponse(reply);
+                      }));
 }
 
 platform::Json RooomUsageDetailsViewPresenter::requestParameters() const {

@@ -1,14 +1,18 @@
 #include "screens/usage/UsageDetailsViewPresenter.hpp"
 
+#include "platform/WhileAlive.hpp"
 #include "screens/usage/UsageChartValues.hpp"
 #include "screens/usage/UsageRequest.hpp"
 
+using platform::whileAlive;
+
 void UsageDetailsViewPresenter::attachView(std::weak_ptr<UsageDetailsViewProtocol> page) {
   view = std::move(page);
-  usage_request::send(requestParameters(), !view.expired(),
-                      [weak = weak_from_this(), period = displayType](CloudReply reply) {
-                        if (auto self = weak.lock()) self->handleUsageResponse(reply, period);
-                      });
+  usage_request::send(
+      requestParameters(), !view.expired(),
+      whileAlive(this, [period = displayType](UsageDetailsViewPresenter& self, const CloudReply& reply) {
+        self.handleUsageResponse(reply, period);
+      }));
 }
 
 platform::Json UsageDetailsViewPresenter::requestParameters() const {

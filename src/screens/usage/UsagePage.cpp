@@ -1,6 +1,7 @@
 #include "screens/usage/UsagePage.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/usage/UsageChartValues.hpp"
@@ -8,6 +9,8 @@
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 void UsagePage::loadView() {
   BaseViewController::loadView();
@@ -34,12 +37,7 @@ void UsagePage::showPeriodTitle() {
   if (type) headerLabel->setText(UsageDateFormats::periodTitle(type));
 }
 
-void UsagePage::later(std::function<void(UsagePage&)> f) {
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  platform::DispatchQueue::main().async([weak, f = std::move(f)] {
-    if (auto page = std::dynamic_pointer_cast<UsagePage>(weak.lock())) f(*page);
-  });
-}
+void UsagePage::later(std::function<void(UsagePage&)> f) { runOnMainWhileAlive(this, std::move(f)); }
 
 namespace usage_pager {
 
@@ -55,11 +53,11 @@ void logScreen(const char* screenName, const char* screenClass) {
 }
 
 void addChrome(PagingTabStrip& pager, std::shared_ptr<Label> headerLabel) {
-  auto back = std::make_shared<BarButtonItem>(
-      "Back", BarButtonItem::Style::Plain, [weak = std::weak_ptr<ViewController>(pager.weak_from_this())](BarButtonItem&) {
-        if (auto self = weak.lock(); self && self->navigationController())
-          self->navigationController()->popViewController(true);
-      });
+  auto back = std::make_shared<BarButtonItem>("Back", BarButtonItem::Style::Plain,
+                                              whileAlive(&pager, [](PagingTabStrip& self, BarButtonItem&) {
+                                                if (self.navigationController())
+                                                  self.navigationController()->popViewController(true);
+                                              }));
   pager.navigationItem().leftBarButtonItems = {back};
   if (headerLabel) pager.view()->insertSubview(std::move(headerLabel), 0);
 }

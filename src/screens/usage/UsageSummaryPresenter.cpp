@@ -2,18 +2,21 @@
 
 #include <cmath>
 
+#include "platform/WhileAlive.hpp"
 #include "screens/usage/UsageChartValues.hpp"
 #include "screens/usage/UsageDateFormats.hpp"
 #include "screens/usage/UsageRequest.hpp"
+
+using platform::whileAlive;
 
 void UsageSummaryPresenter::attachView(std::weak_ptr<UsageSummaryViewProtocol> page) {
   view = std::move(page);
   if (!dispalyType) return;
   const DisplayTypeEnum period = *dispalyType;
   usage_request::send(requestParameters(period), !view.expired(),
-                      [weak = weak_from_this(), period](CloudReply reply) {
-                        if (auto self = weak.lock()) self->handleUsageResponse(reply, period);
-                      });
+                      whileAlive(this, [period](UsageSummaryPresenter& self, const CloudReply& reply) {
+                        self.handleUsageResponse(reply, period);
+                      }));
 }
 
 platform::Json UsageSummaryPresenter::requestParameters(DisplayTypeEnum period) {

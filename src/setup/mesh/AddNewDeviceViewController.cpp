@@ -1,6 +1,7 @@
 #include "setup/mesh/AddNewDeviceViewController.hpp"
 
 #include "connectivity/BLEManager.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -13,6 +14,7 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -83,14 +85,12 @@ void AddNewDeviceViewController::addDeviceAction() {
 
 void AddNewDeviceViewController::addWifiDeviceAction() {
   auto sheet = std::make_shared<AlertController>("Alert!", "Select WiFi Device", AlertController::Style::ActionSheet);
-  auto weak = weakAs<AddNewDeviceViewController>();
-  sheet->addAction(std::make_shared<AlertAction>("Fan", AlertAction::Style::Default, [weak](AlertAction&) {
-    auto self = weak.lock();
-    if (!self) return;
-    if (Reachability::connectionType() != Reachability::ConnectionType::wifi) return Helper::showToast(self->noWifi);
-    if (auto screen = Storyboard::main().instantiateViewController("AddNewWiFiDeviceViewController"))
-      push(*self, screen);
-  }));
+  sheet->addAction(std::make_shared<AlertAction>(
+      "Fan", AlertAction::Style::Default, whileAlive(this, [](AddNewDeviceViewController& self, AlertAction&) {
+        if (Reachability::connectionType() != Reachability::ConnectionType::wifi) return Helper::showToast(self.noWifi);
+        if (auto screen = Storyboard::main().instantiateViewController("AddNewWiFiDeviceViewController"))
+          push(self, screen);
+      })));
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Destructive));
   present(sheet, false);
 }

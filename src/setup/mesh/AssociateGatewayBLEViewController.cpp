@@ -1,6 +1,7 @@
 #include "setup/mesh/AssociateGatewayBLEViewController.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -12,6 +13,7 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 std::shared_ptr<AssociateGatewayBLEViewController> AssociateGatewayBLEViewController::instantiate() {
   return instantiateScene<AssociateGatewayBLEViewController>();
@@ -63,10 +65,7 @@ void AssociateGatewayBLEViewController::backButtonAction() {
 }
 
 void AssociateGatewayBLEViewController::onMain(std::function<void(AssociateGatewayBLEViewController&)> block) {
-  auto weak = weakAs<AssociateGatewayBLEViewController>();
-  platform::DispatchQueue::main().async([weak, block = std::move(block)] {
-    if (auto self = weak.lock()) block(*self);
-  });
+  platform::runOnMainWhileAlive(this, std::move(block));
 }
 
 // --- Cards ----------------------------------------------------------------------
@@ -134,12 +133,10 @@ void AssociateGatewayBLEViewController::hideProgress() { ProgressView::hide(); }
 void AssociateGatewayBLEViewController::provisioningFailed(const std::string&) {
   auto alert = std::make_shared<AlertController>("Failed!", "Provision failed try again", AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-  auto weak = weakAs<AssociateGatewayBLEViewController>();
-  alert->addAction(std::make_shared<AlertAction>("Retry", AlertAction::Style::Default, [weak](AlertAction&) {
-    auto self = weak.lock();
-    if (self && self->presenter && self->presenter->gateway)
-      self->presenter->provisionDeviceToHub(self->presenter->gateway);
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "Retry", AlertAction::Style::Default, whileAlive(this, [](AssociateGatewayBLEViewController& self, AlertAction&) {
+        if (self.presenter && self.presenter->gateway) self.presenter->provisionDeviceToHub(self.presenter->gateway);
+      })));
   present(alert, false);
 }
 
@@ -163,10 +160,10 @@ void AssociateGatewayBLEViewController::deleteTimedOut() {
   auto alert = std::make_shared<AlertController>(
       "Delete Failed!", "Gateway is not responding would you still proceed with delete?", AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-  auto weak = weakAs<AssociateGatewayBLEViewController>();
-  alert->addAction(std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive, [weak](AlertAction&) {
-    auto self = weak.lock();
-    if (self && self->presenter) self->presenter->deleteGatewayRecord();
-  }));
+  alert->addAction(
+      std::make_shared<AlertAction>("Delete", AlertAction::Style::Destructive,
+                                    whileAlive(this, [](AssociateGatewayBLEViewController& self, AlertAction&) {
+                                      if (self.presenter) self.presenter->deleteGatewayRecord();
+                                    })));
   present(alert, false);
 }

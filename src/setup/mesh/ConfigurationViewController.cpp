@@ -4,6 +4,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -26,6 +27,8 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 namespace {
@@ -139,10 +142,7 @@ void ConfigurationViewController::show(State newState) {
 }
 
 void ConfigurationViewController::didReceiveConfigStatus(const platform::Json& reply) {
-  auto weak = weakAs<ConfigurationViewController>();
-  platform::DispatchQueue::main().async([weak, reply] {
-    if (auto self = weak.lock()) self->handleStatus(reply);
-  });
+  runOnMainWhileAlive(this, [reply](ConfigurationViewController& self) { self.handleStatus(reply); });
 }
 
 void ConfigurationViewController::handleStatus(const platform::Json& reply) {
@@ -166,14 +166,11 @@ void ConfigurationViewController::handleStatus(const platform::Json& reply) {
 }
 
 void ConfigurationViewController::didSavePlace(bool hasActiveGateway) {
-  auto weak = weakAs<ConfigurationViewController>();
-  platform::DispatchQueue::main().async([weak, hasActiveGateway] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->show(State::complete);
-    if (auto gateway = self->addGatewayButton.lock()) gateway->setHidden(hasActiveGateway);
-    self->isPlaceAvailable = true;
-    self->isDownloading = false;
+  runOnMainWhileAlive(this, [hasActiveGateway](ConfigurationViewController& self) {
+    self.show(State::complete);
+    if (auto gateway = self.addGatewayButton.lock()) gateway->setHidden(hasActiveGateway);
+    self.isPlaceAvailable = true;
+    self.isDownloading = false;
     platform::UserDefaults::standard().set("config.process", false);
   });
 }
@@ -222,18 +219,17 @@ void ConfigurationViewController::didSelectedHelp() {
 }
 
 void ConfigurationViewController::getConfigStatus() {
-  auto weak = weakAs<ConfigurationViewController>();
-  installer_flow::requestStatus([weak](std::optional<platform::Json> reply) {
-    auto self = weak.lock();
-    if (!self || !reply) return;
-    const auto status = integerOf(*reply, "status");
-    if (status == 4) {
-      self->show(State::syncing);
-      ElectricianConfigAgent::shared().fetchPlaceDetails();
-    } else if (status == 3) {
-      ProgressHUD::showSuccess("Electrican configured successfully");
-      ProgressHUD::dismiss(kSuccessSeconds);
-      self->show(State::syncing);
-    }
-  });
+  installer_flow::requestStatus(
+      whileAlive(this, [](ConfigurationViewController& self, const std::optional<platform::Json>& reply) {
+        if (!reply) return;
+        const auto status = integerOf(*reply, "status");
+        if (status == 4) {
+          self.show(State::syncing);
+          ElectricianConfigAgent::shared().fetchPlaceDetails();
+        } else if (status == 3) {
+          ProgressHUD::showSuccess("Electrican configured successfully");
+          ProgressHUD::dismiss(kSuccessSeconds);
+          self.show(State::syncing);
+        }
+      }));
 }

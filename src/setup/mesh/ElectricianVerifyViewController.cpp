@@ -8,6 +8,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TextRange.hpp"
@@ -26,6 +27,8 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 namespace {
@@ -137,10 +140,10 @@ void ElectricianVerifyViewController::generateOTPBtnAction() {
   }
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
   ProgressView::showWithStatus("Verifying...");
-  auto weak = weakAs<ElectricianVerifyViewController>();
-  UserProfileNetworkInterface::shared().verifyElectrician(phone, [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleVerifyReply(reply);
-  });
+  UserProfileNetworkInterface::shared().verifyElectrician(
+      phone, whileAlive(this, [](ElectricianVerifyViewController& self, const CloudReply& reply) {
+        self.handleVerifyReply(reply);
+      }));
 }
 
 void ElectricianVerifyViewController::handleVerifyReply(const CloudReply& reply) {
@@ -162,10 +165,7 @@ void ElectricianVerifyViewController::didVerify(const platform::Json& reply) {
   if (!uuid || !otp) return;
   defaults.set(keys::kPlaceAuthUID, *uuid);
   setOrRemove(keys::kPlaceUid, textOf(reply, "placeUid"));
-  auto weak = weakAs<ElectricianVerifyViewController>();
-  platform::DispatchQueue::main().async([weak, config, otp = *otp] {
-    auto self = weak.lock();
-    if (!self) return;
+  runOnMainWhileAlive(this, [config, otp = *otp](ElectricianVerifyViewController& self) {
     ConnectivityManager::shared().bleManager.stopConnection();
     ConnectivityManager::shared().wifiManager.stopConnection();
     const std::shared_ptr<User> installer = config.userDet;
@@ -174,7 +174,8 @@ void ElectricianVerifyViewController::didVerify(const platform::Json& reply) {
     setOrRemove(keys::kOtpPhoneNumber, installer ? installer->phoneNumber : std::nullopt);
     platform::Keychain::shared().set(keys::kInstallerOtp, otp);
     platform::UserDefaults::standard().set(keys::kViewType, "verify");
-    OtpVerificationViewController::open(*self, config, installer_flow::otpCharacters(otp),
-                                        {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen});
+    OtpVerificationViewController::open(
+        self, config, installer_flow::otpCharacters(otp),
+        {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen});
   });
 }

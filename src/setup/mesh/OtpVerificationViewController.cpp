@@ -3,6 +3,7 @@
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/AccountKeys.hpp"
@@ -17,6 +18,7 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 namespace {
@@ -160,11 +162,10 @@ void OtpVerificationViewController::showInstaller() {
 }
 
 void OtpVerificationViewController::getConfigStatus() {
-  auto weak = weakAs<OtpVerificationViewController>();
-  installer_flow::requestStatus([weak](std::optional<platform::Json> reply) {
-    auto self = weak.lock();
-    if (self && reply) self->handleStatus(*reply, false);
-  });
+  installer_flow::requestStatus(
+      whileAlive(this, [](OtpVerificationViewController& self, const std::optional<platform::Json>& reply) {
+        if (reply) self.handleStatus(*reply, false);
+      }));
 }
 
 void OtpVerificationViewController::handleStatus(const platform::Json& reply, bool fromAgent) {

@@ -15,6 +15,7 @@
 #include "mesh/app/ZUZozevManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ble/BleUUID.hpp"
 #include "platform/ui/Console.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -30,6 +31,8 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 namespace keys = account_keys;
 
 namespace {
@@ -42,8 +45,6 @@ DIZDevicesManager& registry() { return DIZDevicesManager::sharedInstance(); }
 std::string shortNameOf(const ZUZozevDevice& device) {
   return device.appearanceShortname ? scan_rules::utf8Lossy(*device.appearanceShortname) : std::string();
 }
-
-void onMain(std::function<void()> block) { platform::DispatchQueue::main().async(std::move(block)); }
 
 }  // namespace
 
@@ -109,10 +110,11 @@ void ScanViewController::viewWillDisappear(bool animated) {
 
 void ScanViewController::observe(Watch watch, const char* name,
                                  void (ScanViewController::*handler)(const platform::Notification&)) {
-  auto weak = weakAs<ScanViewController>();
-  tokens_.emplace_back(watch, center().addObserver(name, [weak, handler](const platform::Notification& n) {
-    if (auto self = weak.lock()) ((*self).*handler)(n);
-  }));
+  tokens_.emplace_back(
+      watch,
+      center().addObserver(name, whileAlive(this, [handler](ScanViewController& self, const platform::Notification& n) {
+                             (self.*handler)(n);
+                           })));
 }
 
 void ScanViewController::stopObserving(Watch watch) {
@@ -144,10 +146,9 @@ void ScanViewController::startScanning() {
   observe(Watch::progress, DIZDevicesManager::kAssociationProgressNotification,
           &ScanViewController::displayAssociationProgress);
   if (timer) return;
-  auto weak = weakAs<ScanViewController>();
-  timer = platform::Timer::scheduled(kScanTickSeconds, true, [weak](platform::Timer&) {
-    if (auto self = weak.lock()) self->refreshDeviceList();
-  });
+  timer = platform::Timer::scheduled(
+      kScanTickSeconds, true,
+      whileAlive(this, [](ScanViewController& self, platform::Timer&) { self.refreshDeviceList(); }));
 }
 
 void ScanViewController::stopScanning() {
@@ -265,10 +266,8 @@ void ScanViewController::proceedAction() {
     ProgressView::show();
     registry().setAttentionPreAssociation(selectedDevice->deviceHash, 1, kAttentionMilliseconds);
   }
-  auto weak = weakAs<ScanViewController>();
-  platform::DispatchQueue::main().asyncAfter(kBlinkSeconds, [weak] {
-    if (auto self = weak.lock()) self->associateSelectedDevice();
-  });
+  platform::DispatchQueue::main().asyncAfter(
+      kBlinkSeconds, whileAlive(this, [](ScanViewController& self) { self.associateSelectedDevice(); }));
 }
 
 void ScanViewController::associateSelectedDevice() {
@@ -281,25 +280,21 @@ void ScanViewController::associateSelectedDevice() {
     ProgressView::hide();
     return Helper::showToast(kAssociationFailed);
   }
-  auto weak = weakAs<ScanViewController>();
-  CacheManager::shared().fetchDeviceIdsAndDmKeys([weak](CacheManager::SmartDevices rows) {
-    std::vector<std::optional<int64_t>> cacheIds;
-    for (const auto& row : rows) cacheIds.push_back(row ? row->deviceId : std::nullopt);
-    onMain([weak, cacheIds] {
-      auto self = weak.lock();
-      if (!self) return;
-      std::vector<int64_t> meshIds;
-      if (auto entities = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZDeviceEntity"))
-        for (const auto& entity : *entities)
-          if (auto id = entity->valueForKey("deviceId").asInt()) meshIds.push_back(*id);
-      const auto next = scan_rules::nextDeviceId(cacheIds, meshIds);
-      if (!next) {
-        ProgressView::hide();
-        return Helper::showToast(kAssociationFailed);
-      }
-      self->associateDevice(*next);
-    });
-  });
+  CacheManager::shared().fetchDeviceIdsAndDmKeys(
+      onMainWhileAlive(this, [](ScanViewController& self, const CacheManager::SmartDevices& rows) {
+        std::vector<std::optional<int64_t>> cacheIds;
+        for (const auto& row : rows) cacheIds.push_back(row ? row->deviceId : std::nullopt);
+        std::vector<int64_t> meshIds;
+        if (auto entities = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZDeviceEntity"))
+          for (const auto& entity : *entities)
+            if (auto id = entity->valueForKey("deviceId").asInt()) meshIds.push_back(*id);
+        const auto next = scan_rules::nextDeviceId(cacheIds, meshIds);
+        if (!next) {
+          ProgressView::hide();
+          return Helper::showToast(kAssociationFailed);
+        }
+        self.associateDevice(*next);
+      }));
 }
 
 void ScanViewController::associateDevice(int64_t deviceId) {
@@ -355,12 +350,10 @@ void ScanViewController::syncDevices(bool isSmartLoads) {
   }
   const auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid || !OpenCache::current()) return;
-  auto weak = weakAs<ScanViewController>();
-  CacheManager::shared().fetchSmartLoadsRoom(*placeUid, [weak](std::shared_ptr<Room> room) {
-    onMain([weak, room] {
-      if (auto self = weak.lock()) self->applySmartLoadsRoom(room);
-    });
-  });
+  CacheManager::shared().fetchSmartLoadsRoom(
+      *placeUid, onMainWhileAlive(this, [](ScanViewController& self, const std::shared_ptr<Room>& room) {
+        self.applySmartLoadsRoom(room);
+      }));
 }
 
 void ScanViewController::applySmartLoadsRoom(const std::shared_ptr<Room>& room) {
@@ -387,29 +380,20 @@ void ScanViewController::saveAssociatedDevices() {
   if (const auto* key = e.valueForKey("dhmKey").asBytes()) entity.dhmKey = *key;
   auto device = scan_rules::makeSmartDevice(entity, associationContext());
   if (!OpenCache::current()) return;
-  auto weak = weakAs<ScanViewController>();
-  CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{device}, [weak, device](bool saved) {
-    onMain([weak, device, saved] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!saved) return self->recordingFailed();
-      self->saveSmartLoad(device);
-    });
-  });
+  CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{device},
+                                          onMainWhileAlive(this, [device](ScanViewController& self, bool saved) {
+                                            if (!saved) return self.recordingFailed();
+                                            self.saveSmartLoad(device);
+                                          }));
 }
 
 void ScanViewController::saveSmartLoad(const std::shared_ptr<SmartDevice>& device) {
   const AssociationContext context = associationContext();
-  auto weak = weakAs<ScanViewController>();
-  auto finish = [weak](bool batten) {
-    return [weak, batten](bool saved) {
-      onMain([weak, batten, saved] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!saved) return self->recordingFailed();
-        batten ? self->completeToHome() : self->completeByPop();
-      });
-    };
+  auto finish = [this](bool batten) {
+    return onMainWhileAlive(this, [batten](ScanViewController& self, bool saved) {
+      if (!saved) return self.recordingFailed();
+      batten ? self.completeToHome() : self.completeByPop();
+    });
   };
   if (auto batten = scan_rules::makeBatten(*device, context)) {
     CacheManager::shared().saveBattens(std::vector{batten}, finish(true));

@@ -14,6 +14,7 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
 #include "setup/wifi/SetupSources.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -24,14 +25,10 @@
 
 namespace {
 
-using ProvisionWeak = std::weak_ptr<AddDevicePresenter>;
 using platform::Json;
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
-void onMainProvision(const ProvisionWeak& weak, std::function<void(AddDevicePresenter&)> step) {
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
-}
 
 bool codeIsText(const Json& dictionary, const char* text) {
   auto code = dictionary.find("code");
@@ -92,60 +89,62 @@ void AddDevicePresenter::startWifiDeviceCreation(const std::string& type) {
   const auto place = currentPlaceUidIfPresent();
   if (!Reachability::isConnectedToNetwork() || !place) return;
   entityType = type;
-  ProvisionWeak weak = weak_from_this();
-  CacheManager::shared().fetchPlaceTree(*place, [weak](std::optional<CacheManager::Places> places) {
+  auto upload = onMainWhileAlive(
+      this, [](AddDevicePresenter& self, const std::shared_ptr<Place>& first) { self.uploadPlace(first); });
+  CacheManager::shared().fetchPlaceTree(*place, [upload](std::optional<CacheManager::Places> places) {
     if (!places || places->empty() || !places->front()) return;
-    auto first = places->front();
-    onMainProvision(weak, [first](AddDevicePresenter& self) { self.uploadPlace(first); });
+    upload(places->front());
   });
 }
 
 void AddDevicePresenter::uploadPlace(const std::shared_ptr<Place>& place) {
   overlay(true);
-  ProvisionWeak weak = weak_from_this();
-  UserProfileNetworkInterface::shared().saveToCloud(*place, [weak](CloudReply reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->overlay(false);
-    auto dictionary = jsonToDictionary(reply);
-    if (!dictionary) return self->message("Something went wrong. Please try again");
-    if (codeIsText(*dictionary, "200")) self->readPlaceBack();
-  });
+  UserProfileNetworkInterface::shared().saveToCloud(
+      *place, whileAlive(this, [](AddDevicePresenter& self, const CloudReply& reply) {
+        self.overlay(false);
+        auto dictionary = jsonToDictionary(reply);
+        if (!dictionary) return self.message("Something went wrong. Please try again");
+        if (codeIsText(*dictionary, "200")) self.readPlaceBack();
+      }));
 }
 
 void AddDevicePresenter::readPlaceBack() {
   overlay(true);
-  ProvisionWeak weak = weak_from_this();
-  UserProfileNetworkInterface::shared().getPlaceDetails(currentPlaceUid(), [weak](CloudReply reply) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->overlay(false);
-    auto dictionary = jsonToDictionary(reply);
-    if (!dictionary || codeIs999(*dictionary)) return;
-    auto entity = dictionary->find("entity");
-    auto place = Parser::shared().parsePlace(entity != dictionary->end() && entity->is_object() ? *entity : *dictionary);
-    if (!place) return;
-    auto cache = OpenCache::current();
-    if (!cache) return self->reuseUnfinishedFan();
-    // The cached place is replaced in one transaction: never erased without the new one.
-    CacheManager::shared().cacheDispatchQueue().async([cache = *cache, place, weak] {
-      cache.connection->transaction([&] {
-        NWCacheStore::setupTables(*cache.connection);
-        return NWCacheStore::deletePlace(*cache.connection) &&
-               PlaceTreeWriter::write(*cache.connection, PlaceTreeWriter::Places{place}, *cache.crypto);
-      });
-      onMainProvision(weak, [](AddDevicePresenter& me) { me.reuseUnfinishedFan(); });
-    });
-  });
+  UserProfileNetworkInterface::shared().getPlaceDetails(
+      currentPlaceUid(), whileAlive(this, [](AddDevicePresenter& self, const CloudReply& reply) {
+        self.overlay(false);
+        auto dictionary = jsonToDictionary(reply);
+        if (!dictionary || codeIs999(*dictionary)) return;
+        auto entity = dictionary->find("entity");
+        auto place =
+            Parser::shared().parsePlace(entity != dictionary->end() && entity->is_object() ? *entity : *dictionary);
+        if (!place) return;
+        auto cache = OpenCache::current();
+        if (!cache) return self.reuseUnfinishedFan();
+        // The cached place is replaced in one transaction: never erased without the new one.
+        auto reuse = onMainWhileAlive(&self, [](AddDevicePresenter& me) { me.reuseUnfinishedFan(); });
+        CacheManager::shared().cacheDispatchQueue().async([cache = *cache, place, reuse] {
+          cache.connection->transaction([&] {
+            NWCacheStore::setupTables(*cache.connection);
+            return NWCacheStore::deletePlace(*cache.connection) &&
+                   PlaceTreeWriter::write(*cache.connection, PlaceTreeWriter::Places{place}, *cache.crypto);
+          });
+          reuse();
+        });
+      }));
 }
 
 // ---- An earlier fan, the room and the records ----
 
 void AddDevicePresenter::reuseUnfinishedFan() {
-  ProvisionWeak weak = weak_from_this();
+  auto takeUp = onMainWhileAlive(this, [](AddDevicePresenter& self, const std::shared_ptr<WifiFan>& unfinished) {
+    if (!unfinished) return self.chooseRoom();
+    self.wifiFan = unfinished;
+    if (auto screen = self.view.lock()) screen->openNewWifiDevice(unfinished);
+  });
   // Only an active fan whose set-up never finished (no MAC address, not
   // configured) is taken up again; a finished fan never blocks a new one.
-  CacheManager::shared().fetchPendingWifiFans([weak](CacheManager::WifiFans fans) {
+  CacheManager::shared().fetchPendingWifiFans([takeUp](CacheManager::WifiFans fans) {
     std::shared_ptr<WifiFan> unfinished;
     for (const auto& fan : fans)
       if (fan->active.value_or(1) == 1 && !fan->macAddress && fan->wifiFanStatus == 0 && fan->hubName &&
@@ -153,38 +152,26 @@ void AddDevicePresenter::reuseUnfinishedFan() {
         unfinished = fan;
         break;
       }
-    onMainProvision(weak, [unfinished](AddDevicePresenter& self) {
-      if (!unfinished) return self.chooseRoom();
-      self.wifiFan = unfinished;
-      if (auto screen = self.view.lock()) screen->openNewWifiDevice(unfinished);
-    });
+    takeUp(unfinished);
   });
 }
 
 void AddDevicePresenter::chooseRoom() {
-  ProvisionWeak weak = weak_from_this();
-  SmartLoads::shared().hasSmartLoadsRoom([weak](bool present) {
-    onMainProvision(weak, [present](AddDevicePresenter& self) {
-      const auto place = currentPlaceUidIfPresent();
-      if (present) {
-        if (!place || !OpenCache::current()) return;
-        ProvisionWeak again = self.weak_from_this();
-        CacheManager::shared().fetchSmartLoadsRoom(*place, [again](std::shared_ptr<Room> room) {
-          onMainProvision(again, [room](AddDevicePresenter& me) { me.useRoom(room); });
-        });
-        return;
-      }
-      if (!Reachability::isConnectedToNetwork()) return self.message(kInternetOff);
-      if (!place) return;
-      ProvisionWeak again = self.weak_from_this();
-      UserProfileNetworkInterface::shared().getRooms(*place, [again](std::optional<Json> room) {
-        if (!room) return;
-        SmartLoads::shared().saveRoomsReply(*room, [again](std::shared_ptr<Room> stored) {
-          onMainProvision(again, [stored](AddDevicePresenter& me) { me.useRoom(stored); });
-        });
-      });
+  SmartLoads::shared().hasSmartLoadsRoom(onMainWhileAlive(this, [](AddDevicePresenter& self, bool present) {
+    const auto place = currentPlaceUidIfPresent();
+    auto use =
+        onMainWhileAlive(&self, [](AddDevicePresenter& me, const std::shared_ptr<Room>& room) { me.useRoom(room); });
+    if (present) {
+      if (!place || !OpenCache::current()) return;
+      CacheManager::shared().fetchSmartLoadsRoom(*place, use);
+      return;
+    }
+    if (!Reachability::isConnectedToNetwork()) return self.message(kInternetOff);
+    if (!place) return;
+    UserProfileNetworkInterface::shared().getRooms(*place, [use](std::optional<Json> room) {
+      if (room) SmartLoads::shared().saveRoomsReply(*room, use);
     });
-  });
+  }));
 }
 
 void AddDevicePresenter::useRoom(const std::shared_ptr<Room>& room) {
@@ -242,10 +229,10 @@ void AddDevicePresenter::registerFan() {
     message(kInternetOff);
   } else {
     overlay(true);
-    ProvisionWeak weak = weak_from_this();
-    IotHubRestCallHandler::shared().addDevice({smartDevice}, [weak](CloudReply reply) {
-      if (auto self = weak.lock()) self->handleRegistrationReply(reply);
-    });
+    IotHubRestCallHandler::shared().addDevice({smartDevice},
+                                              whileAlive(this, [](AddDevicePresenter& self, const CloudReply& reply) {
+                                                self.handleRegistrationReply(reply);
+                                              }));
   }
   AnalyticsManager::shared().logEvent("started_fan_creation");
 }
@@ -259,13 +246,10 @@ void AddDevicePresenter::handleRegistrationReply(const std::optional<Json>& repl
     return message(text->get<std::string>());
   }
   if (codeIsText(*dictionary, "200")) {
-    ProvisionWeak weak = weak_from_this();
-    platform::DispatchQueue::main().asyncAfter(kFirstRequestDelay, [weak] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->scheduledTimer();
-      self->provisionDeviceToHub(self->entityType);
-    });
+    platform::DispatchQueue::main().asyncAfter(kFirstRequestDelay, whileAlive(this, [](AddDevicePresenter& self) {
+                                                 self.scheduledTimer();
+                                                 self.provisionDeviceToHub(self.entityType);
+                                               }));
     return;
   }
   message("Failed to provision device, try again");
@@ -282,11 +266,10 @@ void AddDevicePresenter::stopTimer(const std::string&) {
 void AddDevicePresenter::scheduledTimer() {
   stopTimer("scheduledTimer()");
   overlay(true, "Provisioning...");
-  ProvisionWeak weak = weak_from_this();
-  timer = platform::Timer::scheduled(kTickInterval, true, [weak](platform::Timer& fired) {
-    if (auto self = weak.lock()) return self->monitorConnection();
-    fired.invalidate();
-  });
+  // The destructor stops the timer.
+  timer = platform::Timer::scheduled(
+      kTickInterval, true,
+      whileAlive(this, [](AddDevicePresenter& self, platform::Timer&) { self.monitorConnection(); }));
 }
 
 void AddDevicePresenter::monitorConnection() {
@@ -305,10 +288,9 @@ void AddDevicePresenter::retry() {
 
 void AddDevicePresenter::provisionDeviceToHub(const std::optional<std::string>& type) {
   overlay(true);
-  ProvisionWeak weak = weak_from_this();
-  IotHubRestCallHandler::shared().provisionDevice(deviceUid.value_or(""), type.value_or(""), [weak](CloudReply reply) {
-    if (auto self = weak.lock()) self->handleProvisionReply(reply);
-  });
+  IotHubRestCallHandler::shared().provisionDevice(
+      deviceUid.value_or(""), type.value_or(""),
+      whileAlive(this, [](AddDevicePresenter& self, const CloudReply& reply) { self.handleProvisionReply(reply); }));
 }
 
 void AddDevicePresenter::handleProvisionReply(const std::optional<Json>& reply) {
@@ -341,12 +323,9 @@ void AddDevicePresenter::applyHubIdentity(const Json& identity) {
 
 void AddDevicePresenter::save() {
   auto device = smartDevice;
-  ProvisionWeak weak = weak_from_this();
-  auto handOver = [weak, device] {
-    onMainProvision(weak, [device](AddDevicePresenter& self) {
-      if (auto screen = self.view.lock()) screen->openNewWifiDevice(device->wifiFans.front());
-    });
-  };
+  auto handOver = onMainWhileAlive(this, [device](AddDevicePresenter& self) {
+    if (auto screen = self.view.lock()) screen->openNewWifiDevice(device->wifiFans.front());
+  });
   CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{device}, [device, handOver](bool) {
     if (device->deviceType != "WIFIFAN" || device->wifiFans.empty()) return;
     if (!OpenCache::current()) return handOver();

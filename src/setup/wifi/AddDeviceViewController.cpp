@@ -1,6 +1,7 @@
 #include "setup/wifi/AddDeviceViewController.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -12,6 +13,8 @@
 #include "utilities/Reachability.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<AddDeviceViewController> AddDeviceViewController::instantiate() {
   return instantiateScene<AddDeviceViewController>();
@@ -149,19 +152,14 @@ void AddDeviceViewController::showMessage(const std::string& text) {
 void AddDeviceViewController::showRetryAlert(const std::string& message) {
   auto alert = std::make_shared<AlertController>("Failed!", message, AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Default));
-  auto weak = weakAs<AddDeviceViewController>();
-  alert->addAction(std::make_shared<AlertAction>("Retry", AlertAction::Style::Default, [weak](AlertAction&) {
-    auto self = weak.lock();
-    if (self && self->presenter) self->presenter->retry();
-  }));
+  alert->addAction(std::make_shared<AlertAction>("Retry", AlertAction::Style::Default,
+                                                 whileAlive(this, [](AddDeviceViewController& self, AlertAction&) {
+                                                   if (self.presenter) self.presenter->retry();
+                                                 })));
   present(alert, false);
 }
 
 void AddDeviceViewController::openNewWifiDevice(const std::shared_ptr<WifiFan>& fan) {
-  auto weak = weakAs<AddDeviceViewController>();
-  platform::DispatchQueue::main().async([weak, fan] {
-    auto self = weak.lock();
-    if (!self) return;
-    AddNewWiFiDeviceViewController::open(*self, fan, false);
-  });
+  runOnMainWhileAlive(this,
+                      [fan](AddDeviceViewController& self) { AddNewWiFiDeviceViewController::open(self, fan, false); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Dispatch.hpp"
 #include "platform/Reachability.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -16,6 +17,7 @@
 using namespace platform::ui;
 using platform::LocationAuthorization;
 using platform::LocationManager;
+using platform::runOnMainWhileAlive;
 
 std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::instantiate() {
   return instantiateScene<AddNewWiFiDeviceViewController>();
@@ -174,14 +176,11 @@ void AddNewWiFiDeviceViewController::showMessage(const std::string& text) {
 }
 
 void AddNewWiFiDeviceViewController::openWifiConfiguration() {
-  auto weak = weakAs<AddNewWiFiDeviceViewController>();
-  platform::DispatchQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!self->presenter) return;
-    std::shared_ptr<SmartDeviceObject> device = self->presenter->wifiDevice;
-    if (!device) device = self->presenter->gateway;
-    ConfigureWifiDeviceViewController::open(*self, device, self->coordinate);
+  runOnMainWhileAlive(this, [](AddNewWiFiDeviceViewController& self) {
+    if (!self.presenter) return;
+    std::shared_ptr<SmartDeviceObject> device = self.presenter->wifiDevice;
+    if (!device) device = self.presenter->gateway;
+    ConfigureWifiDeviceViewController::open(self, device, self.coordinate);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "setup/wifi/WifiConfigCells.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -11,6 +12,8 @@
 #include "utilities/ProgressView.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 std::shared_ptr<AddWIFIDeviceViewController> AddWIFIDeviceViewController::instantiate() {
   return instantiateScene<AddWIFIDeviceViewController>();
@@ -71,10 +74,9 @@ void AddWIFIDeviceViewController::smartConfigSleepStarted(int resultCount) {
 
 void AddWIFIDeviceViewController::showUuidFailedAlert(const std::string& title, const std::string& message) {
   auto alert = std::make_shared<AlertController>(title, message, AlertController::Style::Alert);
-  auto weak = weakAs<AddWIFIDeviceViewController>();
-  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default, [weak](AlertAction&) {
-    if (auto self = weak.lock()) self->handleAlertOk();
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "OK", AlertAction::Style::Default,
+      whileAlive(this, [](AddWIFIDeviceViewController& self, AlertAction&) { self.handleAlertOk(); })));
   alertController = alert;
   present(alert, false);
 }
@@ -82,11 +84,8 @@ void AddWIFIDeviceViewController::showUuidFailedAlert(const std::string& title, 
 void AddWIFIDeviceViewController::handleAlertOk() {
   if (presenter && presenter->wifiFan) presenter->wifiFan->wifiFanStatus = 0;
   if (presenter) presenter->lookUpFanByMac();
-  auto weak = weakAs<AddWIFIDeviceViewController>();
-  platform::DispatchQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    if (auto* navigation = self->navigationController()) navigation->popViewController(false);
+  runOnMainWhileAlive(this, [](AddWIFIDeviceViewController& self) {
+    if (auto* navigation = self.navigationController()) navigation->popViewController(false);
   });
 }
 

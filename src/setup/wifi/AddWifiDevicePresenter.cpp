@@ -10,6 +10,7 @@
 #include "connectivity/OpenCache.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "setup/wifi/AddWIFIDeviceViewController.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
@@ -17,6 +18,10 @@
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
+
+using platform::onMainWhileAlive;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 
@@ -31,13 +36,6 @@ std::string newUuidText() {
   return text;
 }
 
-// Runs `step` with the screen on the main queue, when the screen is still there.
-void onScreen(const std::weak_ptr<AddWIFIDeviceViewController>& view,
-              std::function<void(AddWIFIDeviceViewController&)> step) {
-  platform::DispatchQueue::main().async([view, step = std::move(step)] {
-    if (auto screen = view.lock()) step(*screen);
-  });
-}
 
 }  // namespace
 
@@ -51,31 +49,25 @@ AddWifiDevicePresenter::~AddWifiDevicePresenter() {
 
 void AddWifiDevicePresenter::start() {
   if (!macAddress) return;
-  std::weak_ptr<AddWifiDevicePresenter> weak = weak_from_this();
-  CacheManager::shared().fetchWifiFanByMacAddress(*macAddress, [weak](std::shared_ptr<WifiFan> fan) {
-    if (!fan) return;
-    platform::DispatchQueue::main().async([weak, fan] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->wifiFan = fan;
-      if (auto screen = self->view.lock()) screen->showKnownFan();
-    });
-  });
+  CacheManager::shared().fetchWifiFanByMacAddress(
+      *macAddress, onMainWhileAlive(this, [](AddWifiDevicePresenter& self, const std::shared_ptr<WifiFan>& fan) {
+        if (!fan) return;
+        self.wifiFan = fan;
+        if (auto screen = self.view.lock()) screen->showKnownFan();
+      }));
 }
 
 void AddWifiDevicePresenter::observeForeground() {
   if (foregroundObservation_) return;
-  std::weak_ptr<AddWifiDevicePresenter> weak = weak_from_this();
   foregroundObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-      platform::ui::Application::kWillEnterForegroundNotification, [weak](const auto&...) {
-        if (auto self = weak.lock()) self->refreshNetwork();
-      });
+      platform::ui::Application::kWillEnterForegroundNotification,
+      whileAlive(this, [](AddWifiDevicePresenter& self, const auto&...) { self.refreshNetwork(); }));
 }
 
 void AddWifiDevicePresenter::refreshNetwork() {
   ssid = SmartConfigNetworkDelegate::currentSSID();
   bssid = SmartConfigNetworkDelegate::currentBSSID();
-  onScreen(view, [](AddWIFIDeviceViewController& screen) { screen.reloadNetwork(); });
+  runOnMainWhileAlive(view, [](AddWIFIDeviceViewController& screen) { screen.reloadNetwork(); });
 }
 
 void AddWifiDevicePresenter::stop() {
@@ -96,11 +88,9 @@ void AddWifiDevicePresenter::handleSmartConfigResult(const std::string& ssidText
   if (timer) timer->invalidate();
   count = 0;
   ProgressView::showError("Sending UUID...");
-  std::weak_ptr<AddWifiDevicePresenter> weak = weak_from_this();
-  timer = platform::Timer::scheduled(1.0, true, [weak](platform::Timer& fired) {
-    if (auto self = weak.lock()) return self->scheduleTimerForUuid();
-    fired.invalidate();
-  });
+  // The destructor stops the timer.
+  timer = platform::Timer::scheduled(
+      1.0, true, whileAlive(this, [](AddWifiDevicePresenter& self, platform::Timer&) { self.scheduleTimerForUuid(); }));
 }
 
 void AddWifiDevicePresenter::scheduleTimerForUuid() {
@@ -194,9 +184,9 @@ void AddWifiDevicePresenter::saveNewFan() {
 }
 
 void AddWifiDevicePresenter::reportConfigured() {
-  onScreen(view, [](AddWIFIDeviceViewController& screen) { screen.didConfigureFan(); });
+  runOnMainWhileAlive(view, [](AddWIFIDeviceViewController& screen) { screen.didConfigureFan(); });
 }
 
 void AddWifiDevicePresenter::reportNotRecorded() {
-  onScreen(view, [](AddWIFIDeviceViewController& screen) { screen.didFailToRecordFan(); });
+  runOnMainWhileAlive(view, [](AddWIFIDeviceViewController& screen) { screen.didFailToRecordFan(); });
 }

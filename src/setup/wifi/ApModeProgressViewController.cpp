@@ -3,6 +3,7 @@
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -11,18 +12,7 @@
 #include "utilities/ProgressView.hpp"
 
 using namespace platform::ui;
-
-namespace {
-
-// Runs `step` on the main queue while the screen exists.
-void onScreen(const std::weak_ptr<ApModeProgressViewController>& weak,
-              std::function<void(ApModeProgressViewController&)> step) {
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
-}
-
-}  // namespace
+using platform::runOnMainWhileAlive;
 
 std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::instantiate() {
   return instantiateScene<ApModeProgressViewController>();
@@ -70,7 +60,7 @@ void ApModeProgressViewController::viewDidLoad() {
 }
 
 void ApModeProgressViewController::updateProgress(const ApModeProgress& progress) {
-  onScreen(weakAs<ApModeProgressViewController>(), [progress](ApModeProgressViewController& self) {
+  runOnMainWhileAlive(this, [progress](ApModeProgressViewController& self) {
     if (auto image = self.progressImageView.lock()) image->image = Image::named(progress.progressImage.value_or(""));
     if (auto image = self.statusImageView.lock()) image->image = Image::named(progress.statusImage.value_or(""));
     if (auto label = self.titleLabel.lock()) label->setText(progress.title);
@@ -79,7 +69,7 @@ void ApModeProgressViewController::updateProgress(const ApModeProgress& progress
 }
 
 void ApModeProgressViewController::showConnectedBanner() {
-  onScreen(weakAs<ApModeProgressViewController>(), [](ApModeProgressViewController& self) {
+  runOnMainWhileAlive(this, [](ApModeProgressViewController& self) {
     if (auto activity = self.activityIndicator.lock()) activity->setHidden(true);
     self.banner->configure(&self, "Device succesfully connected to network", "OK",
                            self.weakAs<ApModeProgressViewController>());
@@ -112,7 +102,7 @@ void ApModeProgressViewController::continueAfterSuccess() {
 
 void ApModeProgressViewController::showFailure() {
   ProgressView::hide();
-  onScreen(weakAs<ApModeProgressViewController>(), [](ApModeProgressViewController& self) {
+  runOnMainWhileAlive(this, [](ApModeProgressViewController& self) {
     auto result = ApModeStatusViewController::instantiate();
     auto* navigation = self.navigationController();
     if (!result || !navigation) return;
@@ -129,7 +119,7 @@ void ApModeProgressViewController::setActivityRunning(bool running) {
 
 void ApModeProgressViewController::presentAlert(const std::string& title, const std::string& message) {
   // From the main queue: the set-up starts while the screen is being pushed.
-  onScreen(weakAs<ApModeProgressViewController>(), [title, message](ApModeProgressViewController& self) {
+  runOnMainWhileAlive(this, [title, message](ApModeProgressViewController& self) {
     auto alert = std::make_shared<AlertController>(title, message, AlertController::Style::Alert);
     alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
     self.present(alert, false);

@@ -4,6 +4,7 @@
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Image.hpp"
@@ -17,6 +18,7 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -161,10 +163,9 @@ void ApModeStatusViewController::gotoHomeButtonAction() {
 void ApModeStatusViewController::helpButtonAction() {
   auto alert = std::make_shared<AlertController>("Tarvolin", helpText(), AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("CANCEL", AlertAction::Style::Default));
-  auto weak = weakAs<ApModeStatusViewController>();
-  alert->addAction(std::make_shared<AlertAction>("CALL", AlertAction::Style::Default, [weak](AlertAction&) {
-    if (auto self = weak.lock()) self->callCustomerCare();
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "CALL", AlertAction::Style::Default,
+      whileAlive(this, [](ApModeStatusViewController& self, AlertAction&) { self.callCustomerCare(); })));
   applyStyle(*alert);
   present(alert, false);
 }

@@ -3,11 +3,14 @@
 #include "cache/CacheManager.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
 #include "setup/wifi/WifiConfigCells.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
+
+using platform::onMainWhileAlive;
 
 std::shared_ptr<ConfigWIFIViewController> ConfigWIFIViewController::instantiate() {
   return instantiateScene<ConfigWIFIViewController>();
@@ -36,18 +39,15 @@ void ConfigWIFIViewController::viewWillAppear(bool animated) {
 
 void ConfigWIFIViewController::loadGateway() {
   if (!OpenCache::current()) return;
-  auto weak = weakAs<ConfigWIFIViewController>();
   const auto deviceId = gatewayDevice ? gatewayDevice->deviceId : std::nullopt;
-  CacheManager::shared().fetchGateway(deviceId, [weak](std::shared_ptr<GatewayDevice> gateway) {
-    if (!gateway) return;
-    platform::DispatchQueue::main().async([weak, gateway] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->gatewayDevice = gateway;
-      self->isChangeDeviceEnabled = false;
-      self->reloadTable();
-    });
-  });
+  CacheManager::shared().fetchGateway(
+      deviceId,
+      onMainWhileAlive(this, [](ConfigWIFIViewController& self, const std::shared_ptr<GatewayDevice>& gateway) {
+        if (!gateway) return;
+        self.gatewayDevice = gateway;
+        self.isChangeDeviceEnabled = false;
+        self.reloadTable();
+      }));
 }
 
 void ConfigWIFIViewController::refreshWifiInfo() {

@@ -9,6 +9,7 @@
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Screen.hpp"
 #include "setup/wifi/SetupSources.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
@@ -20,19 +21,13 @@
 
 namespace {
 
-using ConfigWeak = std::weak_ptr<ConfigWifiDevicePresenter>;
 using platform::Json;
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 WiFiDeviceNetworkInterface& deviceApi() { return WiFiDeviceNetworkInterface::shared(); }
 
 void logLine(const std::string& line) { NWLog::log(line, LogCategory::apMode); }
-
-// Runs `step` on the main queue while the presenter exists.
-void onMainConfig(const ConfigWeak& weak, std::function<void(ConfigWifiDevicePresenter&)> step) {
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
-}
 
 platform::Value reasonOf(const StatusStruct& status) {
   if (status.statusCode) return platform::Value(static_cast<long long>(*status.statusCode));
@@ -112,10 +107,12 @@ bool ConfigWifiDevicePresenter::isConnectedToDeviceWifi() {
 void ConfigWifiDevicePresenter::configureDevice(const std::string& networkName, const std::string& password) {
   ssid = networkName;
   if (isConnectedToDeviceWifi()) {
-    ConfigWeak weak = weak_from_this();
-    deviceApi().postWifiDetails(networkName, password, [weak](std::optional<Json> reply) {
+    auto handle = whileAlive(this, [](ConfigWifiDevicePresenter& self, const std::optional<Json>& reply) {
+      self.handleCredentialsReply(reply);
+    });
+    deviceApi().postWifiDetails(networkName, password, [handle](const std::optional<Json>& reply) {
       logLine("Response From send wifi details : " + WiFiDeviceNetworkInterface::replyText(reply));
-      if (auto self = weak.lock()) self->handleCredentialsReply(reply);
+      handle(reply);
     });
   }
   if (auto screen = view.lock()) screen->updateProgress(ApModeProgress::connecting());
@@ -142,11 +139,10 @@ void ConfigWifiDevicePresenter::handleCredentialsReply(const std::optional<Json>
 void ConfigWifiDevicePresenter::startMonitoring() {
   stopMonitoring();
   setActivity(true);
-  ConfigWeak weak = weak_from_this();
-  timer = platform::Timer::scheduled(kPollInterval, true, [weak](platform::Timer& fired) {
-    if (auto self = weak.lock()) return self->monitorConnection();
-    fired.invalidate();
-  });
+  // The destructor stops the timer.
+  timer = platform::Timer::scheduled(
+      kPollInterval, true,
+      whileAlive(this, [](ConfigWifiDevicePresenter& self, platform::Timer&) { self.monitorConnection(); }));
 }
 
 void ConfigWifiDevicePresenter::stopMonitoring() {
@@ -167,10 +163,11 @@ void ConfigWifiDevicePresenter::monitorConnection() {
 void ConfigWifiDevicePresenter::checkConnectionStatus() {
   const std::string& path = deviceApi().checkIsWifiConnected;
   logLine("Check wifi connected status, url : " + deviceApi().address(path));
-  ConfigWeak weak = weak_from_this();
-  deviceApi().getJSON(path, [weak](std::optional<Json> reply) {
+  auto handle = whileAlive(
+      this, [](ConfigWifiDevicePresenter& self, const std::optional<Json>& reply) { self.handleStatusReply(reply); });
+  deviceApi().getJSON(path, [handle](const std::optional<Json>& reply) {
     logLine("Response From get wifi connected status : " + WiFiDeviceNetworkInterface::replyText(reply));
-    if (auto self = weak.lock()) self->handleStatusReply(reply);
+    handle(reply);
   });
 }
 
@@ -207,10 +204,11 @@ void ConfigWifiDevicePresenter::sendUserId() {
   if (!isConnectedToDeviceWifi()) return;
   setActivity(true);
   if (auto screen = view.lock()) screen->updateProgress(ApModeProgress::onHomeNetwork(deviceConnectionMessage()));
-  ConfigWeak weak = weak_from_this();
-  deviceApi().postUuid(userUid, [weak](std::optional<Json> reply) {
+  auto handle = whileAlive(
+      this, [](ConfigWifiDevicePresenter& self, const std::optional<Json>& reply) { self.handleUuidReply(reply); });
+  deviceApi().postUuid(userUid, [handle](const std::optional<Json>& reply) {
     logLine("Response From send uuid : " + WiFiDeviceNetworkInterface::replyText(reply));
-    if (auto self = weak.lock()) self->handleUuidReply(reply);
+    handle(reply);
   });
 }
 
@@ -222,10 +220,8 @@ void ConfigWifiDevicePresenter::handleUuidReply(const std::optional<Json>& reply
   }
   const StatusStruct status = WiFiDeviceNetworkInterface::readStatus(reply);
   if (status.statusCode == 200) {
-    ConfigWeak weak = weak_from_this();
-    platform::DispatchQueue::main().asyncAfter(kHubDelay, [weak] {
-      if (auto self = weak.lock()) self->sendHubDetails();
-    });
+    platform::DispatchQueue::main().asyncAfter(
+        kHubDelay, whileAlive(this, [](ConfigWifiDevicePresenter& self) { self.sendHubDetails(); }));
     return record("sendUuuid_success");
   }
   setActivity(false);
@@ -243,10 +239,11 @@ void ConfigWifiDevicePresenter::sendHubDetails() {
     primary = hub->hubDeviceUid, hubName = hub->hubName;
     metaUid = hub->deviceMetaUid, secondary = hub->hubDeviceUid2;
   }
-  ConfigWeak weak = weak_from_this();
-  deviceApi().postHubDetails(primary, hubName, metaUid, secondary, [weak](std::optional<Json> reply) {
+  auto handle = whileAlive(
+      this, [](ConfigWifiDevicePresenter& self, const std::optional<Json>& reply) { self.handleHubReply(reply); });
+  deviceApi().postHubDetails(primary, hubName, metaUid, secondary, [handle](const std::optional<Json>& reply) {
     logLine("Response From hub credentails : " + WiFiDeviceNetworkInterface::replyText(reply));
-    if (auto self = weak.lock()) self->handleHubReply(reply);
+    handle(reply);
   });
 }
 
@@ -272,13 +269,10 @@ void ConfigWifiDevicePresenter::completeSetup() {
   if (gateway() && !fan()) {
     if (!OpenCache::current()) return failSetup();
     auto hub = gateway();
-    ConfigWeak weak = weak_from_this();
-    CacheManager::shared().updateGatewayWifi(ssid.value_or(""), hub->deviceId, hub->macAddress, latitude(),
-                                             longitude(), [weak](bool written) {
-                                               onMainConfig(weak, [written](ConfigWifiDevicePresenter& self) {
-                                                 written ? self.gatewayDone() : self.failSetup();
-                                               });
-                                             });
+    CacheManager::shared().updateGatewayWifi(ssid.value_or(""), hub->deviceId, hub->macAddress, latitude(), longitude(),
+                                             onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, bool written) {
+                                               written ? self.gatewayDone() : self.failSetup();
+                                             }));
     return;
   }
   if (auto wifiFan = fan()) {
@@ -304,36 +298,32 @@ void ConfigWifiDevicePresenter::showConfigured() {
 void ConfigWifiDevicePresenter::registerFan() {
   auto wifiFan = fan();
   if (!wifiFan->macAddress || !OpenCache::current()) return failSetup();
-  ConfigWeak weak = weak_from_this();
-  CacheManager::shared().fetchWifiFanByMacAddress(*wifiFan->macAddress, [weak](std::shared_ptr<WifiFan> stored) {
-    onMainConfig(weak, [stored](ConfigWifiDevicePresenter& self) {
-      auto wifiFan = self.fan();
-      // The same physical fan set up before under another hub identity: the
-      // old record goes.
-      if (stored && stored->macAddress && stored->deviceMetaUid != wifiFan->deviceMetaUid) {
-        ConfigWeak again = self.weak_from_this();
-        CacheManager::shared().deleteWifiFan(wifiFan->deviceMetaUid.value_or(""), *wifiFan->macAddress,
-                                             [again](bool) {
-                                               onMainConfig(again, [](ConfigWifiDevicePresenter& s) { s.lookUpByMetaUid(); });
-                                             });
-        return;
-      }
-      self.lookUpByMetaUid();
-    });
-  });
+  CacheManager::shared().fetchWifiFanByMacAddress(
+      *wifiFan->macAddress,
+      onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, const std::shared_ptr<WifiFan>& stored) {
+        auto wifiFan = self.fan();
+        // The same physical fan set up before under another hub identity: the
+        // old record goes.
+        if (stored && stored->macAddress && stored->deviceMetaUid != wifiFan->deviceMetaUid) {
+          CacheManager::shared().deleteWifiFan(
+              wifiFan->deviceMetaUid.value_or(""), *wifiFan->macAddress,
+              onMainWhileAlive(&self, [](ConfigWifiDevicePresenter& s, bool) { s.lookUpByMetaUid(); }));
+          return;
+        }
+        self.lookUpByMetaUid();
+      }));
 }
 
 void ConfigWifiDevicePresenter::lookUpByMetaUid() {
   auto wifiFan = fan();
   if (!wifiFan->deviceMetaUid) return addNewFan();
-  ConfigWeak weak = weak_from_this();
-  CacheManager::shared().fetchWifiFanByMetaUid(*wifiFan->deviceMetaUid, [weak](std::shared_ptr<WifiFan> stored) {
-    onMainConfig(weak, [stored](ConfigWifiDevicePresenter& self) {
-      auto wifiFan = self.fan();
-      const bool known = stored && stored->deviceMetaUid && stored->deviceMetaUid == wifiFan->deviceMetaUid;
-      known ? self.updateKnownFan() : self.addNewFan();
-    });
-  });
+  CacheManager::shared().fetchWifiFanByMetaUid(
+      *wifiFan->deviceMetaUid,
+      onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, const std::shared_ptr<WifiFan>& stored) {
+        auto wifiFan = self.fan();
+        const bool known = stored && stored->deviceMetaUid && stored->deviceMetaUid == wifiFan->deviceMetaUid;
+        known ? self.updateKnownFan() : self.addNewFan();
+      }));
 }
 
 void ConfigWifiDevicePresenter::updateKnownFan() {
@@ -342,10 +332,10 @@ void ConfigWifiDevicePresenter::updateKnownFan() {
   auto details = phoneRecord(1);
   details->latitude = latitude();
   details->longitude = longitude();
-  ConfigWeak weak = weak_from_this();
-  CacheManager::shared().updateWifiFanProvisioned(wifiFan, details, [weak](bool written) {
-    onMainConfig(weak, [written](ConfigWifiDevicePresenter& self) { written ? self.showConfigured() : self.failSetup(); });
-  });
+  CacheManager::shared().updateWifiFanProvisioned(
+      wifiFan, details, onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, bool written) {
+        written ? self.showConfigured() : self.failSetup();
+      }));
 }
 
 void ConfigWifiDevicePresenter::addNewFan() {
@@ -369,16 +359,14 @@ void ConfigWifiDevicePresenter::addNewFan() {
   wifiFan->smartDeviceUid = board->uid;
   wifiFan->wifiSsid = ssid;
   wifiFan->isSynced = 0;
-  ConfigWeak weak = weak_from_this();
+  auto written = onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, bool stored) {
+    if (!stored) return self.failSetup();
+    if (auto screen = self.view.lock()) screen->showConnectedBanner();
+  });
   // The fan's row goes in only beside its device row.
-  CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{board}, [weak, wifiFan](bool boardWritten) {
-    if (!boardWritten) return onMainConfig(weak, [](ConfigWifiDevicePresenter& self) { self.failSetup(); });
-    CacheManager::shared().saveWifiFans(CacheManager::WifiFans{wifiFan}, [weak](bool written) {
-      onMainConfig(weak, [written](ConfigWifiDevicePresenter& self) {
-        if (!written) return self.failSetup();
-        if (auto screen = self.view.lock()) screen->showConnectedBanner();
-      });
-    });
+  CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{board}, [written, wifiFan](bool boardWritten) {
+    if (!boardWritten) return written(false);
+    CacheManager::shared().saveWifiFans(CacheManager::WifiFans{wifiFan}, written);
   });
 }
 
@@ -389,12 +377,9 @@ void ConfigWifiDevicePresenter::failSetup() {
   deviceApi().postComplete();
   auto attempt = phoneRecord(0);
   attempt->uid = device ? device->smartDeviceuid().value_or("") : std::string();
-  ConfigWeak weak = weak_from_this();
-  auto show = [weak] {
-    onMainConfig(weak, [](ConfigWifiDevicePresenter& self) {
-      if (auto screen = self.view.lock()) screen->showFailure();
-    });
-  };
+  auto show = onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self) {
+    if (auto screen = self.view.lock()) screen->showFailure();
+  });
   if (!OpenCache::current()) return show();
   CacheManager::shared().updateSwitchboardDiagnostics(attempt, [show](bool) { show(); });
 }

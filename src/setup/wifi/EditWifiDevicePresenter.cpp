@@ -2,21 +2,12 @@
 
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "setup/wifi/UnsyncedDevicesUpload.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 
-namespace {
-
-using EditWeak = std::weak_ptr<EditWifiDevicePresenter>;
-
-void onMainEdit(const EditWeak& weak, std::function<void(EditWifiDevicePresenter&)> step) {
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
-}
-
-}  // namespace
+using platform::onMainWhileAlive;
 
 EditWifiDevicePresenter::EditWifiDevicePresenter(std::shared_ptr<WifiFan> fan, std::shared_ptr<GatewayDevice> hub,
                                                  bool fromHome)
@@ -62,29 +53,24 @@ void EditWifiDevicePresenter::finish() {
 
 void EditWifiDevicePresenter::checkInternet(std::function<void(EditWifiDevicePresenter&)> next) {
   if (!Reachability::isConnectedToNetwork()) return message(kInternetOff);
-  EditWeak weak = weak_from_this();
-  Reachability::probeInternet([weak, next = std::move(next)](bool reachable) {
-    onMainEdit(weak, [reachable, next](EditWifiDevicePresenter& self) {
-      if (!reachable) return self.message(kInternetOff);
-      next(self);
-    });
-  });
+  Reachability::probeInternet(
+      onMainWhileAlive(this, [next = std::move(next)](EditWifiDevicePresenter& self, bool reachable) {
+        if (!reachable) return self.message(kInternetOff);
+        next(self);
+      }));
 }
 
 void EditWifiDevicePresenter::saveWifiFan() {
   if (!wifiFan) return;
   if (wifiFan->name && *wifiFan->name == previousName) return finish();
   checkInternet([](EditWifiDevicePresenter& self) {
-    EditWeak weak = self.weak_from_this();
-    CacheManager::shared().fetchWifiFanByName(self.wifiFan->name, [weak](std::shared_ptr<WifiFan> sameName) {
-      onMainEdit(weak, [sameName](EditWifiDevicePresenter& me) {
-        if (sameName) return me.message(kDuplicateName);
-        EditWeak again = me.weak_from_this();
-        CacheManager::shared().updateWifiFanName(me.wifiFan, [again](bool) {
-          onMainEdit(again, [](EditWifiDevicePresenter& s) { s.syncAfterRename(); });
-        });
-      });
-    });
+    CacheManager::shared().fetchWifiFanByName(
+        self.wifiFan->name,
+        onMainWhileAlive(&self, [](EditWifiDevicePresenter& me, const std::shared_ptr<WifiFan>& sameName) {
+          if (sameName) return me.message(kDuplicateName);
+          CacheManager::shared().updateWifiFanName(
+              me.wifiFan, onMainWhileAlive(&me, [](EditWifiDevicePresenter& s, bool) { s.syncAfterRename(); }));
+        }));
   });
 }
 
@@ -92,31 +78,26 @@ void EditWifiDevicePresenter::saveGateway() {
   if (!gateway) return;
   if (gateway->name && *gateway->name == previousName && isFromHome) return finish();
   checkInternet([](EditWifiDevicePresenter& self) {
-    EditWeak weak = self.weak_from_this();
-    CacheManager::shared().updateGatewayName(self.gateway, [weak](bool) {
-      onMainEdit(weak, [](EditWifiDevicePresenter& s) { s.syncAfterRename(); });
-    });
+    CacheManager::shared().updateGatewayName(
+        self.gateway, onMainWhileAlive(&self, [](EditWifiDevicePresenter& s, bool) { s.syncAfterRename(); }));
   });
 }
 
 void EditWifiDevicePresenter::syncAfterRename() {
   ProgressView::showWithStatus("Loading...");
-  EditWeak weak = weak_from_this();
-  Reachability::probeInternet([weak](bool reachable) {
-    onMainEdit(weak, [reachable](EditWifiDevicePresenter& self) {
-      if (!reachable) {
-        ProgressView::hide();
-        self.message("Make sure internet is reachable");
-      }
-      // The upload's reply keeps the presenter until it arrives.
-      auto keep = self.shared_from_this();
-      UnsyncedDevicesUpload::run("rename screen", LogCategory::apMode, [keep](UnsyncedDevicesUpload::Outcome outcome) {
-        ProgressView::hide();
-        if (outcome == UnsyncedDevicesUpload::Outcome::nothingPending) return;
-        if (outcome == UnsyncedDevicesUpload::Outcome::failed)
-          keep->message("Failed to updated server please do save to cloud from settings");
-        keep->finish();
-      });
+  Reachability::probeInternet(onMainWhileAlive(this, [](EditWifiDevicePresenter& self, bool reachable) {
+    if (!reachable) {
+      ProgressView::hide();
+      self.message("Make sure internet is reachable");
+    }
+    // The upload's reply keeps the presenter until it arrives.
+    auto keep = self.shared_from_this();
+    UnsyncedDevicesUpload::run("rename screen", LogCategory::apMode, [keep](UnsyncedDevicesUpload::Outcome outcome) {
+      ProgressView::hide();
+      if (outcome == UnsyncedDevicesUpload::Outcome::nothingPending) return;
+      if (outcome == UnsyncedDevicesUpload::Outcome::failed)
+        keep->message("Failed to updated server please do save to cloud from settings");
+      keep->finish();
     });
-  });
+  }));
 }

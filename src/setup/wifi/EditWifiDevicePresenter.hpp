@@ -13,6 +13,7 @@
 //   editing --Done--> renamed in cache --> upload --> finished   syncAfterRename
 //
 // Lives on the main thread; probe and cache answers hop back to it.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

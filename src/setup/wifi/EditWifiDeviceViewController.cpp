@@ -3,6 +3,7 @@
 #include "app/model/AppNotifications.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -14,6 +15,8 @@
 #include "utilities/Reachability.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 
@@ -121,11 +124,9 @@ void EditWifiDeviceViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   if (!isFromHome) syncUnsyncedDevices();
   if (!Reachability::isConnectedToNetwork() && !internetObservation_) {
-    auto weak = weakAs<EditWifiDeviceViewController>();
     internetObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-        AppNotification::internetConnected, [weak](const auto&...) {
-          if (auto self = weak.lock()) self->syncUnsyncedDevices();
-        });
+        AppNotification::internetConnected,
+        whileAlive(this, [](EditWifiDeviceViewController& self, const auto&...) { self.syncUnsyncedDevices(); }));
   }
   AnalyticsManager::shared().logScreenView("SmartDevice_Rename", "EditWifiDeviceViewController");
 }
@@ -200,20 +201,17 @@ void EditWifiDeviceViewController::didTapOnSkipButton() {
 }
 
 void EditWifiDeviceViewController::finish() {
-  auto weak = weakAs<EditWifiDeviceViewController>();
-  platform::DispatchQueue::main().async([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    if (!self->isFromHome) return self->showSetupComplete();
-    if (auto told = self->delegate.lock()) {
+  runOnMainWhileAlive(this, [](EditWifiDeviceViewController& self) {
+    if (!self.isFromHome) return self.showSetupComplete();
+    if (auto told = self.delegate.lock()) {
       std::string name;
-      if (self->selectedWifiFan)
-        name = self->selectedWifiFan->name.value_or("");
-      else if (self->gateway)
-        name = self->gateway->name.value_or("");
+      if (self.selectedWifiFan)
+        name = self.selectedWifiFan->name.value_or("");
+      else if (self.gateway)
+        name = self.gateway->name.value_or("");
       told->didUpdateName(name);
     }
-    if (auto* navigation = self->navigationController()) navigation->popViewController(false);
+    if (auto* navigation = self.navigationController()) navigation->popViewController(false);
   });
 }
 

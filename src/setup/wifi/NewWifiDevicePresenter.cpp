@@ -7,15 +7,18 @@
 #include "cache/CacheManager.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
 #include "setup/wifi/WiFiDeviceNetworkInterface.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 
+using platform::onMainWhileAlive;
+using platform::whileAlive;
+
 namespace {
 
-using EntryWeak = std::weak_ptr<NewWifiDevicePresenter>;
 constexpr const char* kNotKastrel = "Not a valid kastrel device";
 
 std::string lowered(std::string text) {
@@ -107,10 +110,12 @@ void NewWifiDevicePresenter::checkDevice() {
   AnalyticsManager::shared().logEvent("apmode_started");
   auto& device = WiFiDeviceNetworkInterface::shared();
   NWLog::log("Request to checkis Kas device or not, url : " + device.address(device.isKasDevice), LogCategory::apMode);
-  EntryWeak weak = weak_from_this();
-  device.getJSON(device.isKasDevice, [weak](std::optional<platform::Json> reply) {
+  auto handle = whileAlive(this, [](NewWifiDevicePresenter& self, const std::optional<platform::Json>& reply) {
+    self.handleDeviceCheckResponse(reply);
+  });
+  device.getJSON(device.isKasDevice, [handle](const std::optional<platform::Json>& reply) {
     NWLog::log("Response From isKasdevice : " + (reply ? reply->dump() : std::string()), LogCategory::apMode);
-    if (auto self = weak.lock()) self->handleDeviceCheckResponse(reply);
+    handle(reply);
   });
 }
 
@@ -160,18 +165,15 @@ void NewWifiDevicePresenter::assignDefaultFanName(const std::string& base) {
     wifiDevice->name = base + "1";
     return openWifiConfiguration();
   }
-  EntryWeak weak = weak_from_this();
-  CacheManager::shared().fetchWifiFans([weak, base](CacheManager::WifiFans fans) {
+  auto useName = onMainWhileAlive(this, [](NewWifiDevicePresenter& self, const std::string& name) {
+    self.wifiDevice->name = name;
+    self.openWifiConfiguration();
+  });
+  CacheManager::shared().fetchWifiFans([useName, base](CacheManager::WifiFans fans) {
     std::vector<std::string> names;
     for (const auto& fan : fans)
       if (fan->name) names.push_back(*fan->name);
-    const std::string name = defaultFanName(base, names);
-    platform::DispatchQueue::main().async([weak, name] {
-      auto self = weak.lock();
-      if (!self) return;
-      self->wifiDevice->name = name;
-      self->openWifiConfiguration();
-    });
+    useName(defaultFanName(base, names));
   });
 }
 
@@ -182,12 +184,7 @@ void NewWifiDevicePresenter::reportCheckFailure(const std::string& message) {
     attempt->uid = gateway->smartDeviceUid;
   else if (wifiDevice)
     attempt->uid = wifiDevice->smartDeviceUid;
-  EntryWeak weak = weak_from_this();
-  auto show = [weak, message] {
-    platform::DispatchQueue::main().async([weak, message] {
-      if (auto self = weak.lock()) self->showMessage(message);
-    });
-  };
+  auto show = onMainWhileAlive(this, [message](NewWifiDevicePresenter& self) { self.showMessage(message); });
   if (!OpenCache::current()) return show();
   CacheManager::shared().updateSwitchboardDiagnostics(attempt, [show](bool) { show(); });
 }

@@ -1,7 +1,10 @@
 #include "setup/wifi/SmartConfigController.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "setup/wifi/SmartConfigTask.hpp"
+
+using platform::runOnMainWhileAlive;
 
 namespace {
 constexpr int32_t kDefaultResultCount = 10;  // devices awaited when the caller says 0
@@ -30,19 +33,15 @@ void SmartConfigController::onSmartConfigResultAddedWithResult(const SmartConfig
 void SmartConfigController::onSmartConfigSleepStart() { notifySleepStart(); }
 
 void SmartConfigController::notifySleepStart() {
-  platform::DispatchQueue::main().async([weak = weak_from_this()] {
-    auto self = weak.lock();
-    if (!self) return;
-    if (auto d = self->delegate.lock()) d->smartConfigSleepStarted(static_cast<int>(self->results.size()));
+  runOnMainWhileAlive(this, [](SmartConfigController& self) {
+    if (auto d = self.delegate.lock()) d->smartConfigSleepStarted(static_cast<int>(self.results.size()));
   });
 }
 
 void SmartConfigController::notifyResultAdded(const SmartConfigResult& result) {
-  platform::DispatchQueue::main().async([weak = weak_from_this(), result] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->results.push_back(result);
-    if (auto d = self->delegate.lock())
-      d->smartConfigResultAdded(static_cast<int>(self->results.size()), result.bssid, result.addressText());
+  runOnMainWhileAlive(this, [result](SmartConfigController& self) {
+    self.results.push_back(result);
+    if (auto d = self.delegate.lock())
+      d->smartConfigResultAdded(static_cast<int>(self.results.size()), result.bssid, result.addressText());
   });
 }

@@ -1,6 +1,7 @@
 #include "setup/wifi/SmartConfigScreen.hpp"
 
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -13,6 +14,8 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 const char* const kNotOnWifi = "Ensure mobile is connected to WIFI to proceed";
@@ -68,11 +71,9 @@ void SmartConfigScreen::viewWillDisappear(bool animated) {
 
 void SmartConfigScreen::observeForeground() {
   if (foregroundObservation_) return;
-  auto weak = weakAs<SmartConfigScreen>();
   foregroundObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
-      Application::kWillEnterForegroundNotification, [weak](const auto&...) {
-        if (auto self = weak.lock()) self->appMovedToBackground();
-      });
+      Application::kWillEnterForegroundNotification,
+      whileAlive(this, [](SmartConfigScreen& self, const auto&...) { self.appMovedToBackground(); }));
 }
 
 void SmartConfigScreen::reloadTable() {
@@ -89,10 +90,9 @@ void SmartConfigScreen::backButtonAction() {
 
 void SmartConfigScreen::showAlert(const std::string& title, const std::string& message) {
   auto alert = std::make_shared<AlertController>(title, message, AlertController::Style::Alert);
-  auto weak = weakAs<SmartConfigScreen>();
-  alert->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel, [weak](AlertAction&) {
-    if (auto self = weak.lock()) self->interruptRun();
-  }));
+  alert->addAction(std::make_shared<AlertAction>(
+      "Cancel", AlertAction::Style::Cancel,
+      whileAlive(this, [](SmartConfigScreen& self, AlertAction&) { self.interruptRun(); })));
   alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
   alertController = alert;
   present(alert, true);
@@ -169,18 +169,14 @@ void SmartConfigScreen::startConfiguration(const std::string& ssid, const std::s
                                            const std::string& passwordText) {
   if (Reachability::connectionType() != Reachability::ConnectionType::wifi) return Helper::showToast(kNotOnWifi);
   ProgressView::showWithStatus("Configuring WIFI...");
-  auto weak = weakAs<SmartConfigScreen>();
-  Reachability::probeInternet([weak, ssid, bssid, passwordText](bool reachable) {
-    platform::DispatchQueue::main().async([weak, reachable, ssid, bssid, passwordText] {
-      auto self = weak.lock();
-      if (!self) return;
-      if (!reachable) {
-        ProgressView::hide();
-        Helper::showToast("Internet access is not available. Please check.");
-        return;
-      }
-      self->smartConfigController->delegate = self->weakAs<SmartConfigControllerDelegate>();
-      self->smartConfigController->start(ssid, bssid, passwordText, self->resultExpected);
-    });
-  });
+  Reachability::probeInternet(
+      onMainWhileAlive(this, [ssid, bssid, passwordText](SmartConfigScreen& self, bool reachable) {
+        if (!reachable) {
+          ProgressView::hide();
+          Helper::showToast("Internet access is not available. Please check.");
+          return;
+        }
+        self.smartConfigController->delegate = self.weakAs<SmartConfigControllerDelegate>();
+        self.smartConfigController->start(ssid, bssid, passwordText, self.resultExpected);
+      }));
 }

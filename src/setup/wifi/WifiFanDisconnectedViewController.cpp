@@ -1,11 +1,13 @@
 #include "setup/wifi/WifiFanDisconnectedViewController.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;
+using platform::whileAlive;
 
 namespace {
 
@@ -73,12 +75,11 @@ void WifiFanDisconnectedViewController::viewDidLoad() {
 void WifiFanDisconnectedViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   if (!observer_) {
-    std::weak_ptr<ViewController> weak = weak_from_this();
     observer_ = platform::NotificationCenter::defaultCenter().addObserver(
-        AppNotification::wifiDeviceStatus, [weak](const platform::Notification& notification) {
-          if (auto self = std::dynamic_pointer_cast<WifiFanDisconnectedViewController>(weak.lock()))
-            self->handleLiveStatus(notification);
-        });
+        AppNotification::wifiDeviceStatus,
+        whileAlive(this, [](WifiFanDisconnectedViewController& self, const platform::Notification& notification) {
+          self.handleLiveStatus(notification);
+        }));
   }
   setTabBarHidden(true);
   AnalyticsManager::shared().logScreenView("SmartDevice_WifiDisconnected", "WifiFanDisconnectedViewController");
@@ -86,7 +87,6 @@ void WifiFanDisconnectedViewController::viewWillAppear(bool animated) {
 
 void WifiFanDisconnectedViewController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
-  std::weak_ptr<ViewController> weak = weak_from_this();
   auto card = alertView.lock();
   View::animate(
       kSlideSeconds,
@@ -97,21 +97,19 @@ void WifiFanDisconnectedViewController::viewDidAppear(bool animated) {
           card->setFrame({frame.x(), frame.y(), frame.width(), view()->frame().height() - kCardMargin});
         }
       },
-      [weak](bool) {
-        auto self = std::dynamic_pointer_cast<WifiFanDisconnectedViewController>(weak.lock());
-        if (!self) return;
-        setContentHidden(*self, false);
-        if (auto label = self->fanNameLabel.lock()) label->setText(self->wifiFan ? self->wifiFan->name : std::nullopt);
-        if (auto shown = self->alertView.lock()) shown->layer().cornerRadius = 10;
+      whileAlive(this, [](WifiFanDisconnectedViewController& self, bool) {
+        setContentHidden(self, false);
+        if (auto label = self.fanNameLabel.lock()) label->setText(self.wifiFan ? self.wifiFan->name : std::nullopt);
+        if (auto shown = self.alertView.lock()) shown->layer().cornerRadius = 10;
         auto tap = std::make_shared<TapGestureRecognizer>();
-        tap->addTarget(self.get(), [raw = self.get()](GestureRecognizer&) { raw->dismissAlert(); });
-        if (auto mask = self->maskView.lock()) mask->addGestureRecognizer(tap);
+        tap->addTarget(&self, [raw = &self](GestureRecognizer&) { raw->dismissAlert(); });
+        if (auto mask = self.maskView.lock()) mask->addGestureRecognizer(tap);
         auto pan = std::make_shared<PanGestureRecognizer>();
-        pan->addTarget(self.get(), [raw = self.get()](GestureRecognizer& gesture) {
+        pan->addTarget(&self, [raw = &self](GestureRecognizer& gesture) {
           raw->handlePan(static_cast<PanGestureRecognizer&>(gesture));
         });
-        self->view()->addGestureRecognizer(pan);
-      });
+        self.view()->addGestureRecognizer(pan);
+      }));
 }
 
 void WifiFanDisconnectedViewController::viewWillDisappear(bool animated) {
@@ -132,10 +130,10 @@ void WifiFanDisconnectedViewController::dismissAlert() {
 }
 
 void WifiFanDisconnectedViewController::springTo(double shift) {
-  std::weak_ptr<ViewController> weak = weak_from_this();
-  View::animateWithSpring(kSlideSeconds, 0, 0.7, 1.0, AnimationCurveEaseOut, [weak, shift] {
-    if (auto self = weak.lock()) self->view()->transform = AffineTransform::translation(0, shift);
-  });
+  View::animateWithSpring(kSlideSeconds, 0, 0.7, 1.0, AnimationCurveEaseOut,
+                          whileAlive(this, [shift](WifiFanDisconnectedViewController& self) {
+                            self.view()->transform = AffineTransform::translation(0, shift);
+                          }));
 }
 
 void WifiFanDisconnectedViewController::handlePan(PanGestureRecognizer& pan) {

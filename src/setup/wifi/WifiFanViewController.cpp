@@ -2,6 +2,7 @@
 
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -17,6 +18,8 @@
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
+using platform::runOnMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 
@@ -126,12 +129,9 @@ void WifiFanViewController::viewWillDisappear(bool animated) {
 // ---- Drawing ----
 
 void WifiFanViewController::showFan(std::shared_ptr<WifiFan> fan) {
-  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak, fan] {
-    auto self = weak.lock();
-    if (!self) return;
-    auto room = self->roomNameLabel.lock();
-    auto level = self->currentSpeedLabel.lock();
+  runOnMainWhileAlive(this, [fan](WifiFanViewController& self) {
+    auto room = self.roomNameLabel.lock();
+    auto level = self.currentSpeedLabel.lock();
     if (!fan) {
       if (room) room->setText(std::nullopt);
       return;
@@ -139,11 +139,11 @@ void WifiFanViewController::showFan(std::shared_ptr<WifiFan> fan) {
     if (room) room->setText(fan->roomName);
     if (fan->userSetSpeed && *fan->userSetSpeed != 0) {
       if (level) level->setText(std::to_string(*fan->userSetSpeed));
-      self->renderFanState(true, *fan->userSetSpeed);
+      self.renderFanState(true, *fan->userSetSpeed);
     }
     if (fan->speed && *fan->speed == 0) {
       if (level) level->setText(std::to_string(fan->userSetSpeed.value_or(0)));
-      self->renderFanState(false, fan->userSetSpeed.value_or(0));
+      self.renderFanState(false, fan->userSetSpeed.value_or(0));
     }
   });
 }
@@ -199,17 +199,14 @@ void WifiFanViewController::whenOnline(void (WifiFanViewPresenter::*act)()) {
 }
 
 void WifiFanViewController::menuButtonAction() {
-  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
-  auto run = [weak](void (WifiFanViewController::*step)()) {
-    return [weak, step] {
-      if (auto self = weak.lock()) ((*self).*step)();
-    };
+  auto run = [this](void (WifiFanViewController::*step)()) {
+    return whileAlive(this, [step](WifiFanViewController& self) { (self.*step)(); });
   };
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  sheet->addAction(action("Rename device", AlertAction::Style::Default, [weak] {
-    if (auto self = weak.lock())
-      EditWifiDeviceViewController::open(*self, self->shownFan(), self->weakAs<EditFanDelegate>());
-  }));
+  sheet->addAction(
+      action("Rename device", AlertAction::Style::Default, whileAlive(this, [](WifiFanViewController& self) {
+               EditWifiDeviceViewController::open(self, self.shownFan(), self.weakAs<EditFanDelegate>());
+             })));
   sheet->addAction(action("More Actions", AlertAction::Style::Default, run(&WifiFanViewController::showMoreActions)));
   sheet->addAction(action("Delete", AlertAction::Style::Destructive, run(&WifiFanViewController::confirmDelete)));
   sheet->addAction(action("Cancel", AlertAction::Style::Cancel));
@@ -217,21 +214,17 @@ void WifiFanViewController::menuButtonAction() {
 }
 
 void WifiFanViewController::showMoreActions() {
-  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
-  auto online = [weak](void (WifiFanViewPresenter::*act)()) {
-    return [weak, act] {
-      if (auto self = weak.lock()) self->whenOnline(act);
-    };
+  auto online = [this](void (WifiFanViewPresenter::*act)()) {
+    return whileAlive(this, [act](WifiFanViewController& self) { self.whenOnline(act); });
   };
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
-  sheet->addAction(action("Reconfigure device", AlertAction::Style::Default, [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    auto fan = self->presentersFan();
-    AnalyticsManager::shared().logEvent(
-        "reconfigure_fan", platform::Value::Map{{"Mac", fan ? fan->macAddress.value_or("") : std::string()}});
-    AddNewWiFiDeviceViewController::open(*self, self->shownFan(), true);
-  }));
+  sheet->addAction(action(
+      "Reconfigure device", AlertAction::Style::Default, whileAlive(this, [](WifiFanViewController& self) {
+        auto fan = self.presentersFan();
+        AnalyticsManager::shared().logEvent(
+            "reconfigure_fan", platform::Value::Map{{"Mac", fan ? fan->macAddress.value_or("") : std::string()}});
+        AddNewWiFiDeviceViewController::open(self, self.shownFan(), true);
+      })));
   sheet->addAction(action("Reboot", AlertAction::Style::Default, online(&WifiFanViewPresenter::rebootFan)));
   sheet->addAction(action("Self-Diagnostics Test", AlertAction::Style::Default,
                           online(&WifiFanViewPresenter::runSelfDiagnostics)));
@@ -240,15 +233,14 @@ void WifiFanViewController::showMoreActions() {
 }
 
 void WifiFanViewController::confirmDelete() {
-  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
   auto fan = presentersFan();
   const std::string name = fan ? fan->name.value_or("") : "";
   auto alert = std::make_shared<AlertController>("Delete", "Are you sure you want to delete the " + name + "?",
                                                  AlertController::Style::Alert);
   alert->addAction(action("No", AlertAction::Style::Default));
-  alert->addAction(action("Yes", AlertAction::Style::Default, [weak] {
-    if (auto self = weak.lock()) self->whenOnline(&WifiFanViewPresenter::deleteFan);
-  }));
+  alert->addAction(action("Yes", AlertAction::Style::Default, whileAlive(this, [](WifiFanViewController& self) {
+                            self.whenOnline(&WifiFanViewPresenter::deleteFan);
+                          })));
   present(alert, true);
 }
 
@@ -270,14 +262,12 @@ void WifiFanViewController::showMessage(const std::string& message) {
 }
 
 void WifiFanViewController::showDeleteFailed() {
-  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
   auto alert = std::make_shared<AlertController>(
       "Delete Failed!", "FAN is not responding would you still proceed with delete?", AlertController::Style::Alert);
   alert->addAction(action("Cancel", AlertAction::Style::Cancel));
-  alert->addAction(action("Delete", AlertAction::Style::Destructive, [weak] {
-    auto self = weak.lock();
-    if (self && self->presenter) self->presenter->forceDelete();
-  }));
+  alert->addAction(action("Delete", AlertAction::Style::Destructive, whileAlive(this, [](WifiFanViewController& self) {
+                            if (self.presenter) self.presenter->forceDelete();
+                          })));
   present(alert, true);
 }
 
@@ -288,10 +278,7 @@ void WifiFanViewController::showAlert(const std::string& title, const std::strin
 }
 
 void WifiFanViewController::close() {
-  std::weak_ptr<WifiFanViewController> weak = std::static_pointer_cast<WifiFanViewController>(shared_from_this());
-  platform::DispatchQueue::main().async([weak] {
-    if (auto self = weak.lock()) self->goBackAction();
-  });
+  runOnMainWhileAlive(this, [](WifiFanViewController& self) { self.goBackAction(); });
 }
 
 void WifiFanViewController::goBackAction() {

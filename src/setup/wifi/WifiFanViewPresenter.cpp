@@ -6,6 +6,10 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/WhileAlive.hpp"
+#include "screens/common/CloudReplyReading.hpp"
+#include "screens/home/WifiFanLiveTime.hpp"
 #include "connectivity/SmartFanManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -14,6 +18,9 @@
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
+
+using platform::onMainWhileAlive;
+using platform::whileAlive;
 
 namespace {
 
@@ -45,26 +52,14 @@ WifiFanViewPresenter::~WifiFanViewPresenter() {
 
 void WifiFanViewPresenter::observe(const std::string& name,
                                    std::function<void(WifiFanViewPresenter&, const platform::Notification&)> handler) {
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-      name, [weak, handler](const platform::Notification& notification) {
-        // The fan's reports come from the cache's queue; the presenter lives on the main thread.
-        platform::DispatchQueue::main().async([weak, handler, notification] {
-          if (auto self = weak.lock()) handler(*self, notification);
-        });
-      }));
+  // The fan's reports come from the cache's queue; the presenter lives on the main thread.
+  observers_.push_back(
+      platform::NotificationCenter::defaultCenter().addObserver(name, onMainWhileAlive(this, handler)));
 }
 
 void WifiFanViewPresenter::removeObservers() {
   for (auto token : observers_) platform::NotificationCenter::defaultCenter().removeObserver(token);
   observers_.clear();
-}
-
-void WifiFanViewPresenter::onMain(std::function<void(WifiFanViewPresenter&)> step) {
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  platform::DispatchQueue::main().async([weak, step = std::move(step)] {
-    if (auto self = weak.lock()) step(*self);
-  });
 }
 
 void WifiFanViewPresenter::logEvent(const std::string& name) const {
@@ -85,10 +80,9 @@ void WifiFanViewPresenter::updateUI() {
   const std::string meta = smartWifiFan ? smartWifiFan->deviceMetaUid.value_or("") : "";
   auto& cache = CacheManager::shared();
   if (!cache.connection() || !cache.getCrypto()) return applyFan(nullptr);
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  cache.fetchWifiFanByMetaUid(meta, [weak](std::shared_ptr<WifiFan> fan) {
-    if (auto self = weak.lock()) self->onMain([fan](WifiFanViewPresenter& presenter) { presenter.applyFan(fan); });
-  });
+  cache.fetchWifiFanByMetaUid(
+      meta, onMainWhileAlive(
+                this, [](WifiFanViewPresenter& self, const std::shared_ptr<WifiFan>& fan) { self.applyFan(fan); }));
 }
 
 void WifiFanViewPresenter::applyFan(std::shared_ptr<WifiFan> fan) {
@@ -125,11 +119,9 @@ void WifiFanViewPresenter::startWait(std::shared_ptr<platform::Timer>& timer, in
                                      void (WifiFanViewPresenter::*tick)()) {
   ticks = 0;
   stop(timer);
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  timer = platform::Timer::scheduled(kTickSeconds, true, [weak, tick](platform::Timer& t) {
-    if (auto self = weak.lock()) return ((*self).*tick)();
-    t.invalidate();
-  });
+  // The destructor stops both timers.
+  timer = platform::Timer::scheduled(
+      kTickSeconds, true, whileAlive(this, [tick](WifiFanViewPresenter& self, platform::Timer&) { (self.*tick)(); }));
 }
 
 void WifiFanViewPresenter::stop(std::shared_ptr<platform::Timer>& timer) {
@@ -243,14 +235,11 @@ void WifiFanViewPresenter::forceDelete() {
 }
 
 void WifiFanViewPresenter::deleteSequence(const std::string& macAddress, const std::string& deviceMetaUid) {
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  CacheManager::shared().deleteWifiFan(deviceMetaUid, macAddress, [weak, macAddress](bool) {
-    if (weak.expired()) return;
-    CacheManager::shared().fetchSmartDevice(macAddress, std::nullopt, [weak](std::shared_ptr<SmartDevice> device) {
-      auto self = weak.lock();
-      if (!self || !device) return;
-      self->onMain([device](WifiFanViewPresenter& presenter) { presenter.syncDeletedDevice(device); });
-    });
+  auto sync = onMainWhileAlive(this, [](WifiFanViewPresenter& self, const std::shared_ptr<SmartDevice>& device) {
+    if (device) self.syncDeletedDevice(device);
+  });
+  CacheManager::shared().deleteWifiFan(deviceMetaUid, macAddress, [sync, macAddress](bool) {
+    CacheManager::shared().fetchSmartDevice(macAddress, std::nullopt, sync);
   });
 }
 
@@ -258,10 +247,10 @@ void WifiFanViewPresenter::syncDeletedDevice(const std::shared_ptr<SmartDevice>&
   const std::string hardwareUid = device->hardwareUid.value_or("");
   if (!view.expired()) ProgressView::showWithStatus("Syncing...");
   logFan("Deleting " + hardwareUid + " smartdevices to server in zone screen ");
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  IotHubRestCallHandler::shared().addDevice({device}, [weak, device](CloudReply reply) {
-    if (auto self = weak.lock()) self->deviceSynced(reply, device);
-  });
+  IotHubRestCallHandler::shared().addDevice(
+      {device}, whileAlive(this, [device](WifiFanViewPresenter& self, const CloudReply& reply) {
+        self.deviceSynced(reply, device);
+      }));
 }
 
 void WifiFanViewPresenter::deviceSynced(const std::optional<platform::Json>& reply,
@@ -276,15 +265,12 @@ void WifiFanViewPresenter::deviceSynced(const std::optional<platform::Json>& rep
     }
     return;
   }
-  std::weak_ptr<WifiFanViewPresenter> weak = weak_from_this();
-  CacheManager::shared().markDevicesSynced({device}, [weak, hardwareUid](bool) {
-    if (auto self = weak.lock())
-      self->onMain([hardwareUid](WifiFanViewPresenter& presenter) {
-        logFan("Deleted " + hardwareUid + " from server");
-        if (auto v = presenter.view.lock()) {
-          v->showMessage(hardwareUid + " Deleted successfully");
-          v->close();
-        }
-      });
-  });
+  CacheManager::shared().markDevicesSynced({device},
+                                           onMainWhileAlive(this, [hardwareUid](WifiFanViewPresenter& self, bool) {
+                                             logFan("Deleted " + hardwareUid + " from server");
+                                             if (auto v = self.view.lock()) {
+                                               v->showMessage(hardwareUid + " Deleted successfully");
+                                               v->close();
+                                             }
+                                           }));
 }

@@ -89,7 +89,6 @@ class WifiFanViewPresenter : public std::enable_shared_from_this<WifiFanViewPres
   void deviceSynced(const std::optional<platform::Json>& reply, const std::shared_ptr<SmartDevice>& device);
   void logEvent(const std::string& name) const;
   bool internetReachable() const;
-  void onMain(std::function<void(WifiFanViewPresenter&)> step);
 
   std::vector<platform::NotificationCenter::Token> observers_;
   std::shared_ptr<platform::Timer> timer_;

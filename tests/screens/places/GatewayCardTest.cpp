@@ -293,4 +293,45 @@ TEST_F(GatewayCardTest, DeleteAfterAFinishedTestStillHearsTheGateway) {
   EXPECT_FALSE(ConnectivityManager::shared().wifiManager.isGWConncted);
 }
 
+TEST_F(GatewayCardTest, AlertActionsLeftBehindByAClosedCardDoNothing) {
+  platform::UserDefaults::standard().set("isGatewayExist", true);
+  openCard(makeGateway("AA:BB", 1));
+  ViewController* openingScreen = card->navigationController()->presentingViewController();
+  // Every alert the card shows, answered harmlessly, with its actions kept.
+  std::vector<AlertActionPtr> actions;
+  auto keep = [&](const std::string& cancel) {
+    auto shown = alert();
+    ASSERT_TRUE(shown);
+    for (const auto& action : shown->actions()) actions.push_back(action);
+    shown->tapAction(cancel);
+    drain();
+  };
+  card->menuButtonAction();
+  keep("Cancel");
+  tapMenu({"More"});
+  keep("Cancel");
+  tapMenu({"Delete"});
+  keep("No");
+  card->provisioningFailed("Provisioning failed");
+  keep("Cancel");
+  card->deleteTimedOut();
+  keep("Cancel");
+  ASSERT_EQ(actions.size(), 4u + 4u + 2u + 2u + 2u);
+
+  std::weak_ptr<GatewayStatusViewController> gone = card;
+  card->dismiss(false);
+  card.reset();
+  drain();
+  ASSERT_TRUE(gone.expired());
+
+  for (const auto& action : actions)
+    if (action->handler) action->handler(*action);
+  runFor(10);
+  EXPECT_EQ(visibleScreen()->rootAncestor(), openingScreen);  // nothing opened over it
+  EXPECT_FALSE(alert());
+  EXPECT_TRUE(cloud().requests("/api/iot/provision/").empty());
+  EXPECT_TRUE(platform::UserDefaults::standard().boolean("isGatewayExist"));
+  EXPECT_EQ(opener->deleted + opener->dismissed, 0);
+}
+
 }  // namespace
