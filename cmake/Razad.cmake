@@ -33,9 +33,9 @@ target_precompile_headers(razad_pch_library PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:$
 # With clang, a precompiled header also carries the code of the inline
 # functions and templates it holds (-fpch-codegen): that code is compiled once,
 # from the header into an object that LINK_TARGET links, instead of once in
-# every file that uses the header. Only where headers are precompiled.
+# every file that uses the header. Only where RAZAD_PCH_CODEGEN is set.
 function(razad_pch_codegen pch_target link_target)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  if(NOT RAZAD_PCH_CODEGEN)
     return()
   endif()
   get_target_property(dir ${pch_target} BINARY_DIR)
@@ -45,6 +45,11 @@ function(razad_pch_codegen pch_target link_target)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
   separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
   set(object "${pch_dir}/cmake_pch_code.o")
+  # The header holds more code than any one program uses (and some that
+  # refers to parts of libraries no program links): each function gets a
+  # section of its own, and programs drop the sections nothing reaches
+  # (--gc-sections, CMakeLists.txt).
+  list(APPEND flags -ffunction-sections -fdata-sections)
   add_custom_command(OUTPUT "${object}"
     COMMAND ${CMAKE_CXX_COMPILER} ${flags} -std=c++${CMAKE_CXX_STANDARD} -c "${pch_dir}/cmake_pch.hxx.pch" -o "${object}"
     DEPENDS "${pch_dir}/cmake_pch.hxx.pch"
