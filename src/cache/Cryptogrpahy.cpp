@@ -2,6 +2,11 @@
 
 #include <openssl/evp.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 #include "cache/CacheValueText.hpp"
 
 namespace {
@@ -52,6 +57,46 @@ class CbcContext {
   platform::Bytes key_;  // the key the context is armed with; empty: none
 };
 
+// The texts this thread deciphered, by their stored bytes. With the key and
+// the IV fixed a stored value always gives the same text, and a screen that
+// redraws reads the same values again: a redraw of a 500-load place then
+// deciphers only what changed. Bounded (emptied when full) and emptied when
+// the key or the IV changes.
+class DecipheredTexts {
+ public:
+  const std::string* find(const platform::Bytes& key, const platform::Bytes& iv, const platform::Bytes& stored) {
+    if (key != key_ || iv != iv_) {
+      texts_.clear();
+      key_ = key;
+      iv_ = iv;
+      return nullptr;
+    }
+    auto it = texts_.find(viewOf(stored));
+    return it == texts_.end() ? nullptr : &it->second;
+  }
+  void keep(const platform::Bytes& stored, const std::string& text) {
+    if (texts_.size() >= kMostTexts) texts_.clear();
+    texts_.emplace(std::string(viewOf(stored)), text);
+  }
+
+ private:
+  static constexpr size_t kMostTexts = 1 << 14;
+  static std::string_view viewOf(const platform::Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts_;
+  platform::Bytes key_, iv_;
+};
+
+DecipheredTexts& decipheredTexts() {
+  thread_local DecipheredTexts texts;
+  return texts;
+}
+
 CbcContext& encryptor() {
   thread_local CbcContext context(true);
   return context;
@@ -80,9 +125,13 @@ std::optional<platform::Bytes> Cryptogrpahy::encrypt(std::string_view text) cons
 std::optional<std::string> Cryptogrpahy::decrypt(const std::optional<platform::Bytes>& stored) const {
   if (!stored || !isUsable()) return std::nullopt;
   if (stored->empty() || stored->size() % kAesBlockBytes != 0) return std::nullopt;
+  auto& texts = decipheredTexts();
+  if (const std::string* known = texts.find(key_, iv_, *stored)) return *known;
   auto plain = decryptor().run(key_, iv_, stored->data(), stored->size());
   if (!plain) return std::nullopt;
-  return platform::stringOf(*plain);
+  std::string text = platform::stringOf(*plain);
+  texts.keep(*stored, text);
+  return text;
 }
 
 std::optional<int64_t> Cryptogrpahy::decryptInt(const std::optional<platform::Bytes>& stored) const {

@@ -69,6 +69,34 @@ TEST(CryptogrpahyTest, LengthsDeterminismAndOtherKeys) {
   EXPECT_NE(Cryptogrpahy(otherKey, platform::bytesOf("3F2504E04F8941D3")).encrypt("abc"), cipher.encrypt("abc"));
 }
 
+// A text once deciphered is remembered by its stored bytes: the same bytes
+// under another key or IV must be deciphered afresh, never answered from what
+// the first key gave, and bytes that failed are never remembered as a text.
+TEST(CryptogrpahyTest, RememberedTextsBelongToTheirKeyAndIv) {
+  const Cryptogrpahy cipher = fixtureCipher();
+  const auto stored = cipher.encrypt("Living Room");
+  ASSERT_EQ(cipher.decrypt(stored), "Living Room");
+  ASSERT_EQ(cipher.decrypt(stored), "Living Room");  // the remembered text
+
+  platform::Bytes otherKey = cipher.key();
+  otherKey[0] ^= 1;
+  const Cryptogrpahy other(otherKey, platform::bytesOf("3F2504E04F8941D3"));
+  EXPECT_NE(other.decrypt(stored), std::optional<std::string>("Living Room"));
+  const Cryptogrpahy otherIv(cipher.key(), platform::bytesOf("3F2504E04F8941D4"));
+  EXPECT_NE(otherIv.decrypt(stored), std::optional<std::string>("Living Room"));
+
+  // Back and forth between two keys: each answers with its own text.
+  const auto otherStored = other.encrypt("Kitchen");
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(cipher.decrypt(stored), "Living Room");
+    EXPECT_EQ(other.decrypt(otherStored), "Kitchen");
+  }
+  // Padding that does not check out stays refused however often it is read.
+  platform::Bytes broken = *stored;
+  broken.back() ^= 0xff;
+  for (int round = 0; round < 2; ++round) EXPECT_NE(cipher.decrypt(broken), std::optional<std::string>("Living Room"));
+}
+
 TEST(CryptogrpahyTest, MaterialThatCannotDriveAesIsRefused) {
   const Cryptogrpahy shortKey(platform::bytesOf("abc"), platform::bytesOf("0123456789ABCDEF"));
   EXPECT_FALSE(shortKey.isUsable());
