@@ -126,13 +126,15 @@ bool SmartConfigTask::execute(const SmartConfigGenerator& generator) {
   const double start = nowSeconds();
   const double window = seconds(parameter_.waitUdpSendingMillisecond);
   double current = start;
-  double lastGuide = start - seconds(parameter_.timeoutTotalCodeMillisecond);
+  // None yet: a run always opens with the guide phase (an origin set one cycle
+  // back could, by rounding, fall a hair short of a cycle and open with data).
+  std::optional<double> lastGuide;
   const auto& data = generator.getDCBytes2();
   size_t index = 0;
   while (!isInterrupt_) {
     if (!client_) {
       waitForWakeUp(start + window);  // nothing can be sent; keep the window
-    } else if (current - lastGuide >= seconds(parameter_.timeoutTotalCodeMillisecond)) {
+    } else if (!lastGuide || current - *lastGuide >= seconds(parameter_.timeoutTotalCodeMillisecond)) {
       sendGuidePhase(generator, current, start);
       lastGuide = current;
     } else if (!data.empty()) {
