@@ -227,7 +227,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
 
   if (command == "back") {
     for (const auto& e : shown.elements) {
-      if (e.label.rfind("< ", 0) == 0 && e.tap) return e.tap() ? CommandResult{} : failure("back did nothing");
+      if (e.isBackButton() && e.tap) return e.tap() ? CommandResult{} : failure("back did nothing");
     }
     return failure("there is no back button");
   }

@@ -105,10 +105,8 @@ bool needsWayBack(const ViewController& screen) {
   return false;
 }
 
-bool isBackButton(const RenderedElement& element) { return element.label.rfind("< ", 0) == 0; }
-
 // The bar's back button is drawn from the navigation item and has no view.
-bool isNavigationBack(const RenderedElement& element) { return isBackButton(element) && element.view.expired(); }
+bool isNavigationBack(const RenderedElement& element) { return element.isBackButton() && element.view.expired(); }
 
 bool cancelSystemScreen(ViewController& screen) {
   if (auto* picker = dynamic_cast<platform::ui::ImagePickerController*>(&screen)) {

@@ -37,9 +37,8 @@ struct Control {
 // bar's back button are left to the walk itself.
 std::vector<Control> controlsOf(const platform::ui::Rendering& shown);
 const Control* findControl(const std::vector<Control>& controls, const std::string& signature);
-// A back button: the navigation bar's (which the walk uses to leave) or a
+// The navigation bar's back button (which the walk uses to leave), not a
 // screen's own (a control the walk taps like any other).
-bool isBackButton(const platform::ui::RenderedElement& element);
 bool isNavigationBack(const platform::ui::RenderedElement& element);
 // Labels that leave a screen without doing anything: Close, Cancel, an
 // icon called so.

@@ -303,7 +303,7 @@ class Walk {
         if (unchanged && crawl::looksLikeSave(control.label))
           find("silent save", describe(here), control.label, "nothing changed and nothing was said");
         const auto& element = shown.elements[control.element];
-        if (unchanged && (crawl::isBackButton(element) || crawl::looksLikeClose(control.label)))
+        if (unchanged && (element.isBackButton() || crawl::looksLikeClose(control.label)))
           find("dead end", describe(here), control.label, "the button does nothing");
         const bool selector = control.kind == platform::ui::RenderedElement::Kind::Button ||
                               control.kind == platform::ui::RenderedElement::Kind::Pages;
@@ -367,11 +367,11 @@ class Walk {
     const Rendering shown = Renderer::render();
     std::vector<size_t> ways;
     for (size_t i = 0; i < shown.elements.size(); ++i) {
-      if (crawl::isBackButton(shown.elements[i])) ways.push_back(i);
+      if (shown.elements[i].isBackButton()) ways.push_back(i);
     }
     for (size_t i = 0; i < shown.elements.size(); ++i) {
       const auto& e = shown.elements[i];
-      if (!crawl::isBackButton(e) && e.tap &&
+      if (!e.isBackButton() && e.tap &&
           (crawl::looksLikeClose(e.label) || (crawl::isAlert(*screen) && crawl::looksLikeCancel(e.label))))
         ways.push_back(i);
     }

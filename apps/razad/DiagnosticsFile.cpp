@@ -1,14 +1,12 @@
 #include "apps/razad/DiagnosticsFile.hpp"
 
 #include <sys/stat.h>
-#include <time.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 #include "platform/Log.hpp"
+#include "utilities/DateText.hpp"
 
 namespace razad {
 namespace {
@@ -18,20 +16,10 @@ double nowSeconds() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-std::tm localTime(double epochSeconds) {
-  const auto seconds = static_cast<time_t>(std::floor(epochSeconds));
-  std::tm parts{};
-  ::localtime_r(&seconds, &parts);
-  return parts;
-}
-
 }  // namespace
 
 std::string DiagnosticsFile::fileName(double epochSeconds) {
-  const std::tm day = localTime(epochSeconds);
-  char name[64];
-  std::snprintf(name, sizeof name, "razad-%04d-%02d-%02d.log", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
-  return name;
+  return "razad-" + DateText::format(epochSeconds, "yyyy-MM-dd") + ".log";
 }
 
 std::unique_ptr<DiagnosticsFile> DiagnosticsFile::open(const std::string& folder) {
@@ -53,12 +41,7 @@ DiagnosticsFile::DiagnosticsFile(std::string path, std::ofstream file) : path_(s
 DiagnosticsFile::~DiagnosticsFile() { platform::Log::restoreDefault(); }
 
 void DiagnosticsFile::write(std::string_view channel, std::string_view message) {
-  const double now = nowSeconds();
-  const std::tm at = localTime(now);
-  char stamp[48];
-  std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", at.tm_hour, at.tm_min, at.tm_sec,
-                static_cast<int>((now - std::floor(now)) * 1000) % 1000);
-  file_ << stamp << ' ' << channel << ": " << message << '\n';
+  file_ << DateText::format(nowSeconds(), "HH:mm:ss.SSS") << ' ' << channel << ": " << message << '\n';
   file_.flush();
 }
 

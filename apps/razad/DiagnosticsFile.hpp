@@ -9,8 +9,6 @@
 // its end restores the default sink.
 #include <fstream>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
 namespace razad {

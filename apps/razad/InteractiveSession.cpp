@@ -26,7 +26,7 @@ bool onlyTheEdgeGoesBack() {
   const auto rendering = platform::ui::Renderer::render();
   if (!rendering.edgeSwipe) return false;
   for (const auto& e : rendering.elements)
-    if (e.label.rfind("< ", 0) == 0) return false;
+    if (e.isBackButton()) return false;
   return true;
 }
 

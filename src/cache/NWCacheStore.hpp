@@ -63,7 +63,8 @@ class NWCacheStore {
   // PlaceData table created", or its failure prefix and the description), and
   // runs its column step (place, switchboards). True when the CREATE ran.
   static bool createTable(CacheConnection& connection, const CacheTable& table);
-  // The creators of the set-up and the migration, one per table.
+  // One table each, by name: createTable with that table of CacheSchema (the
+  // set-up and the migration walk CacheSchema themselves).
   static bool createPlaceTable(CacheConnection& connection);
   static bool createFloorTable(CacheConnection& connection);
   static bool createRoomTable(CacheConnection& connection);

@@ -10,7 +10,7 @@
 #include "screens/ScreenScenes.hpp"
 #include "screens/settings/SettingsSeams.hpp"
 #include "setup/mesh/MeshSetupRegistration.hpp"
-#include "setup/wifi/WifiSetupRegistration.hpp"
+#include "setup/wifi/WifiSetupScenes.hpp"
 #include "startup/AppDelegate.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "startup/StartupConnectivity.hpp"
@@ -46,6 +46,6 @@ void registerApplicationLayers() {
   setUpConnectivity();        // mesh app: Bluetooth and bridge reports, device data blocks, the pass phrase
   registerScreenScenes();     // storyboard: the screens' scenes
   registerMeshSetup();        // screens: the installer agent; storyboard: installer and association scenes
-  registerWifiSetup();        // connectivity: fan replies; screens: fan commands; storyboard: Wi-Fi set-up scenes
+  registerWifiSetup();        // storyboard: Wi-Fi set-up scenes
   registerStartup();          // screens: sign-out; storyboard: placeholders for scenes not built
 }

@@ -41,6 +41,10 @@ struct RenderedElement {
   std::weak_ptr<View> view;     // the widget, for typing, sliding and toggling
   std::function<bool()> tap;    // what a tap does (empty when a tap does nothing)
   std::function<bool(bool forward)> swipe;  // pages: turn forward or back
+
+  // A back button: the navigation bar's ("< " and the previous screen's
+  // title) or a screen's own button labelled the same way.
+  bool isBackButton() const { return label.rfind("< ", 0) == 0; }
 };
 
 struct Rendering {

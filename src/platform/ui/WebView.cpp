@@ -1,24 +1,16 @@
 #include "platform/ui/WebView.hpp"
 
-#include <cctype>
 #include <fstream>
 
 #include "platform/Reachability.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/ui/Application.hpp"
 
 namespace platform::ui {
 namespace {
 
 Error urlError(long long code, const char* description) {
   return Error(WebView::kErrorDomain, code, {{"NSLocalizedDescription", Value(description)}});
-}
-
-std::string schemeOf(const std::string& url) {
-  const auto colon = url.find(':');
-  if (colon == std::string::npos) return {};
-  std::string scheme = url.substr(0, colon);
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return scheme;
 }
 
 bool readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
@@ -52,7 +44,7 @@ std::optional<Error> WebView::outcome() const {
       if (readable(load.target)) return std::nullopt;
       return urlError(kFileDoesNotExist, "The requested URL was not found on this server.");
     case Load::Kind::Request: {
-      const std::string scheme = schemeOf(load.target);
+      const std::string scheme = urlScheme(load.target);
       if (scheme == "file") {
         const std::string path = load.target.substr(load.target.rfind("file://", 0) == 0 ? 7 : 5);
         if (readable(path)) return std::nullopt;

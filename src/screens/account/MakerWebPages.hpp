@@ -6,3 +6,5 @@
 inline constexpr const char* kMakerSiteSetting = "web.makerSite";
 
 std::string makerWebPage(const std::string& path);
+// Opens that page outside the application; nothing when the setting is empty.
+void openMakerWebPage(const std::string& path);

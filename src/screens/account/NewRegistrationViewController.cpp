@@ -229,8 +229,7 @@ void NewRegistrationViewController::termsAction() {
 }
 
 void NewRegistrationViewController::privacypolocyButton() {
-  const std::string address = makerWebPage("/terms-conditions");
-  if (!address.empty()) Application::shared().open(address);
+  openMakerWebPage("/terms-conditions");
 }
 
 void NewRegistrationViewController::registerAction() {

@@ -40,7 +40,6 @@ void CareRoomsViewController::loadView() {
 void CareRoomsViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   if (auto table = careTableView.lock()) {
-    table->registerClass<CareRoomTableViewCell>(CareRoomTableViewCell::kReuseIdentifier);
     table->registerNib(CareRoomTableViewCell::kReuseIdentifier, CareRoomTableViewCell::kReuseIdentifier);
     table->registerClass<CarePlaceholderTableViewCell>(CarePlaceholderTableViewCell::kReuseIdentifier);
     table->separatorStyle = TableView::SeparatorStyle::None;

@@ -77,7 +77,6 @@ void FloorViewController::viewWillAppear(bool animated) {
       AppNotification::bridgeDisconnected,
       whileAlive(this, [](FloorViewController& self, const auto&) { self.updateBridgeDisconnected(); })));
   if (auto grid = collectionView.lock()) {
-    grid->registerClass<ZonePlaceHolderCVCell>(ZonePlaceHolderCVCell::kReuseIdentifier);
     grid->registerNib(ZonePlaceHolderCVCell::kReuseIdentifier, ZonePlaceHolderCVCell::kReuseIdentifier);
   }
   AnalyticsManager::shared().logScreenView("Halvern_View", "FloorViewController");

@@ -22,6 +22,7 @@
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 
+using platform::onMainWhileAlive;
 using platform::whileAlive;
 
 namespace {
@@ -86,10 +87,6 @@ void GatewayPresenter::removeAllObservers() {
   observers_.clear();
 }
 
-void GatewayPresenter::onMain(std::function<void(GatewayPresenter&)> step) {
-  platform::runOnMainWhileAlive(this, std::move(step));
-}
-
 std::shared_ptr<platform::Timer> GatewayPresenter::repeating(double seconds, void (GatewayPresenter::*tick)()) {
   // The destructor stops the presenter's timers.
   return platform::Timer::scheduled(
@@ -115,21 +112,19 @@ void GatewayPresenter::detach() {
 void GatewayPresenter::updateUI(const platform::Notification&) { fetchGateways(); }
 
 void GatewayPresenter::fetchGateways() {
-  CacheManager::shared().fetchGateways(whileAlive(this, [](GatewayPresenter& self, CacheManager::Gateways gateways) {
-    if (gateways.empty()) return;
-    self.onMain([gateways](GatewayPresenter& presenter) {
-      presenter.gatewayDeviceList = gateways;
-      if (auto v = presenter.view.lock()) v->showGateways(gateways);
-    });
-  }));
+  CacheManager::shared().fetchGateways(
+      onMainWhileAlive(this, [](GatewayPresenter& presenter, const CacheManager::Gateways& gateways) {
+        if (gateways.empty()) return;
+        presenter.gatewayDeviceList = gateways;
+        if (auto v = presenter.view.lock()) v->showGateways(gateways);
+      }));
 }
 
 void GatewayPresenter::syncSmartDevices() {
   const std::string placeUid = currentPlaceUid();
   CacheManager::shared().fetchUnsyncedDevices(
-      placeUid, whileAlive(this, [](GatewayPresenter& self, CacheManager::SmartDevices devices) {
-        if (devices.empty()) return;
-        self.onMain([devices](GatewayPresenter& presenter) { presenter.uploadSmartDevices(devices); });
+      placeUid, onMainWhileAlive(this, [](GatewayPresenter& presenter, const CacheManager::SmartDevices& devices) {
+        if (!devices.empty()) presenter.uploadSmartDevices(devices);
       }));
 }
 
@@ -142,12 +137,10 @@ void GatewayPresenter::uploadSmartDevices(const std::vector<std::shared_ptr<Smar
           if (auto v = self.view.lock()) v->uploadCompleted(false);
           return logFan("Failed to upload " + list);
         }
-        CacheManager::shared().markDevicesSynced(devices, whileAlive(&self, [list](GatewayPresenter& presenter, bool) {
-          presenter.onMain([list](GatewayPresenter& p) {
-            if (auto v = p.view.lock()) v->uploadCompleted(true);
-            AnalyticsManager::shared().logEvent("auto_sync");
-            logFan("Uploaded " + list + " successfully");
-          });
+        CacheManager::shared().markDevicesSynced(devices, onMainWhileAlive(&self, [list](GatewayPresenter& p, bool) {
+          if (auto v = p.view.lock()) v->uploadCompleted(true);
+          AnalyticsManager::shared().logEvent("auto_sync");
+          logFan("Uploaded " + list + " successfully");
         }));
       }));
 }
@@ -199,15 +192,13 @@ void GatewayPresenter::handleProvisionResponse(const std::optional<platform::Jso
   stopTimer("provisionDeviceToHub(gatewayDevice:)");
   CacheManager::shared().updateGatewayHub(
       *deviceMetaUid, *hubDeviceUid, *hubName, *hubDeviceUid2,
-      whileAlive(this, [hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& self, bool) {
-        self.onMain([hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& presenter) {
-          if (presenter.gateway) {
-            presenter.gateway->hubDeviceUid = hubDeviceUid;
-            presenter.gateway->hubDeviceUid2 = hubDeviceUid2;
-            presenter.gateway->hubName = hubName;
-          }
-          if (auto v = presenter.view.lock()) v->provisioningCompleted();
-        });
+      onMainWhileAlive(this, [hubDeviceUid, hubDeviceUid2, hubName](GatewayPresenter& presenter, bool) {
+        if (presenter.gateway) {
+          presenter.gateway->hubDeviceUid = hubDeviceUid;
+          presenter.gateway->hubDeviceUid2 = hubDeviceUid2;
+          presenter.gateway->hubName = hubName;
+        }
+        if (auto v = presenter.view.lock()) v->provisioningCompleted();
       }));
   if (auto v = view.lock()) v->hideProgress();
 }
@@ -339,13 +330,12 @@ void GatewayPresenter::deleteGatewayRecord() {
     ConnectivityManager::shared().wifiManager.isGWConncted = false;
   };
   if (!CacheManager::shared().connection()) return clearFlags();
-  CacheManager::shared().updateGatewayActive(kGatewayDeviceId, whileAlive(this, [clearFlags](GatewayPresenter& self, bool) {
-    CacheManager::shared().fetchSmartDevice(
-        std::nullopt, kGatewayDeviceId, whileAlive(&self, [](GatewayPresenter& presenter, std::shared_ptr<SmartDevice> d) {
-          presenter.onMain([d](GatewayPresenter& p) { p.deleteGatewayOnServer(d); });
-        }));
+  auto deleteOnServer = onMainWhileAlive(
+      this, [](GatewayPresenter& p, const std::shared_ptr<SmartDevice>& d) { p.deleteGatewayOnServer(d); });
+  CacheManager::shared().updateGatewayActive(kGatewayDeviceId, [clearFlags, deleteOnServer](bool) {
+    CacheManager::shared().fetchSmartDevice(std::nullopt, kGatewayDeviceId, deleteOnServer);
     platform::DispatchQueue::main().async(clearFlags);
-  }));
+  });
 }
 
 void GatewayPresenter::deleteGatewayOnServer(std::shared_ptr<SmartDevice> device) {

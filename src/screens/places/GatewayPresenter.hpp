@@ -85,8 +85,6 @@ class GatewayPresenter : public std::enable_shared_from_this<GatewayPresenter> {
   void stopDeleteTimer();
   void deleteGatewayOnServer(std::shared_ptr<SmartDevice> device);
   void handleDeleteResponse(const std::optional<platform::Json>& reply, const std::string& hardwareUid);
-  // Runs `step` on the main queue while this presenter lives.
-  void onMain(std::function<void(GatewayPresenter&)> step);
   std::shared_ptr<platform::Timer> repeating(double seconds, void (GatewayPresenter::*tick)());
 
   std::vector<std::pair<std::string, platform::NotificationCenter::Token>> observers_;

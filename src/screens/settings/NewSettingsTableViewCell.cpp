@@ -109,10 +109,7 @@ std::shared_ptr<TableViewCell> NewSettingsTableViewCell::cellForRowAt(TableView&
 
 void NewSettingsTableViewCell::didSelectRowAt(TableView&, const IndexPath& indexPath) {
   const int row = indexPath.row;
-  if (row == 1) {
-    const std::string site = makerWebPage("");
-    if (!site.empty()) Application::shared().open(site);
-  }
+  if (row == 1) openMakerWebPage("");
   if (row >= static_cast<int>(listArray.size())) return;
   if (auto delegate = cellDelegate.lock()) delegate->didSelectSettingsItem(row);
 }

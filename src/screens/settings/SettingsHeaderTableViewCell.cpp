@@ -12,15 +12,6 @@ using namespace platform::ui;
 static const NibRegistration kSettingsHeaderNib(SettingsHeaderTableViewCell::kNibName,
                                                 [] { return std::make_shared<SettingsHeaderTableViewCell>(); });
 
-namespace {
-// Opens one of the maker's pages outside the application; nothing when its
-// address cannot be formed.
-void openMakerPage(const std::string& path) {
-  const std::string address = makerWebPage(path);
-  if (!address.empty()) Application::shared().open(address);
-}
-}  // namespace
-
 SettingsHeaderTableViewCell::SettingsHeaderTableViewCell()
     : tableview(std::make_shared<TableView>()), cellView(std::make_shared<View>()) {
   cellView->addSubview(tableview);
@@ -56,9 +47,9 @@ void SettingsHeaderTableViewCell::didSelectRowAt(TableView&, const IndexPath& in
       if (auto delegate = helpDelegate.lock()) delegate->didSelectHelp();
       return;
     case 1:
-      return openMakerPage("");
+      return openMakerWebPage("");
     case 2:
-      return openMakerPage("/privacy-policy");
+      return openMakerWebPage("/privacy-policy");
     default:
       return;
   }

@@ -41,7 +41,6 @@ void AssociateGatewayBLEViewController::viewDidLoad() {
     table->setDelegate(weakAs<TableViewDelegate>());
     table->allowsSelection = false;
     table->registerClass<ScnnedGatewayTVCell>(ScnnedGatewayTVCell::kReuseIdentifier);
-    table->registerClass<PlaceHolderTVCell>(PlaceHolderTVCell::kReuseIdentifier);
     table->registerNib(PlaceHolderTVCell::kReuseIdentifier, PlaceHolderTVCell::kReuseIdentifier);
     table->backgroundColor = Color::clear();
   }

@@ -41,7 +41,7 @@ class WifiSetupScreens : public SetupScreensHook {
 
 }  // namespace
 
-void registerWifiSetupScenes() {
+void registerWifiSetup() {
   static WifiSetupScreens screens;
   SetupScreensSeam::set(&screens);
   registerMainScene<AddDeviceViewController>();

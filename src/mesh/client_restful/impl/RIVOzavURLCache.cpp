@@ -3,10 +3,7 @@
 #include <algorithm>
 
 RIVOzavURLCache::RIVOzavURLCache(uint64_t memoryCapacity, uint64_t diskCapacity, std::string diskPath)
-    : memoryCapacity_(memoryCapacity),
-      diskCapacity_(diskCapacity),
-      diskPath_(std::move(diskPath)),
-      disk_(diskCapacity_, diskPath_) {}
+    : memoryCapacity_(memoryCapacity), disk_(diskCapacity, std::move(diskPath)) {}
 
 std::optional<RIVOzavURLCache::Entry> RIVOzavURLCache::cachedResponseForURL(const std::string& url) {
   if (auto it = entries_.find(url); it != entries_.end()) return it->second;

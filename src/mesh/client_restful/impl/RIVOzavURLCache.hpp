@@ -27,15 +27,13 @@ class RIVOzavURLCache {
   void storeCachedResponse(const std::string& url, Entry entry);
 
   uint64_t memoryCapacity() const { return memoryCapacity_; }
-  uint64_t diskCapacity() const { return diskCapacity_; }
-  const std::string& diskPath() const { return diskPath_; }
+  uint64_t diskCapacity() const { return disk_.capacity(); }
+  const std::string& diskPath() const { return disk_.folder(); }
   uint64_t currentMemoryUsage() const { return used_; }
   uint64_t currentDiskUsage() const { return disk_.currentUsage(); }
 
  private:
   uint64_t memoryCapacity_;
-  uint64_t diskCapacity_;
-  std::string diskPath_;
   void keepInMemory(const std::string& url, Entry entry);
 
   RIVOzavURLCacheDisk disk_;

@@ -25,6 +25,9 @@ class RIVOzavURLCacheDisk {
 
   RIVOzavURLCacheDisk(uint64_t capacity, std::string folder);
 
+  uint64_t capacity() const { return capacity_; }
+  const std::string& folder() const { return folder_; }
+
   std::optional<Entry> read(const std::string& url) const;
   void write(const std::string& url, const Entry& entry);
   // Bytes of the files now in the folder.

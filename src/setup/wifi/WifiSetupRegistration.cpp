@@ -1,7 +1,0 @@
-#include "setup/wifi/WifiSetupRegistration.hpp"
-
-#include "setup/wifi/WifiSetupScenes.hpp"
-
-void registerWifiSetup() {
-  registerWifiSetupScenes();
-}
