@@ -139,8 +139,8 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
     case ReadReply::Kind::success: {
       auto entity = read.dictionary.find("entity");
       if (entity == read.dictionary.end() || !entity->is_object()) return;
+      clearSession();  // the connections stop before the wipe is queued
       clearLocalPlaceData();
-      clearSession();
       auto user = Parser::shared().parseUser(*entity);
       runOnMainWhileAlive(this, [user](ForgotPassword& self) { self.showOtpScreen(*user); });
       return;
