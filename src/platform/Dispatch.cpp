@@ -35,14 +35,16 @@ constexpr auto kIdleSlice = std::chrono::milliseconds(2);
 constexpr auto kRoundLimit = std::chrono::seconds(60);
 
 // A FIFO with submitted/finished counters, shared by the worker queues.
+// Every notify happens under the lock: once a block is in the list, its
+// worker may run it, release the last owner of the queue and destroy the
+// list, so the posting thread must be done with the list by the time it lets
+// the lock go.
 class WorkList {
  public:
   void push(DispatchQueue::Block block) {
-    {
-      std::lock_guard lock(mutex_);
-      blocks_.push_back(std::move(block));
-      ++submitted_;
-    }
+    std::lock_guard lock(mutex_);
+    blocks_.push_back(std::move(block));
+    ++submitted_;
     ready_.notify_one();
   }
 
@@ -57,18 +59,14 @@ class WorkList {
   }
 
   void finished() {
-    {
-      std::lock_guard lock(mutex_);
-      ++finished_;
-    }
+    std::lock_guard lock(mutex_);
+    ++finished_;
     idle_.notify_all();
   }
 
   void close() {
-    {
-      std::lock_guard lock(mutex_);
-      closed_ = true;
-    }
+    std::lock_guard lock(mutex_);
+    closed_ = true;
     ready_.notify_all();
   }
 
@@ -108,17 +106,19 @@ void runWorker(const DispatchQueue* queue, WorkList& work) {
   }
 }
 
-// Runs `block` through `submit` and waits for it to finish.
+// Runs `block` through `submit` and waits for it to finish. The promise is
+// shared with the submitted block: the waiter may return and unwind as soon
+// as the value is set, while set_value() is still finishing on the worker.
 template <typename Submit>
 void submitAndWait(Submit submit, DispatchQueue::Block block) {
-  std::promise<void> done;
-  auto finished = done.get_future();
-  submit([&] {
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  submit([done, &block] {
     try {
       block();
-      done.set_value();
+      done->set_value();
     } catch (...) {
-      done.set_exception(std::current_exception());
+      done->set_exception(std::current_exception());
     }
   });
   finished.get();
@@ -200,7 +200,13 @@ class SerialQueue final : public DispatchQueue, public std::enable_shared_from_t
     else
       thread_.join();
   }
-  void async(Block block) override { work_->push(std::move(block)); }
+  void async(Block block) override {
+    // The block may release the last owner of this queue as soon as it is
+    // in the list: hold the list itself through the push and touch nothing
+    // of the queue after it.
+    const auto work = work_;
+    work->push(std::move(block));
+  }
   void asyncAfter(double delaySeconds, Block block) override {
     // Holds the queue until the block is handed over.
     RunLoop::main().postAfter(delaySeconds, [self = shared_from_this(), b = std::move(block)]() mutable {

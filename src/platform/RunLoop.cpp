@@ -12,6 +12,8 @@
 //    has fired), so a timer nobody else keeps still fires.
 //  - Every field of Impl and a timer's schedule fields and valid_ change under
 //    `mutex`; blocks and timer blocks always run without it.
+//  - `wake` is notified while the lock is held: a poster is done with the loop
+//    before the loop can run what it posted.
 
 #include <algorithm>
 #include <atomic>
@@ -214,13 +216,11 @@ void RunLoop::useTestClock(double startEpochSeconds) {
 }
 
 void RunLoop::useRealClock() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->testClock) return;
-    int64_t delta = realNowNs() - impl_->virtualNowNs;
-    impl_->testClock = false;
-    impl_->shiftLocked(delta);
-  }
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->testClock) return;
+  int64_t delta = realNowNs() - impl_->virtualNowNs;
+  impl_->testClock = false;
+  impl_->shiftLocked(delta);
   impl_->wake.notify_all();
 }
 
@@ -235,28 +235,22 @@ double RunLoop::now() const {
 }
 
 void RunLoop::post(std::function<void()> block) {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->queue.push_back(std::move(block));
-  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->queue.push_back(std::move(block));
   impl_->wake.notify_one();
 }
 
 void RunLoop::postAfter(double delaySeconds, std::function<void()> block) {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->insertLocked(impl_->nowLocked() + toNanos(delaySeconds), Impl::Due{{}, std::move(block)});
-  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->insertLocked(impl_->nowLocked() + toNanos(delaySeconds), Impl::Due{{}, std::move(block)});
   impl_->wake.notify_one();
 }
 
 void RunLoop::schedule(const std::shared_ptr<Timer>& timer) {
-  {
-    std::lock_guard lock(impl_->mutex);
-    timer->originNs_ = impl_->nowLocked();
-    timer->firings_ = 1;
-    impl_->insertLocked(timer->originNs_ + timer->intervalNs_, Impl::Due{timer, {}});
-  }
+  std::lock_guard lock(impl_->mutex);
+  timer->originNs_ = impl_->nowLocked();
+  timer->firings_ = 1;
+  impl_->insertLocked(timer->originNs_ + timer->intervalNs_, Impl::Due{timer, {}});
   impl_->wake.notify_one();
 }
 
@@ -307,10 +301,8 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopRequested = true;
-  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->stopRequested = true;
   impl_->wake.notify_all();
 }
 

@@ -5,7 +5,8 @@
 //  - `deadlines` holds one entry per thread inside a test-clock wait, the
 //    virtual time it waits for; a waiter is an entry still ahead of `nowNs`;
 //  - `changed` is notified whenever `nowNs` moves or an entry is added, so
-//    sleepers and waitForWaiters() see both without polling.
+//    sleepers and waitForWaiters() see both without polling; it is notified
+//    under the lock, like every condition variable of the platform.
 // A waitUntil() on the test clock waits on its caller's condition variable,
 // which advance() cannot reach safely (the caller may be gone by then): it
 // looks at the clock again every kPollSlice of real time.
@@ -41,7 +42,8 @@ struct ClockState {
 };
 
 ClockState& clockState() {
-  static ClockState s;
+  // Never destroyed: detached workers may still wait or notify at exit.
+  static ClockState& s = *new ClockState();
   static const bool registered =
       Singletons::registerReset("platform::WorkerClock", [] { WorkerClock::useRealClock(); });
   (void)registered;
@@ -53,10 +55,8 @@ class CountedWait {
  public:
   explicit CountedWait(int64_t deadlineNs) : deadlineNs_(deadlineNs) {
     auto& s = clockState();
-    {
-      std::lock_guard lock(s.mutex);
-      entry_ = s.deadlines.insert(deadlineNs);
-    }
+    std::lock_guard lock(s.mutex);
+    entry_ = s.deadlines.insert(deadlineNs);
     s.changed.notify_all();
   }
   ~CountedWait() {
@@ -118,21 +118,17 @@ void WorkerClock::sleepFor(double seconds) {
 
 void WorkerClock::useTestClock() {
   auto& s = clockState();
-  {
-    std::lock_guard lock(s.mutex);
-    if (s.testClock) return;
-    s.nowNs = steadyNowNs();  // on from the real clock: deadlines already taken stay ahead
-    s.testClock = true;
-  }
+  std::lock_guard lock(s.mutex);
+  if (s.testClock) return;
+  s.nowNs = steadyNowNs();  // on from the real clock: deadlines already taken stay ahead
+  s.testClock = true;
   s.changed.notify_all();
 }
 
 void WorkerClock::useRealClock() {
   auto& s = clockState();
-  {
-    std::lock_guard lock(s.mutex);
-    s.testClock = false;
-  }
+  std::lock_guard lock(s.mutex);
+  s.testClock = false;
   s.changed.notify_all();  // a sleeper on the test clock ends
 }
 
@@ -144,11 +140,9 @@ bool WorkerClock::isTestClock() {
 
 void WorkerClock::advance(double seconds) {
   auto& s = clockState();
-  {
-    std::lock_guard lock(s.mutex);
-    if (!s.testClock) return;
-    s.nowNs += std::max<int64_t>(clockNanos(seconds), 0);
-  }
+  std::lock_guard lock(s.mutex);
+  if (!s.testClock) return;
+  s.nowNs += std::max<int64_t>(clockNanos(seconds), 0);
   s.changed.notify_all();
 }
 

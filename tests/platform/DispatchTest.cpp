@@ -147,6 +147,31 @@ TEST_F(DispatchTest, SerialQueueReleasedByItsOwnBlockFinishesCleanly) {
   EXPECT_EQ(ran.load(), 1);
 }
 
+// The last owner of a serial queue lets go on the queue's own thread while
+// other threads are still posting to it: a poster must be done with the queue
+// by the time its block can run. Many short rounds, so that a window of a few
+// instructions is met under a race detector; the pool's threads and the main
+// thread post side by side, each block carrying a reference away.
+TEST_F(DispatchTest, SerialQueueReleasedOnItsThreadWhileOthersPost) {
+  constexpr int kRounds = 200;
+  constexpr int kPosters = 3;  // two on the pool, the main thread last
+  std::atomic<int> ran{0};
+  const auto postCarrying = [&ran](std::shared_ptr<DispatchQueue> owner) {
+    auto* raw = owner.get();
+    raw->async([&ran, owner = std::move(owner)]() mutable {
+      ++ran;
+      owner.reset();
+    });
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    auto queue = DispatchQueue::serial("test.posters");
+    for (int p = 1; p < kPosters; ++p) DispatchQueue::global().async([postCarrying, queue] { postCarrying(queue); });
+    postCarrying(std::move(queue));
+  }
+  drain();
+  EXPECT_EQ(ran.load(), kRounds * kPosters);
+}
+
 TEST_F(DispatchTest, SerialQueuesRunSideBySide) {
   auto first = DispatchQueue::serial("test.a");
   auto second = DispatchQueue::serial("test.b");
