@@ -9,6 +9,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
+#include "support/RefusingPort.hpp"
 #include "utilities/NWLog.hpp"
 
 namespace cloud_test {
@@ -295,10 +296,8 @@ TEST_F(NetworkUtilityTest, ATimedOutExchangeGivesTheTimeOutReplyOnTheRunLoopCloc
 }
 
 TEST_F(NetworkUtilityTest, AFailedExchangeGivesTheFailedReply) {
-  sim::SimulatedCloud closed(sim::SimulatedCloud::Options{.https = false});
-  closed.start();
-  std::string url = closed.origin() + "/nothing";
-  closed.stop();  // the port now refuses connections
+  razad_test::RefusingPort closed;
+  std::string url = closed.url("/nothing");
   auto r = receiver();
   utility().get("T", url, completionInto(r));
   auto j = receiver();
@@ -330,10 +329,8 @@ TEST_F(NetworkUtilityTest, PlainOperationsHaveNoStatusRulesAndLogTheirFailures) 
   ASSERT_TRUE(text && text->is_string());
   EXPECT_EQ(*platform::parseJson(text->get<std::string>()), *document);
 
-  sim::SimulatedCloud closed(sim::SimulatedCloud::Options{.https = false});
-  closed.start();
-  std::string url = closed.origin() + "/config";
-  closed.stop();
+  razad_test::RefusingPort closed;
+  std::string url = closed.url("/config");
   int calls = 0;
   utility().plainGetJSON(url, [&](CloudReply r) { calls += r ? 100 : 1; });
   utility().plainPostString(url, {{"password", "wifi-secret"}}, [&](CloudReply r) { calls += r ? 100 : 1; });
