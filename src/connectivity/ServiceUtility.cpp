@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
@@ -24,8 +25,7 @@ constexpr uint8_t kGatewayReplyStart = 0xA7;
 std::string byteCount(const platform::Bytes& data) { return std::to_string(data.size()) + " bytes"; }
 
 void postGatewayData(const platform::Bytes& bytes) {
-  platform::NotificationCenter::defaultCenter().post(ServiceUtility::kUpdateGatewayNotification,
-                                                     {{"data", platform::Value(bytes)}});
+  platform::NotificationCenter::defaultCenter().post(AppNotification::updateGatewayUI, {{"data", platform::Value(bytes)}});
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ void ServiceUtility::updateSwitchStates(const std::string& availability, const s
       });
     });
   }
-  platform::NotificationCenter::defaultCenter().post(kUpdateSwitchesNotification);
+  platform::NotificationCenter::defaultCenter().post(AppNotification::updateSwitchesUI);
 }
 
 std::optional<platform::Bytes> ServiceUtility::hexStringToBytes(std::string_view text) {

@@ -25,8 +25,6 @@ class ServiceUtility {
  public:
   static constexpr int64_t kGatewayDataDeviceId = 36864;  // 0x9000: the gateway's own data
   static constexpr size_t kSwitchFrameLength = 4;        // bytes a switch state frame needs
-  static constexpr const char* kUpdateSwitchesNotification = "UpdateSwitchesUI";
-  static constexpr const char* kUpdateGatewayNotification = "UpdateUI.gateway";
 
   void processRecievedDataFromMeshWithDeviceId(int64_t deviceId, const platform::Bytes& data);
 

@@ -1,5 +1,6 @@
 #include "connectivity/SmartBattenManager.hpp"
 
+#include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/BattenFrames.hpp"
 #include "connectivity/OpenCache.hpp"
@@ -31,7 +32,7 @@ size_t lengthNeeded(uint8_t kind) {
   }
 }
 
-void postOnMain(const char* name, platform::Value::Map userInfo = {}) {
+void postOnMain(const std::string& name, platform::Value::Map userInfo = {}) {
   platform::RunLoop::main().post(
       [name, userInfo] { platform::NotificationCenter::defaultCenter().post(name, userInfo); });
 }
@@ -80,7 +81,8 @@ void SmartBattenManager::handleReply(const platform::Bytes& bytes, int64_t devic
       break;
     }
     case kDeleteReply:
-      if (bytes[3] == kDeleteConfirmed) postOnMain(kDeleteNotification, {{kDeleteDeviceKey, deviceId}});
+      if (bytes[3] == kDeleteConfirmed)
+        postOnMain(AppNotification::updateDeleteNotification, {{kDeleteDeviceKey, deviceId}});
       break;
   }
 }
@@ -88,7 +90,7 @@ void SmartBattenManager::handleReply(const platform::Bytes& bytes, int64_t devic
 void SmartBattenManager::handleIntensity(uint8_t level, int64_t deviceId) {
   auto& cache = CacheManager::shared();
   const bool open = OpenCache::current().has_value();
-  const auto redraw = [](bool) { postOnMain(ServiceUtility::kUpdateSwitchesNotification); };
+  const auto redraw = [](bool) { postOnMain(AppNotification::updateSwitchesUI); };
   if (level >= kOffLevel) {
     if (open) {
       cache.updateBattenDimming(kOffLevel, deviceId, redraw);

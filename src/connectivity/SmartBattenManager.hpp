@@ -26,7 +26,6 @@ class SmartBattenManager {
  public:
   static constexpr uint8_t kDeleteConfirmed = 0xA6;
   static constexpr int64_t kOffLevel = 100;  // a level at or above it is off
-  static constexpr const char* kDeleteNotification = "UpdateDelete.notifictaion";
   static constexpr const char* kDeleteDeviceKey = "deviceId.notification";
 
   static SmartBattenManager& shared();

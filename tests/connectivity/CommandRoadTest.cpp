@@ -93,7 +93,7 @@ class CommandRoadTest : public ConnectivityFixture {
 };
 
 TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
-  auto redraws = observe(ServiceUtility::kUpdateSwitchesNotification);
+  auto redraws = observe(AppNotification::updateSwitchesUI);
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("isGatewayExist", true);
   defaults.set("isBleDeviceExist", true);

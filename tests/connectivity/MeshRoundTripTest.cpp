@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectivityFixture.hpp"
+#include "app/model/AppNotifications.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/BattenFrames.hpp"
 #include "connectivity/ServiceUtility.hpp"
@@ -17,7 +18,7 @@ namespace {
 class MeshRoundTripTest : public ConnectivityFixture {};
 
 TEST_F(MeshRoundTripTest, SwitchingALoadOfASimulatedBoardReachesTheCacheAndRedraws) {
-  auto redraws = observe(ServiceUtility::kUpdateSwitchesNotification);
+  auto redraws = observe(AppNotification::updateSwitchesUI);
   cacheBoard(5, 3);
   meshWithBridge();
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected);

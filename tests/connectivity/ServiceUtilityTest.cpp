@@ -14,8 +14,8 @@ class ServiceUtilityTest : public ConnectivityFixture {
  protected:
   void SetUp() override {
     ConnectivityFixture::SetUp();
-    redraws = observe(ServiceUtility::kUpdateSwitchesNotification);
-    gatewayPosts = observe(ServiceUtility::kUpdateGatewayNotification);
+    redraws = observe(AppNotification::updateSwitchesUI);
+    gatewayPosts = observe(AppNotification::updateGatewayUI);
   }
   std::shared_ptr<std::vector<platform::Value::Map>> redraws, gatewayPosts;
 };

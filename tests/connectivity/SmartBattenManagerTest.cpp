@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ConnectivityFixture.hpp"
+#include "app/model/AppNotifications.hpp"
 #include "connectivity/ServiceUtility.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 
@@ -13,8 +14,8 @@ class SmartBattenTest : public ConnectivityFixture {
  protected:
   void SetUp() override {
     ConnectivityFixture::SetUp();
-    redraws = observe(ServiceUtility::kUpdateSwitchesNotification);
-    deletes = observe(SmartBattenManager::kDeleteNotification);
+    redraws = observe(AppNotification::updateSwitchesUI);
+    deletes = observe(AppNotification::updateDeleteNotification);
     cacheBatten(21);
   }
   static SmartBattenManager& battens() { return SmartBattenManager::shared(); }

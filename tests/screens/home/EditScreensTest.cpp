@@ -65,7 +65,7 @@ TEST_F(EditScreensTest, SwitchPaletteCareAndCommand) {
   EXPECT_EQ(recorder->single[0].status, 0);
   EXPECT_EQ(recorder->single[0].withSwitch, 1);
   // "UpdateSwitchesUI" re-reads the load from the cache.
-  platform::NotificationCenter::defaultCenter().post("UpdateSwitchesUI");
+  platform::NotificationCenter::defaultCenter().post(AppNotification::updateSwitchesUI);
   drain();
   EXPECT_EQ(told->reloads, 1);
   EXPECT_EQ(presenter->device->deviceName(), "load l71");
