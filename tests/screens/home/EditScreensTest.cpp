@@ -3,6 +3,7 @@
 // rules, the icon grid, and what a closed cache leaves unchanged.
 #include <gtest/gtest.h>
 
+#include "app/model/AppNotifications.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/SwitchPalatePresenter.hpp"
