@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
@@ -10,6 +9,7 @@
 #include "connectivity/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/Log.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Layer.hpp"
@@ -181,7 +181,7 @@ void WhitePalletViewController::didTapImage(Point at) {
   const auto [warm, cool] = toneBytes(at.x, ring->bounds().width());
   if (smartDevice->deviceId) SmartBattenManager::shared().sendDimming(warm, cool, smartDevice->deviceId);
   selectionView->setFrame({{at.x - 17.5, at.y - 17.5}, selectionView->frame().size});
-  std::cout << "colorcode:" << hexString(colour) << std::endl;
+  platform::Log::write("light palette", "colorcode:" + hexString(colour));
   selectionView->backgroundColor = colour;
   selectionView->setHidden(false);
 }
@@ -202,7 +202,7 @@ void WhitePalletViewController::onOffButtonAction() {
 void WhitePalletViewController::barSliderValueChanged(float value) {
   const auto level = levelForSlider(value);
   if (!level) return;
-  std::cout << "Brigness Value: " << *level << std::endl;
+  platform::Log::write("light palette", "Brigness Value: " + std::to_string(*level));
   if (!isOn()) return Helper::showToast(kSwitchOnFirst);
   if (!smartDevice->deviceId) return;
   sendLevel(*level);
