@@ -1,7 +1,7 @@
 #pragma once
 // A GATT descriptor of a characteristic (the stand-in for CBDescriptor): its
-// UUID and the last value read. The mesh reads no descriptor, so no radio
-// reports one; a peripheral's delegate may still take the callback.
+// UUID and the last value read. No radio backend reads descriptors, so none
+// is reported yet; a peripheral's delegate may still take the callback.
 #include <memory>
 #include <utility>
 
