@@ -41,6 +41,7 @@
 #include "screens/usage/UsageDetailsViewController.hpp"
 #include "screens/usage/UsageMonitorDetailsViewController.hpp"
 #include "screens/usage/UsageMonitorViewController.hpp"
+#include "screens/usage/UsageSummuryViewController.hpp"
 #include "screens/usage/UsageViewController.hpp"
 
 void registerScreenScenes() {
@@ -85,6 +86,7 @@ void registerScreenScenes() {
   registerMainScene<UsageDetailsViewController>();
   registerMainScene<UsageMonitorDetailsViewController>();
   registerMainScene<UsageMonitorViewController>();
+  registerMainScene<UsageSummuryViewController>();
   registerMainScene<UsageViewController>();
   // The onboarding pages the privacy screen's road shows.
   registerMainScene<OnboardPageViewController2>();

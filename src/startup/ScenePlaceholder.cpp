@@ -45,6 +45,7 @@ const std::vector<std::string>& mainStoryboardScenes() {
       // Usage, settings and help.
       "UsageViewController", "UsageMonitorViewController", "UsageMonitorDetailsViewController",
       "UsageDetailsViewController", "RoomUsageViewController", "RoomUsageDetailsViewController",
+      "UsageSummuryViewController",
       "SettingsViewController", "SettingsConfigViewController", "SoftWareUpdateViewController", "HelpViewController",
       "FAQViewController", "AlexaLinkingViewController", "AlertViewController"};
   return scenes;

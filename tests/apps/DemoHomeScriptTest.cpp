@@ -109,6 +109,9 @@ const ScriptCase kScripts[] = {
     // The installer configures the place, then a batten is associated
     // through the wizard.
     {.file = "installer.txt"},
+    // "Go to Home" while the installer is awaited shows the configuration
+    // banner on the home tab at once.
+    {.file = "installer_go_home.txt"},
     // The profile name, the mailed log, the voice assistant's link, sign-out
     // and signing in again.
     {.file = "settings.txt"},

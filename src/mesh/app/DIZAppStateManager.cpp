@@ -81,9 +81,13 @@ DIZAppStateManager::DIZAppStateManager() : browserListener_(std::make_shared<Bro
   globalCloudHost = platform::Settings::find(kCloudHostSetting);
   callBonjour();
   MeshServiceApi::sharedInstance().addDelegate(this);
+  didSaveObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      DIZManagedObjectContext::kDidSaveNotification,
+      [this](const platform::Notification& notification) { handleDataModelChange(notification); });
 }
 
 DIZAppStateManager::~DIZAppStateManager() {
+  platform::NotificationCenter::defaultCenter().removeObserver(didSaveObserver_);
   if (reachabilityObserver_) platform::Reachability::shared().removeObserver(*reachabilityObserver_);
   if (platform::ResettableSingleton<MeshServiceApi>::exists()) MeshServiceApi::sharedInstance().removeDelegate(this);
   if (platform::ResettableSingleton<DIZNetServiceBrowser>::exists())
@@ -93,6 +97,8 @@ DIZAppStateManager::~DIZAppStateManager() {
     if (central.bleDelegate() == this) central.setBleDelegate(nullptr);
   }
 }
+
+void DIZAppStateManager::handleDataModelChange(const platform::Notification&) {}
 
 // --- Places ------------------------------------------------------------------------
 

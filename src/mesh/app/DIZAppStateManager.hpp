@@ -34,6 +34,8 @@
 #include "mesh/app/DIZManagedObject.hpp"
 #include "mesh/core/MeshServiceApiDelegate.hpp"
 #include "platform/Error.hpp"
+#include "platform/NotificationCenter.hpp"
+#include "platform/ui/Color.hpp"
 
 class DIZGatewayNetService;
 
@@ -68,6 +70,9 @@ class DIZAppStateManager : public DIZBluetoothLEDelegate, public MeshServiceApiD
   void setBearerType(int64_t bearer) { bearerType_ = bearer; }
   bool isBearerModeAutomatic = false;
   std::optional<std::string> globalCloudHost;
+  // Kept for the layers above; nothing in the mesh layer reads or sets them.
+  std::optional<platform::ui::Color> globalTintColor;
+  DIZManagedObject::Ptr currentUser;  // a DIZUserEntity
 
   // A place "iOSHouse" when the store holds none; saved and remembered.
   void createDefaultPlace();
@@ -88,6 +93,10 @@ class DIZAppStateManager : public DIZBluetoothLEDelegate, public MeshServiceApiD
   bool isGatewayAlreadySaved(const std::string& uuid) const;
   DIZManagedObject::Ptr createUserForCurrentlyLoggedInUser();
 
+  // Observer of the place store's saves, from creation on: a save of the
+  // place changes nothing in the application state.
+  void handleDataModelChange(const platform::Notification& notification);
+
   // MeshServiceApiDelegate
   void didNotifyAuthenticationState(int state) override;
   // The library's scanner wish reaches the application through the event
@@ -106,4 +115,5 @@ class DIZAppStateManager : public DIZBluetoothLEDelegate, public MeshServiceApiD
   int64_t bearerType_ = kBluetooth;
   std::shared_ptr<BrowserListener> browserListener_;
   std::optional<int> reachabilityObserver_;
+  platform::NotificationCenter::Token didSaveObserver_ = 0;
 };

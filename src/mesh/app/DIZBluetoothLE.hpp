@@ -132,6 +132,10 @@ class DIZBluetoothLE final : public platform::CentralManagerDelegate, public pla
   void didUpdateValueForCharacteristic(platform::Peripheral& peripheral, platform::Characteristic& characteristic,
                                        const std::optional<platform::Error>& error) override;
   void didReadRSSI(platform::Peripheral& peripheral, int rssi, const std::optional<platform::Error>& error) override;
+  // Log the stored RSSI; the first also tells the delegate of a bridge.
+  void peripheralDidUpdateRSSI(platform::Peripheral& peripheral, const std::optional<platform::Error>& error) override;
+  void didUpdateValueForDescriptor(platform::Peripheral& peripheral, platform::Descriptor& descriptor,
+                                   const std::optional<platform::Error>& error) override;
 
   // The scheduled step: hands the pending candidates to the roaming.
   void evaluateCandidates(const platform::AdvertisementData& advertisement, int rssi);
@@ -140,6 +144,7 @@ class DIZBluetoothLE final : public platform::CentralManagerDelegate, public pla
   static void log(const std::string& text);
   void postGatewayAcknowledgements(const platform::AdvertisementData& data);
   void applyTwoBridgeRule(int candidateRssi);
+  static void logStoredRssi(const platform::Peripheral& peripheral);
 
   std::shared_ptr<platform::CentralManager> centralManager_;
   float briddgeOneRssiAvg_ = 0.0f;

@@ -92,3 +92,19 @@ void DIZBluetoothLE::didReadRSSI(platform::Peripheral& peripheral, int rssi,
   platform::NotificationCenter::defaultCenter().post(
       kUpdateRssiNotification, {{"RSSI", std::to_string(rssi)}, {"identifier", peripheral.identifier()}});
 }
+
+void DIZBluetoothLE::logStoredRssi(const platform::Peripheral& peripheral) {
+  const auto& rssi = CBPeripheralInfo::of(peripheral).rssi;
+  log("pheripheral rssi " + (rssi ? std::to_string(*rssi) : std::string("(null)")));
+}
+
+void DIZBluetoothLE::peripheralDidUpdateRSSI(platform::Peripheral& peripheral, const std::optional<platform::Error>&) {
+  logStoredRssi(peripheral);
+  if (containsPeripheral(connectedPeripherals_, peripheral)) logStoredRssi(peripheral);
+  if (bleDelegate_) bleDelegate_->discoveredBridge();
+}
+
+void DIZBluetoothLE::didUpdateValueForDescriptor(platform::Peripheral& peripheral, platform::Descriptor&,
+                                                 const std::optional<platform::Error>&) {
+  logStoredRssi(peripheral);
+}

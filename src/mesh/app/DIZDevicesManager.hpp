@@ -70,8 +70,9 @@ class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDele
 
   // What the connectivity layer (above this one) takes: a data block from a device.
   using BlockDataReceiver = std::function<void(uint16_t sourceDeviceId, const platform::Bytes& data)>;
-  // The watch link's temperature updates: area number, °C.
-  using WatchTemperature = std::function<void(uint16_t areaNumber, double celsius)>;
+  // The watch link's temperature updates: which temperature, area number, °C.
+  enum class WatchTemperatureKind { desired, actual };
+  using WatchTemperature = std::function<void(WatchTemperatureKind kind, uint16_t areaNumber, double celsius)>;
   using SendFailure = std::function<void(const platform::Error&)>;
 
   static DIZDevicesManager& sharedInstance();
@@ -146,11 +147,15 @@ class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDele
   void setDesiredTemperatureForArea(const ZUZozevArea::Ptr& area);
   void setTemperatureDelayed(const ZUZozevArea::Ptr& area);
   void postNotifcation();
+  // Tell the watch link an area's temperature, in °C.
+  void updateDesiredTempInWatch(uint16_t areaNumber, float temp);
+  void updateActualTempInWatch(uint16_t areaNumber, float temp);
 
   // Seam to the layer above.
   void setBlockDataReceiver(BlockDataReceiver receiver) { blockDataReceiver_ = std::move(receiver); }
   bool hasBlockDataReceiver() const { return static_cast<bool>(blockDataReceiver_); }
-  void setWatchTemperature(WatchTemperature desired) { watchDesiredTemperature_ = std::move(desired); }
+  // Filled by the watch link when it is made.
+  void setWatchTemperature(WatchTemperature watch) { watchTemperature_ = std::move(watch); }
 
   // DataModelApiDelegate
   void didReceiveBlockData(uint16_t destination, uint16_t sourceDeviceId, const platform::Bytes& data) override;
@@ -198,5 +203,5 @@ class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDele
   std::shared_ptr<platform::Timer> lightTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   BlockDataReceiver blockDataReceiver_;
-  WatchTemperature watchDesiredTemperature_;
+  WatchTemperature watchTemperature_;
 };

@@ -102,11 +102,19 @@ void DIZDevicesManager::setTemperatureDelayed(const ZUZozevArea::Ptr& area) {
     area->meshRequests[*requestId] = ZUZozevAreaRequest{area, area->desiredTemperatureSetByUser, kelvin};
   }
   area->setTemperatureDelay.reset();
-  if (watchDesiredTemperature_) watchDesiredTemperature_(area->areaNumber, t);
+  updateDesiredTempInWatch(area->areaNumber, t);
 }
 
 void DIZDevicesManager::postNotifcation() {
   platform::NotificationCenter::defaultCenter().post(kSensorValueChangedNotification, {}, this);
+}
+
+void DIZDevicesManager::updateDesiredTempInWatch(uint16_t areaNumber, float temp) {
+  if (watchTemperature_) watchTemperature_(WatchTemperatureKind::desired, areaNumber, temp);
+}
+
+void DIZDevicesManager::updateActualTempInWatch(uint16_t areaNumber, float temp) {
+  if (watchTemperature_) watchTemperature_(WatchTemperatureKind::actual, areaNumber, temp);
 }
 
 // --- Data model delegate ------------------------------------------------------------

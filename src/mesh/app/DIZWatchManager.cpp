@@ -66,10 +66,15 @@ DIZWatchManager::DIZWatchManager() {
   session_->activateSession();
   placeListener_ = std::make_shared<PlaceListener>(*this);
   DIZDatabaseManager::sharedInstance().addPlaceLoadListener(placeListener_);
-  DIZDevicesManager::sharedInstance().setWatchTemperature([](uint16_t area, double celsius) {
-    if (platform::ResettableSingleton<DIZWatchManager>::exists())
-      DIZWatchManager::sharedInstance().updateDesiredTemperature(area, celsius);
-  });
+  DIZDevicesManager::sharedInstance().setWatchTemperature(
+      [](DIZDevicesManager::WatchTemperatureKind kind, uint16_t area, double celsius) {
+        if (!platform::ResettableSingleton<DIZWatchManager>::exists()) return;
+        auto& watch = DIZWatchManager::sharedInstance();
+        if (kind == DIZDevicesManager::WatchTemperatureKind::desired)
+          watch.updateDesiredTemperature(area, celsius);
+        else
+          watch.updateActualTemperature(area, celsius);
+      });
 }
 
 DIZWatchManager::~DIZWatchManager() {

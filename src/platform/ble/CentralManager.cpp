@@ -177,6 +177,8 @@ void CentralManager::radioDidReadRSSI(const std::string& peripheralId, int rssi,
   std::optional<Error> error;
   if (!ok) error = bleError(kBleErrorUnknown, "RSSI could not be read.");
   if (auto* d = peripheral->delegate()) d->didReadRSSI(*peripheral, rssi, error);
+  // The first callback may have replaced the delegate.
+  if (auto* d = peripheral->delegate()) d->peripheralDidUpdateRSSI(*peripheral, error);
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // A remote peripheral as the central sees it (the stand-in for CBPeripheral):
 // its link state, its discovered services and the GATT operations the mesh
-// needs: discovery, writes without response, notifications and RSSI reads.
+// needs: discovery, writes without response, notifications and RSSI reads
+// (each read reported twice: didReadRSSI, then peripheralDidUpdateRSSI).
 // Results reach the peripheral's delegate on the main thread, never from
 // inside the call that asked for them.
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/ble/BleRadio.hpp"
 #include "platform/ble/BleUUID.hpp"
 #include "platform/ble/Characteristic.hpp"
+#include "platform/ble/Descriptor.hpp"
 #include "platform/ble/Service.hpp"
 
 namespace platform {
@@ -42,6 +44,9 @@ class PeripheralDelegate {
   virtual void didUpdateNotificationStateForCharacteristic(Peripheral&, Characteristic&, const std::optional<Error>&) {}
   virtual void didUpdateValueForCharacteristic(Peripheral&, Characteristic&, const std::optional<Error>&) {}
   virtual void didReadRSSI(Peripheral&, int /*rssi*/, const std::optional<Error>&) {}
+  // The older report of the same RSSI read, made right after didReadRSSI.
+  virtual void peripheralDidUpdateRSSI(Peripheral&, const std::optional<Error>&) {}
+  virtual void didUpdateValueForDescriptor(Peripheral&, Descriptor&, const std::optional<Error>&) {}
 };
 
 class Peripheral : public std::enable_shared_from_this<Peripheral> {

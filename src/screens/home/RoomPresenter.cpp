@@ -11,8 +11,11 @@
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/Log.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/home/DeviceCommandSender.hpp"
+#include "utilities/DateText.hpp"
 
 using platform::onMainWhileAlive;
 using platform::whileAlive;
@@ -20,6 +23,8 @@ using platform::whileAlive;
 namespace {
 
 constexpr const char* kGatewayBoard = "GATEWAY";
+// The channel of the presenter's console lines.
+constexpr const char* kConsole = "room";
 constexpr uint8_t kEveryLoad = 255;
 
 bool isGatewayBoard(const SmartDevice& board) { return board.deviceType && *board.deviceType == kGatewayBoard; }
@@ -77,6 +82,7 @@ void RoomPresenter::fetchData(std::function<void(bool)> completion) {
 void RoomPresenter::loadSwitchboards() {
   const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !userRoom->switchboards) return;
+  platform::Log::write(kConsole, "roomuid is: " + *roomUid);
   if (!OpenCache::current()) return publish(nullptr);
   CacheManager::shared().fetchRoomDevices(
       *roomUid, *place, onMainWhileAlive(this, [](RoomPresenter& self, const CacheManager::Rooms& rooms) {
@@ -124,6 +130,10 @@ std::vector<ControlObject> RoomPresenter::masterCommands(const Room& room, int64
   const int64_t state = loadsOn < 1 ? 1 : 0;
   for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{})) {
     if (isGatewayBoard(*board) || !board->deviceId) continue;
+    platform::Log::write(kConsole, "Sending master on/off command : " +
+                                       DateText::format(platform::RunLoop::main().now(), "yyyy-MM-dd HH:mm:ss",
+                                                        DateText::Zone::utc) +
+                                       " +0000");
     list.push_back(ControlObject{board->deviceId, kEveryLoad, state, board->uid, controller, CommandType::deviceOp,
                                  "SmartDevice", CommandModeType::masterOnOff});
   }

@@ -28,6 +28,10 @@ RoomViewCell::RoomViewCell() {
   layer().masksToBounds = false;
   layer().cornerRadius = 8.0;
   backgroundColor = Color::whiteColor();
+  layer().shadowColor = Color::black();
+  layer().shadowOpacity = 0.2;
+  layer().shadowRadius = 5.0;
+  layer().shadowOffset = {1.0, 1.0};
 }
 
 std::string RoomViewCell::iconName(const std::string& type, bool on) {

@@ -197,9 +197,12 @@ void ConfigurationViewController::goBackToHome() {
   // Replacing the window's root releases this screen: read what it holds first.
   const bool placeAvailable = isPlaceAvailable;
   auto tabs = Storyboard::main().instantiate<TabBarController>("HomeTabBarController");
-  if (!makeWindowRoot(tabs)) return;
-  ProgressView::hide();
+  if (!tabs || !applicationWindow()) return;
+  // The zone screen decides on its configuration banner as it comes into
+  // view, so the flag is written before the tab bar is shown.
   platform::UserDefaults::standard().set("config.process", !placeAvailable);
+  makeWindowRoot(tabs);
+  ProgressView::hide();
 }
 
 void ConfigurationViewController::addNewGateway() {

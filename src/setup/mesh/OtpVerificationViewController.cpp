@@ -195,9 +195,12 @@ void OtpVerificationViewController::openAccessGranted(const platform::Json& repl
 
 void OtpVerificationViewController::gotoHome() {
   auto tabs = Storyboard::main().instantiate<TabBarController>("HomeTabBarController");
-  if (!makeWindowRoot(tabs)) return;
-  ProgressView::hide();
+  if (!tabs || !applicationWindow()) return;
+  // The zone screen decides on its configuration banner as it comes into
+  // view, so the flag is written before the tab bar is shown.
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("config.process", true);
   defaults.remove("profilePic.user");
+  makeWindowRoot(tabs);
+  ProgressView::hide();
 }

@@ -102,6 +102,16 @@ TEST_F(DIZAppStateManagerTest, FirstStartMakesOneRememberedDefaultPlace) {
             Value(ZUZOzevUserManager::sharedInstance().meshId()));
 }
 
+TEST_F(DIZAppStateManagerTest, HearsThePlaceStoresSavesForItsLife) {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const size_t before = center.observerCount(DIZManagedObjectContext::kDidSaveNotification);
+  {
+    DIZAppStateManager own;
+    EXPECT_EQ(center.observerCount(DIZManagedObjectContext::kDidSaveNotification), before + 1);
+  }
+  EXPECT_EQ(center.observerCount(DIZManagedObjectContext::kDidSaveNotification), before);
+}
+
 TEST_F(DIZAppStateManagerTest, WithoutAPassPhraseSourceNoEmptyPhraseIsStored) {
   FixedPassPhrase source;
   source.phrase = "";

@@ -4,6 +4,7 @@
 #include "MeshAppFixture.hpp"
 #include "mesh/core/DAVEDE.hpp"
 #include "sim/radio/SimPeripheral.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace mesh_app_test {
 namespace {
@@ -120,6 +121,33 @@ TEST_F(DIZBluetoothLETest, TwoCandidatesAreBothHandedOn) {
   runFor(6.5);
   EXPECT_EQ(identifiers(DIZBridgeRoaming::sharedInstance().connectedBridges()),
             (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(DIZBluetoothLETest, ABridgesRssiReadIsLoggedTwiceAndToldToTheDelegate) {
+  struct Delegate : DIZBluetoothLEDelegate {
+    int discovered = 0;
+    void discoveredBridge() override { ++discovered; }
+  } delegate;
+  addBridge("A", -60);
+  auto& central = startCentral(this);
+  runFor(7);
+  ASSERT_EQ(central.connectedPeripherals().size(), 1u);
+  central.setBleDelegate(&delegate);
+  razad_test::CapturedLog log("DIZBluetoothLE");
+  auto bridge = central.connectedPeripherals().begin()->second;
+  bridge->readRSSI();
+  runFor(0.5);
+  std::vector<std::string> rssiLines;
+  for (const auto& line : log.lines())
+    if (line.rfind("pheripheral rssi", 0) == 0) rssiLines.push_back(line);
+  ASSERT_GE(delegate.discovered, 1);
+  EXPECT_EQ(rssiLines, std::vector<std::string>(2 * delegate.discovered, "pheripheral rssi -60"));
+
+  // A descriptor's value only logs the stored RSSI.
+  platform::Descriptor descriptor(platform::BleUUID("2902"), {});
+  central.didUpdateValueForDescriptor(*bridge, descriptor, std::nullopt);
+  EXPECT_EQ(log.lines().back(), "pheripheral rssi -60");
+  central.setBleDelegate(nullptr);
 }
 
 struct TwoBridgeCase {

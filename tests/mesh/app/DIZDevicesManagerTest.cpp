@@ -258,7 +258,9 @@ TEST_F(DIZDevicesManagerTest, TemperatureChangesWithinHalfASecondSendOneValueInK
   // The actuator model on a recording cloud bearer shows what the registry sends.
   auto cloud = razad_test::useFakeModelCloud();
   std::vector<double> watch;
-  registry().setWatchTemperature([&](uint16_t, double t) { watch.push_back(t); });
+  registry().setWatchTemperature([&](DIZDevicesManager::WatchTemperatureKind kind, uint16_t, double t) {
+    if (kind == DIZDevicesManager::WatchTemperatureKind::desired) watch.push_back(t);
+  });
   auto area = ZUZozevArea::initWithNumber(4, "Bedroom");
   for (double t : {19.0, 20.5, 21.5}) {
     area->desiredTemperatureSetByUser = t;

@@ -85,6 +85,21 @@ TEST_F(DIZWatchManagerTest, TemperaturesOfAFavouriteAreResentEveryThreeSeconds) 
   EXPECT_FALSE(watch().favourtieDevicesCache().count(40000));
 }
 
+TEST_F(DIZWatchManagerTest, TheRegistrysTemperaturesOfAnAreaReachTheWatch) {
+  setUsable(true);
+  auto area = record("DIZAreaEntity", "areaID", 4, 1);
+  place->addObject("areas", area);
+  watch().updateFavourite(area);
+  session().clearSentContexts();
+
+  DIZDevicesManager::sharedInstance().updateActualTempInWatch(4, 19.5f);
+  runFor(3.05);
+  EXPECT_EQ(sent(), (std::vector<Value::Map>{{{"B", 19.5}, {"1", 4}, {"3", true}}}));
+  DIZDevicesManager::sharedInstance().updateDesiredTempInWatch(4, 21.0f);
+  EXPECT_EQ(watch().favourtieDevicesCache().at(4).actualTemp, 19.5);
+  EXPECT_EQ(watch().favourtieDevicesCache().at(4).desiredTemp, 21.0);
+}
+
 TEST_F(DIZWatchManagerTest, FavouritesAreAnnouncedCachedAndRemoved) {
   setUsable(true);
   auto lamp = record("DIZDeviceEntity", "deviceId", 32770, 1);

@@ -8,6 +8,8 @@
 #include "mesh/client_restful/impl/RIVOzavBase64.hpp"
 #include "mesh/client_restful/impl/RIVOzavGatewayCrypto.hpp"
 #include "platform/NotificationCenter.hpp"
+#include "platform/URLSession.hpp"
+#include "support/CapturedLog.hpp"
 #include "support/RefusingPort.hpp"
 
 namespace {
@@ -169,9 +171,15 @@ TEST_F(Handshake, AnUnreachableSecurityServerFails) {
   razad_test::RefusingPort refusing;
   RIVOzavConfig::sharedInstance().setServerUrl(kRIVOzavServerAuth, "http", "127.0.0.1", std::to_string(refusing.port()),
                                                "/cgi-bin/zuzozev/security", kRIVOzavChannelGateway);
+  razad_test::CapturedLog log;
   ASSERT_TRUE(start());
   EXPECT_TRUE(settlesIn(0));
   EXPECT_EQ(states(), (States{2, 0}));
+  // The failure line carries the error's status (the refused connection's
+  // code, there being no response), never a response status of 0.
+  EXPECT_TRUE(log.contains("Error received with status " + std::to_string(platform::URLError::kCannotConnectToHost) +
+                           " and description : "));
+  EXPECT_FALSE(log.contains("Error received with status 0 "));
 }
 
 TEST_F(Handshake, InnerStatus419RenewsWithOneExchange) {

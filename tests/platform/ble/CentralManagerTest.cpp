@@ -76,6 +76,9 @@ struct Events : CentralManagerDelegate, PeripheralDelegate {
   void didReadRSSI(Peripheral&, int rssi, const std::optional<Error>&) override {
     log.push_back("rssi " + std::to_string(rssi));
   }
+  void peripheralDidUpdateRSSI(Peripheral&, const std::optional<Error>& e) override {
+    log.push_back(std::string("rssi updated") + (e ? " error" : ""));
+  }
 };
 
 class CentralManagerTest : public razad_test::AppTest {
@@ -200,9 +203,12 @@ TEST_F(CentralManagerTest, DiscoveryWritesNotificationsAndRssi) {
   EXPECT_EQ(service->characteristic(cont)->value(), (Bytes{0xAB, 0xCD}));
   EXPECT_EQ(events.log.back(), "value abcd");
 
+  // A read is reported twice, the older callback second; a failed one with its error.
   p->readRSSI();
   radio->listener->radioDidReadRSSI("A", -71, true);
-  EXPECT_EQ(events.log.back(), "rssi -71");
+  radio->listener->radioDidReadRSSI("A", 0, false);
+  EXPECT_EQ(std::vector<std::string>(events.log.end() - 4, events.log.end()),
+            (std::vector<std::string>{"rssi -71", "rssi updated", "rssi 0", "rssi updated error"}));
 
   // A link that ended takes its services; operations then do nothing.
   radio->listener->radioDidDisconnect("A", false);

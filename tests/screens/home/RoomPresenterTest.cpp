@@ -3,8 +3,11 @@
 // cannot answer.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/RoomPresenter.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace home_test {
 namespace {
@@ -92,7 +95,9 @@ TEST(RoomCommands, QueryMasterAndOneLoad) {
 
 TEST_F(RoomPresenterTest, OpeningLoadsTheRoomAndQueriesEachBoardTwice) {
   storeKitchen();
+  razad_test::CapturedLog console("room");
   auto presenter = open();
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{"roomuid is: room-1"}));
   EXPECT_EQ(presenter->userRoom->name, "kitchen");
   EXPECT_EQ(presenter->devices.size(), 7u);
   EXPECT_GE(view->reloads, 1);
@@ -118,6 +123,11 @@ TEST_F(RoomPresenterTest, OpeningLoadsTheRoomAndQueriesEachBoardTwice) {
   ASSERT_EQ(recorder->lists.size(), 2u);
   EXPECT_FALSE(recorder->lists[1].second);
   for (const auto& c : recorder->lists[1].first) EXPECT_EQ(c.status, 0);
+  // One console line for each board the master command goes to, with the time in UTC.
+  const auto lines = console.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  const std::regex sending(R"(Sending master on/off command : \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000)");
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], sending)) << lines[i];
 }
 
 TEST_F(RoomPresenterTest, CareStoresTheFlagAndTellsTheUser) {

@@ -72,6 +72,16 @@ TEST_F(RoomScreenTest, ShowsTilesStatusAndSwitchesALoad) {
   auto first = std::dynamic_pointer_cast<RoomViewCell>(tiles->cellForItem(platform::ui::IndexPath::forItem(1, 0)));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->statusLabel.lock()->displayText(), "On");
+  // A tile is a white card with rounded, unclipped corners and a soft shadow.
+  const auto& card = first->layer();
+  EXPECT_FALSE(card.masksToBounds);
+  EXPECT_EQ(card.cornerRadius, 8.0);
+  EXPECT_EQ(first->backgroundColor, platform::ui::Color::whiteColor());
+  EXPECT_EQ(card.shadowColor, platform::ui::Color::black());
+  EXPECT_EQ(card.shadowOpacity, 0.2);
+  EXPECT_EQ(card.shadowRadius, 5.0);
+  EXPECT_EQ(card.shadowOffset.width, 1.0);
+  EXPECT_EQ(card.shadowOffset.height, 1.0);
   auto gateway = std::dynamic_pointer_cast<RoomViewCell>(tiles->cellForItem(platform::ui::IndexPath::forItem(6, 0)));
   EXPECT_EQ(gateway->textLabel->displayText(), "Hall gateway");
   EXPECT_EQ(gateway->statusLabel.lock()->displayText(), "Disconnected");

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "platform/ui/Window.hpp"
+#include "screens/home/ZoneViewController.hpp"
 #include "setup/mesh/AccesGrantedViewController.hpp"
 #include "setup/mesh/ConfigurationViewController.hpp"
 #include "setup/mesh/ElectricianVerifyViewController.hpp"
@@ -173,7 +174,9 @@ TEST_F(InstallerAccessTest, GoingHomeFromThePasswordScreenKeepsTheStep) {
   ASSERT_TRUE(tap("Go to Home"));
   EXPECT_TRUE(defaults().boolean("config.process"));
   EXPECT_FALSE(defaults().stringIfPresent("profilePic.user"));
-  EXPECT_FALSE(ElectricianConfigAgent::shared().timer);  // the screen is out of view
+  // The home tab's zone screen, in view with the flag already set, now
+  // follows the configuration in place of the password screen.
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZoneViewController>(ElectricianConfigAgent::shared().delegate.lock()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mesh/client_restful/impl/RIVOzavAuthenticationApi.hpp"
 
+#include "mesh/client_restful/impl/NSErrorStatusCode.hpp"
 #include "mesh/client_restful/impl/RIVOzavApiClient.hpp"
 #include "mesh/client_restful/impl/RIVOzavAuthConfig.hpp"
 #include "mesh/client_restful/impl/RIVOzavBase64.hpp"
@@ -189,12 +190,14 @@ int64_t RIVOzavAuthenticationApi::post(const std::string& path, const Json& body
                                      std::optional<platform::HTTPResponse> response, int64_t id) {
         const long status = response ? response->statusCode : 0;
         if (error) {
-          RIVOZAV_LOG(kRIVOzavLogDebug, "Error received with status " + std::to_string(status) +
+          // The error's own status: a refused connection has no response to read one from.
+          RIVOZAV_LOG(kRIVOzavLogDebug, "Error received with status " + std::to_string(statusCode(*error)) +
                                             " and description : " + error->localizedDescription());
           return handler(id, nullptr, error, errorReply);
         }
         if (status != 200 && status != 201 && status != 202 && status != 204) {
-          RIVOZAV_LOG(kRIVOzavLogDebug, "Error received with status " + std::to_string(status));
+          RIVOZAV_LOG(kRIVOzavLogDebug,
+                      "Error received with status " + std::to_string(status) + " and description : (null)");
           return handler(id, nullptr, std::nullopt, errorReply);
         }
         RIVOZAV_LOG(kRIVOzavLogDebug, "Success with status " + std::to_string(status));
