@@ -23,6 +23,7 @@ class Window;
 struct FirstScreen {
   static constexpr const char* kViewTypeKey = "view.type";
   static constexpr const char* kLoginScene = "LoginViewController";
+  static constexpr const char* kHomeScene = "HomeTabBarController";
 
   std::string scene;
   bool insideNavigation = true;

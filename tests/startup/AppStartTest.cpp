@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "AppFixture.hpp"
-#include "startup/CrashReporter.hpp"
+#include "utilities/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "cache/CacheManager.hpp"

@@ -1,0 +1,170 @@
+// The demo homeowner's first sign-in stopped after each of its durable writes
+// in turn (a file put in place, a cache commit, a place-store commit): a
+// child process runs the application from a fresh home folder, signs in and
+// exits at its k-th write; the next start on that folder must show the login
+// screen or the signed-in home with its rooms, never a home that nothing
+// fills. k runs from 1 until the child signs in to the end without reaching
+// it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "apps/razad/ApplicationEntry.hpp"
+#include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/PeerCommand.hpp"
+#include "cache/CacheManager.hpp"
+#include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/DIZPersistentStoreCoordinator.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/RunLoop.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/ui/Application.hpp"
+#include "sim/home/DemoHome.hpp"
+#include "support/AppTest.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kStopAtWrite = "RAZAD_TEST_STOP_AT_WRITE";
+constexpr const char* kChildHome = "RAZAD_TEST_CHILD_HOME";
+constexpr int kStopped = 7;
+// More writes than a sign-in makes: the loop ends well before.
+constexpr int kMostWrites = 60;
+
+const char* const kSignIn[] = {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "wait 10"};
+
+class SignInKillTest : public razad_test::AppTest {
+ protected:
+  void TearDown() override {
+    razad::setPeerDirectory(nullptr);
+    home_.reset();
+    AppTest::TearDown();
+  }
+
+  // A new application on `folder`, on the demo home, as a launch would start it.
+  razad::CommandInterpreter startOn(const std::string& folder) {
+    razad::setPeerDirectory(nullptr);
+    home_.reset();
+    platform::drainAllQueues();
+    platform::FileManager::setHome(folder);
+    platform::Settings::reset();
+    platform::Singletons::resetAll();
+    platform::RunLoop::main().reset();
+    platform::RunLoop::main().useTestClock();
+    home_ = std::make_unique<sim::DemoHome>();
+    home_->start();
+    razad::setPeerDirectory(&home_->cloud().peers());
+    platform::ui::Application::shared().launch(razad::makeApplicationDelegate());
+    return razad::CommandInterpreter(razad::CommandInterpreter::Clock::Test);
+  }
+
+  // This test program again, running only the child below on `folder`.
+  static int runChild(int stopAt, const std::string& folder) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kStopAtWrite) + "=" + std::to_string(stopAt));
+    env.push_back(std::string(kChildHome) + "=" + folder);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filter = "--gtest_filter=SignInKillTest.ChildSignsInAndStopsAtItsWrite";
+    std::string quiet = "--gtest_brief=1";
+    char* argv[] = {self.data(), filter.data(), quiet.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+  }
+
+  std::unique_ptr<sim::DemoHome> home_;
+};
+
+// Counts the durable writes from now on and exits the process at the k-th:
+// after a file is renamed into place or a cache commit reaches its log, and
+// before a place-store commit (the state after the write before it).
+void stopAtWrite(int k) {
+  static std::atomic<int> writes{0};
+  static std::atomic<int> stopAt{0};
+  stopAt = k;
+  auto count = [] {
+    if (++writes == stopAt) _exit(kStopped);
+  };
+  platform::detail::setRenameHookForTesting([count](const std::string& from, const std::string& to) {
+    const int renamed = std::rename(from.c_str(), to.c_str());
+    count();
+    return renamed;
+  });
+  if (auto& connection = CacheManager::shared().connection()) connection->afterCommitForTesting(count);
+  DIZDatabaseManager::sharedInstance().persistentStoreCoordinator()->setBeforeCommitHookForTesting(count);
+}
+
+TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
+  const char* stopAt = std::getenv(kStopAtWrite);
+  const char* folder = std::getenv(kChildHome);
+  if (!stopAt || !folder) GTEST_SKIP() << "run by EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms";
+  auto phone = startOn(folder);
+  stopAtWrite(std::atoi(stopAt));
+  for (const char* line : kSignIn) {
+    const auto result = phone.execute(line);
+    if (!result.ok) _exit(3);
+  }
+  platform::drainAllQueues();
+  _exit(0);
+}
+
+TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
+  int homes = 0, logins = 0;
+  int stopAt = 1;
+  for (; stopAt <= kMostWrites; ++stopAt) {
+    const std::string folder = razad_test::makeTempDir("razad-kill-");
+    const int status = runChild(stopAt, folder);
+    ASSERT_TRUE(WIFEXITED(status)) << "write " << stopAt << ": status " << status;
+    const int code = WEXITSTATUS(status);
+    ASSERT_TRUE(code == kStopped || code == 0) << "write " << stopAt << ": exit " << code;
+
+    auto phone = startOn(folder);
+    ASSERT_TRUE(phone.execute("wait 10").ok);
+    const std::string shown = phone.screen();
+    if (shown.find("Mobile number") != std::string::npos) {
+      ++logins;
+    } else {
+      ++homes;
+      EXPECT_NE(shown.find("Welcome"), std::string::npos) << "write " << stopAt << "\n" << shown;
+      EXPECT_NE(shown.find(sim::DemoHome::kPlaceName), std::string::npos) << "write " << stopAt << "\n" << shown;
+      EXPECT_TRUE(phone.execute("tap \"Smart Switches\"").ok) << "write " << stopAt << "\n" << shown;
+      ASSERT_TRUE(phone.execute("wait 1").ok);
+      const std::string rooms = phone.screen();
+      EXPECT_NE(rooms.find("Ground Floor"), std::string::npos) << "write " << stopAt << "\n" << rooms;
+      EXPECT_NE(rooms.find("Living Room"), std::string::npos) << "write " << stopAt << "\n" << rooms;
+    }
+    razad::setPeerDirectory(nullptr);
+    home_.reset();
+    platform::drainAllQueues();
+    platform::Singletons::resetAll();
+    razad_test::removeTree(folder);
+    if (code == 0) break;  // the sign-in ended before that write: every write was cut
+  }
+  EXPECT_LT(stopAt, kMostWrites);
+  EXPECT_GT(logins, 0);
+  EXPECT_GT(homes, 1);  // the last run signed in to the end
+}
+
+}  // namespace
