@@ -19,6 +19,7 @@
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
+#include "LauncherProcess.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
@@ -85,6 +86,7 @@ class SignInKillTest : public razad_test::AppTest {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -131,6 +133,7 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
 }
 
 TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
+  const std::string nextStart = std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/next_start.txt";
   int homes = 0, logins = 0;
   int stopAt = 1;
   for (; stopAt <= kMostWrites; ++stopAt) {
@@ -140,28 +143,27 @@ TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
     const int code = WEXITSTATUS(status);
     ASSERT_TRUE(code == kStopped || code == 0) << "write " << stopAt << ": exit " << code;
 
-    auto phone = startOn(folder);
-    ASSERT_TRUE(phone.execute("wait 10").ok);
-    const std::string shown = phone.screen();
-    if (shown.find("Mobile number") != std::string::npos) {
+    // The next start, a launcher of its own: the first screen it printed,
+    // then the floor page.
+    const std::string shown = razad_test::runLauncherScript(folder, nextStart).printed;
+    razad_test::removeTree(folder);
+    const size_t first = shown.find("> screen");
+    ASSERT_NE(first, std::string::npos) << "write " << stopAt << "\n" << shown;
+    const std::string firstScreen = shown.substr(first, shown.find("----", first) - first);
+    if (firstScreen.find("Mobile number") != std::string::npos) {
       ++logins;
     } else {
       ++homes;
-      EXPECT_NE(shown.find("Welcome"), std::string::npos) << "write " << stopAt << "\n" << shown;
-      EXPECT_NE(shown.find(sim::DemoHome::kPlaceName), std::string::npos) << "write " << stopAt << "\n" << shown;
-      EXPECT_TRUE(phone.execute("tap \"Smart Switches\"").ok) << "write " << stopAt << "\n" << shown;
-      ASSERT_TRUE(phone.execute("wait 1").ok);
-      const std::string rooms = phone.screen();
-      EXPECT_NE(rooms.find("Ground Floor"), std::string::npos) << "write " << stopAt << "\n" << rooms;
-      EXPECT_NE(rooms.find("Living Room"), std::string::npos) << "write " << stopAt << "\n" << rooms;
+      EXPECT_NE(firstScreen.find("Welcome"), std::string::npos) << "write " << stopAt << "\n" << shown;
+      EXPECT_NE(firstScreen.find(sim::DemoHome::kPlaceName), std::string::npos) << "write " << stopAt << "\n" << shown;
+      const std::string floors = shown.substr(first + firstScreen.size());
+      EXPECT_NE(floors.find("Ground Floor"), std::string::npos) << "write " << stopAt << "\n" << shown;
+      EXPECT_NE(floors.find("| Living Room |"), std::string::npos) << "write " << stopAt << "\n" << shown;
     }
-    razad::setPeerDirectory(nullptr);
-    home_.reset();
-    platform::drainAllQueues();
-    platform::Singletons::resetAll();
-    razad_test::removeTree(folder);
     if (code == 0) break;  // the sign-in ended before that write: every write was cut
   }
+  std::printf("sign-in stopped at each of %d writes: %d starts on the login screen, %d on the home\n", stopAt - 1,
+              logins, homes);
   EXPECT_LT(stopAt, kMostWrites);
   EXPECT_GT(logins, 0);
   EXPECT_GT(homes, 1);  // the last run signed in to the end
