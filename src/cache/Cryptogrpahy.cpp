@@ -117,11 +117,9 @@ class DecipheredTexts {
     using is_transparent = void;
     size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
   };
+  // The texts are cleared; their keys are stored bytes, which the file holds anyway.
   void forgetTexts() {
-    for (auto& [stored, text] : texts_) {
-      OPENSSL_cleanse(const_cast<char*>(stored.data()), stored.size());
-      clearText(text);
-    }
+    for (auto& entry : texts_) clearText(entry.second);
     texts_.clear();
   }
 
@@ -130,8 +128,8 @@ class DecipheredTexts {
 };
 
 // What one thread keeps for the cipher: its two contexts and the texts it
-// deciphered. The thread uses its own under the lock, and forgetAll() takes
-// each thread's lock in turn, so a forgotten key leaves nothing behind in any
+// deciphered. The thread uses its own under the lock, and
+// Cryptogrpahy::forgetRememberedTexts() takes each thread's lock in turn, so a forgotten key leaves nothing behind in any
 // thread, including threads that never run cache work again.
 struct ThreadCipherState {
   std::mutex mutex;

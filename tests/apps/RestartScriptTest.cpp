@@ -39,6 +39,9 @@ const RestartCase kCases[] = {
 
 // Never on a screen after a start: the empty home of a lost cache.
 const char* const kEmptyHome[] = {"No Floors", "No smart device found"};
+// The sign-in's request, as the launcher's log shows its reply: a start
+// shows what the phone kept, and never needs to download the place again.
+constexpr const char* kSignInRequest = "/api/user (";
 
 class RestartScriptTest : public razad_test::AppTest, public testing::WithParamInterface<RestartCase> {
  protected:
@@ -52,6 +55,7 @@ TEST_P(RestartScriptTest, WhatTheFlowStoredShowsAfterANewStart) {
     ASSERT_TRUE(run.succeeded()) << runs[i] << "\n" << run.printed;
     if (i == 0) continue;
     for (const char* text : kEmptyHome) EXPECT_EQ(run.printed.find(text), std::string::npos) << text << "\n" << run.printed;
+    EXPECT_EQ(run.printed.find(kSignInRequest), std::string::npos) << runs[i] << " signed in again\n" << run.printed;
   }
 }
 
