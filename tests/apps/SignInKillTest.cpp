@@ -3,8 +3,8 @@
 // child process runs the application from a fresh home folder, signs in and
 // exits at its k-th write; the next start on that folder must show the login
 // screen or the signed-in home with its rooms, never a home that nothing
-// fills. k runs from 1 until the child signs in to the end without reaching
-// it.
+// fills. k runs from 1 (two children at a time) until a child signs in to the
+// end without reaching its write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -70,8 +70,9 @@ class SignInKillTest : public razad_test::AppTest {
     return razad::CommandInterpreter(razad::CommandInterpreter::Clock::Test);
   }
 
-  // This test program again, running only the child below on `folder`.
-  static int runChild(int stopAt, const std::string& folder) {
+  // This test program again, running only the child below on `folder`; its
+  // process id, or -1.
+  static pid_t spawnChild(int stopAt, const std::string& folder) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back(std::string(kStopAtWrite) + "=" + std::to_string(stopAt));
@@ -90,9 +91,12 @@ class SignInKillTest : public razad_test::AppTest {
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    return spawned == 0 ? pid : -1;
+  }
+
+  static int waitFor(pid_t child) {
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
     return status;
   }
 
@@ -135,38 +139,49 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
 TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
   const std::string nextStart = std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/next_start.txt";
   int homes = 0, logins = 0;
-  int stopAt = 1;
-  for (; stopAt <= kMostWrites; ++stopAt) {
-    const std::string folder = razad_test::makeTempDir("razad-kill-");
-    const int status = runChild(stopAt, folder);
-    ASSERT_TRUE(WIFEXITED(status)) << "write " << stopAt << ": status " << status;
-    const int code = WEXITSTATUS(status);
-    ASSERT_TRUE(code == kStopped || code == 0) << "write " << stopAt << ": exit " << code;
+  int writes = -1;  // known once a child signs in to the end
+  // Two children at a time, each on its own folder.
+  constexpr int kAtOnce = 2;
+  for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
+    std::vector<std::pair<pid_t, std::string>> children;
+    for (int stopAt = first; stopAt < first + kAtOnce; ++stopAt) {
+      std::string folder = razad_test::makeTempDir("razad-kill-");
+      children.emplace_back(spawnChild(stopAt, folder), std::move(folder));
+    }
+    for (int i = 0; i < kAtOnce; ++i) {
+      const int stopAt = first + i;
+      const auto& [child, folder] = children[static_cast<size_t>(i)];
+      const int status = waitFor(child);
+      ASSERT_TRUE(WIFEXITED(status)) << "write " << stopAt << ": status " << status;
+      const int code = WEXITSTATUS(status);
+      ASSERT_TRUE(code == kStopped || code == 0) << "write " << stopAt << ": exit " << code;
+      // The sign-in ended before that write: every write has been cut.
+      if (code == 0 && writes < 0) writes = stopAt - 1;
 
-    // The next start, a launcher of its own: the first screen it printed,
-    // then the floor page.
-    const std::string shown = razad_test::runLauncherScript(folder, nextStart).printed;
-    razad_test::removeTree(folder);
-    const size_t first = shown.find("> screen");
-    ASSERT_NE(first, std::string::npos) << "write " << stopAt << "\n" << shown;
-    const std::string firstScreen = shown.substr(first, shown.find("----", first) - first);
-    if (firstScreen.find("Mobile number") != std::string::npos) {
-      ++logins;
-    } else {
+      // The next start, a launcher of its own: the first screen it printed,
+      // then the floor page.
+      const std::string shown = razad_test::runLauncherScript(folder, nextStart).printed;
+      razad_test::removeTree(folder);
+      const size_t start = shown.find("> screen");
+      ASSERT_NE(start, std::string::npos) << "write " << stopAt << "\n" << shown;
+      const std::string firstScreen = shown.substr(start, shown.find("----", start) - start);
+      if (firstScreen.find("Mobile number") != std::string::npos) {
+        ++logins;
+        continue;
+      }
       ++homes;
       EXPECT_NE(firstScreen.find("Welcome"), std::string::npos) << "write " << stopAt << "\n" << shown;
       EXPECT_NE(firstScreen.find(sim::DemoHome::kPlaceName), std::string::npos) << "write " << stopAt << "\n" << shown;
-      const std::string floors = shown.substr(first + firstScreen.size());
+      const std::string floors = shown.substr(start + firstScreen.size());
       EXPECT_NE(floors.find("Ground Floor"), std::string::npos) << "write " << stopAt << "\n" << shown;
       EXPECT_NE(floors.find("| Living Room |"), std::string::npos) << "write " << stopAt << "\n" << shown;
     }
-    if (code == 0) break;  // the sign-in ended before that write: every write was cut
   }
-  std::printf("sign-in stopped at each of %d writes: %d starts on the login screen, %d on the home\n", stopAt - 1,
+  std::printf("sign-in stopped at each of %d writes: %d starts on the login screen, %d on the home\n", writes,
               logins, homes);
-  EXPECT_LT(stopAt, kMostWrites);
+  EXPECT_GT(writes, 0);
   EXPECT_GT(logins, 0);
-  EXPECT_GT(homes, 1);  // the last run signed in to the end
+  EXPECT_GT(homes, 1);  // the runs that signed in to the end among them
 }
 
 }  // namespace
