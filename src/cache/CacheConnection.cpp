@@ -255,6 +255,20 @@ bool CacheConnection::transaction(const std::function<bool()>& body, std::string
   return false;
 }
 
+void CacheConnection::afterCommitForTesting(std::function<void()> afterCommit) {
+  std::lock_guard lock(mutex_);
+  afterCommit_ = std::move(afterCommit);
+  // In WAL mode SQLite calls this hook once a commit is in the log.
+  sqlite3_wal_hook(
+      db_->getHandle(),
+      afterCommit_ ? +[](void* self, sqlite3*, const char*, int) {
+        static_cast<CacheConnection*>(self)->afterCommit_();
+        return SQLITE_OK;
+      }
+                   : nullptr,
+      this);
+}
+
 void CacheConnection::failStatementsForTesting(std::function<bool(std::string_view sql)> predicate) {
   std::lock_guard lock(mutex_);
   failFilter_ = std::move(predicate);

@@ -76,6 +76,9 @@ class CacheConnection {
   // Test seam: statements whose SQL the predicate accepts fail before they
   // run, as a database error would. An empty predicate restores normal work.
   void failStatementsForTesting(std::function<bool(std::string_view sql)> predicate);
+  // Test seam: `afterCommit` runs after each commit has reached the log file
+  // (a kill from then on keeps it). An empty function removes it.
+  void afterCommitForTesting(std::function<void()> afterCommit);
 
  private:
   CacheConnection(std::unique_ptr<SQLite::Database> db, std::string path);
@@ -96,5 +99,6 @@ class CacheConnection {
   std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
   std::string path_;
   std::function<bool(std::string_view)> failFilter_;
+  std::function<void()> afterCommit_;
   int savepointDepth_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "cache/NWCacheStore.hpp"
 #include "cache/PlaceTreeReader.hpp"
 #include "cache/PlaceTreeWriter.hpp"
+#include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 
@@ -21,17 +22,44 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   auto userUid = platform::UserDefaults::standard().object("userUid");
   if (!userUid || !userUid->isString() || userUid->asString()->empty()) return nullptr;
   const std::string& user = *userUid->asString();
+  const std::string keyItem = kKeyKeychainPrefix + user;
 
-  std::lock_guard lock(cryptoMutex_);
-  if (crypto_ && cryptoUser_ == user) return crypto_;
+  auto& slot = *cryptoSlot_;
+  std::lock_guard lock(slot.mutex);
+  // A cipher whose key left the keychain is never used again: a value written
+  // under it could not be read at the next launch.
+  if (slot.crypto && slot.user == user && platform::Keychain::shared().contains(keyItem)) return slot.crypto;
+  if (slot.crypto) {
+    slot.crypto.reset();
+    slot.user.clear();
+    queue_->async([] { Cryptogrpahy::forgetRememberedTexts(); });
+  }
   auto ivText = CacheKeys::ivText(kIvKeychainItem);
-  auto key = CacheKeys::userKey(kKeyKeychainPrefix + user);
+  auto key = CacheKeys::userKey(keyItem);
   if (!ivText || !key) return nullptr;
   auto crypto = std::make_shared<Cryptogrpahy>(std::move(*key), platform::bytesOf(*ivText));
   if (!crypto->isUsable()) return nullptr;
-  crypto_ = std::move(crypto);
-  cryptoUser_ = user;
-  return crypto_;
+  slot.crypto = std::move(crypto);
+  slot.user = user;
+  return slot.crypto;
+}
+
+void CacheManager::CryptoSlot::drop() {
+  {
+    std::lock_guard lock(mutex);
+    crypto.reset();
+    user.clear();
+  }
+  Cryptogrpahy::forgetRememberedTexts();
+}
+
+void CacheManager::dropCrypto() {
+  queue_->async([slot = cryptoSlot_] { slot->drop(); });
+}
+
+bool CacheManager::holdsCrypto() const {
+  std::lock_guard lock(cryptoSlot_->mutex);
+  return cryptoSlot_->crypto != nullptr;
 }
 
 void CacheManager::setupDatabase() {
@@ -55,6 +83,13 @@ void CacheManager::savePlace(std::optional<Places> places, std::function<void(bo
     const bool written = PlaceTreeWriter::write(*connection, places, *crypto);
     if (completion) completion(written);
   });
+}
+
+bool CacheManager::holdsPlace(const std::string& placeUid) {
+  bool held = false;
+  whenOpen([&](CacheConnection& c, Cryptogrpahy& k) { held = NWCacheStore::hasPlace(c, placeUid, k); }, [] {},
+           /*wait=*/true);
+  return held;
 }
 
 void CacheManager::fetchPlaceTree(const std::string& placeUid,

@@ -13,10 +13,19 @@
 // signed-in user changes, and a cipher handed out stays valid for the tasks
 // that hold it. Completions run on the cache queue unless said otherwise.
 //
+// The cipher lives exactly as long as its key: it is used only while the
+// user's key item is in the keychain, and whatever takes the key away (a
+// sign-out, a password reset, a deleted configuration, another user) drops
+// it, with every thread's remembered deciphered texts, on the cache queue,
+// after the work already queued under it. The key bytes are cleared when the
+// last task holding the cipher lets it go.
+//
 // Transitions (the manager's own state):
 //   not created -> created, connection present or absent   shared()
-//   no cipher -> cipher of user A                          getCrypto()
-//   cipher of user A -> cipher of user B                   getCrypto()
+//   no cipher -> cipher of user A (key read or made)       getCrypto()
+//   cipher of user A -> cipher of user B                   getCrypto() (A's texts forgotten on the queue)
+//   cipher of A -> no cipher (A's key gone from keychain)  getCrypto()
+//   cipher -> no cipher, texts forgotten                   dropCrypto(), deleteAll()
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,6 +77,12 @@ class CacheManager {
   // keychain; the IV text (32 upper-case hexadecimal digits of a random UUID)
   // is made once for the phone and kept in the keychain too.
   std::shared_ptr<Cryptogrpahy> getCrypto();
+  // Queues on the cache queue, after the work already queued: the cipher is
+  // dropped and every thread's remembered texts cleared. Whoever removes a
+  // user's key calls it.
+  void dropCrypto();
+  // Whether a cipher is held (tests and diagnostics).
+  bool holdsCrypto() const;
 
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.
@@ -78,6 +93,9 @@ class CacheManager {
   // completion learns whether every list was written. When the cache is not
   // open, nothing is queued and the completion is called at once with false.
   void savePlace(std::optional<Places> places, std::function<void(bool)> completion);
+
+  // Whether the cache is open and holds the place of that uid; waits.
+  bool holdsPlace(const std::string& placeUid);
 
   // Queues the reading of one place tree (PlaceTreeReader). When the cache is
   // not open, the completion is called at once with nothing.
@@ -245,6 +263,8 @@ class CacheManager {
 
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).
+  // deleteAll also drops the cipher and the remembered texts before its
+  // completion runs (the next use reads or makes the key again).
   void deletePlace(std::function<void(bool)> completion);
   void deleteAll(std::function<void(bool)> completion);
 
@@ -277,7 +297,12 @@ class CacheManager {
   std::shared_ptr<CacheConnection> connection_;
   std::unique_ptr<NWCacheStore> store_;
   std::shared_ptr<platform::DispatchQueue> queue_;
-  std::mutex cryptoMutex_;
-  std::string cryptoUser_;
-  std::shared_ptr<Cryptogrpahy> crypto_;
+  // The cipher and whose it is, shared with the queued tasks that drop it.
+  struct CryptoSlot {
+    mutable std::mutex mutex;
+    std::string user;
+    std::shared_ptr<Cryptogrpahy> crypto;
+    void drop();
+  };
+  std::shared_ptr<CryptoSlot> cryptoSlot_ = std::make_shared<CryptoSlot>();
 };

@@ -204,6 +204,14 @@ void CacheManager::deletePlace(std::function<void(bool)> completion) {
 }
 
 void CacheManager::deleteAll(std::function<void(bool)> completion) {
-  whenConnected([=](CacheConnection& c) { reply(completion, NWCacheStore::deleteAll(c)); },
-                [&] { reply(completion, false); });
+  whenConnected(
+      [=, slot = cryptoSlot_](CacheConnection& c) {
+        const bool emptied = NWCacheStore::deleteAll(c);
+        slot->drop();
+        reply(completion, emptied);
+      },
+      [&] {
+        dropCrypto();
+        reply(completion, false);
+      });
 }

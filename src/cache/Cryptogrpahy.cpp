@@ -1,17 +1,32 @@
 #include "cache/Cryptogrpahy.hpp"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cache/CacheValueText.hpp"
 
 namespace {
 
 constexpr size_t kAesBlockBytes = 16;
+
+// Overwrites the bytes before they are let go, so that no copy of a key or
+// of a deciphered value stays behind in freed memory.
+void clearBytes(platform::Bytes& bytes) {
+  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+  bytes.clear();
+}
+
+void clearText(std::string& text) {
+  if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
+  text.clear();
+}
 
 // An AES-CBC context of this thread for one direction. Every value starts
 // afresh from the IV, exactly as a new context would; the context is only
@@ -25,6 +40,13 @@ class CbcContext {
   CbcContext(const CbcContext&) = delete;
   CbcContext& operator=(const CbcContext&) = delete;
 
+  // Forgets the key: the context's key schedule and this copy of the key are
+  // cleared; the next value arms it afresh.
+  void forget() {
+    if (ctx_) EVP_CIPHER_CTX_reset(ctx_);
+    clearBytes(key_);
+  }
+
   std::optional<platform::Bytes> run(const platform::Bytes& key, const platform::Bytes& iv,
                                      const uint8_t* input, size_t size) {
     if (!ctx_ || !arm(key, iv)) return std::nullopt;
@@ -32,7 +54,7 @@ class CbcContext {
     int length = 0, tail = 0;
     if (EVP_CipherUpdate(ctx_, out.data(), &length, input, static_cast<int>(size)) != 1 ||
         EVP_CipherFinal_ex(ctx_, out.data() + length, &tail) != 1) {
-      key_.clear();  // re-made from scratch next time
+      clearBytes(key_);  // re-made from scratch next time
       return std::nullopt;
     }
     out.resize(static_cast<size_t>(length + tail));
@@ -45,7 +67,7 @@ class CbcContext {
     const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_cbc()
                                : key.size() == 24 ? EVP_aes_192_cbc()
                                                   : EVP_aes_256_cbc();
-    key_.clear();
+    clearBytes(key_);
     if (EVP_CIPHER_CTX_reset(ctx_) != 1 || EVP_CipherInit_ex(ctx_, cipher, nullptr, key.data(), iv.data(), encrypt_) != 1)
       return false;
     key_ = key;
@@ -66,7 +88,7 @@ class DecipheredTexts {
  public:
   const std::string* find(const platform::Bytes& key, const platform::Bytes& iv, const platform::Bytes& stored) {
     if (key != key_ || iv != iv_) {
-      texts_.clear();
+      forget();
       key_ = key;
       iv_ = iv;
       return nullptr;
@@ -75,8 +97,15 @@ class DecipheredTexts {
     return it == texts_.end() ? nullptr : &it->second;
   }
   void keep(const platform::Bytes& stored, const std::string& text) {
-    if (texts_.size() >= kMostTexts) texts_.clear();
+    if (texts_.size() >= kMostTexts) forgetTexts();
     texts_.emplace(std::string(viewOf(stored)), text);
+  }
+  size_t size() const { return texts_.size(); }
+  // Every text and the key they were read with, cleared.
+  void forget() {
+    forgetTexts();
+    clearBytes(key_);
+    clearBytes(iv_);
   }
 
  private:
@@ -88,23 +117,79 @@ class DecipheredTexts {
     using is_transparent = void;
     size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
   };
+  // The texts are cleared; their keys are stored bytes, which the file holds anyway.
+  void forgetTexts() {
+    for (auto& entry : texts_) clearText(entry.second);
+    texts_.clear();
+  }
+
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts_;
   platform::Bytes key_, iv_;
 };
 
-DecipheredTexts& decipheredTexts() {
-  thread_local DecipheredTexts texts;
-  return texts;
-}
+// What one thread keeps for the cipher: its two contexts and the texts it
+// deciphered. The thread uses its own under the lock, and
+// Cryptogrpahy::forgetRememberedTexts() takes each thread's lock in turn, so a forgotten key leaves nothing behind in any
+// thread, including threads that never run cache work again.
+struct ThreadCipherState {
+  std::mutex mutex;
+  CbcContext encryptor{true};
+  CbcContext decryptor{false};
+  DecipheredTexts texts;
 
-CbcContext& encryptor() {
-  thread_local CbcContext context(true);
-  return context;
-}
+  void forget() {
+    encryptor.forget();
+    decryptor.forget();
+    texts.forget();
+  }
+};
 
-CbcContext& decryptor() {
-  thread_local CbcContext context(false);
-  return context;
+// Every live thread's state. Never destroyed: threads may end after the
+// statics are gone.
+class ThreadCipherStates {
+ public:
+  static ThreadCipherStates& all() {
+    static auto* states = new ThreadCipherStates;
+    return *states;
+  }
+  void add(ThreadCipherState* state) {
+    std::lock_guard lock(mutex_);
+    states_.insert(state);
+  }
+  void remove(ThreadCipherState* state) {
+    std::lock_guard lock(mutex_);
+    states_.erase(state);
+  }
+  template <typename Visit>
+  void forEach(const Visit& visit) {
+    std::lock_guard lock(mutex_);
+    for (ThreadCipherState* state : states_) {
+      std::lock_guard stateLock(state->mutex);
+      visit(*state);
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_set<ThreadCipherState*> states_;
+};
+
+class ThisThreadCipherState {
+ public:
+  ThisThreadCipherState() { ThreadCipherStates::all().add(&state_); }
+  ~ThisThreadCipherState() {
+    ThreadCipherStates::all().remove(&state_);
+    state_.forget();
+  }
+  ThreadCipherState& get() { return state_; }
+
+ private:
+  ThreadCipherState state_;
+};
+
+ThreadCipherState& thisThread() {
+  thread_local ThisThreadCipherState state;
+  return state.get();
 }
 
 }  // namespace
@@ -113,24 +198,43 @@ Cryptogrpahy::Cryptogrpahy(platform::Bytes key, platform::Bytes iv) : key_(std::
   if (iv_.size() > kAesBlockBytes) iv_.resize(kAesBlockBytes);
 }
 
+Cryptogrpahy::~Cryptogrpahy() {
+  clearBytes(key_);
+  clearBytes(iv_);
+}
+
+void Cryptogrpahy::forgetRememberedTexts() {
+  ThreadCipherStates::all().forEach([](ThreadCipherState& state) { state.forget(); });
+}
+
+size_t Cryptogrpahy::rememberedTextCount() {
+  size_t count = 0;
+  ThreadCipherStates::all().forEach([&](ThreadCipherState& state) { count += state.texts.size(); });
+  return count;
+}
+
 bool Cryptogrpahy::isUsable() const {
   return (key_.size() == 16 || key_.size() == 24 || key_.size() == 32) && iv_.size() == kAesBlockBytes;
 }
 
 std::optional<platform::Bytes> Cryptogrpahy::encrypt(std::string_view text) const {
   if (text.empty() || !isUsable()) return std::nullopt;
-  return encryptor().run(key_, iv_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  auto& state = thisThread();
+  std::lock_guard lock(state.mutex);
+  return state.encryptor.run(key_, iv_, reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 std::optional<std::string> Cryptogrpahy::decrypt(const std::optional<platform::Bytes>& stored) const {
   if (!stored || !isUsable()) return std::nullopt;
   if (stored->empty() || stored->size() % kAesBlockBytes != 0) return std::nullopt;
-  auto& texts = decipheredTexts();
-  if (const std::string* known = texts.find(key_, iv_, *stored)) return *known;
-  auto plain = decryptor().run(key_, iv_, stored->data(), stored->size());
+  auto& state = thisThread();
+  std::lock_guard lock(state.mutex);
+  if (const std::string* known = state.texts.find(key_, iv_, *stored)) return *known;
+  auto plain = state.decryptor.run(key_, iv_, stored->data(), stored->size());
   if (!plain) return std::nullopt;
   std::string text = platform::stringOf(*plain);
-  texts.keep(*stored, text);
+  clearBytes(*plain);
+  state.texts.keep(*stored, text);
   return text;
 }
 

@@ -10,7 +10,10 @@
 //        IV text).
 // The object never changes after it is made; the cipher contexts it uses
 // belong to the calling thread, so any thread may use one object at the same
-// time as others.
+// time as others. Each thread also remembers the texts it deciphered (by
+// their stored bytes), so a redraw deciphers only what changed; when a key is
+// let go, forgetRememberedTexts() clears those of every thread. The key's
+// bytes are cleared when the object goes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +24,15 @@
 class Cryptogrpahy {
  public:
   Cryptogrpahy(platform::Bytes key, platform::Bytes iv);
+  ~Cryptogrpahy();
+  Cryptogrpahy(const Cryptogrpahy&) = default;
+  Cryptogrpahy& operator=(const Cryptogrpahy&) = default;
+
+  // Clears, in every thread, the remembered texts and the cipher contexts'
+  // copies of a key (the bytes overwritten before they are freed).
+  static void forgetRememberedTexts();
+  // How many texts all threads remember.
+  static size_t rememberedTextCount();
 
   // Whether the key and IV can drive AES (16, 24 or 32 key bytes; at least 16
   // IV bytes). An object that cannot must not be used.

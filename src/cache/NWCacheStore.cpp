@@ -70,6 +70,13 @@ std::shared_ptr<SmartFan> NWCacheStore::fanFromRow(const CacheConnection::Row& r
   return CacheRecords::fan().fromRow(row, crypto);
 }
 
+bool NWCacheStore::hasPlace(CacheConnection& connection, const std::string& placeUuid, const Cryptogrpahy& crypto) {
+  const auto uuid = crypto.encrypt(placeUuid);
+  std::vector<CacheConnection::Row> rows;
+  return uuid && connection.run("SELECT 1 FROM \"place\" WHERE \"uuid\" = ?1 LIMIT 1", {uuid}, &rows) &&
+         !rows.empty();
+}
+
 std::optional<int64_t> NWCacheStore::fetchGatewayEnabled(CacheConnection& connection, const std::string& placeUuid,
                                                          const Cryptogrpahy& crypto) {
   const auto uuid = crypto.encrypt(placeUuid);

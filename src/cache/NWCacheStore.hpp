@@ -121,6 +121,8 @@ class NWCacheStore {
   static List<Place> fetchPlaceTree(CacheConnection& connection, const std::string& placeUid,
                                     const Cryptogrpahy& crypto);
 
+  // Whether a place row of that uuid is stored.
+  static bool hasPlace(CacheConnection& connection, const std::string& placeUuid, const Cryptogrpahy& crypto);
   // --- The place's gateway flag. Both may be called on any thread.
   // The deciphered `gwEnabled`; nothing when no row has the uuid, the value
   // is NULL or does not decode, or on a database error.

@@ -17,12 +17,14 @@
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
+#include "platform/StoreJournal.hpp"
 #include "platform/StoreWriteBatch.hpp"
 
 namespace platform {
 namespace {
 
 constexpr unsigned kFileMode = 0600;
+constexpr const char* kFileName = "keychain.json";
 
 using Item = std::variant<std::string, Bytes>;  // text or data
 using Items = std::map<std::string, Item>;
@@ -43,13 +45,18 @@ std::string serialize(const Items& items) {
 struct Keychain::Impl {
   mutable std::mutex mutex;
   Items items;
+  Items onDisk;  // what the file holds
   std::string path;
   bool unsaved = false;  // memory ahead of the file (a batch's changes)
 
   void loadLocked() {
     items.clear();
+    onDisk.clear();
     unsaved = false;
-    path = FileManager::libraryDir() + "/keychain.json";
+    // A batch of writes that a killed process left half done is finished
+    // before the file is read.
+    finishStoreJournal(FileManager::libraryDir());
+    path = FileManager::libraryDir() + "/" + kFileName;
     // A file left readable by others is closed down before it is read.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), kFileMode);
@@ -71,6 +78,7 @@ struct Keychain::Impl {
         if (fromHex(d->get<std::string>(), bytes)) items.emplace(it.key(), std::move(bytes));
       }
     }
+    onDisk = items;
   }
 
   // Persists `next` and adopts it only when the write succeeded; inside an
@@ -83,7 +91,18 @@ struct Keychain::Impl {
     }
     if (!FileManager::writeAtomically(path, serialize(next), kFileMode)) return false;
     items = std::move(next);
+    onDisk = items;
     unsaved = false;
+    return true;
+  }
+
+  // The file gets `item` on top of what it holds; memory gets it too.
+  bool setDurablyLocked(const std::string& key, Item item) {
+    Items file = onDisk;
+    file[key] = item;
+    if (!FileManager::writeAtomically(path, serialize(file), kFileMode)) return false;
+    onDisk = std::move(file);
+    items[key] = std::move(item);
     return true;
   }
 
@@ -93,6 +112,7 @@ struct Keychain::Impl {
       Log::write("Keychain", "could not write " + path);
       return false;
     }
+    onDisk = items;
     unsaved = false;
     return true;
   }
@@ -150,6 +170,16 @@ bool Keychain::setData(const std::string& key, const Bytes& value) {
   return impl_->commitLocked(std::move(next));
 }
 
+bool Keychain::setDurably(const std::string& key, const std::string& value) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->setDurablyLocked(key, value);
+}
+
+bool Keychain::setDataDurably(const std::string& key, const Bytes& value) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->setDurablyLocked(key, value);
+}
+
 bool Keychain::remove(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->findLocked(key)) return true;
@@ -179,6 +209,16 @@ bool Keychain::contains(const std::string& key) const {
 bool Keychain::flush() {
   std::lock_guard lock(impl_->mutex);
   return impl_->flushLocked();
+}
+
+bool Keychain::writePending(const std::function<bool(const StoreFile*)>& write) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->unsaved) return write(nullptr);
+  const StoreFile file{kFileName, serialize(impl_->items), kFileMode};
+  if (!write(&file)) return false;
+  impl_->onDisk = impl_->items;
+  impl_->unsaved = false;
+  return true;
 }
 
 void Keychain::reload() {

@@ -3,6 +3,7 @@
 // with mode 0600, written atomically after each change, or once at the close
 // of a StoreWriteBatch open at the time of the change. Values are never
 // logged or printed.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/Bytes.hpp"
 
 namespace platform {
+
+struct StoreFile;
 
 class Keychain {
  public:
@@ -22,6 +25,12 @@ class Keychain {
   // that must know the item is on disk before it goes on calls flush().
   bool set(const std::string& key, const std::string& value);
   bool setData(const std::string& key, const Bytes& value);
+  // Stores the item and writes it to the file at once, even inside an open
+  // StoreWriteBatch, without the batch's other changes (those still wait for
+  // its close): for an item that must be on disk before anything is made
+  // with it (a cache key). False, and nothing stored, when it cannot be.
+  bool setDurably(const std::string& key, const std::string& value);
+  bool setDataDurably(const std::string& key, const Bytes& value);
   bool remove(const std::string& key);
   // Removes every one of `keys` with one durable write.
   bool removeItems(const std::vector<std::string>& keys);
@@ -31,6 +40,10 @@ class Keychain {
   // there were none or the file was written; false (the changes stay pending
   // and are retried by the next write) when it could not be.
   bool flush();
+  // For the close of a StoreWriteBatch: under the keychain's lock, hands
+  // `write` the file that the kept-back changes make (null when there are
+  // none); they count as written when it answers true. Returns its answer.
+  bool writePending(const std::function<bool(const StoreFile*)>& write);
   void reload();
 
   Keychain();

@@ -1,15 +1,18 @@
 #pragma once
 // A span of work whose changes to the settings stores (user defaults and the
-// keychain) reach their files with one durable write per store: while any
-// batch is open, anywhere in the process, a change is kept in memory and its
-// store marked changed; when the last open batch closes, each changed store
-// rewrites its file once (written, synced and renamed into place, as every
-// write of theirs is). A handler that sets many values in one go (a sign-in
-// reply) opens one for its duration, as sign-out writes its many removals
-// with one write per store.
+// keychain) reach their files together, once: while any batch is open,
+// anywhere in the process, a change is kept in memory and its store marked
+// changed; when the last open batch closes, the changed stores
+// rewrite their files as one (StoreJournal: the new files or the old ones,
+// even when the process is killed between the two). A handler that sets many
+// values in one go (a sign-in reply) opens one for its duration, or until the
+// work its changes describe is durable elsewhere (the sign-in's place in the
+// cache), as sign-out writes its many removals with one write per store.
 //
 // A crash before the close loses the batch's changes and nothing else: each
-// file stays as its last complete write left it.
+// file stays as its last complete write left it. A crash inside the close
+// leaves the journal, which the next start finishes before either store is
+// read.
 //
 // Threads: any thread. Batches may nest and overlap across threads.
 namespace platform {

@@ -17,12 +17,14 @@
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/Singletons.hpp"
+#include "platform/StoreJournal.hpp"
 #include "platform/StoreWriteBatch.hpp"
 
 namespace platform {
 namespace {
 
 constexpr const char* kBytesTag = "$bytes";
+constexpr const char* kFileName = "Preferences.json";
 
 Value toStored(const Value& v) {
   if (const Bytes* b = v.asBytes()) return Value(Value::Map{{kBytesTag, Value(toHex(*b))}});
@@ -94,7 +96,10 @@ struct UserDefaults::Impl {
   void loadLocked() {
     values.clear();
     unsaved = false;
-    path = FileManager::libraryDir() + "/Preferences.json";
+    // A batch of writes that a killed process left half done is finished
+    // before the file is read.
+    finishStoreJournal(FileManager::libraryDir());
+    path = FileManager::libraryDir() + "/" + kFileName;
     std::string text;
     if (!FileManager::readText(path, text)) return;
     std::string error = "not a JSON object";
@@ -119,9 +124,13 @@ struct UserDefaults::Impl {
 
   void saveLocked() {
     unsaved = false;
+    if (!FileManager::writeAtomically(path, serializedLocked())) Log::write("UserDefaults", "could not write " + path);
+  }
+
+  std::string serializedLocked() const {
     Json json = Json::object();
     for (const auto& [k, v] : values) json[k] = jsonFromValue(toStored(v));
-    if (!FileManager::writeAtomically(path, json.dump(2) + "\n")) Log::write("UserDefaults", "could not write " + path);
+    return json.dump(2) + "\n";
   }
 
   const Value* findLocked(const std::string& key) const {
@@ -224,6 +233,15 @@ void UserDefaults::clear() {
 void UserDefaults::flush() {
   std::lock_guard lock(impl_->mutex);
   if (impl_->unsaved) impl_->saveLocked();
+}
+
+bool UserDefaults::writePending(const std::function<bool(const StoreFile*)>& write) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->unsaved) return write(nullptr);
+  const StoreFile file{kFileName, impl_->serializedLocked(), 0600};
+  if (!write(&file)) return false;
+  impl_->unsaved = false;
+  return true;
 }
 
 void UserDefaults::reload() {

@@ -2,6 +2,7 @@
 // Typed settings by key, persisted as one JSON file
 // (<home>/Library/Preferences.json) written atomically after each change, or
 // once at the close of a StoreWriteBatch open at the time of the change.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "platform/Value.hpp"
 
 namespace platform {
+
+struct StoreFile;
 
 class UserDefaults {
  public:
@@ -32,6 +35,10 @@ class UserDefaults {
   // Writes the changes kept back by an open StoreWriteBatch now; nothing when
   // there are none.
   void flush();
+  // For the close of a StoreWriteBatch: under the store's lock, hands `write`
+  // the file that the kept-back changes make (null when there are none);
+  // they count as written when it answers true. Returns its answer.
+  bool writePending(const std::function<bool(const StoreFile*)>& write);
   // Drops everything (tests and sign-out).
   void clear();
   // Re-reads the file (after the home folder changes).

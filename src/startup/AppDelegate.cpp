@@ -1,10 +1,11 @@
 #include "startup/AppDelegate.hpp"
 
-#include "startup/CrashReporter.hpp"
+#include "utilities/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/StartupConnectivity.hpp"
 #include "startup/StartupMeshState.hpp"
 #include "startup/StartupRegistration.hpp"
+#include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/CloudKeychain.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
@@ -21,6 +22,7 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
+#include "screens/account/LoginViewController.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/DateText.hpp"
@@ -111,10 +113,23 @@ void AppDelegate::setupLog() {
   NWLog::startLog(kLogFilePrefix + DateText::format(platform::RunLoop::main().now(), "dd-MM-yyyy"));
 }
 
+// A home whose place is not in the cache would stay empty: nothing else
+// fills it. The place is then downloaded again as the sign-in does, from the
+// login screen with the stored user name, which stays when that cannot be
+// done.
 void AppDelegate::showFirstScreen() {
   const auto viewType = platform::UserDefaults::standard().string(FirstScreen::kViewTypeKey);
-  CacheManager::shared().migrateDatabase();
-  if (window) FirstScreen::forViewType(viewType).install(*window);
+  auto& cache = CacheManager::shared();
+  cache.migrateDatabase();
+  if (!window) return;
+  const FirstScreen first = FirstScreen::forViewType(viewType);
+  if (first.scene == FirstScreen::kHomeScene && cache.connection() && !cache.holdsPlace(currentPlaceUid())) {
+    auto& keychain = platform::Keychain::shared();
+    if (LoginViewController::openToSignInAgain(keychain.string(cloud_keychain::kUserName).value_or(""),
+                                               keychain.string(cloud_keychain::kPassword)))
+      return;
+  }
+  first.install(*window);
 }
 
 void AppDelegate::storeCurrentSsid(bool internetReachable) {

@@ -51,18 +51,21 @@ void clearPlaceDefaults() {
 
 }  // namespace
 
-// Empties the user's cache on the cache queue, then forgets the user's cache
-// key and the place defaults, and then runs `done` on the main queue; with no
+// Empties the user's cache on the cache queue and drops its cipher, then
+// forgets the user's cache key and the place defaults, and then runs `done` on the main queue; with no
 // cache open, all of it at once. The cipher is taken before this returns, so
 // the user id may go at once.
 void AppDelegate::clearPlaceCache(std::function<void()> done) {
   auto& cache = CacheManager::shared();
   const auto user = currentUserUid();
   if (!cache.connection() || !user) {
+    if (user) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + *user);
+    cache.dropCrypto();
     clearPlaceDefaults();
     done();
     return;
   }
+  // deleteAll drops the cipher and the texts it deciphered before the key goes.
   cache.deleteAll([user = *user, done = std::move(done)](bool emptied) {
     if (emptied) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + user);
     clearPlaceDefaults();

@@ -20,7 +20,7 @@ constexpr std::array<Row, 5> kRows{{
     {"verify", "OtpVerificationViewController", true},
     {"configuration", "ConfigurationViewController", true},
     {"homeName", "HomeNameViewController", true},
-    {"zone", "HomeTabBarController", false},
+    {"zone", FirstScreen::kHomeScene, false},
 }};
 
 }  // namespace

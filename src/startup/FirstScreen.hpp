@@ -10,7 +10,8 @@
 //   "zone"           HomeTabBarController                the window's root itself
 //   anything else    LoginViewController                 root of a navigation controller
 //
-// A launch without a stored user always shows the login screen.
+// A launch without a stored user always shows the login screen; the home
+// shows only with its place in the cache (AppDelegate::showFirstScreen).
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@ class Window;
 struct FirstScreen {
   static constexpr const char* kViewTypeKey = "view.type";
   static constexpr const char* kLoginScene = "LoginViewController";
+  static constexpr const char* kHomeScene = "HomeTabBarController";
 
   std::string scene;
   bool insideNavigation = true;

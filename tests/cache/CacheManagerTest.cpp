@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "cache/NWCacheStore.hpp"
 #include "cache/CacheFixture.hpp"
@@ -106,6 +107,63 @@ TEST_F(CacheManagerTest, EachUserHasARandomKeyAndTheIvIsSharedByAll) {
 
   signIn(kUserA);  // back to A: A's own key again
   EXPECT_EQ(cache().getCrypto()->key(), *keyA);
+}
+
+// The cipher lives as long as its key: a key taken from the keychain is never
+// used again (the next use makes a new one, under which the home is written
+// and read back at the next launch), and a wipe of the cache drops the cipher
+// and the texts every thread deciphered, on the cache queue.
+TEST_F(CacheManagerTest, TheCipherLivesAsLongAsItsKey) {
+  openCache();
+  Cryptogrpahy::forgetRememberedTexts();  // what earlier tests left in this process's threads
+  auto first = cache().getCrypto();
+  const auto stored = first->encrypt("Living Room");
+  std::thread([&] { EXPECT_EQ(first->decrypt(stored), "Living Room"); }).join();  // a thread that ends
+  std::optional<std::string> onQueue;
+  cache().runInCacheQueue([&] { onQueue = first->decrypt(stored); });
+  drain();
+  EXPECT_EQ(onQueue, "Living Room");
+  EXPECT_EQ(first->decrypt(stored), "Living Room");  // this thread
+  EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 2u);  // the queue's and this thread's
+
+  // The key goes (as a sign-out takes it): the old cipher is not handed out.
+  platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + kUserA);
+  auto second = cache().getCrypto();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second->key(), first->key());
+  EXPECT_EQ(platform::Keychain::shared().data(CacheManager::kKeyKeychainPrefix + kUserA), second->key());
+  drain();
+  EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 0u);
+
+  std::optional<bool> saved;
+  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+  drain();
+  ASSERT_EQ(saved, true);
+  EXPECT_TRUE(cache().holdsPlace("place-1"));
+
+  // A wipe drops the cipher and every remembered text before its completion.
+  std::optional<bool> emptied;
+  std::optional<size_t> remembered;
+  std::optional<bool> held;
+  cache().deleteAll([&](bool ok) {
+    emptied = ok;
+    remembered = Cryptogrpahy::rememberedTextCount();
+    held = cache().holdsCrypto();
+  });
+  drain();
+  EXPECT_EQ(emptied, true);
+  EXPECT_EQ(remembered, 0u);
+  EXPECT_EQ(held, false);
+  EXPECT_FALSE(cache().holdsPlace("place-1"));
+
+  // dropCrypto runs after the work already queued under the cipher.
+  auto third = cache().getCrypto();
+  EXPECT_EQ(third->key(), second->key());  // the key stayed: the same key again
+  cache().runInCacheQueue([&] { EXPECT_TRUE(third->decrypt(third->encrypt("Kitchen"))); });
+  cache().dropCrypto();
+  drain();
+  EXPECT_FALSE(cache().holdsCrypto());
+  EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 0u);
 }
 
 TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesLeavesTheCacheClosed) {

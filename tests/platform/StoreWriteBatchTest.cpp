@@ -1,15 +1,20 @@
 // Deferred writes of the settings stores: inside a batch every change is
-// visible at once but each file is written once, when the last batch closes;
-// a crash before then leaves the files as they were; a write that fails at
-// the close is retried by the next one.
+// visible at once but each file is written once, when the last batch closes,
+// both files as one (a kill anywhere in the close leaves both old or both
+// new); a crash before then leaves the files as they were; a write that
+// fails at the close is retried by the next one.
 #include "platform/StoreWriteBatch.hpp"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <map>
 
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/StoreJournal.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/AppTest.hpp"
 
@@ -27,6 +32,7 @@ class StoreWriteBatchTest : public razad_test::AppTest {
     platform::detail::setRenameHookForTesting([this](const std::string& from, const std::string& to) {
       const std::string name = to.substr(to.find_last_of('/') + 1);
       if (refuse) return -1;
+      if (++renames == killBeforeRename) _exit(7);
       ++writes[name];
       return std::rename(from.c_str(), to.c_str());
     });
@@ -38,6 +44,8 @@ class StoreWriteBatchTest : public razad_test::AppTest {
 
   std::map<std::string, int> writes;
   bool refuse = false;
+  int renames = 0;
+  int killBeforeRename = 0;  // 0: never
 };
 
 TEST_F(StoreWriteBatchTest, ManyChangesMakeOneWriteOfEachStore) {
@@ -59,7 +67,9 @@ TEST_F(StoreWriteBatchTest, ManyChangesMakeOneWriteOfEachStore) {
     EXPECT_FALSE(UserDefaults().contains("userUid"));
     EXPECT_FALSE(Keychain().contains("UserName"));
   }
-  EXPECT_EQ(writes, (std::map<std::string, int>{{"Preferences.json", 1}, {"keychain.json", 1}}));
+  EXPECT_EQ(writes, (std::map<std::string, int>{
+                        {"Preferences.json", 1}, {"keychain.json", 1}, {platform::kStoreJournalName, 1}}));
+  EXPECT_FALSE(platform::FileManager::exists(platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName));
   UserDefaults defaults;
   EXPECT_EQ(defaults.string("userUid"), "u-1");
   EXPECT_FALSE(defaults.contains("PlaceUID"));
@@ -74,6 +84,67 @@ TEST_F(StoreWriteBatchTest, ManyChangesMakeOneWriteOfEachStore) {
   { StoreWriteBatch idle; }
   EXPECT_EQ(writes["Preferences.json"], 2);
   EXPECT_EQ(writes["keychain.json"], 1);
+}
+
+// The close puts three files in place: the journal, the defaults, the
+// keychain. A process killed before each of them in turn, then started
+// again, finds the signed-in state whole or the state before it.
+TEST_F(StoreWriteBatchTest, AKillAnywhereInTheCloseLeavesBothStoresOldOrBothNew) {
+  UserDefaults::standard().set("view.type", "");
+  Keychain::shared().set("UserName", "alice");
+  for (int kill = 1; kill <= 3; ++kill) {
+    EXPECT_EXIT(
+        {
+          renames = 0;
+          killBeforeRename = kill;
+          {
+            StoreWriteBatch batch;
+            UserDefaults::standard().set("view.type", "zone");
+            Keychain::shared().set("PlaceUID", "p-1");
+          }
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(7), "")
+        << kill;
+    platform::Singletons::resetAll();  // the next start
+    const bool signedIn = UserDefaults::standard().string("view.type") == "zone";
+    EXPECT_EQ(signedIn, kill > 1) << kill;
+    EXPECT_EQ(Keychain::shared().string("PlaceUID"), signedIn ? std::optional<std::string>("p-1") : std::nullopt)
+        << kill;
+    EXPECT_EQ(Keychain::shared().string("UserName"), "alice");
+    EXPECT_FALSE(platform::FileManager::exists(platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName));
+    // Back to the state before, for the next kill.
+    UserDefaults::standard().set("view.type", "");
+    Keychain::shared().remove("PlaceUID");
+  }
+}
+
+TEST_F(StoreWriteBatchTest, AnItemStoredDurablyInsideABatchWritesOnlyItself) {
+  Keychain::shared().set("UserName", "alice");
+  {
+    StoreWriteBatch batch;
+    Keychain::shared().set("PlaceUID", "p-1");
+    EXPECT_TRUE(Keychain::shared().setDataDurably("cryptography-key.u-1", platform::Bytes{7, 7}));
+    Keychain onDisk;
+    EXPECT_EQ(onDisk.data("cryptography-key.u-1"), (platform::Bytes{7, 7}));
+    EXPECT_FALSE(onDisk.contains("PlaceUID"));  // still the batch's
+    EXPECT_EQ(onDisk.string("UserName"), "alice");
+  }
+  Keychain keychain;
+  EXPECT_EQ(keychain.string("PlaceUID"), "p-1");
+  EXPECT_EQ(keychain.data("cryptography-key.u-1"), (platform::Bytes{7, 7}));
+}
+
+TEST_F(StoreWriteBatchTest, AJournalThatCannotBeReadIsSetAsideAndTheFilesStand) {
+  UserDefaults::standard().set("view.type", "zone");
+  const std::string journal = platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName;
+  for (const char* text : {"{\"files\":[{\"name\":\"../escape\",\"mode\":384,\"contents\":\"x\"}]}", "not json"}) {
+    ASSERT_TRUE(platform::FileManager::writeAtomically(journal, text));
+    platform::Singletons::resetAll();
+    EXPECT_EQ(UserDefaults::standard().string("view.type"), "zone") << text;
+    EXPECT_FALSE(platform::FileManager::exists(journal)) << text;
+    EXPECT_FALSE(platform::FileManager::exists(platform::FileManager::home() + "/escape"));
+  }
 }
 
 TEST_F(StoreWriteBatchTest, AFlushInsideTheBatchWritesTheKeychainAtOnce) {

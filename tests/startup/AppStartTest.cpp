@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "AppFixture.hpp"
-#include "startup/CrashReporter.hpp"
+#include "utilities/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "cache/CacheManager.hpp"
@@ -51,7 +51,9 @@ TEST_F(AppStartTest, TheFirstScreenFollowsTheStoredUserAndViewType) {
       {true, "verify", "OtpVerificationViewController", true},
       {true, "configuration", "ConfigurationViewController", true},
       {true, "homeName", "HomeNameViewController", true},
-      {true, "zone", "HomeTabBarController", false},
+      // The home only with its place in the cache (SignedInStartTest); here
+      // there is none, and no password to download it with.
+      {true, "zone", "LoginViewController", true},
       // Exact text only: letter case and a trailing space show the login screen.
       {true, "Zone", "LoginViewController", true},
       {true, "zone ", "LoginViewController", true},

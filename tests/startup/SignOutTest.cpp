@@ -61,6 +61,8 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   ASSERT_GT(cachedRows(platform::FileManager::home()), 0);
   ASSERT_GT(meshPlaces(), 0u);
   ASSERT_TRUE(Keychain::shared().contains(CacheManager::kKeyKeychainPrefix + user));
+  ASSERT_TRUE(CacheManager::shared().holdsCrypto());
+  ASSERT_GT(Cryptogrpahy::rememberedTextCount(), 0u);  // the home's screens read the place
 
   delegate->signOut();
   // The login screen waits for the cache to be emptied on its own queue.
@@ -70,6 +72,9 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   EXPECT_EQ(shownScene(&insideNavigation), "LoginViewController");
   EXPECT_TRUE(insideNavigation);
   EXPECT_EQ(cachedRows(platform::FileManager::home()), 0);
+  // Nothing the user's key deciphered stays in memory, in any thread.
+  EXPECT_FALSE(CacheManager::shared().holdsCrypto());
+  EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 0u);
 
   const std::string items[] = {"UserName",       "Password",          "token.login",
                                "refreshToken.login", "PlaceUID",     "passphraseRandomPos",

@@ -39,6 +39,23 @@ bool LoginViewController::showAsRoot(ViewController& from) {
   return makeWindowRootInNavigation(login);
 }
 
+bool LoginViewController::openToSignInAgain(const std::string& userName,
+                                            const std::optional<std::string>& passwordDigest) {
+  auto login = instantiate();
+  if (!login || !makeWindowRootInNavigation(login)) return false;
+  if (auto name = login->userNameTextField.lock()) name->setText(userName);
+  if (!passwordDigest || !Reachability::isConnectedToNetwork()) return true;
+  User user;
+  user.firstName = userName;
+  user.password = *passwordDigest;
+  ProgressView::showWithStatus("Loading...");
+  UserProfileNetworkInterface::shared().getUser(
+      user, whileAlive(login.get(), [user](LoginViewController& self, const CloudReply& reply) {
+        self.handleLoginResponse(reply, user);
+      }));
+  return true;
+}
+
 void LoginViewController::loadView() {
   ViewController::loadView();
   auto root = view();

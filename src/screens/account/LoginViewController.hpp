@@ -8,6 +8,7 @@
 // The login button is dimmed each time the screen appears and usable only
 // while the last accepted keystroke left both fields valid.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cloud/CloudReply.hpp"
@@ -27,6 +28,14 @@ class LoginViewController : public platform::ui::ViewController, public platform
   // (the first tab selected when `from` sits in a tab bar). False when the
   // scene or the window is missing.
   static bool showAsRoot(platform::ui::ViewController& from);
+  // For a start that finds the user signed in but the place missing from the
+  // cache: a new sign-in screen as the window's root with the stored user
+  // name filled in; with the stored password digest and a network, the user
+  // is asked for again with those credentials and the reply routed as a
+  // sign-in's, which stores the place again and opens the home. Without
+  // them, or when the cloud refuses, the screen stays for the person to sign
+  // in. False when the scene or the window is missing.
+  static bool openToSignInAgain(const std::string& userName, const std::optional<std::string>& passwordDigest);
   const char* kind() const override { return "LoginViewController"; }
 
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField, passwordTextField;

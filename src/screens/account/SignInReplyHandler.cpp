@@ -19,6 +19,7 @@
 #include "screens/common/SetupScreens.hpp"
 #include "screens/common/WindowRoot.hpp"
 #include "utilities/AnalyticsManager.hpp"
+#include "utilities/CrashReporter.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
@@ -57,8 +58,10 @@ void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User
   const auto storedName = platform::Keychain::shared().string(keys::kUserName);
   const auto loggedName = road_ == Road::signIn ? sent.firstName : storedName;
   NWLog::log("Login with user : " + loggedName.value_or(""), LogCategory::login);
-  if (road_ == Road::signIn)
+  if (road_ == Road::signIn) {
+    if (storedName) CrashReporter::shared().setUserID(*storedName);
     AnalyticsManager::shared().logEvent("login", platform::Value::Map{{"user_id", storedName.value_or("")}});
+  }
   ProgressView::hide();
 
   const ReadReply read = readReply(reply);
@@ -107,9 +110,16 @@ void SignInReplyHandler::showOtpScreen(const User& user) const {
   if (auto* navigation = screen->navigationController()) navigation->pushViewController(otp, false);
 }
 
+// The settings this sign-in stores next (the place's identifiers, the
+// configuration state) say "signed in with this place": they reach their
+// files only once the place is in the cache, so a process killed in between
+// starts again from the state before the sign-in, never on a home whose place
+// is missing. The batch opened here stays open until the cache's write has
+// ended; every settings change made meanwhile is written with it, as one.
 void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place) const {
+  auto heldUntilSaved = std::make_shared<platform::StoreWriteBatch>();
   CacheManager::shared().setupDatabase();
-  CacheManager::shared().savePlace(CacheManager::Places{place}, [](bool) {});
+  CacheManager::shared().savePlace(CacheManager::Places{place}, [heldUntilSaved](bool) {});
 }
 
 void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {

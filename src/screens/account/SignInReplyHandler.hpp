@@ -2,7 +2,10 @@
 // Reads the cloud's answer to a sign-in (getUser) and takes the application to
 // the next screen. Two roads run it: the sign-in screen's request, and the
 // one-time-password screen's sign-in again after a successful verification.
-// It keeps no state: what it leaves is stored state and the next screen.
+// It keeps no state: what it leaves is stored state and the next screen. The
+// settings it stores reach their files only once the place is in the cache
+// (savePlace), so a process killed midway starts again from the state before
+// the sign-in or signed in with the place cached.
 // Main thread only; the screen that made the request is held weakly.
 //
 // Routing of a readable user reply ("id" an integer):

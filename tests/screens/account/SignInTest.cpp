@@ -7,6 +7,7 @@
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
+#include "utilities/CrashReporter.hpp"
 #include "screens/account/AccountRules.hpp"
 
 namespace account_test {
@@ -94,6 +95,8 @@ TEST_F(SignInTest, AWrongPasswordKeepsTheCredentialsAndShowsTheCloudsText) {
   EXPECT_EQ(defaults().stringIfPresent("view.type"), "");
   EXPECT_EQ(defaults().stringIfPresent("Name"), "");
   EXPECT_TRUE(hasUsageEvent("login"));
+  // The crash reporter learns who signs in, whatever the cloud answers.
+  EXPECT_EQ(CrashReporter::shared().userID(), kMobile);
   // Nothing secret in the usage events.
   for (const auto& event : usageEvents()) {
     if (!event.parameters) continue;

@@ -1,6 +1,7 @@
 #pragma once
-// The usage- and crash-report platform as start-up uses it: one configuration
-// call per launch and the signed-in user's identifier. Nothing leaves the
+// The usage- and crash-report platform: one configuration call per launch
+// (start-up) and the signed-in user's identifier (start-up with a stored
+// user, and the sign-in). Nothing leaves the
 // phone; the values are kept for whoever asks. Main thread only.
 #include <optional>
 #include <string>

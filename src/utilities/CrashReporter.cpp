@@ -1,4 +1,4 @@
-#include "startup/CrashReporter.hpp"
+#include "utilities/CrashReporter.hpp"
 
 #include "platform/Singletons.hpp"
 
