@@ -134,8 +134,7 @@ MeshSendOutcome BLEManager::sendSwitchCommand(std::optional<int64_t> deviceId, i
     bleConsole("Switch command dropped: switch or value is not one byte");
     return MeshSendOutcome::outOfRange;
   }
-  genericQueryBytesArray[2] = static_cast<uint8_t>(switchNumber);
-  genericQueryBytesArray[3] = static_cast<uint8_t>(value);
+  genericQueryBytesArray = SwitchFrames::command(static_cast<uint8_t>(switchNumber), static_cast<uint8_t>(value));
   const platform::Bytes block = genericQueryBytesArray;
   const auto outcome = sendMeshFrame(deviceId, block);
   if (outcome != MeshSendOutcome::sent) return outcome;

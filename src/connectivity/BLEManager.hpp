@@ -26,6 +26,7 @@
 #include <string>
 
 #include "connectivity/ConnectionStatuProtocol.hpp"
+#include "connectivity/SwitchFrames.hpp"
 #include "platform/Bytes.hpp"
 #include "platform/RunLoop.hpp"
 
@@ -42,8 +43,6 @@ class BLEManager {
  public:
   static constexpr double kMonitorInterval = 1.0;  // seconds between monitor ticks
   static constexpr int kScanTicks = 30;            // ticks counted before the time-out is reported
-  static constexpr uint8_t kFrameStart = 0x7E;
-  static constexpr uint8_t kSwitchFrame = 0x10;
   static constexpr uint8_t kEveryLoad = 0xFF;      // switch number of master on/off
   static constexpr int kUpdateCommand = 1;         // command kind that records no operation
 
@@ -73,7 +72,9 @@ class BLEManager {
   MeshSendOutcome sendSwitchCommand(std::optional<int64_t> deviceId, int64_t switchNumber, int64_t value,
                                     const std::string& deviceUid, int commandKind);
 
-  platform::Bytes genericQueryBytesArray{kFrameStart, kSwitchFrame, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  // The switch frame last sent (SwitchFrames::command); bytes 2 and 3 keep
+  // their values until the next command.
+  platform::Bytes genericQueryBytesArray = SwitchFrames::command(0, 0);
   bool isBridgeConnected = false;
   std::optional<bool> isBleEnabled;
   std::shared_ptr<platform::Timer> timer;

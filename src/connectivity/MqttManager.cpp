@@ -7,6 +7,7 @@
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/CommandCheck.hpp"
 #include "connectivity/InternetCommunicationHandler.hpp"
+#include "connectivity/SwitchFrames.hpp"
 #include "platform/RunLoop.hpp"
 
 namespace {
@@ -58,15 +59,6 @@ std::vector<std::string> MqttManager::hexString(const platform::Bytes& bytes, co
   return out;
 }
 
-platform::Bytes MqttManager::switchFrame(uint8_t withSwitch, uint8_t value) {
-  platform::Bytes frame(10, 0xFF);
-  frame[0] = 0x7E;
-  frame[1] = 0x10;
-  frame[2] = withSwitch;
-  frame[3] = value;
-  return frame;
-}
-
 Json MqttManager::makeCommandJSON(const ControlObject& object) {
   if (!object.deviceID) return Json::object();
   Json payload = Json::object();
@@ -74,7 +66,7 @@ Json MqttManager::makeCommandJSON(const ControlObject& object) {
   payload["SID"] = kGatewayDeviceId;
   payload["DID"] = *object.deviceID;
   payload["DT"] = 1;
-  payload["PL"] = joinedHex(switchFrame(object.withSwitch.value_or(0), static_cast<uint8_t>(object.status.value_or(0))));
+  payload["PL"] = joinedHex(SwitchFrames::command(object.withSwitch.value_or(0), static_cast<uint8_t>(object.status.value_or(0))));
   payload["TS"] = timeStamp();
   payload["P1"] = "";
   payload["MAC"] = gatewayMac();

@@ -47,8 +47,6 @@ class MqttManager {
 
   // `format` applied to each byte in order ("%02hhx" everywhere).
   static std::vector<std::string> hexString(const platform::Bytes& bytes, const char* format);
-  // The ten-byte switch frame: 7E 10 switch value FF x 6.
-  static platform::Bytes switchFrame(uint8_t withSwitch, uint8_t value);
 
   // The current time stamp and the cached gateway MAC address.
   static int64_t timeStamp();

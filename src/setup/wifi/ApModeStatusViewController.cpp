@@ -152,12 +152,7 @@ void ApModeStatusViewController::gotoHomeButtonAction() {
     defaults.set("config.macAddress", *wifiFan->macAddress);
   else
     defaults.remove("config.macAddress");
-  auto& wifi = ConnectivityManager::shared().wifiManager;
-  wifi.connectionCheckCounter = 0;
-  if (!wifi.connectionCheckTimer)
-    wifi.connectionCheckTimer = platform::Timer::scheduled(1.0, true, [](platform::Timer&) {
-      ConnectivityManager::shared().wifiManager.monitorFanConnectionStatus();
-    });
+  ConnectivityManager::shared().wifiManager.startFanConnectionCheck();
 }
 
 void ApModeStatusViewController::helpButtonAction() {
