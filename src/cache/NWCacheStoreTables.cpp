@@ -40,23 +40,6 @@ const TableCreation kCreations[] = {
 };
 constexpr size_t kFirstMigratedCreation = 6;  // Gateway
 
-// The columns the cache's lookups test, each given an index so a lookup reads
-// the rows it wants instead of the whole table: a room's boards and loads, a
-// board's loads and gateways, a mesh device's rows by id, a floor's rooms and
-// a place's floors. Values are enciphered the same way every time, so an
-// index on the enciphered column serves an equality test as well as on plain
-// values. Only indexes are added; the tables stay as stored files have them.
-struct LookupIndex {
-  const char* table;
-  const char* column;
-};
-constexpr LookupIndex kLookupIndexes[] = {
-    {"floors", "placeUid"},         {"room", "floorUid"},         {"switchboards", "roomUid"},
-    {"switchboards", "deviceId"},   {"devices", "switchboardUid"}, {"devices", "roomUid"},
-    {"devices", "deviceId"},        {"Gateway", "deviceId"},       {"battens", "deviceId"},
-    {"fans", "deviceId"},           {"WifiFan", "macAddress"},
-};
-
 // Runs the table's CREATE TABLE IF NOT EXISTS and logs its outcome, then its
 // follow-up step whatever the outcome.
 bool create(CacheConnection& connection, const TableCreation& creation) {
@@ -78,22 +61,11 @@ void addMissingColumns(CacheConnection& connection, const CacheTable& table) {
   }
 }
 
-// CREATE INDEX IF NOT EXISTS for each lookup whose table is there; a table
-// that does not exist yet gets its index with the set-up that creates it.
-void createLookupIndexes(CacheConnection& connection) {
-  for (const auto& index : kLookupIndexes) {
-    const std::string name = std::string("lookup_") + index.table + "_" + index.column;
-    connection.run("CREATE INDEX IF NOT EXISTS " + CacheSchema::quoted(name) + " ON " +
-                   CacheSchema::quoted(index.table) + " (" + CacheSchema::quoted(index.column) + ")");
-  }
-}
-
 }  // namespace
 
 void NWCacheStore::setupTables(CacheConnection& connection) {
   connection.transaction([&] {
     for (const auto& creation : kCreations) create(connection, creation);
-    createLookupIndexes(connection);
     return true;
   });
 }
@@ -103,7 +75,23 @@ void NWCacheStore::migrateTables(CacheConnection& connection) {
     addSwitchboardColumns(connection);
     addPlaceGatewayColumn(connection);
     for (size_t i = kFirstMigratedCreation; i < std::size(kCreations); ++i) create(connection, kCreations[i]);
-    createLookupIndexes(connection);
+    return true;
+  });
+}
+
+void NWCacheStore::dropAddedIndexes(CacheConnection& connection) {
+  // SQLite keeps the indexes of UNIQUE columns and primary keys itself and
+  // gives them no SQL text; every index with a text was added by a statement.
+  std::vector<CacheConnection::Row> rows;
+  if (!connection.run("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'index' AND \"sql\" IS NOT NULL", {},
+                      &rows) ||
+      rows.empty())
+    return;
+  connection.transaction([&] {
+    for (const auto& row : rows) {
+      if (row.empty() || !row.front()) continue;
+      connection.run("DROP INDEX IF EXISTS " + CacheSchema::quoted(platform::stringOf(*row.front())));
+    }
     return true;
   });
 }

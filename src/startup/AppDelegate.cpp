@@ -1,5 +1,6 @@
 #include "startup/AppDelegate.hpp"
 
+#include "startup/ApplicationResources.hpp"
 #include "startup/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/StartupConnectivity.hpp"
@@ -50,6 +51,7 @@ bool AppDelegate::didFinishLaunching(const platform::Value::Map&) {
 
 // The launch, in this order (each step named after what it brings up).
 void AppDelegate::launch() {
+  checkApplicationResources();
   accountLink_.setPresentationContextProvider(
       std::static_pointer_cast<platform::ui::WebAuthenticationPresentationContextProviding>(shared_from_this()));
   platform::UserDefaults::standard().remove(kMacAddressKey);
