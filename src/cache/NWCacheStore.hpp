@@ -81,8 +81,9 @@ class NWCacheStore {
   static void addSwitchboardColumns(CacheConnection& connection);
   static bool columnExists(CacheConnection& connection, const std::string& column, const std::string& table);
   // Drops every index that a statement added (earlier versions indexed the
-  // lookups' columns): the file keeps only those of its UNIQUE columns and
-  // primary keys. Run when the store opens the file.
+  // lookups' columns): the file keeps those of its UNIQUE columns and primary
+  // keys, and the one on the switch boards' `roomUid` that the set-up makes
+  // for the place pages' room reads. Run when the store opens the file.
   static void dropAddedIndexes(CacheConnection& connection);
 
   // --- Row writers: one INSERT OR REPLACE per table, run for every object

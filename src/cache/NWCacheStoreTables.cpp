@@ -40,6 +40,19 @@ const TableCreation kCreations[] = {
 };
 constexpr size_t kFirstMigratedCreation = 6;  // Gateway
 
+// The one index beyond those of the UNIQUE columns and primary keys: a
+// room's switch boards. A place page reads the boards room by room, and every
+// read of a room would otherwise scan all the place's boards (wide rows of 39
+// columns): on a 500-load place the zone's first page takes about 16 ms
+// without it, against its 16 ms goal, and about 13 ms with it. Earlier
+// versions made it under the same name, so their files keep it.
+constexpr const char* kRoomBoardsIndex = "lookup_switchboards_roomUid";
+
+void createRoomBoardsIndex(CacheConnection& connection) {
+  connection.run(std::string("CREATE INDEX IF NOT EXISTS ") + CacheSchema::quoted(kRoomBoardsIndex) + " ON " +
+                 CacheSchema::quoted(CacheSchema::switchboards().name) + " (\"roomUid\")");
+}
+
 // Runs the table's CREATE TABLE IF NOT EXISTS and logs its outcome, then its
 // follow-up step whatever the outcome.
 bool create(CacheConnection& connection, const TableCreation& creation) {
@@ -66,6 +79,7 @@ void addMissingColumns(CacheConnection& connection, const CacheTable& table) {
 void NWCacheStore::setupTables(CacheConnection& connection) {
   connection.transaction([&] {
     for (const auto& creation : kCreations) create(connection, creation);
+    createRoomBoardsIndex(connection);
     return true;
   });
 }
@@ -75,6 +89,7 @@ void NWCacheStore::migrateTables(CacheConnection& connection) {
     addSwitchboardColumns(connection);
     addPlaceGatewayColumn(connection);
     for (size_t i = kFirstMigratedCreation; i < std::size(kCreations); ++i) create(connection, kCreations[i]);
+    createRoomBoardsIndex(connection);  // a file without `switchboards` gets it with the set-up
     return true;
   });
 }
@@ -83,8 +98,11 @@ void NWCacheStore::dropAddedIndexes(CacheConnection& connection) {
   // SQLite keeps the indexes of UNIQUE columns and primary keys itself and
   // gives them no SQL text; every index with a text was added by a statement.
   std::vector<CacheConnection::Row> rows;
-  if (!connection.run("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'index' AND \"sql\" IS NOT NULL", {},
-                      &rows) ||
+  // (Bindings are BLOBs, which never equal a TEXT name: the kept name is
+  // written into the statement.)
+  if (!connection.run("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'index' AND \"sql\" IS NOT NULL AND "
+                      "\"name\" <> '" + std::string(kRoomBoardsIndex) + "'",
+                      {}, &rows) ||
       rows.empty())
     return;
   connection.transaction([&] {

@@ -81,8 +81,11 @@ TEST_F(CacheSchemaTest, SetUpOnAnEmptyFileCreatesEveryTableInTheStoredLayout) {
   for (const auto& row : indexes) indexed.push_back(platform::stringOf(*row[0]));
   EXPECT_EQ(indexed, (std::vector<std::string>{"Gateway", "WifiFan", "battens", "devices", "fans", "floors", "place",
                                                "room", "switchboards"}));
-  // No other index, and no table constraint: only the columns' own.
-  EXPECT_TRUE(rows("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL").empty());
+  // No table constraint, and one index beyond the columns' own: the switch
+  // boards of a room, which the place pages read room by room.
+  const auto added = rows("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(platform::stringOf(*added[0][0]), "switchboards.lookup_switchboards_roomUid");
   for (const auto& row : rows("SELECT sql FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'")) {
     const std::string sql = platform::stringOf(*row[0]);
     for (const char* clause : {"CONSTRAINT", "FOREIGN", "CHECK", "DEFAULT", "REFERENCES", "WITHOUT ROWID"})
@@ -99,26 +102,28 @@ TEST_F(CacheSchemaTest, SetUpOnAnEmptyFileCreatesEveryTableInTheStoredLayout) {
 }
 
 // Earlier versions indexed the lookups' columns; a file of theirs loses those
-// indexes, and only those, when the cache next opens it. Rows stay.
+// indexes, but the room boards' one, when the cache next opens it. Rows stay.
 TEST_F(CacheSchemaTest, IndexesOfAnEarlierVersionGoAtTheNextOpen) {
   openCache();
   ASSERT_TRUE(NWCacheStore::insertPlaces(db(), {place({})}, crypto()));
   const auto placeRows = rows("SELECT * FROM place");
   for (const char* index : {"CREATE INDEX \"lookup_room_floorUid\" ON \"room\" (\"floorUid\")",
-                            "CREATE INDEX \"lookup_switchboards_roomUid\" ON \"switchboards\" (\"roomUid\")",
+                            "CREATE INDEX \"lookup_devices_roomUid\" ON \"devices\" (\"roomUid\")",
                             "CREATE INDEX \"lookup_devices_switchboardUid\" ON \"devices\" (\"switchboardUid\")",
                             "CREATE INDEX \"lookup_WifiFan_macAddress\" ON \"WifiFan\" (\"macAddress\")"})
     ASSERT_TRUE(db().run(index)) << index;
   const auto added = "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL";
   const auto implied = "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NULL ORDER BY name";
-  ASSERT_EQ(rows(added).size(), 4u);
+  ASSERT_EQ(rows(added).size(), 5u);  // with the room boards' one that the set-up made
   const auto uniqueIndexes = rows(implied);
 
   // The next launch: a new process opens the same file.
   platform::Singletons::resetAll();
   signIn();
   ASSERT_TRUE(cache().connection());
-  EXPECT_TRUE(rows(added).empty());
+  const auto kept = rows(added);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(platform::stringOf(*kept[0][0]), "lookup_switchboards_roomUid");
   EXPECT_EQ(rows(implied), uniqueIndexes);
   EXPECT_EQ(rows("SELECT * FROM place"), placeRows);
   // A file without such indexes opens as it is.
