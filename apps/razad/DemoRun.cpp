@@ -10,8 +10,12 @@
 #include "apps/razad/InteractiveSession.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/Settings.hpp"
 #include "sim/home/DemoHome.hpp"
+#include "sim/home/DemoImages.hpp"
+#include "startup/ApplicationResources.hpp"
 #include "sim/wifi/SmartConfigLoopback.hpp"
 
 namespace razad {
@@ -42,6 +46,15 @@ std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigGateway() {
 }
 
 }  // namespace
+
+bool checkResources() {
+  bool complete = checkApplicationResources();
+  if (!platform::FileManager::exists(platform::Settings::resourcePath(sim::kDemoImagesResource))) {
+    platform::Settings::reportMissingResource(sim::kDemoImagesResource);
+    complete = false;
+  }
+  return complete;
+}
 
 int runDemo(const std::optional<std::string>& diagnosticsFolder) {
   platform::RunLoop::main().useRealClock();

@@ -14,6 +14,13 @@
 
 namespace razad {
 
+// Says on the log, before anything else runs, which resources of the
+// application and of the demo home are missing (and whether the resources
+// folder is there at all), with the folder looked in and how to name another.
+// The launcher calls it while the log still goes to standard error, so these
+// are a run's first lines. False when something is missing.
+bool checkResources();
+
 int runDemo(const std::optional<std::string>& diagnosticsFolder);
 int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err);
 

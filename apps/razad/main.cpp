@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
+    razad::checkResources();
     FreshHome home;
     // A home of the run's own goes at its end; its day's log stays in the temporary folder.
     std::optional<std::string> logFolder;
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stderr);
       return 2;
     }
+    razad::checkResources();
     return razad::runCrawl(std::cout, trace);
   }
   if (argc == 3 && std::strcmp(argv[1], "script") == 0) {
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "razad: cannot read %s\n", argv[2]);
       return 2;
     }
+    razad::checkResources();
     FreshHome home;
     return razad::runDemoScript(script, std::cout, std::cerr);
   }

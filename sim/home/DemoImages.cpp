@@ -6,7 +6,9 @@
 namespace sim {
 
 bool loadDemoImages() {
-  return platform::ui::ImageCatalog::shared().loadList(platform::Settings::resourcePath("DemoImages.txt"));
+  if (platform::ui::ImageCatalog::shared().loadList(platform::Settings::resourcePath(kDemoImagesResource))) return true;
+  platform::Settings::reportMissingResource(kDemoImagesResource);
+  return false;
 }
 
 }  // namespace sim

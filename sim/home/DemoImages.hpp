@@ -5,7 +5,10 @@
 
 namespace sim {
 
-// False when the list cannot be read; the screens then show no icons.
+inline constexpr const char* kDemoImagesResource = "DemoImages.txt";
+
+// False when the list cannot be read (said once on the log); the screens then
+// show no icons.
 bool loadDemoImages();
 
 }  // namespace sim

@@ -1,18 +1,13 @@
 #include "cache/NWCacheStore.hpp"
 
-
-#include <filesystem>
-
 #include "cache/CacheLog.hpp"
 #include "cache/CacheRecords.hpp"
 #include "platform/FileManager.hpp"
 
-NWCacheStore::NWCacheStore() : applicationSupportPath_(platform::FileManager::home()) {
-  const std::string folder = applicationSupportPath_ + "/" + kFolderName;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    writeCacheLine("NWCache Store - Create Dir & File Error - " + ec.message());
+NWCacheStore::NWCacheStore()
+    : applicationSupportPath_(platform::FileManager::home()), fileAccessor_(applicationSupportPath_) {
+  if (auto error = fileAccessor_.createDirectory(applicationSupportPath_ + "/" + kFolderName)) {
+    writeCacheLine("NWCache Store - Create Dir & File Error - " + error->localizedDescription());
   } else {
     // The store holds the user's places and devices: only its owner may read
     // it, and SQLite gives its journal the same mode.
@@ -26,6 +21,7 @@ NWCacheStore::NWCacheStore() : applicationSupportPath_(platform::FileManager::ho
     return;
   }
   platform::FileManager::makePrivate(filePath());
+  dropAddedIndexes(*connection_);
 }
 
 std::string NWCacheStore::filePath() const {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cache/CacheConnection.hpp"
+#include "cache/FileAccessor.hpp"
 
 struct Place;
 struct Floor;
@@ -45,10 +46,12 @@ class NWCacheStore {
   template <typename T>
   using List = std::vector<std::shared_ptr<T>>;
 
-  // Creates the folder and an empty file when missing, then opens the
-  // connection; failures are logged and leave connection() absent.
+  // Creates the folder (through its FileAccessor) and an empty file when
+  // missing, then opens the connection and drops the indexes that earlier
+  // versions added; failures are logged and leave connection() absent.
   NWCacheStore();
   const std::string& applicationSupportPath() const { return applicationSupportPath_; }
+  const FileAccessor& fileAccessor() const { return fileAccessor_; }
   std::string filePath() const;
   const std::shared_ptr<CacheConnection>& connection() const { return connection_; }
 
@@ -77,6 +80,11 @@ class NWCacheStore {
   static void addPlaceGatewayColumn(CacheConnection& connection);
   static void addSwitchboardColumns(CacheConnection& connection);
   static bool columnExists(CacheConnection& connection, const std::string& column, const std::string& table);
+  // Drops every index that a statement added (earlier versions indexed the
+  // lookups' columns): the file keeps those of its UNIQUE columns and primary
+  // keys, and the one on the switch boards' `roomUid` that the set-up makes
+  // for the place pages' room reads. Run when the store opens the file.
+  static void dropAddedIndexes(CacheConnection& connection);
 
   // --- Row writers: one INSERT OR REPLACE per table, run for every object
   // of the list in one transaction; a failing row rolls the whole list back.
@@ -344,5 +352,6 @@ class NWCacheStore {
 
  private:
   std::string applicationSupportPath_;
+  FileAccessor fileAccessor_;
   std::shared_ptr<CacheConnection> connection_;
 };

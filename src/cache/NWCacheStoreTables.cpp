@@ -40,22 +40,18 @@ const TableCreation kCreations[] = {
 };
 constexpr size_t kFirstMigratedCreation = 6;  // Gateway
 
-// The columns the cache's lookups test, each given an index so a lookup reads
-// the rows it wants instead of the whole table: a room's boards and loads, a
-// board's loads and gateways, a mesh device's rows by id, a floor's rooms and
-// a place's floors. Values are enciphered the same way every time, so an
-// index on the enciphered column serves an equality test as well as on plain
-// values. Only indexes are added; the tables stay as stored files have them.
-struct LookupIndex {
-  const char* table;
-  const char* column;
-};
-constexpr LookupIndex kLookupIndexes[] = {
-    {"floors", "placeUid"},         {"room", "floorUid"},         {"switchboards", "roomUid"},
-    {"switchboards", "deviceId"},   {"devices", "switchboardUid"}, {"devices", "roomUid"},
-    {"devices", "deviceId"},        {"Gateway", "deviceId"},       {"battens", "deviceId"},
-    {"fans", "deviceId"},           {"WifiFan", "macAddress"},
-};
+// The one index beyond those of the UNIQUE columns and primary keys: a
+// room's switch boards. A place page reads the boards room by room, and every
+// read of a room would otherwise scan all the place's boards (wide rows of 39
+// columns): on a 500-load place the zone's first page takes about 16 ms
+// without it, against its 16 ms goal, and about 13 ms with it. Earlier
+// versions made it under the same name, so their files keep it.
+constexpr const char* kRoomBoardsIndex = "lookup_switchboards_roomUid";
+
+void createRoomBoardsIndex(CacheConnection& connection) {
+  connection.run(std::string("CREATE INDEX IF NOT EXISTS ") + CacheSchema::quoted(kRoomBoardsIndex) + " ON " +
+                 CacheSchema::quoted(CacheSchema::switchboards().name) + " (\"roomUid\")");
+}
 
 // Runs the table's CREATE TABLE IF NOT EXISTS and logs its outcome, then its
 // follow-up step whatever the outcome.
@@ -78,22 +74,12 @@ void addMissingColumns(CacheConnection& connection, const CacheTable& table) {
   }
 }
 
-// CREATE INDEX IF NOT EXISTS for each lookup whose table is there; a table
-// that does not exist yet gets its index with the set-up that creates it.
-void createLookupIndexes(CacheConnection& connection) {
-  for (const auto& index : kLookupIndexes) {
-    const std::string name = std::string("lookup_") + index.table + "_" + index.column;
-    connection.run("CREATE INDEX IF NOT EXISTS " + CacheSchema::quoted(name) + " ON " +
-                   CacheSchema::quoted(index.table) + " (" + CacheSchema::quoted(index.column) + ")");
-  }
-}
-
 }  // namespace
 
 void NWCacheStore::setupTables(CacheConnection& connection) {
   connection.transaction([&] {
     for (const auto& creation : kCreations) create(connection, creation);
-    createLookupIndexes(connection);
+    createRoomBoardsIndex(connection);
     return true;
   });
 }
@@ -103,7 +89,27 @@ void NWCacheStore::migrateTables(CacheConnection& connection) {
     addSwitchboardColumns(connection);
     addPlaceGatewayColumn(connection);
     for (size_t i = kFirstMigratedCreation; i < std::size(kCreations); ++i) create(connection, kCreations[i]);
-    createLookupIndexes(connection);
+    createRoomBoardsIndex(connection);  // a file without `switchboards` gets it with the set-up
+    return true;
+  });
+}
+
+void NWCacheStore::dropAddedIndexes(CacheConnection& connection) {
+  // SQLite keeps the indexes of UNIQUE columns and primary keys itself and
+  // gives them no SQL text; every index with a text was added by a statement.
+  std::vector<CacheConnection::Row> rows;
+  // (Bindings are BLOBs, which never equal a TEXT name: the kept name is
+  // written into the statement.)
+  if (!connection.run("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'index' AND \"sql\" IS NOT NULL AND "
+                      "\"name\" <> '" + std::string(kRoomBoardsIndex) + "'",
+                      {}, &rows) ||
+      rows.empty())
+    return;
+  connection.transaction([&] {
+    for (const auto& row : rows) {
+      if (row.empty() || !row.front()) continue;
+      connection.run("DROP INDEX IF EXISTS " + CacheSchema::quoted(platform::stringOf(*row.front())));
+    }
     return true;
   });
 }

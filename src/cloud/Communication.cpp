@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cloud/CloudSettings.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
 #include "platform/PropertyList.hpp"
 #include "platform/Settings.hpp"
@@ -31,7 +32,9 @@ bool Communication::isAcceptableBase(const std::string& base) {
 }
 
 platform::Value::Map Communication::load() {
-  auto table = platform::PropertyList::readFile(platform::Settings::resourcePath("Communication.plist"));
+  const std::string path = platform::Settings::resourcePath(kResourceName);
+  auto table = platform::PropertyList::readFile(path);
+  if (!table && !platform::FileManager::exists(path)) platform::Settings::reportMissingResource(kResourceName);
   if (!table || !table->isMap()) return {};
   platform::Value::Map map = *table->asMap();
   if (auto base = platform::Settings::find(cloud_settings::kBaseUrl)) map["baseUrl"] = *base;

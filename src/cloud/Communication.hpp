@@ -14,8 +14,10 @@
 
 class Communication {
  public:
-  // The table, or an empty dictionary when the resource is missing,
-  // unreadable or not a dictionary.
+  static constexpr const char* kResourceName = "Communication.plist";
+
+  // The table, or an empty dictionary when the resource is missing (said
+  // once on the log), unreadable or not a dictionary.
   static platform::Value::Map load();
   // https, or http to a loopback host (127.0.0.0/8, ::1, localhost).
   static bool isAcceptableBase(const std::string& base);

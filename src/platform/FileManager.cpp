@@ -52,17 +52,21 @@ constexpr mode_t kPrivateFileMode = 0600;    // the owner alone reads and writes
 
 // Creates every missing folder of `path` readable by the owner alone (the mode
 // is set after mkdir, so the umask does not matter); folders that already
-// existed keep theirs. True when `path` is a folder at the end.
-bool makePrivateFolders(const fs::path& path) {
+// existed keep theirs. True when `path` is a folder at the end; otherwise
+// `failure`, when given, says why.
+bool makePrivateFolders(const fs::path& path, std::error_code* failure = nullptr) {
   std::error_code ec;
   if (path.empty() || fs::is_directory(path, ec)) return !path.empty();
-  if (!makePrivateFolders(path.parent_path()) && !path.parent_path().empty()) return false;
+  if (!makePrivateFolders(path.parent_path(), failure) && !path.parent_path().empty()) return false;
   if (::mkdir(path.c_str(), kPrivateFolderMode) == 0) {
     ::chmod(path.c_str(), kPrivateFolderMode);
   } else if (errno != EEXIST) {
+    if (failure) *failure = std::error_code(errno, std::generic_category());
     return false;
   }
-  return fs::is_directory(path, ec);
+  if (fs::is_directory(path, ec)) return true;
+  if (failure) *failure = std::make_error_code(std::errc::not_a_directory);  // a file of that name
+  return false;
 }
 
 // The home folder and its standard sub-folders, each closed to everyone but
@@ -144,7 +148,9 @@ bool FileManager::exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-bool FileManager::createDirectories(const std::string& path) { return makePrivateFolders(fs::path(path)); }
+bool FileManager::createDirectories(const std::string& path, std::error_code* failure) {
+  return makePrivateFolders(fs::path(path), failure);
+}
 
 bool FileManager::makePrivate(const std::string& path) {
   struct stat st {};

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/Bytes.hpp"
 
@@ -29,8 +30,9 @@ class FileManager {
   static std::string nwCacheDir();
 
   static bool exists(const std::string& path);
-  // Creates the missing folders of `path`, each 0700.
-  static bool createDirectories(const std::string& path);
+  // Creates the missing folders of `path`, each 0700. False, with the reason
+  // in `failure` when given, when `path` is not a folder afterwards.
+  static bool createDirectories(const std::string& path, std::error_code* failure = nullptr);
   // Makes `path` private to the owner: an absent file is created empty with
   // mode 0600, an existing file becomes 0600 and a folder 0700. False when
   // that cannot be done. Call it before a library opens (and so creates) the

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/Json.hpp"
@@ -73,10 +74,51 @@ std::string locateResources(const std::map<std::string, std::string>& overrides)
   return "resources";
 }
 
+// What the resources' reports have said, apart from the settings' lock: a
+// report may be made while the settings are being read.
+struct Reports {
+  std::mutex mutex;
+  std::set<std::string> said;  // resources folder, or folder and name
+};
+
+Reports& reports() {
+  static Reports r;
+  return r;
+}
+
+constexpr const char* kResourcesChannel = "resources";
+constexpr const char* kHowToSet = "Set RAZAD_RESOURCES to the folder that holds the application's resources.";
+
+// The folder as a person can find it: relative paths are made absolute.
+std::string shownFolder(const std::string& dir) {
+  std::error_code ec;
+  auto absolute = fs::absolute(dir, ec);
+  return ec ? dir : absolute.lexically_normal().string();
+}
+
+void reportOnce(const std::string& key, const std::string& line) {
+  {
+    auto& r = reports();
+    std::lock_guard lock(r.mutex);
+    if (!r.said.insert(key).second) return;
+  }
+  Log::write(kResourcesChannel, line);
+}
+
+void reportMissing(const std::string& dir, const std::string& name) {
+  const std::string folder = shownFolder(dir);
+  reportOnce(folder + "\n" + name,
+             "The resource \"" + name + "\" was not found in " + folder + ". " + kHowToSet);
+}
+
 void loadLocked(Store& s) {
   if (s.loaded) return;
   s.fromFiles.clear();
-  mergeFile((fs::path(locateResources(s.overrides)) / "Settings.json").string(), s.fromFiles);
+  const std::string dir = locateResources(s.overrides);
+  const std::string settingsFile = (fs::path(dir) / Settings::kSettingsResource).string();
+  std::error_code ec;
+  if (!fs::exists(settingsFile, ec)) reportMissing(dir, Settings::kSettingsResource);
+  mergeFile(settingsFile, s.fromFiles);
   if (const char* env = std::getenv("RAZAD_SETTINGS"); env && *env) mergeFile(env, s.fromFiles);
   s.loaded = true;
 }
@@ -149,6 +191,9 @@ void Settings::reset() {
   s.overrides.clear();
   s.fromFiles.clear();
   s.loaded = false;
+  auto& r = reports();
+  std::lock_guard reportsLock(r.mutex);
+  r.said.clear();
 }
 
 std::string Settings::resourcesDir() {
@@ -159,6 +204,17 @@ std::string Settings::resourcesDir() {
 
 std::string Settings::resourcePath(const std::string& name) {
   return (fs::path(resourcesDir()) / name).string();
+}
+
+void Settings::reportMissingResource(const std::string& name) { reportMissing(resourcesDir(), name); }
+
+bool Settings::checkResourcesDir() {
+  const std::string dir = resourcesDir();
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  const std::string folder = shownFolder(dir);
+  reportOnce(folder, "No resources folder: looked in " + folder + ". " + kHowToSet);
+  return false;
 }
 
 }  // namespace platform

@@ -30,6 +30,15 @@ class Settings {
   // one of its parents, else "./resources".
   static std::string resourcesDir();
   static std::string resourcePath(const std::string& name);
+
+  // The settings file among the resources.
+  static constexpr const char* kSettingsResource = "Settings.json";
+  // Says on the "resources" log channel, once per process for each resource,
+  // that the resource `name` was not found: the folder looked in and how to
+  // name another (RAZAD_RESOURCES). reset() forgets what was said.
+  static void reportMissingResource(const std::string& name);
+  // The same for the resources folder itself, once; true when it is there.
+  static bool checkResourcesDir();
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "startup/AppDelegate.hpp"
 
+#include "startup/ApplicationResources.hpp"
 #include "utilities/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/StartupConnectivity.hpp"
@@ -52,6 +53,7 @@ bool AppDelegate::didFinishLaunching(const platform::Value::Map&) {
 
 // The launch, in this order (each step named after what it brings up).
 void AppDelegate::launch() {
+  checkApplicationResources();
   accountLink_.setPresentationContextProvider(
       std::static_pointer_cast<platform::ui::WebAuthenticationPresentationContextProviding>(shared_from_this()));
   platform::UserDefaults::standard().remove(kMacAddressKey);

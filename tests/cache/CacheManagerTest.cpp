@@ -48,6 +48,20 @@ TEST_F(CacheManagerTest, AnExistingFileIsReopenedAndMadePrivate) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(CacheManagerTest, AFolderThatCannotBeMadeIsReportedAndOpeningIsStillTried) {
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(platform::FileManager::writeAtomically(folder, "not a folder"));
+  EXPECT_EQ(cache().cacheStore().fileAccessor().rootPath(), platform::FileManager::home());
+  EXPECT_FALSE(cache().connection());
+  const auto lines = logLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "NWCache Store - Create Dir & File Error - " +
+                          std::make_error_code(std::errc::not_a_directory).message());
+  EXPECT_EQ(lines[1], "NWCache Store - try Connection");
+  EXPECT_EQ(lines[2].rfind("NWCache Store - Connection error ", 0), 0u) << lines[2];
+}
+
 TEST_F(CacheManagerTest, WithoutAConnectionNothingIsQueuedAndCallersHearAtOnce) {
   // A folder where the file should be: SQLite cannot open it.
   std::filesystem::create_directories(platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3");

@@ -3,6 +3,7 @@
 #include "cache/CacheFixture.hpp"
 #include "cache/CacheRecords.hpp"
 #include "cache/CacheSchema.hpp"
+#include "platform/Singletons.hpp"
 
 namespace {
 
@@ -80,17 +81,16 @@ TEST_F(CacheSchemaTest, SetUpOnAnEmptyFileCreatesEveryTableInTheStoredLayout) {
   for (const auto& row : indexes) indexed.push_back(platform::stringOf(*row[0]));
   EXPECT_EQ(indexed, (std::vector<std::string>{"Gateway", "WifiFan", "battens", "devices", "fans", "floors", "place",
                                                "room", "switchboards"}));
-  // The lookups' own indexes, which the stored tables do not depend on.
-  std::vector<std::string> lookups;
-  for (const auto& row : rows("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND name NOT "
-                              "LIKE 'sqlite_autoindex%' ORDER BY 1"))
-    lookups.push_back(platform::stringOf(*row[0]));
-  EXPECT_EQ(lookups, (std::vector<std::string>{
-                         "Gateway.lookup_Gateway_deviceId", "WifiFan.lookup_WifiFan_macAddress",
-                         "battens.lookup_battens_deviceId", "devices.lookup_devices_deviceId",
-                         "devices.lookup_devices_roomUid", "devices.lookup_devices_switchboardUid",
-                         "fans.lookup_fans_deviceId", "floors.lookup_floors_placeUid", "room.lookup_room_floorUid",
-                         "switchboards.lookup_switchboards_deviceId", "switchboards.lookup_switchboards_roomUid"}));
+  // No table constraint, and one index beyond the columns' own: the switch
+  // boards of a room, which the place pages read room by room.
+  const auto added = rows("SELECT tbl_name || '.' || name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(platform::stringOf(*added[0][0]), "switchboards.lookup_switchboards_roomUid");
+  for (const auto& row : rows("SELECT sql FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'")) {
+    const std::string sql = platform::stringOf(*row[0]);
+    for (const char* clause : {"CONSTRAINT", "FOREIGN", "CHECK", "DEFAULT", "REFERENCES", "WITHOUT ROWID"})
+      EXPECT_EQ(sql.find(clause), std::string::npos) << sql;
+  }
 
   EXPECT_EQ(logLines(), (std::vector<std::string>{
                             "NWCache - PlaceData table created", "NWCache - FloorData table created",
@@ -99,6 +99,37 @@ TEST_F(CacheSchemaTest, SetUpOnAnEmptyFileCreatesEveryTableInTheStoredLayout) {
                             "NWCache - Gateway table created", "NWCache - Wifi fan table created",
                             "NWCache - Batten table created", "NWCache - Fan table created",
                             "NWCache - DeviceOpHistory table created"}));
+}
+
+// Earlier versions indexed the lookups' columns; a file of theirs loses those
+// indexes, but the room boards' one, when the cache next opens it. Rows stay.
+TEST_F(CacheSchemaTest, IndexesOfAnEarlierVersionGoAtTheNextOpen) {
+  openCache();
+  ASSERT_TRUE(NWCacheStore::insertPlaces(db(), {place({})}, crypto()));
+  const auto placeRows = rows("SELECT * FROM place");
+  for (const char* index : {"CREATE INDEX \"lookup_room_floorUid\" ON \"room\" (\"floorUid\")",
+                            "CREATE INDEX \"lookup_devices_roomUid\" ON \"devices\" (\"roomUid\")",
+                            "CREATE INDEX \"lookup_devices_switchboardUid\" ON \"devices\" (\"switchboardUid\")",
+                            "CREATE INDEX \"lookup_WifiFan_macAddress\" ON \"WifiFan\" (\"macAddress\")"})
+    ASSERT_TRUE(db().run(index)) << index;
+  const auto added = "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL";
+  const auto implied = "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NULL ORDER BY name";
+  ASSERT_EQ(rows(added).size(), 5u);  // with the room boards' one that the set-up made
+  const auto uniqueIndexes = rows(implied);
+
+  // The next launch: a new process opens the same file.
+  platform::Singletons::resetAll();
+  signIn();
+  ASSERT_TRUE(cache().connection());
+  const auto kept = rows(added);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(platform::stringOf(*kept[0][0]), "lookup_switchboards_roomUid");
+  EXPECT_EQ(rows(implied), uniqueIndexes);
+  EXPECT_EQ(rows("SELECT * FROM place"), placeRows);
+  // A file without such indexes opens as it is.
+  platform::Singletons::resetAll();
+  ASSERT_TRUE(cache().connection());
+  EXPECT_EQ(rows(implied), uniqueIndexes);
 }
 
 TEST_F(CacheSchemaTest, ASecondSetUpChangesNothing) {

@@ -17,6 +17,9 @@ void pinProcessEnvironment() {
   setenv("TZ", "UTC", 1);
   tzset();
   setenv("LC_ALL", "C", 1);
+  // ctest names the source tree's resources; a program run by hand finds the
+  // same ones, wherever its build folder is.
+  setenv("RAZAD_RESOURCES", RAZAD_SOURCE_DIR "/resources", /*overwrite=*/0);
 }
 
 std::string makeTempDir(const std::string& prefix) {

@@ -8,7 +8,8 @@
 
 namespace razad_test {
 
-// Time zone UTC and the C locale for the whole test process.
+// Time zone UTC, the C locale and, unless RAZAD_RESOURCES names another, the
+// source tree's resources folder for the whole test process.
 void pinProcessEnvironment();
 
 // Makes a fresh, empty temporary folder; removed by removeTree().

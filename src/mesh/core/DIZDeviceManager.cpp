@@ -7,6 +7,7 @@
 #include "mesh/core/DIZEncodePacket.hpp"
 #include "mesh/core/DIZMASP.hpp"
 #include "mesh/core/DIZUtils.hpp"
+#include "mesh/core/MaspConstants.hpp"
 #include "mesh/core/MeshLog.hpp"
 #include "mesh/core/MeshThread.hpp"
 #include "mesh/core/ModelRegistry.hpp"
@@ -44,7 +45,11 @@ DIZDeviceManager::~DIZDeviceManager() {
 
 void DIZDeviceManager::loadSensorActuatorTypes() {
   std::string text;
-  if (!platform::FileManager::readText(platform::Settings::resourcePath("SensorActuatorTypes.json"), text)) return;
+  const std::string path = platform::Settings::resourcePath(kSensorActuatorTypesResource);
+  if (!platform::FileManager::readText(path, text)) {
+    if (!platform::FileManager::exists(path)) platform::Settings::reportMissingResource(kSensorActuatorTypesResource);
+    return;
+  }
   if (auto json = platform::parseJson(text)) sensorActuatorTypes_ = platform::valueFromJson(*json);
 }
 
@@ -165,6 +170,13 @@ std::optional<int> DIZDeviceManager::associateDevice(const platform::Bytes& devi
                                                      const std::optional<platform::Bytes>& authCode,
                                                      std::optional<uint16_t> deviceId) {
   assertMeshThread();
+  // Without the association constants no packet of the exchange can be
+  // sealed: refused here, so the caller hears of it at once instead of
+  // waiting on a first step that never goes out.
+  if (const auto& constants = MaspConstants::sharedInstance(); !constants.isLoaded()) {
+    MESH_LOG("Association refused: " + constants.loadError());
+    return std::nullopt;
+  }
   int requestId = getMeshRequestId();
   auto device = createDeviceWithHashAndAuthCode(deviceHash, authCode);
   if (!device) return requestId;

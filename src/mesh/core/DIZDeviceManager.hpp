@@ -55,6 +55,9 @@ class DIZDeviceManager : public ZUZozevApi {
       std::function<void(uint16_t, const platform::Bytes&, const platform::Bytes&, std::optional<int>)>;
   using AssociationProgressBlock = std::function<void(const platform::Bytes&, int, int, std::optional<int>)>;
 
+  // The sensor and actuator type table among the resources.
+  static constexpr const char* kSensorActuatorTypesResource = "SensorActuatorTypes.json";
+
   static DIZDeviceManager& sharedInstance();
   DIZDeviceManager();
   ~DIZDeviceManager() override;

@@ -7,6 +7,7 @@
 #include "mesh/core/DIZEncodePacket.hpp"
 #include "mesh/core/DIZMASP.hpp"
 #include "mesh/core/DIZUtils.hpp"
+#include "mesh/core/MaspConstants.hpp"
 #include "mesh/core/MeshLog.hpp"
 #include "mesh/core/MeshThread.hpp"
 #include "platform/RunLoop.hpp"
@@ -43,6 +44,12 @@ std::optional<int> DIZPhoneDevice::advertiseForAssociation(const platform::Bytes
                                                            const std::optional<platform::Bytes>& authCode,
                                                            uint32_t appearance, const std::string& shortName) {
   assertMeshThread();
+  // Without the association constants none of the exchange's packets can be
+  // built: refused, as the provisioner's side refuses.
+  if (const auto& constants = MaspConstants::sharedInstance(); !constants.isLoaded()) {
+    MESH_LOG("Association refused: " + constants.loadError());
+    return std::nullopt;
+  }
   originalPhoneUUID_ = uuid;
   phoneUUID_ = DIZUtils::reverseData(uuid);
   deviceHash_ = DIZDeviceManager::sharedInstance().getDeviceHashFromUuid(uuid);

@@ -1,5 +1,6 @@
 #include "mesh/core/MaspConstants.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -32,8 +33,10 @@ std::string readText(const platform::Json& json, const char* name) {
 MaspConstants& MaspConstants::sharedInstance() { return platform::ResettableSingleton<MaspConstants>::get(); }
 
 MaspConstants::MaspConstants() {
-  path_ = platform::Settings::string(kFileSetting, platform::Settings::resourcePath(kResourceName));
+  const auto setting = platform::Settings::find(kFileSetting);
+  path_ = setting ? *setting : platform::Settings::resourcePath(kResourceName);
   loaded_ = load();
+  if (!loaded_ && !setting && !std::filesystem::exists(path_)) platform::Settings::reportMissingResource(kResourceName);
 }
 
 bool MaspConstants::load() {

@@ -8,7 +8,9 @@
 // "mesh.associationConstants" (default: the resource "MeshAssociation.json"),
 // and kept; nothing in code holds them. When the file is missing or a value is
 // malformed, isLoaded() is false, loadError() says why, and every operation
-// that needs the constants refuses to seal or open association packets.
+// that needs the constants refuses to seal or open association packets; a
+// missing resource is also said once on the log, and associations are then
+// refused at their start.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -11,6 +11,10 @@
 #include "TestPowerModel.hpp"
 #include "mesh/core/DIZDevice.hpp"
 #include "mesh/core/DIZUtils.hpp"
+#include "mesh/core/MaspConstants.hpp"
+#include "mesh/core/MeshError.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
 
 namespace mesh_test {
 namespace {
@@ -129,6 +133,26 @@ TEST_F(AssociationTest, UnsupportedAlgorithmCancelsAndTheRequestRunsOut) {
   ASSERT_EQ(outcome->failures.size(), 1u);
   EXPECT_EQ(outcome->failures[0].code, 1000);
   EXPECT_EQ(record->associationMachineState(), 0);  // it can be started again
+}
+
+TEST_F(AssociationTest, WithoutTheConstantsTheAssociationIsRefusedAtOnce) {
+  // Read on first use: a file that is not there leaves them unloaded.
+  ASSERT_FALSE(platform::ResettableSingleton<MaspConstants>::exists());
+  platform::Settings::set(MaspConstants::kFileSetting, "/nonexistent/MeshAssociation.json");
+  buildMesh();
+  addDevice();
+  bridge->clearWrites();
+  auto outcome = associate(code);
+  EXPECT_FALSE(outcome->requestId);
+  ASSERT_EQ(outcome->failures.size(), 1u);  // before the call returned
+  EXPECT_EQ(outcome->failures[0].domain, "did.avo.dizi");
+  EXPECT_EQ(outcome->failures[0].code, kMeshErrorAssociationStart);
+  runFor(20);
+  EXPECT_EQ(outcome->failures.size(), 1u);
+  EXPECT_TRUE(outcome->steps.empty());
+  EXPECT_TRUE(reports.registrySteps.empty());
+  EXPECT_TRUE(bridge->packetsFromPhone().empty());
+  EXPECT_FALSE(device->isAssociated());
 }
 
 // The device side played by hand: the frames a device would send, fed to the

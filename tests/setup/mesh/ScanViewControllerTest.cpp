@@ -3,9 +3,13 @@
 // and what it refuses before a device is associated.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "InstallerFixture.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "mesh/app/ZUZozevManager.hpp"
+#include "mesh/core/MaspConstants.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -117,6 +121,50 @@ TEST_F(ScanViewControllerTest, AddDeviceNeedsASelectionAndAnOpenCache) {
   drain();
   EXPECT_EQ(lastToast(), "Association failed try again");
   EXPECT_FALSE(screen->selectedDevice->isAssociated);
+}
+
+// A resources folder without the association constants: the application
+// launches on it, and "Add Device" ends at once with the failure toast
+// instead of waiting on a first step that can never be sent.
+class ScanWithoutConstantsTest : public ScanViewControllerTest {
+ protected:
+  void SetUp() override {
+    if (const char* dir = std::getenv("RAZAD_RESOURCES")) shipped_ = dir;
+    resources_ = razad_test::makeTempDir();
+    for (const auto& entry : std::filesystem::directory_iterator(shipped_))
+      if (entry.path().filename() != MaspConstants::kResourceName)
+        std::filesystem::copy_file(entry.path(), resources_ / entry.path().filename());
+    setenv("RAZAD_RESOURCES", resources_.c_str(), 1);
+    ScanViewControllerTest::SetUp();
+  }
+  void TearDown() override {
+    ScanViewControllerTest::TearDown();
+    setenv("RAZAD_RESOURCES", shipped_.c_str(), 1);
+    razad_test::removeTree(resources_);
+  }
+  std::filesystem::path shipped_ = RAZAD_SOURCE_DIR "/resources";
+  std::filesystem::path resources_;
+};
+
+TEST_F(ScanWithoutConstantsTest, AddDeviceEndsWithTheFailureToast) {
+  ASSERT_FALSE(MaspConstants::sharedInstance().isLoaded());
+  int progress = 0;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const auto token = center.addObserver(DIZDevicesManager::kAssociationProgressNotification,
+                                        [&](const platform::Notification&) { ++progress; });
+  open();
+  advertise(0x10, "Kas Light");
+  runFor(2.0);
+  drain();
+  ASSERT_TRUE(tap("Select")) << screenText();
+  ASSERT_TRUE(tap("Add Device"));
+  runFor(2.1);
+  drain();
+  EXPECT_EQ(lastToast(), "Association failed try again");
+  EXPECT_FALSE(overlay().visible);
+  EXPECT_EQ(progress, 0);
+  EXPECT_TRUE(rows().empty());
+  center.removeObserver(token);
 }
 
 TEST_F(ScanViewControllerTest, EntryHidesTheScanAndNeedsABridge) {
