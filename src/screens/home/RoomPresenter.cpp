@@ -8,13 +8,13 @@
 #include "app/model/Device.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
 #include "connectivity/OpenCache.hpp"
-#include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/home/DeviceCommandSender.hpp"
+#include "screens/places/RoomLoadCounter.hpp"
+#include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/DateText.hpp"
 
 using platform::onMainWhileAlive;
@@ -22,12 +22,9 @@ using platform::whileAlive;
 
 namespace {
 
-constexpr const char* kGatewayBoard = "GATEWAY";
 // The channel of the presenter's console lines.
 constexpr const char* kConsole = "room";
-constexpr uint8_t kEveryLoad = 255;
 
-bool isGatewayBoard(const SmartDevice& board) { return board.deviceType && *board.deviceType == kGatewayBoard; }
 
 
 }  // namespace
@@ -116,10 +113,9 @@ std::vector<std::shared_ptr<BleDevice>> RoomPresenter::tilesOf(const Room& room)
 
 std::vector<ControlObject> RoomPresenter::statusQueries(const Room& room) {
   std::vector<ControlObject> list;
-  for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{})) {
-    if (isGatewayBoard(*board) || !board->deviceId) continue;
-    list.push_back(ControlObject{board->deviceId, 0, 0, board->uid, nullptr, CommandType::floor, "SmartDevice",
-                                 CommandModeType::query});
+  for (const auto& board : switchboard_commands::boardsOf(room)) {
+    if (switchboard_commands::isGateway(*board) || !board->deviceId) continue;
+    list.push_back(switchboard_commands::stateQuery(*board));
   }
   return list;
 }
@@ -128,14 +124,16 @@ std::vector<ControlObject> RoomPresenter::masterCommands(const Room& room, int64
                                                          std::shared_ptr<platform::ui::ViewController> controller) {
   std::vector<ControlObject> list;
   const int64_t state = loadsOn < 1 ? 1 : 0;
-  for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{})) {
-    if (isGatewayBoard(*board) || !board->deviceId) continue;
+  for (const auto& board : switchboard_commands::boardsOf(room)) {
+    if (switchboard_commands::isGateway(*board) || !board->deviceId) continue;
     platform::Log::write(kConsole, "Sending master on/off command : " +
                                        DateText::format(platform::RunLoop::main().now(), "yyyy-MM-dd HH:mm:ss",
                                                         DateText::Zone::utc) +
                                        " +0000");
-    list.push_back(ControlObject{board->deviceId, kEveryLoad, state, board->uid, controller, CommandType::deviceOp,
-                                 "SmartDevice", CommandModeType::masterOnOff});
+    auto command =
+        switchboard_commands::masterOnOff(*board, state, CommandType::deviceOp, CommandModeType::masterOnOff);
+    command.contrlloer = controller;
+    list.push_back(std::move(command));
   }
   return list;
 }
@@ -161,11 +159,10 @@ void RoomPresenter::queryRoomStatus() {
 }
 
 void RoomPresenter::countOnLoads(const std::string& roomUid, std::function<void(std::optional<int64_t>)> completion) {
-  auto open = OpenCache::current();
-  if (!open) return completion(std::nullopt);
-  CacheManager::shared().cacheDispatchQueue().async([open = *open, roomUid, completion = std::move(completion)] {
-    const int64_t on = NWCacheStore::countRoomDevicesOn(*open.connection, roomUid, *open.crypto);
-    platform::DispatchQueue::main().async([completion, on] { completion(on); });
+  RoomLoadCounter::countLoadsOn({roomUid}, [roomUid, completion = std::move(completion)](
+                                                 std::optional<RoomLoadCounter::Counts> counts) {
+    if (!counts) return completion(std::nullopt);
+    completion((*counts)[roomUid]);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "screens/home/SwitchPalateViewController.hpp"
 #include "screens/places/DeviceTypeViewController.hpp"
 #include "screens/places/RenameViewController.hpp"
+#include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/StringExtensions.hpp"
@@ -122,9 +123,7 @@ void RoomViewController::reloadUI() {
     const auto& room = *self.presenter->userRoom;
     if (!self.presenter->devices.empty())
       if (auto tiles = self.collectionView.lock()) tiles->reloadData();
-    int64_t total = 0;
-    for (const auto& board : room.switchboards.value_or(std::vector<std::shared_ptr<SmartDevice>>{}))
-      total += static_cast<int64_t>(board->devices.size());
+    const int64_t total = switchboard_commands::loadCount(room);
     if (auto title = self.titleLabel.lock()) title->setText(capitalizedWords(room.name.value_or("")));
     RoomPresenter::countOnLoads(room.uuid.value_or(""),
                                 whileAlive(&self, [total](RoomViewController& screen, std::optional<int64_t> on) {
