@@ -4,9 +4,12 @@
 // cannot leave a table pointing at nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +54,31 @@ std::vector<std::string> tableFunctions(const std::string& header) {
   return names;
 }
 
+// Every name followed by "(" in the folder's headers and sources, read once.
+const std::set<std::string>& functionsOfFolder(const std::filesystem::path& folder) {
+  static std::map<std::filesystem::path, std::set<std::string>> folders;
+  auto [it, added] = folders.try_emplace(folder);
+  if (!added) return it->second;
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (const auto& beside : std::filesystem::directory_iterator(folder)) {
+    const auto extension = beside.path().extension();
+    if (extension != ".hpp" && extension != ".cpp") continue;
+    const std::string text = readFile(beside.path());
+    for (size_t at = 0; at < text.size();) {
+      if (!word(text[at])) {
+        ++at;
+        continue;
+      }
+      const size_t start = at;
+      while (at < text.size() && word(text[at])) ++at;
+      size_t next = at;
+      while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+      if (next < text.size() && text[next] == '(') it->second.insert(text.substr(start, at - start));
+    }
+  }
+  return it->second;
+}
+
 TEST(TransitionTablesTest, EveryFunctionATableNamesExists) {
   const auto src = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
   size_t named = 0;
@@ -60,15 +88,10 @@ TEST(TransitionTablesTest, EveryFunctionATableNamesExists) {
       if (!entry.is_regular_file() || entry.path().extension() != ".hpp") continue;
       const auto functions = tableFunctions(readFile(entry.path()));
       if (functions.empty()) continue;
-      std::string folder;
-      for (const auto& beside : std::filesystem::directory_iterator(entry.path().parent_path())) {
-        const auto extension = beside.path().extension();
-        if (extension == ".hpp" || extension == ".cpp") folder += readFile(beside.path());
-      }
+      const auto& known = functionsOfFolder(entry.path().parent_path());
       for (const auto& function : functions) {
         ++named;
-        if (!std::regex_search(folder, std::regex("\\b" + function + "\\s*\\(")))
-          missing.push_back(entry.path().lexically_relative(src).string() + ": " + function);
+        if (!known.count(function)) missing.push_back(entry.path().lexically_relative(src).string() + ": " + function);
       }
     }
   }
