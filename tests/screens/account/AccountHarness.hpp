@@ -55,6 +55,9 @@ struct StandInInstallerScreens : InstallerScreensHook {
                              std::vector<std::string> otpArray, ShowAs how) override {
     return show(opener, "OtpVerificationViewController", std::move(config), std::move(otpArray), how);
   }
+  ScreenPtr openInstallerProceed(platform::ui::ViewController& opener) override {
+    return show(opener, "ProceedConfigurationViewController", {}, {}, {.pushed = true, .animated = false});
+  }
   static ScreenPtr show(platform::ui::ViewController& opener, const char* name, PlaceAuthConfig config,
                         std::vector<std::string> otpArray, const ShowAs& how) {
     auto screen = std::make_shared<InstallerScreen>(name);
