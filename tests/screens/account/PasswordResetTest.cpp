@@ -89,11 +89,10 @@ TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {
 
 TEST_F(PasswordResetTest, NewPasswordRulesAndTheResetRequest) {
   const std::string uuid = addHomeowner();
-  auto otp = VerifyOTpViewController::instantiate();
-  auto navigation = show(otp);
-  auto screen = SetNewPasswordViewController::instantiate();
-  screen->setPasswordDetails("", "", uuid);
-  navigation->pushViewController(screen, false);
+  auto navigation = show(std::make_shared<platform::ui::ViewController>());
+  auto otp = VerifyOTpViewController::open(*navigation->topViewController(), std::nullopt, std::nullopt, std::nullopt,
+                                           false);
+  auto screen = SetNewPasswordViewController::open(*otp, "", "", uuid);
   drain();
   auto password = screen->passwordTextField.lock();
   auto confirmation = screen->confirmPasswordField.lock();
@@ -132,11 +131,10 @@ TEST_F(PasswordResetTest, NewPasswordRulesAndTheResetRequest) {
 }
 
 TEST_F(PasswordResetTest, NewPasswordFailuresAndBack) {
-  auto otp = VerifyOTpViewController::instantiate();
-  auto navigation = show(otp);
-  auto screen = SetNewPasswordViewController::instantiate();
-  navigation->pushViewController(screen, false);
-  screen->setPasswordDetails("", "", std::string("no-such-user"));
+  auto navigation = show(std::make_shared<platform::ui::ViewController>());
+  auto otp = VerifyOTpViewController::open(*navigation->topViewController(), std::nullopt, std::nullopt, std::nullopt,
+                                           false);
+  auto screen = SetNewPasswordViewController::open(*otp, "", "", std::string("no-such-user"));
   screen->passwordTextField.lock()->setText("newpass12");
   screen->didTapOnSetPasswordButton();
   drain();
