@@ -19,8 +19,10 @@ namespace {
 class PasswordResetTest : public AccountHarness {};
 
 TEST_F(PasswordResetTest, TheNumberFieldAndItsButton) {
-  auto forgot = ForgotPassword::instantiate();
-  show(forgot);
+  auto host = std::make_shared<platform::ui::ViewController>();
+  show(host);
+  auto forgot = ForgotPassword::open(*host, false);
+  ASSERT_TRUE(forgot);
   auto field = forgot->userNameTextField.lock();
   auto submit = forgot->loginButton.lock();
   field->typeText("987654321");
