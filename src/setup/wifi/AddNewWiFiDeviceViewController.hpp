@@ -21,7 +21,6 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
                                        public NewWifiDeviceViewProtocol {
  public:
   static constexpr const char* kSceneIdentifier = "AddNewWiFiDeviceViewController";
-  static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
   // The set-up of the known fan or gateway, pushed on the opener's navigation.
   // Nothing opens without the device.
   static std::shared_ptr<AddNewWiFiDeviceViewController> open(platform::ui::ViewController& opener,
@@ -64,4 +63,5 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
  private:
   bool checkLocationPermission();
   void showAlert(const std::string& title, const std::string& message, bool animated);
+  static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
 };
