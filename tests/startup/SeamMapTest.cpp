@@ -60,6 +60,9 @@ TEST_F(SeamMapTest, TheMapAndTheSourcesNameTheSameHooks) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
+    // The expressions run only over the few files that name a hook at all.
+    if (source.find("platform::Seam") == std::string::npos && source.find("platform::SetterHook") == std::string::npos)
+      continue;
     for (std::sregex_iterator it(source.begin(), source.end(), alias), end; it != end; ++it) {
       ++declared;
       found.insert((*it)[1]);
