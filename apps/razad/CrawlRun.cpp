@@ -1,9 +1,6 @@
 // `razad crawl`: every road of the demo home, each on a fresh home folder.
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "apps/razad/Crawler.hpp"
+#include "apps/razad/TemporaryHome.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/RunLoop.hpp"
@@ -16,11 +13,9 @@ namespace {
 // A fresh home folder and fresh singletons for one road, removed after it.
 class RoadHome {
  public:
-  RoadHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "razad-crawl-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
+  RoadHome() : home_("razad-crawl") {
     platform::drainAllQueues();
-    if (!path_.empty()) platform::FileManager::setHome(path_);
+    if (home_.made()) platform::FileManager::setHome(home_.path());
     platform::Settings::reset();
     platform::Singletons::resetAll();
     platform::RunLoop::main().reset();
@@ -29,14 +24,12 @@ class RoadHome {
     platform::drainAllQueues();
     platform::Singletons::resetAll();
     platform::RunLoop::main().reset();
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
   RoadHome(const RoadHome&) = delete;
   RoadHome& operator=(const RoadHome&) = delete;
 
  private:
-  std::string path_;
+  TemporaryHome home_;  // removed after the resets above
 };
 
 }  // namespace

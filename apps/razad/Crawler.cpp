@@ -5,7 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
@@ -91,6 +95,26 @@ class Walk {
     std::string label;
   };
 
+  // A screen as the walk tells screens apart: its name and, when the walk saw
+  // it opened, the name of the screen it was opened from.
+  struct ScreenKey {
+    std::string screen;
+    std::optional<std::string> openedFrom;
+    auto operator<=>(const ScreenKey&) const = default;
+  };
+
+  // What the walk did on one screen (by ScreenKey); controls by signature.
+  struct ScreenTaps {
+    std::set<std::string> tapped;
+    std::set<std::string> heldBack;    // not tapped: they would destroy what the rest of the walk needs
+    std::set<std::string> seen;        // every control seen on the screen
+    std::set<std::string> inPlace;     // buttons that kept their screen
+    std::set<std::string> shownAgain;  // of those, tapped a second time
+    int rowsTapped = 0;
+    int rowsInPlace = 0;
+    bool wayBack = false;  // one of its controls left it
+  };
+
   struct Opener {
     std::weak_ptr<ViewController> opened;  // a dead screen's address may be taken again
     std::string screen;
@@ -119,9 +143,9 @@ class Walk {
   // What the walk keeps its taps under: the screen and the screen it was
   // opened from, as a screen may behave differently by where it was opened
   // (its inputs come from there).
-  std::string contextOf(const ViewControllerPtr& screen) const {
+  ScreenKey keyOf(const ViewControllerPtr& screen) const {
     const Opener* opener = openerOf(screen);
-    return opener ? nameOf(screen) + " < " + opener->screen : nameOf(screen);
+    return {nameOf(screen), opener ? std::optional<std::string>(opener->screen) : std::nullopt};
   }
 
   // The screen's name and what opened it, for findings.
@@ -209,28 +233,35 @@ class Walk {
 
   // Rows are tapped up to a bound, and only a few of those that select in
   // place (a list of icons) rather than open something.
-  bool rowsLeft(const std::string& screen) {
-    return rowsTapped_[screen] < options_.maxRowsPerScreen && rowsInPlace_[screen] < options_.maxRowsInPlace;
+  bool rowsLeft(const ScreenTaps& taps) const {
+    return taps.rowsTapped < options_.maxRowsPerScreen && taps.rowsInPlace < options_.maxRowsInPlace;
   }
 
-  bool untapped(const std::string& screen, const Control& c) {
-    if (tapped_[screen].count(c.signature) || heldBack_.count(screen + " [" + c.signature + "]")) return false;
-    return c.kind != platform::ui::RenderedElement::Kind::Row || rowsLeft(screen);
+  bool untapped(const ScreenKey& screen, const Control& c) {
+    const ScreenTaps& taps = screens_[screen];
+    if (taps.tapped.count(c.signature) || taps.heldBack.count(c.signature)) return false;
+    return c.kind != platform::ui::RenderedElement::Kind::Row || rowsLeft(taps);
   }
 
   // Controls seen on the screen that are still to be tapped but not shown.
-  bool hidden(const std::string& screen) {
-    for (const auto& signature : seen_[screen]) {
-      if (tapped_[screen].count(signature)) continue;
+  bool hidden(const ScreenKey& screen) {
+    const ScreenTaps& taps = screens_[screen];
+    for (const auto& signature : taps.seen) {
+      if (taps.tapped.count(signature)) continue;
       const bool row = signature.rfind("r ", 0) == 0;
-      if (row && !rowsLeft(screen)) continue;
-      if (heldBack_.count(screen + " [" + signature + "]")) continue;
+      if (row && !rowsLeft(taps)) continue;
+      if (taps.heldBack.count(signature)) continue;
       return true;
     }
     return false;
   }
 
-  bool hasUntapped(const std::string& screen, const Rendering& shown) {
+  bool leftBefore(const ScreenKey& screen) const {
+    auto it = screens_.find(screen);
+    return it != screens_.end() && it->second.wayBack;
+  }
+
+  bool hasUntapped(const ScreenKey& screen, const Rendering& shown) {
     for (const auto& c : crawl::controlsOf(shown)) {
       if (untapped(screen, c)) return true;
     }
@@ -244,7 +275,8 @@ class Walk {
     return false;
   }
 
-  // Taps every untapped control of the screen on top of the trail.
+  // Taps every untapped control of the screen on top of the trail, one at a
+  // time: picks the control, taps it, then looks at where the tap led.
   void explore() {
     const size_t depth = trail_.size() - 1;
     while (!outOfBounds()) {
@@ -252,10 +284,28 @@ class Walk {
       auto here = trail_[depth].lock();
       if (!here || crawl::topScreen() != here) return;
       const std::string name = nameOf(here);
-      const std::string key = contextOf(here);
+      const ScreenKey key = keyOf(here);
       report_.screens.insert(name);
       const Rendering shown = Renderer::render();
-      const auto controls = crawl::controlsOf(shown);
+      const auto control = nextControl(here, key, crawl::controlsOf(shown));
+      if (!control) return;
+      const int hudShows = ProgressHUD::state().showCount;
+      const Shot after = tap(here, key, name, *control, shown);
+      if (after.screen.lock() == here) {
+        keptScreen(here, key, *control, shown, after, hudShows);
+        continue;
+      }
+      if (!followed(here, key, name, depth, *control, after, hudShows)) return;
+    }
+  }
+
+  // The control of `here` to tap next: the first one not tapped yet (one that
+  // would destroy is held back instead), else one that kept the screen before
+  // and may show again what it hid; nothing once the screen is done.
+  std::optional<Control> nextControl(const ViewControllerPtr& here, const ScreenKey& key,
+                                     const std::vector<Control>& controls) {
+    ScreenTaps& taps = screens_[key];
+    for (;;) {
       const Control* next = nullptr;
       for (const auto& c : controls) {
         if (untapped(key, c)) {
@@ -263,70 +313,83 @@ class Walk {
           break;
         }
       }
-      for (const auto& c : controls) seen_[key].insert(c.signature);
-      if (!next) {
-        // A control that kept this screen (a page, a floor, a segment) may
-        // have hidden others that were seen and not tapped yet: each is
-        // tapped once more to show them again.
-        if (!hidden(key)) return;
-        auto& shownAgain = shownAgain_[key];
-        for (const auto& c : controls) {
-          if (inPlace_[key].count(c.signature) && !shownAgain.count(c.signature)) {
-            next = &c;
-            break;
-          }
-        }
-        if (!next) return;
-        shownAgain.insert(next->signature);
-      } else {
-        if (!crawl::looksLikeCancel(next->label) && crawl::asksToDestroy(*here, describe(here))) {
-          heldBack_.insert(key + " [" + next->signature + "]");
-          report_.heldBack.insert(describe(here) + " [" + next->label + "]");
-          continue;
-        }
-        tapped_[key].insert(next->signature);
-        if (next->kind == platform::ui::RenderedElement::Kind::Row) ++rowsTapped_[key];
-      }
-      const Control control = *next;
-
-      const int hudShows = ProgressHUD::state().showCount;
-      const ViewControllerPtr rootBefore = crawl::windowRoot();
-      press(describe(here), control, shown.elements[control.element]);
-      // A new root (home after a set-up) leaves the screen as a way back does.
-      if (crawl::windowRoot() != rootBefore) wayBack_.insert(key);
-      noteOpener(crawl::topScreen(), name, control.label);
-      const Shot after = shoot();
-      auto now = after.screen.lock();
-      trace(name, control.label, now == here ? "(same)" : after.name);
-      if (now == here) {
-        const bool unchanged = after.text == shown.text && ProgressHUD::state().showCount == hudShows;
-        if (unchanged && crawl::looksLikeSave(control.label))
-          find("silent save", describe(here), control.label, "nothing changed and nothing was said");
-        const auto& element = shown.elements[control.element];
-        if (unchanged && (element.isBackButton() || crawl::looksLikeClose(control.label)))
-          find("dead end", describe(here), control.label, "the button does nothing");
-        const bool selector = control.kind == platform::ui::RenderedElement::Kind::Button ||
-                              control.kind == platform::ui::RenderedElement::Kind::Pages;
-        if (selector) inPlace_[key].insert(control.signature);
-        if (control.kind == platform::ui::RenderedElement::Kind::Row) ++rowsInPlace_[key];
+      for (const auto& c : controls) taps.seen.insert(c.signature);
+      if (!next) return showAgain(key, controls);
+      if (!crawl::looksLikeCancel(next->label) && crawl::asksToDestroy(*here, describe(here))) {
+        taps.heldBack.insert(next->signature);
+        report_.heldBack.insert(describe(here) + " [" + next->label + "]");
         continue;
       }
-      report_.edges.insert({name, control.label, after.name});
-      if (now && now->kind() == std::string("ScenePlaceholderViewController"))
-        find("placeholder", describe(here), control.label, after.name + " is not part of this build");
-      if (onTrail(now)) {
-        wayBack_.insert(key);
-        checkAlertOutcome(*here, control, hudShows, now);
-      } else if (now && depth < static_cast<size_t>(options_.maxDepth) &&
-                 hasUntapped(contextOf(now), Renderer::render())) {
-        path_.push_back({name, control.signature, control.label});
-        trail_.push_back(now);
-        explore();
-        trail_.resize(depth + 1);
-        path_.resize(depth);
-      }
-      if (!returnTo(depth)) return;
+      taps.tapped.insert(next->signature);
+      if (next->kind == platform::ui::RenderedElement::Kind::Row) ++taps.rowsTapped;
+      return *next;
     }
+  }
+
+  // A control that kept this screen (a page, a floor, a segment) may have
+  // hidden others that were seen and not tapped yet: each is tapped once more
+  // to show them again.
+  std::optional<Control> showAgain(const ScreenKey& key, const std::vector<Control>& controls) {
+    if (!hidden(key)) return std::nullopt;
+    ScreenTaps& taps = screens_[key];
+    for (const auto& c : controls) {
+      if (taps.inPlace.count(c.signature) && !taps.shownAgain.count(c.signature)) {
+        taps.shownAgain.insert(c.signature);
+        return c;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Taps `control` of `here`; what is on top once its work is done.
+  Shot tap(const ViewControllerPtr& here, const ScreenKey& key, const std::string& name, const Control& control,
+           const Rendering& shown) {
+    const ViewControllerPtr rootBefore = crawl::windowRoot();
+    press(describe(here), control, shown.elements[control.element]);
+    // A new root (home after a set-up) leaves the screen as a way back does.
+    if (crawl::windowRoot() != rootBefore) screens_[key].wayBack = true;
+    noteOpener(crawl::topScreen(), name, control.label);
+    Shot after = shoot();
+    trace(name, control.label, after.screen.lock() == here ? "(same)" : after.name);
+    return after;
+  }
+
+  // The tap kept the screen: a save that changed and said nothing, or a way
+  // back that does nothing, is a finding.
+  void keptScreen(const ViewControllerPtr& here, const ScreenKey& key, const Control& control, const Rendering& shown,
+                  const Shot& after, int hudShows) {
+    const bool unchanged = after.text == shown.text && ProgressHUD::state().showCount == hudShows;
+    if (unchanged && crawl::looksLikeSave(control.label))
+      find("silent save", describe(here), control.label, "nothing changed and nothing was said");
+    const auto& element = shown.elements[control.element];
+    if (unchanged && (element.isBackButton() || crawl::looksLikeClose(control.label)))
+      find("dead end", describe(here), control.label, "the button does nothing");
+    const bool selector = control.kind == platform::ui::RenderedElement::Kind::Button ||
+                          control.kind == platform::ui::RenderedElement::Kind::Pages;
+    ScreenTaps& taps = screens_[key];
+    if (selector) taps.inPlace.insert(control.signature);
+    if (control.kind == platform::ui::RenderedElement::Kind::Row) ++taps.rowsInPlace;
+  }
+
+  // The tap led to another screen: the way is noted, a new screen is walked
+  // below this one, and the walk comes back to `depth`; false when it cannot.
+  bool followed(const ViewControllerPtr& here, const ScreenKey& key, const std::string& name, size_t depth,
+                const Control& control, const Shot& after, int hudShows) {
+    auto now = after.screen.lock();
+    report_.edges.insert({name, control.label, after.name});
+    if (now && now->kind() == std::string("ScenePlaceholderViewController"))
+      find("placeholder", describe(here), control.label, after.name + " is not part of this build");
+    if (onTrail(now)) {
+      screens_[key].wayBack = true;
+      checkAlertOutcome(*here, control, hudShows, now);
+    } else if (now && depth < static_cast<size_t>(options_.maxDepth) && hasUntapped(keyOf(now), Renderer::render())) {
+      path_.push_back({name, control.signature, control.label});
+      trail_.push_back(now);
+      explore();
+      trail_.resize(depth + 1);
+      path_.resize(depth);
+    }
+    return returnTo(depth);
   }
 
   // An alert that asks whether to save: its answer must save (and go on) or say why
@@ -390,8 +453,7 @@ class Walk {
     if (crawl::isAlert(*screen) && !shown.elements.empty() &&
         wayOut(screen, name, shown.elements.front().label, [&] { return crawl::touch(shown.elements.front()); }))
       return true;
-    if (crawl::needsWayBack(*screen) && !wayBack_.count(contextOf(screen)) &&
-        !hasUntapped(contextOf(screen), Renderer::render()))
+    if (crawl::needsWayBack(*screen) && !leftBefore(keyOf(screen)) && !hasUntapped(keyOf(screen), Renderer::render()))
       find("dead end", describe(screen), "",
            ways.empty() ? "no back button or close" : "its back and close do nothing");
     return false;
@@ -491,15 +553,8 @@ class Walk {
   int signIns_ = 0;
   std::vector<Step> path_;                            // taps from the tab's root to the top of the trail
   std::vector<std::weak_ptr<ViewController>> trail_;  // the screens of the path, the tab's root first
-  std::map<std::string, std::set<std::string>> tapped_;
-  std::map<std::string, int> rowsTapped_;
-  std::map<std::string, int> rowsInPlace_;
-  std::set<std::string> heldBack_;                           // "screen [control]" the walk does not tap
-  std::set<std::string> wayBack_;                            // screens that one of their controls left
+  std::map<ScreenKey, ScreenTaps> screens_;
   std::map<const ViewController*, Opener> openers_;          // the screen and control that opened a screen
-  std::map<std::string, std::set<std::string>> seen_;        // controls seen on a screen
-  std::map<std::string, std::set<std::string>> inPlace_;     // buttons that kept their screen
-  std::map<std::string, std::set<std::string>> shownAgain_;  // of those, tapped a second time
 };
 
 }  // namespace

@@ -4,8 +4,6 @@
 //   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
 //   razad crawl         walks every screen of the demo home on the test clock, prints the map; exit 1 on a finding
 //   razad help          how to call it and the commands it takes
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +16,7 @@
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
+#include "apps/razad/TemporaryHome.hpp"
 #include "platform/FileManager.hpp"
 
 namespace {
@@ -27,20 +26,14 @@ class FreshHome {
  public:
   FreshHome() {
     if (std::getenv("RAZAD_HOME")) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "razad-home-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return;
-    path_ = pattern;
-    platform::FileManager::setHome(path_);
+    home_.emplace("razad-home");
+    if (home_->made()) platform::FileManager::setHome(home_->path());
   }
   // Whether the run has a home of its own that goes at its end.
-  bool isFresh() const { return !path_.empty(); }
-  ~FreshHome() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
+  bool isFresh() const { return home_ && home_->made(); }
 
  private:
-  std::string path_;
+  std::optional<razad::TemporaryHome> home_;
 };
 
 constexpr const char* kUsage =

@@ -18,6 +18,7 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/Seam.hpp"
 #include "platform/ui/Image.hpp"
 
 class NetworkUtility;
@@ -40,7 +41,7 @@ class UserProfileNetworkInterface {
 
   NetworkUtility* responseFromRequest;
   // Receives the reply of getRoomsForCache; set by the local cache.
-  RoomsReplyHandler roomsReplyHandler;
+  platform::SetterHook<RoomsReplyHandler> roomsReplyHandler;
 
   // ---- Account ----
   virtual void getUser(const User& user, Completion completion);

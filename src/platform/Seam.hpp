@@ -24,4 +24,12 @@ class Seam {
   }
 };
 
+// The older form of the same thing: a hook that a higher layer sets on a
+// lower layer's shared object through a setter (a client, a handler, a
+// registry). The alias changes nothing about the member; it marks it, so that
+// the start-up's seam map, which names each as "Owner.member", can be checked
+// against every member declared so.
+template <typename T>
+using SetterHook = T;
+
 }  // namespace platform

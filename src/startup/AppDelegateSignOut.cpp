@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int kSignedOutStatus = 22;
-constexpr int kSignedOutStatusKind = 1;
+constexpr ConnectionError kSignedOutStatus = ConnectionError::configuredAndConnected;
+constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 
 // Set-up flags, set false.
 constexpr const char* kFalseFlags[] = {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"};

@@ -1,12 +1,9 @@
 #pragma once
-// The screens of the storyboard "Main" by identifier, and the stand-in shown
-// for one whose screen is not part of this build: a screen titled with the
-// scene's identifier that says so. Start-up registers a placeholder for each
-// scene of the list that nothing else registered, so that every way through
-// the application ends on a named screen rather than on nothing. A real
-// screen registered later replaces its placeholder. Main thread only.
+// The stand-in for a screen that is not part of a build: a screen titled
+// with the scene's identifier that says so. Every scene of the application is
+// registered now, so none shows in it; the crawler still reports one as a
+// dead end should a build leave a scene out. Main thread only.
 #include <string>
-#include <vector>
 
 #include "platform/ui/ViewController.hpp"
 
@@ -23,10 +20,3 @@ class ScenePlaceholderViewController : public platform::ui::ViewController {
  private:
   std::string scene_;
 };
-
-// The identifiers of the storyboard "Main"'s screens.
-const std::vector<std::string>& mainStoryboardScenes();
-
-// Registers a placeholder for every scene of mainStoryboardScenes() that has
-// no screen registered; the real ones stay as they are.
-void registerScenePlaceholders();

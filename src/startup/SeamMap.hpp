@@ -2,8 +2,9 @@
 // Every hook through which a lower layer calls up into a higher one, known by
 // name in this one table: the layer that declares it, the layer that fills
 // it, and how to tell that it is filled. Most are process-lived
-// `platform::Seam`s; the rest are set on the lower layer's shared objects by
-// the higher layer's registration. registerApplicationLayers() fills every
+// `platform::Seam`s; the rest are members declared as `platform::SetterHook`
+// on the lower layer's shared objects, set by the higher layer's
+// registration. The start-up test checks the table against the sources. registerApplicationLayers() fills every
 // one; a hook left empty means that a road of the application silently ends
 // there, so the start-up test refuses it. Main thread.
 #include <span>
@@ -11,7 +12,7 @@
 #include <vector>
 
 struct SeamRecord {
-  std::string_view name;        // the seam's alias, or "Owner.hook" for a setter
+  std::string_view name;        // the seam's alias, or "Owner.member" for a setter hook
   std::string_view declaredBy;  // the lower layer that calls through it
   std::string_view filledBy;    // the layer whose registration fills it
   bool (*filled)();

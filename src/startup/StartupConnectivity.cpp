@@ -20,10 +20,6 @@ void stopConnections() {
   ConnectivityManager::shared().wifiManager.stopConnection();
 }
 
-void reportConnectivityStatus(int code, int kind) {
-  auto delegate = ConnectivityManager::shared().messageDelegate.lock();
-  if (!delegate || code < 0 || code > static_cast<int>(ConnectionError::bleDisabled) || kind < 0 ||
-      kind > static_cast<int>(DeviceIdentifier::app))
-    return;
-  delegate->showStatusMessage(static_cast<ConnectionError>(code), static_cast<DeviceIdentifier>(kind));
+void reportConnectivityStatus(ConnectionError code, DeviceIdentifier kind) {
+  if (auto delegate = ConnectivityManager::shared().messageDelegate.lock()) delegate->showStatusMessage(code, kind);
 }

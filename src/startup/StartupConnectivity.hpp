@@ -3,6 +3,7 @@
 // layer (command routing, the Bluetooth bridge monitor, the Internet command
 // handler and the Wi-Fi monitor), each behind one small function so that the
 // application delegate reads as its steps. Main thread only.
+#include "app/model/ConnectionError.hpp"
 
 // Makes the shared Bluetooth routing manager (the delegate holds it from its
 // construction, before launch).
@@ -24,4 +25,4 @@ void stopConnections();
 
 // Sign-out: gives the screen in front (the connectivity manager's status
 // message delegate, when one is set) the status code with its kind.
-void reportConnectivityStatus(int code, int kind);
+void reportConnectivityStatus(ConnectionError code, DeviceIdentifier kind);

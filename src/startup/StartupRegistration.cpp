@@ -12,8 +12,8 @@
 #include "setup/mesh/MeshSetupRegistration.hpp"
 #include "setup/wifi/WifiSetupScenes.hpp"
 #include "startup/AppDelegate.hpp"
-#include "startup/ScenePlaceholder.hpp"
 #include "startup/StartupConnectivity.hpp"
+#include "utilities/UtilityScenes.hpp"
 
 namespace {
 
@@ -26,12 +26,10 @@ class DelegateSignOut : public SignOutHook {
   }
 };
 
-// What start-up itself lends the screens, and the stand-ins for the scenes
-// that are not in this build (registered last, so that they fill only gaps).
+// What start-up itself lends the screens.
 void registerStartup() {
   static DelegateSignOut signOut;
   SignOutSeam::set(&signOut);
-  registerScenePlaceholders();
 }
 
 }  // namespace
@@ -43,9 +41,10 @@ void registerApplicationLayers() {
   registerMeshModels();       // mesh core: the model interfaces by reply opcode, the attention pass-through
   registerMeshStoreSeams();   // app model, utilities: the mesh place store
   registerCacheSeams();       // utilities: the cached place; cloud: the rooms reply meant for the cache
+  registerUtilityScenes();    // storyboard: the alert card and the onboarding pages
   setUpConnectivity();        // mesh app: Bluetooth and bridge reports, device data blocks, the pass phrase
   registerScreenScenes();     // storyboard: the screens' scenes
   registerMeshSetup();        // screens: the installer agent; storyboard: installer and association scenes
   registerWifiSetup();        // storyboard: Wi-Fi set-up scenes
-  registerStartup();          // screens: sign-out; storyboard: placeholders for scenes not built
+  registerStartup();          // screens: sign-out
 }

@@ -6,11 +6,6 @@
 
 using namespace platform::ui;
 
-namespace {
-const SceneRegistration kScene("Main", AlertViewController::kSceneIdentifier,
-                               [] { return std::make_shared<AlertViewController>(); });
-}  // namespace
-
 std::shared_ptr<AlertViewController> AlertViewController::instantiate() {
   return Storyboard::main().instantiate<AlertViewController>(kSceneIdentifier);
 }

@@ -14,13 +14,6 @@ using namespace platform::ui;
 
 namespace {
 
-const SceneRegistration kPager("Main", OnboardPageViewController::kSceneIdentifier,
-                               [] { return std::make_shared<OnboardPageViewController>(); });
-const SceneRegistration kFirstPage("Main", "OnboardViewController1",
-                                   [] { return std::make_shared<OnboardPageViewController1>(); });
-const SceneRegistration kLastInformationPage("Main", "OnboardViewController4",
-                                             [] { return std::make_shared<OnboardPageViewController4>(); });
-
 // The identifiers jump from 2 to 4: four pages, three of them information.
 constexpr std::array<const char*, 4> kPageIdentifiers = {
     "OnboardViewController1", "OnboardViewController2", "OnboardViewController4",

@@ -5,7 +5,6 @@
 #include "AppFixture.hpp"
 #include "utilities/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
-#include "startup/ScenePlaceholder.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
@@ -14,7 +13,6 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Keyboard.hpp"
 #include "platform/ui/ProgressHUD.hpp"
-#include "platform/ui/Renderer.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/ScreenScenes.hpp"
 #include "support/LoopbackServer.hpp"
@@ -85,18 +83,6 @@ TEST_F(AppStartTest, StartingRemovesTheTemporariesThatAKilledWriteLeft) {
   ASSERT_TRUE(platform::FileManager::writeAtomically(stale, "{\"items\":{}}"));
   launch();
   EXPECT_FALSE(platform::FileManager::exists(stale));
-}
-
-TEST_F(AppStartTest, AScreenNotInThisBuildShowsAsItsNamedPlaceholder) {
-  auto delegate = launch();
-  Storyboard::unregisterScene("Main", "LoginViewController");
-  registerScenePlaceholders();
-  delegate->showFirstScreen();
-  drain();
-  const auto text = platform::ui::Renderer::render().text;
-  EXPECT_NE(text.find("LoginViewController"), std::string::npos) << text;
-  EXPECT_NE(text.find(ScenePlaceholderViewController::notice("LoginViewController")), std::string::npos) << text;
-  for (const auto& scene : mainStoryboardScenes()) EXPECT_TRUE(Storyboard::main().hasScene(scene)) << scene;
 }
 
 TEST_F(AppStartTest, AFirstScreenThatCannotBeMadeLeavesTheWindowAsItWas) {

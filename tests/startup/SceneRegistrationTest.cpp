@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Storyboard.hpp"
 #include "screens/common/SetupScreens.hpp"
@@ -36,6 +37,37 @@ std::set<std::string> scenesNamedInSources() {
     for (std::sregex_iterator it(content.begin(), content.end(), named), end; it != end; ++it)
       scenes.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
   }
+  return scenes;
+}
+
+// The identifiers of the storyboard "Main"'s screens.
+const std::vector<std::string>& mainStoryboardScenes() {
+  static const std::vector<std::string> scenes{
+      // Sign-in, registration and onboarding.
+      "LoginViewController", "NewRegistrationViewController", "VerifyOTpViewController", "ForgotPassword",
+      "SetNewPasswordViewController", "SuccessViewController", "UserProfileViewController",
+      "PrivacyPolicyViewController", "OnboardViewController1", "OnboardViewController2", "OnboardViewController4",
+      // Home, rooms and control.
+      "HomeTabBarController", "ZoneViewController", "DeviceListViewController", "PlaceViewController",
+      "FloorViewController", "RoomViewController", "SwitchPalateViewController", "WhitePalletViewController",
+      "CustomSliderViewController", "FanViewController", "DropdownViewController",
+      // Places, rooms, gateway status and Care.
+      "HomeNameViewController", "RenameViewController", "DeviceTypeViewController", "GatewayStatusViewController",
+      "CareRoomsViewController", "CareDevicesViewController",
+      // Device association and installer configuration.
+      "ElectricianVerifyViewController", "OtpVerificationViewController", "AccesGrantedViewController",
+      "ConfigurationViewController", "ProceedConfigurationViewController", "AddDeviceViewController",
+      "ScanViewController", "AssociateGatewayBLEViewController",
+      // Wi-Fi devices.
+      "AddWIFIDeviceViewController", "AddNewWiFiDeviceViewController", "ConfigureWifiDeviceViewController",
+      "EditWifiDeviceViewController", "ApModeStatusViewController", "ApModeProgressViewController",
+      "WifiFanViewController", "WifiFanDisconnectedViewController",
+      // Usage, settings and help.
+      "UsageViewController", "UsageMonitorViewController", "UsageMonitorDetailsViewController",
+      "UsageDetailsViewController", "RoomUsageViewController", "RoomUsageDetailsViewController",
+      "UsageSummuryViewController",
+      "SettingsViewController", "SettingsConfigViewController", "SoftWareUpdateViewController", "HelpViewController",
+      "FAQViewController", "AlexaLinkingViewController", "AlertViewController"};
   return scenes;
 }
 

@@ -39,14 +39,19 @@ TEST_F(SeamMapTest, TheApplicationsOwnStartUpFillsEverySeam) {
 }
 
 // A seam declared anywhere in the sources is in the map by its alias, and is
-// reached only through it, so that the map cannot miss one.
-TEST_F(SeamMapTest, EverySeamOfTheSourcesIsInTheMap) {
+// reached only through it; a setter hook (a member declared as a
+// platform::SetterHook) is in it as "Owner.member", the owner being its
+// header's name; and every row of the map is one of those, so that the map
+// can neither miss a hook nor name one that is gone.
+TEST_F(SeamMapTest, TheMapAndTheSourcesNameTheSameHooks) {
   std::set<std::string> mapped;
   for (const SeamRecord& seam : applicationSeams()) mapped.emplace(seam.name);
   const std::regex alias(R"(using\s+(\w+)\s*=\s*platform::Seam<)");
   const std::regex bare(R"(platform::Seam<\w+>::)");
+  const std::regex setter(R"(platform::SetterHook<[^;]*>\s+(\w+?)_?\s*[;={])");
+  std::set<std::string> found;
   std::vector<std::string> missing, unnamed;
-  size_t declared = 0;
+  size_t declared = 0, setters = 0;
   const auto root = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     const auto extension = entry.path().extension();
@@ -55,14 +60,30 @@ TEST_F(SeamMapTest, EverySeamOfTheSourcesIsInTheMap) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string source = text.str();
+    // The expressions run only over the few files that name a hook at all.
+    if (source.find("platform::Seam") == std::string::npos && source.find("platform::SetterHook") == std::string::npos)
+      continue;
     for (std::sregex_iterator it(source.begin(), source.end(), alias), end; it != end; ++it) {
       ++declared;
-      if (!mapped.count((*it)[1])) missing.push_back((*it)[1]);
+      found.insert((*it)[1]);
+    }
+    if (extension == ".hpp") {
+      for (std::sregex_iterator it(source.begin(), source.end(), setter), end; it != end; ++it) {
+        ++setters;
+        found.insert(entry.path().stem().string() + "." + (*it)[1].str());
+      }
     }
     if (std::regex_search(source, bare)) unnamed.push_back(entry.path().lexically_relative(root).string());
   }
   EXPECT_GT(declared, 5u);
-  EXPECT_EQ(missing, std::vector<std::string>{}) << "seams missing from startup/SeamMap.cpp";
+  EXPECT_GT(setters, 5u);
+  std::vector<std::string> gone;
+  for (const auto& name : found)
+    if (!mapped.count(name)) missing.push_back(name);
+  for (const auto& name : mapped)
+    if (!found.count(name)) gone.push_back(name);
+  EXPECT_EQ(missing, std::vector<std::string>{}) << "hooks missing from startup/SeamMap.cpp";
+  EXPECT_EQ(gone, std::vector<std::string>{}) << "rows of startup/SeamMap.cpp that name no hook of the sources";
   EXPECT_EQ(unnamed, std::vector<std::string>{}) << "seams used without their alias";
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Image.hpp"
 #include "utilities/AlertViewController.hpp"
+#include "utilities/UtilityScenes.hpp"
 #include "utilities/AppWindowFixture.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/KeyWindowBanner.hpp"
@@ -36,6 +37,7 @@ class AlertsTest : public razad_test::AppWindowFixture {
  protected:
   void SetUp() override {
     AppWindowFixture::SetUp();
+    registerUtilityScenes();
     ImageCatalog::shared().add("success");
     screen_ = std::make_shared<RequestingScreen>();
   }

@@ -10,6 +10,7 @@
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/OnboardInformationPages.hpp"
 #include "utilities/OnboardPageViewController.hpp"
+#include "utilities/UtilityScenes.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ class OnboardingTest : public razad_test::AppWindowFixture {
  protected:
   void SetUp() override {
     AppWindowFixture::SetUp();
+    registerUtilityScenes();
     Storyboard::registerScene("Main", "LoginViewController", [] { return std::make_shared<LoginScreen>(); });
     Storyboard::registerScene("Main", "OnboardViewController2", [] { return std::make_shared<SecondPage>(); });
     pager_ = OnboardPageViewController::instantiate();

@@ -32,11 +32,6 @@ class StoredPlaceTest : public razad_test::AppTest {
     registerMeshStoreSeams();
     registerCacheSeams();
   }
-  void TearDown() override {
-    registerMeshStoreSeams();  // a test may have emptied the seams
-    registerCacheSeams();
-    AppTest::TearDown();
-  }
   // A signed-in user whose current place is cached.
   void cachePlace() {
     platform::UserDefaults::standard().set("userUid", kUser);

@@ -38,6 +38,7 @@
 #include "mesh/app/CBPeripheralInfo.hpp"
 #include "mesh/app/DIZOwnerSet.hpp"
 #include "platform/NotificationCenter.hpp"
+#include "platform/Seam.hpp"
 #include "platform/ble/CentralManager.hpp"
 #include "platform/ble/Peripheral.hpp"
 
@@ -151,7 +152,7 @@ class DIZBluetoothLE final : public platform::CentralManagerDelegate, public pla
   float bridgeTwoRssiAvg_ = 0.0f;
   std::vector<std::shared_ptr<platform::Peripheral>> discoveredBridges_;
   DIZBluetoothLEDelegate* bleDelegate_ = nullptr;
-  DIZBluetoothLEConnectivity* connectivity_ = nullptr;
+  platform::SetterHook<DIZBluetoothLEConnectivity*> connectivity_ = nullptr;
   DIZOwnerSet scannerEnablers_;
   PeripheralSet connectedPeripherals_;
   std::shared_ptr<platform::Peripheral> connectedPeripheral_;

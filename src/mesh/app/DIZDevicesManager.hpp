@@ -43,6 +43,7 @@
 #include "platform/Error.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/Seam.hpp"
 
 class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDelegate {
  public:
@@ -202,6 +203,6 @@ class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDele
   std::shared_ptr<DIZPlaceLoadListener> placeListener_;
   std::shared_ptr<platform::Timer> lightTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  BlockDataReceiver blockDataReceiver_;
+  platform::SetterHook<BlockDataReceiver> blockDataReceiver_;
   WatchTemperature watchTemperature_;
 };

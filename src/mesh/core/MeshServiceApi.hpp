@@ -32,6 +32,7 @@
 #include "mesh/core/MeshAdvert.hpp"
 #include "mesh/core/MeshServiceApiDelegate.hpp"
 #include "mesh/core/ZUZozevApi.hpp"
+#include "platform/Seam.hpp"
 
 class MeshCloudClient;
 namespace platform {
@@ -162,7 +163,7 @@ class MeshServiceApi : public ZUZozevApi {
 
   std::vector<MeshServiceApiDelegate*> delegates_;
   std::weak_ptr<platform::CentralManager> centralManager_;
-  std::shared_ptr<MeshCloudClient> cloudClient_;
+  platform::SetterHook<std::shared_ptr<MeshCloudClient>> cloudClient_;
   int rivOzavAuthenticationState_ = 0;
   std::string meshId_;  // the mesh id while no cloud client holds it
   std::optional<std::string> deviceAuthUUID_;

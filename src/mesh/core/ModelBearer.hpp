@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "mesh/core/ModelCloudEndpoints.hpp"
+#include "platform/Seam.hpp"
 
 class ModelBearer {
  public:
@@ -25,6 +26,6 @@ class ModelBearer {
   void setEndpoints(std::shared_ptr<ModelCloudEndpoints> endpoints) { endpoints_ = std::move(endpoints); }
 
  private:
-  std::function<int()> bearerType_;
-  std::shared_ptr<ModelCloudEndpoints> endpoints_;
+  platform::SetterHook<std::function<int()>> bearerType_;
+  platform::SetterHook<std::shared_ptr<ModelCloudEndpoints>> endpoints_;
 };

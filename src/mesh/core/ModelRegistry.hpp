@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Seam.hpp"
+
 class ZUZozevApi;
 
 class ModelRegistry {
@@ -50,8 +52,8 @@ class ModelRegistry {
     std::string name;
     Instance instance;
   };
-  std::vector<Entry> entries_;
+  platform::SetterHook<std::vector<Entry>> entries_;
   std::map<uint16_t, size_t> byOpcode_;
   std::optional<size_t> defaultEntry_;
-  AttentionHandler attention_;
+  platform::SetterHook<AttentionHandler> attention_;
 };

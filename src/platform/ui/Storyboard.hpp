@@ -1,14 +1,9 @@
 #pragma once
 // Storyboards as registries of screens by identifier. Each screen library
 // registers its screens' factories under their storyboard ("Main") and
-// identifier from its registration function, which start-up calls; a few
-// pages register statically with a SceneRegistration beside their code. Instantiating an
-// identifier nobody registered gives nothing, and the typed instantiate<T>()
-// gives nothing when the screen is of another class.
-//
-// A static registration in a library's object file is only linked when
-// something else in that file is used; a screen's instantiate() helper in
-// the same file does that.
+// identifier from its registration function, which start-up calls.
+// Instantiating an identifier nobody registered gives nothing, and the typed
+// instantiate<T>() gives nothing when the screen is of another class.
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,15 +41,4 @@ class Storyboard {
   std::string name_;
 };
 
-struct SceneRegistration {
-  SceneRegistration(const std::string& storyboard, const std::string& identifier, Storyboard::Factory factory) {
-    Storyboard::registerScene(storyboard, identifier, std::move(factory));
-  }
-};
-
 }  // namespace platform::ui
-
-// Registers `Class` in storyboard "Main" under its own name.
-#define RAZAD_MAIN_SCENE(Class)                                                 \
-  static const ::platform::ui::SceneRegistration razadScene##Class(             \
-      "Main", #Class, []() -> ::platform::ui::ViewControllerPtr { return std::make_shared<Class>(); })

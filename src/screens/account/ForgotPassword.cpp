@@ -185,12 +185,7 @@ void ForgotPassword::clearSession() {
 }
 
 void ForgotPassword::showOtpScreen(const User& user) {
-  auto otp = VerifyOTpViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!otp || !navigation) return;
-  otp->setOtpDetails(user.phoneNumber, user.email, user.uuid, true);
-  otp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  navigation->pushViewController(otp, false);
+  VerifyOTpViewController::open(*this, user.phoneNumber, user.email, user.uuid, true);
 }
 
 void ForgotPassword::didTapOnBackButton() {

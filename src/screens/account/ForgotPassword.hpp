@@ -17,7 +17,6 @@ struct User;
 class ForgotPassword : public platform::ui::ViewController, public platform::ui::TextFieldDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "ForgotPassword";
-  static std::shared_ptr<ForgotPassword> instantiate();
   // Pushed without animation on the opener's navigation, full screen;
   // `fromEditProfile` when the profile screen opens it.
   static std::shared_ptr<ForgotPassword> open(platform::ui::ViewController& opener, bool fromEditProfile);
@@ -46,4 +45,5 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
   static void clearLocalPlaceData();
   static void clearSession();
   void showOtpScreen(const User& user);
+  static std::shared_ptr<ForgotPassword> instantiate();
 };

@@ -219,13 +219,7 @@ void NewRegistrationViewController::termsAndCoditionAction() {
 }
 
 void NewRegistrationViewController::termsAction() {
-  auto page = PrivacyPolicyViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!page || !navigation) return;
-  page->titleName = "Privacy Policy";
-  page->pdfUrl = makerWebPage("/terms-and-conditions.php");
-  navigation->setNavigationBarHidden(false);
-  navigation->pushViewController(page, false);
+  PrivacyPolicyViewController::open(*this, "Privacy Policy", std::nullopt, makerWebPage("/terms-and-conditions.php"));
 }
 
 void NewRegistrationViewController::privacypolocyButton() {
@@ -290,9 +284,5 @@ void NewRegistrationViewController::handleRegistrationSuccess(const platform::Js
     defaults.remove(keys::kName);
   AnalyticsManager::shared().logEvent("registration",
                                       platform::Value::Map{{"contact_number", user->firstName.value_or("")}});
-  auto otp = VerifyOTpViewController::instantiate();
-  if (!otp) return;
-  otp->setOtpDetails(user->phoneNumber, user->email, user->uuid, false);
-  otp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  if (auto* navigation = navigationController()) navigation->pushViewController(otp, false);
+  VerifyOTpViewController::open(*this, user->phoneNumber, user->email, user->uuid, false);
 }

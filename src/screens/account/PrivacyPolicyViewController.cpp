@@ -19,6 +19,18 @@ std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::instan
   return instantiateScene<PrivacyPolicyViewController>();
 }
 
+std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::open(
+    ViewController& opener, std::string title, std::optional<std::string> pdfName, std::optional<std::string> pdfUrl,
+    std::optional<ModalPresentationStyle> style) {
+  return pushScene<PrivacyPolicyViewController>(opener, false, [&](PrivacyPolicyViewController& page) {
+    opener.navigationController()->setNavigationBarHidden(false);
+    page.titleName = std::move(title);
+    page.pdfName = std::move(pdfName);
+    page.pdfUrl = std::move(pdfUrl);
+    if (style) page.modalPresentationStyle = *style;
+  });
+}
+
 void PrivacyPolicyViewController::loadView() {
   ViewController::loadView();
   auto band = addHeaderBand(*this, [this] { didTapOnback(); });

@@ -21,7 +21,12 @@ class PrivacyPolicyViewController : public platform::ui::ViewController,
  public:
   static constexpr const char* kSceneIdentifier = "PrivacyPolicyViewController";
   static constexpr double kLoadTimeoutSeconds = 60;
-  static std::shared_ptr<PrivacyPolicyViewController> instantiate();
+  // The page titled `title` showing `pdfUrl`, else the resource `pdfName`,
+  // pushed on the opener's navigation with its bar shown (in `style` when one
+  // is given).
+  static std::shared_ptr<PrivacyPolicyViewController> open(
+      platform::ui::ViewController& opener, std::string title, std::optional<std::string> pdfName,
+      std::optional<std::string> pdfUrl, std::optional<platform::ui::ModalPresentationStyle> style = std::nullopt);
   const char* kind() const override { return "PrivacyPolicyViewController"; }
 
   std::weak_ptr<platform::ui::WebView> webView;
@@ -38,6 +43,9 @@ class PrivacyPolicyViewController : public platform::ui::ViewController,
   void didStartProvisionalNavigation(platform::ui::WebView&) override;
   void didFinishNavigation(platform::ui::WebView& web) override;
   void didFailNavigation(platform::ui::WebView&, const platform::Error&) override;
+
+ private:
+  static std::shared_ptr<PrivacyPolicyViewController> instantiate();
 };
 
 // The two middle pages of the onboarding; their content lies in the scene,

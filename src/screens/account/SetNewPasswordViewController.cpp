@@ -28,6 +28,16 @@ std::shared_ptr<SetNewPasswordViewController> SetNewPasswordViewController::inst
   return instantiateScene<SetNewPasswordViewController>();
 }
 
+std::shared_ptr<SetNewPasswordViewController> SetNewPasswordViewController::open(ViewController& opener,
+                                                                                 std::optional<std::string> mobile,
+                                                                                 std::optional<std::string> email,
+                                                                                 std::optional<std::string> userUuid) {
+  return pushScene<SetNewPasswordViewController>(opener, false, [&](SetNewPasswordViewController& screen) {
+    screen.setPasswordDetails(std::move(mobile), std::move(email), std::move(userUuid));
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
+
 void SetNewPasswordViewController::setPasswordDetails(std::optional<std::string> mobile,
                                                       std::optional<std::string> email,
                                                       std::optional<std::string> userUuid) {

@@ -20,7 +20,11 @@ class SetNewPasswordViewController : public platform::ui::ViewController,
  public:
   static constexpr const char* kSceneIdentifier = "SetNewPasswordViewController";
   static constexpr size_t kLongestPassword = 30;  // characters
-  static std::shared_ptr<SetNewPasswordViewController> instantiate();
+  // The new password of the user `userUuid`, pushed on the opener's navigation.
+  static std::shared_ptr<SetNewPasswordViewController> open(platform::ui::ViewController& opener,
+                                                            std::optional<std::string> mobile,
+                                                            std::optional<std::string> email,
+                                                            std::optional<std::string> userUuid);
   const char* kind() const override { return "SetNewPasswordViewController"; }
 
   std::weak_ptr<platform::ui::FloatingLabelTextField> passwordTextField, confirmPasswordField;
@@ -48,4 +52,5 @@ class SetNewPasswordViewController : public platform::ui::ViewController,
 
  private:
   void showResetSuccess();
+  static std::shared_ptr<SetNewPasswordViewController> instantiate();
 };

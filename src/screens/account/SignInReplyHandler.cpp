@@ -103,11 +103,7 @@ void SignInReplyHandler::showOtpScreen(const User& user) const {
   if (!screen) return;
   endEditing(*screen);
   ProgressView::hide();
-  auto otp = VerifyOTpViewController::instantiate();
-  if (!otp) return;
-  otp->setOtpDetails(user.phoneNumber, user.email, user.uuid, false);
-  otp->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  if (auto* navigation = screen->navigationController()) navigation->pushViewController(otp, false);
+  VerifyOTpViewController::open(*screen, user.phoneNumber, user.email, user.uuid, false);
 }
 
 // The settings this sign-in stores next (the place's identifiers, the

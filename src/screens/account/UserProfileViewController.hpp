@@ -11,7 +11,7 @@
 // Save:
 //   checks (name, picture, network, user id) -> "Loading..."     saveUserDetailsAction
 //   picture uploaded ("200") -> "Loading..." -> name sent         handleProfileResponse, handleUploadResult
-//   name updated ("200") -> "Updated successfully", "Name" kept   handleUpdateUserResponse, showProfileUpdated
+//   name updated ("200") -> "Updated successfully", "Name" kept   handleUpdateUserResponse
 //   refusal (999) -> the cloud's message; unreadable -> message; other -> nothing
 #include <memory>
 

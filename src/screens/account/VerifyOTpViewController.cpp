@@ -29,6 +29,17 @@ std::shared_ptr<VerifyOTpViewController> VerifyOTpViewController::instantiate() 
   return instantiateScene<VerifyOTpViewController>();
 }
 
+std::shared_ptr<VerifyOTpViewController> VerifyOTpViewController::open(ViewController& opener,
+                                                                       std::optional<std::string> mobile,
+                                                                       std::optional<std::string> email,
+                                                                       std::optional<std::string> userUuid,
+                                                                       bool forgotPassword) {
+  return pushScene<VerifyOTpViewController>(opener, false, [&](VerifyOTpViewController& screen) {
+    screen.setOtpDetails(std::move(mobile), std::move(email), std::move(userUuid), forgotPassword);
+    screen.modalPresentationStyle = ModalPresentationStyle::FullScreen;
+  });
+}
+
 void VerifyOTpViewController::setOtpDetails(std::optional<std::string> mobile, std::optional<std::string> email,
                                             std::optional<std::string> userUuid, std::optional<bool> forgotPassword) {
   runOnMainWhileAlive(this, [mobile, email, userUuid, forgotPassword](VerifyOTpViewController& self) {
@@ -259,11 +270,7 @@ void VerifyOTpViewController::continueAfterVerification() {
         }));
     return;
   }
-  auto newPassword = SetNewPasswordViewController::instantiate();
-  if (!newPassword) return;
-  newPassword->setPasswordDetails("", "", uuid);
-  newPassword->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-  if (auto* navigation = navigationController()) navigation->pushViewController(newPassword, false);
+  SetNewPasswordViewController::open(*this, "", "", uuid);
 }
 
 void VerifyOTpViewController::handleLoginResponse(const CloudReply& reply, const User& sent) {

@@ -30,7 +30,13 @@ class VerifyOTpViewController : public platform::ui::ViewController,
  public:
   static constexpr const char* kSceneIdentifier = "VerifyOTpViewController";
   static constexpr int kCountdownSeconds = 30;
-  static std::shared_ptr<VerifyOTpViewController> instantiate();
+  // The code sent to `mobile` (and `email`) for the user `userUuid`, pushed
+  // full screen on the opener's navigation; `forgotPassword` when the code
+  // leads to a new password rather than to the sign-in.
+  static std::shared_ptr<VerifyOTpViewController> open(platform::ui::ViewController& opener,
+                                                       std::optional<std::string> mobile,
+                                                       std::optional<std::string> email,
+                                                       std::optional<std::string> userUuid, bool forgotPassword);
   const char* kind() const override { return "VerifyOTpViewController"; }
 
   std::array<std::weak_ptr<RegistrationTextField>, 4> numberFields;
@@ -81,4 +87,5 @@ class VerifyOTpViewController : public platform::ui::ViewController,
   void styleDigitField(platform::ui::TextField& field, bool blue);
 
   std::shared_ptr<platform::Timer> timer_;
+  static std::shared_ptr<VerifyOTpViewController> instantiate();
 };

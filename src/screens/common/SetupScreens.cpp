@@ -48,6 +48,10 @@ ScreenPtr openFanDisconnected(platform::ui::ViewController& opener, std::shared_
   });
 }
 
+ScreenPtr openNewWifiDevice(platform::ui::ViewController& opener) {
+  return through("the new Wi-Fi device's set-up", [&](SetupScreensHook& hook) { return hook.openNewWifiDevice(opener); });
+}
+
 ScreenPtr openInstallerConfiguration(platform::ui::ViewController& opener, PlaceAuthConfig config, ShowAs how) {
   return through<InstallerScreensSeam>("the installer's configuration", [&](InstallerScreensHook& hook) {
     return hook.openInstallerConfiguration(opener, std::move(config), how);
@@ -59,6 +63,11 @@ ScreenPtr openInstallerOtp(platform::ui::ViewController& opener, PlaceAuthConfig
   return through<InstallerScreensSeam>("the installer's one-time password", [&](InstallerScreensHook& hook) {
     return hook.openInstallerOtp(opener, std::move(config), std::move(otpArray), how);
   });
+}
+
+ScreenPtr openInstallerProceed(platform::ui::ViewController& opener) {
+  return through<InstallerScreensSeam>("the installer flow's introduction",
+                                       [&](InstallerScreensHook& hook) { return hook.openInstallerProceed(opener); });
 }
 
 }  // namespace setup_screens

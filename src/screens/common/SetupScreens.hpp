@@ -45,6 +45,8 @@ class SetupScreensHook {
   // back when the card closes.
   virtual ScreenPtr openFanDisconnected(platform::ui::ViewController& opener, std::shared_ptr<WifiFan> fan,
                                         std::weak_ptr<FanDisconnectDelegate> delegate) = 0;
+  // The access-point set-up of a Wi-Fi device not yet known, pushed.
+  virtual ScreenPtr openNewWifiDevice(platform::ui::ViewController& opener) = 0;
 };
 using SetupScreensSeam = platform::Seam<SetupScreensHook>;
 
@@ -59,6 +61,8 @@ class InstallerScreensHook {
   // The installer's one-time password (one character each) for `config`.
   virtual ScreenPtr openInstallerOtp(platform::ui::ViewController& opener, PlaceAuthConfig config,
                                      std::vector<std::string> otpArray, ShowAs how) = 0;
+  // The installer flow's introduction, pushed on the opener's navigation.
+  virtual ScreenPtr openInstallerProceed(platform::ui::ViewController& opener) = 0;
 };
 using InstallerScreensSeam = platform::Seam<InstallerScreensHook>;
 
@@ -73,7 +77,9 @@ ScreenPtr openWifiFanControl(platform::ui::ViewController& opener, std::shared_p
 ScreenPtr openFanDisconnected(platform::ui::ViewController& opener, std::shared_ptr<WifiFan> fan,
                               std::weak_ptr<FanDisconnectDelegate> delegate);
 ScreenPtr openInstallerConfiguration(platform::ui::ViewController& opener, PlaceAuthConfig config, ShowAs how);
+ScreenPtr openNewWifiDevice(platform::ui::ViewController& opener);
 ScreenPtr openInstallerOtp(platform::ui::ViewController& opener, PlaceAuthConfig config,
                            std::vector<std::string> otpArray, ShowAs how);
+ScreenPtr openInstallerProceed(platform::ui::ViewController& opener);
 
 }  // namespace setup_screens

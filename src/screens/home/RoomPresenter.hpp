@@ -12,12 +12,15 @@
 //
 // Transitions:
 //   created -> loading room (cache queue)          RoomPresenter::create / fetchData
-//   room read -> tiles rebuilt, view redrawn       loadSwitchboards
+//   room read -> read once more -> tiles rebuilt,
+//                view redrawn                      loadSwitchboards
 //   room read at creation -> boards queried        queryRoomStatus
-//   "UpdateSwitchesUI" -> room read again          fetchDataUpdateUI
-//   "BridgeConnected" -> boards queried, redraw    updateBridgeConnectedStatusUI
+//   "UpdateSwitchesUI" -> room read again          fetchData
+//   "BridgeConnected" -> boards queried, redraw    queryRoomStatus, redraw
 //   master confirmed -> count read -> commands     toggleMasterOnOff
 //   Care chosen -> flag stored -> pop-up           addRoomToCare / removeRoomFromCare
+// Two repetitions are meant, not waste: the room is read twice on each load,
+// and each query is sent alone and then the whole list again.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -18,7 +18,6 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
                                    public StatusMessageDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "SwitchPalateViewController";
-  static std::shared_ptr<SwitchPalateViewController> instantiate();
   // The palette of the load `device` presented over `opener`; `onClose` runs
   // when it closes. Nothing opens without a load.
   static std::shared_ptr<SwitchPalateViewController> open(platform::ui::ViewController& opener,
@@ -50,4 +49,7 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
   void editDidSucceed(bool isName) override;
   // The toast of a code about the Bluetooth road; other roads are not this screen's.
   void showStatusMessage(ConnectionError code, DeviceIdentifier family) override;
+
+ private:
+  static std::shared_ptr<SwitchPalateViewController> instantiate();
 };

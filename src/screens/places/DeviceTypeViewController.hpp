@@ -36,7 +36,6 @@ class DeviceTypeViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "DeviceTypeViewController";
   static constexpr const char* kNotSavedMessage = "The icon could not be saved. Please try again";
-  static std::shared_ptr<DeviceTypeViewController> instantiate();
   // Presents the type choice of `room` (or of the load `device`) full screen over
   // `opener`; `delegate` hears of a save. Nothing opens without an item.
   static std::shared_ptr<DeviceTypeViewController> open(platform::ui::ViewController& opener, std::shared_ptr<Room> room,
@@ -68,4 +67,5 @@ class DeviceTypeViewController : public BaseViewController,
 
  private:
   std::string entry(int row) const;
+  static std::shared_ptr<DeviceTypeViewController> instantiate();
 };

@@ -34,7 +34,6 @@ class GatewayStatusViewController : public platform::ui::ViewController,
   // The customer-care telephone number behind "CALL".
   static constexpr const char* kCareNumberSetting = "care.phoneNumber";
   static constexpr const char* kDefaultCareNumber = "1800000000";
-  static std::shared_ptr<GatewayStatusViewController> instantiate();
   // Sets the gateway and the delegate and presents the card, wrapped in a
   // navigation controller, over the whole of `opener`.
   static std::shared_ptr<GatewayStatusViewController> open(platform::ui::ViewController& opener,
@@ -83,4 +82,5 @@ class GatewayStatusViewController : public platform::ui::ViewController,
   void showMoreSheet();
   void confirmDelete();
   void fadeAndDismiss(bool tellDismissed);
+  static std::shared_ptr<GatewayStatusViewController> instantiate();
 };

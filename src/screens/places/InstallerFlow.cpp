@@ -4,7 +4,6 @@
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/Storyboard.hpp"
 #include "screens/account/AccountKeys.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/SetupScreens.hpp"
@@ -67,27 +66,17 @@ bool open(ViewController& from, Step step, const platform::Json& reply) {
              nullptr;
     }
     case Step::otp: {
-      // The screen reads the view type as it opens; a screen that could not be
-      // made leaves the type as it was.
-      const auto viewType = defaults.stringIfPresent(keys::kViewType);
+      // The screen gets the code as its argument; the stored view type only
+      // marks the step a new start reopens, so a screen that could not be
+      // made leaves it as it was.
+      if (!setup_screens::openInstallerOtp(from, PlaceAuthConfig{}, otpCharacters(textOf(reply, "otp").value_or("")),
+                                           {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen}))
+        return false;
       defaults.set(keys::kViewType, "verify");
-      if (setup_screens::openInstallerOtp(from, PlaceAuthConfig{}, otpCharacters(textOf(reply, "otp").value_or("")),
-                                          {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen}))
-        return true;
-      if (viewType) {
-        defaults.set(keys::kViewType, *viewType);
-      } else {
-        defaults.remove(keys::kViewType);
-      }
-      return false;
-    }
-    case Step::proceed: {
-      auto screen = Storyboard::main().instantiateViewController("ProceedConfigurationViewController");
-      if (!screen) return false;
-      screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
-      navigation->pushViewController(screen, false);
       return true;
     }
+    case Step::proceed:
+      return setup_screens::openInstallerProceed(from) != nullptr;
     case Step::none:
       return false;
   }

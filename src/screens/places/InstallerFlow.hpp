@@ -3,7 +3,7 @@
 // leads, from the installer-configuration status the cloud gives for the
 // user default "PlaceAuthUID":
 //   "status" 1 to 4 and "active" 1            the configuration screen
-//   else "otp" a text and "active" 1          the installer OTP screen (view.type "verify")
+//   else "otp" a text and "active" 1          the installer OTP screen (then view.type "verify")
 //   else (also no reply)                      the proceed-configuration screen
 // The banner's own request skips the "active" checks and opens nothing in the
 // last case. Main thread.

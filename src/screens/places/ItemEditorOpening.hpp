@@ -8,6 +8,7 @@
 #include "app/model/Device.hpp"
 #include "app/model/Place.hpp"
 #include "platform/ui/ViewController.hpp"
+#include "screens/common/BaseViewController.hpp"
 #include "screens/common/SuccessAlertStruct.hpp"
 
 template <typename Editor, typename Item>
@@ -15,7 +16,7 @@ std::shared_ptr<Editor> presentItemEditor(platform::ui::ViewController& opener, 
                                           std::weak_ptr<EditSucessDelegate> delegate, bool animated) {
   static_assert(std::is_same_v<Item, Room> || std::is_same_v<Item, Device>, "a room or a load");
   if (!item) return nullptr;
-  auto editor = Editor::instantiate();
+  auto editor = instantiateScene<Editor>();
   if (!editor) return nullptr;
   if constexpr (std::is_same_v<Item, Room>) {
     editor->room = std::move(item);

@@ -25,7 +25,6 @@ class RenameViewController : public BaseViewController, public platform::ui::Tex
   static constexpr const char* kSceneIdentifier = "RenameViewController";
   static constexpr size_t kLongestName = 18;  // UTF-16 units
   static constexpr const char* kNotSavedMessage = "The name could not be saved. Please try again";
-  static std::shared_ptr<RenameViewController> instantiate();
   // Presents the naming of `room` (or of the load `device`) full screen over
   // `opener`; `delegate` hears of a save. Nothing opens without an item.
   static std::shared_ptr<RenameViewController> open(platform::ui::ViewController& opener, std::shared_ptr<Room> room,
@@ -59,4 +58,5 @@ class RenameViewController : public BaseViewController, public platform::ui::Tex
  private:
   void save(bool isRoom);
   void finish();
+  static std::shared_ptr<RenameViewController> instantiate();
 };

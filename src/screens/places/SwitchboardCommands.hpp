@@ -34,7 +34,7 @@ ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType 
 std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms);
 
 // Hands each command to the router at once, then the whole list once more
-// (how the screens have always sent them). Main thread.
+// (how the screens have always sent them; the repetition is meant). Main thread.
 void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus);
 
 // Where sendEachThenList() delivers: ControlManager, unless a test puts a

@@ -170,13 +170,7 @@ void HelpViewController::didTapOnBackBUtton() {
 }
 
 void HelpViewController::showDocument(const std::string& pdfName, const std::string& title) {
-  auto page = PrivacyPolicyViewController::instantiate();
-  auto* navigation = navigationController();
-  if (!page || !navigation) return;
-  navigation->setNavigationBarHidden(false);
-  page->titleName = title;
-  page->pdfName = pdfName;
-  navigation->pushViewController(page, false);
+  PrivacyPolicyViewController::open(*this, title, pdfName, std::nullopt);
 }
 
 void HelpViewController::messageButtonTapped(HelpType type, const std::optional<std::string>& text, bool) {

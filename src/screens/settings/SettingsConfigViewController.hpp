@@ -12,7 +12,7 @@
 //   "Delete configuration" -> "Warning" question        confirmDelete
 //   "OK" -> connections stopped, "Deleting..."          deleteConfiguration
 //   "200" (text) -> place data cleared, then the
-//                   new-place screen                    didDeletePlace, clearPlaceData, showNewPlace
+//                   new-place screen                    didDeletePlace, showNewPlace
 //   any other reply -> message, connections restarted   handleDeleteResponse
 // Gateway:
 //   a cached gateway -> gateway list                    openGatewayConfiguration

@@ -207,11 +207,8 @@ void SettingsViewController::didSelectSettingsItem(int index) {
 }
 
 void SettingsViewController::openPrivacyPolicy() {
-  auto page = PrivacyPolicyViewController::instantiate();
-  if (!page) return;
-  page->titleName = "Privacy Policy";
-  page->pdfUrl = makerWebPage("/terms-and-conditions.php");
-  push(page, false, true);
+  PrivacyPolicyViewController::open(*this, "Privacy Policy", std::nullopt, makerWebPage("/terms-and-conditions.php"),
+                                    ModalPresentationStyle::OverFullScreen);
 }
 
 void SettingsViewController::openSoftwareUpdate() { push(SoftWareUpdateViewController::instantiate(), false, true); }

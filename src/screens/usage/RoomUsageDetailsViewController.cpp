@@ -8,6 +8,18 @@ std::shared_ptr<RoomUsageDetailsViewController> RoomUsageDetailsViewController::
   return instantiateScene<RoomUsageDetailsViewController>();
 }
 
+std::shared_ptr<RoomUsageDetailsViewController> RoomUsageDetailsViewController::open(
+    NavigationController& navigation, std::optional<std::string> roomName, std::optional<LoadTypeEnum> loadType,
+    std::optional<std::string> roomUuid) {
+  auto pager = instantiate();
+  if (!pager) return nullptr;
+  pager->roomName = std::move(roomName);
+  pager->loadType = loadType;
+  pager->roomUuid = std::move(roomUuid);
+  navigation.pushViewController(pager, true);
+  return pager;
+}
+
 std::vector<ViewControllerPtr> RoomUsageDetailsViewController::viewControllersForPagerTabStrip() {
   if (!loadType || !roomName) return {};
   return usage_pager::fourPages<RoomUsageViewController>(

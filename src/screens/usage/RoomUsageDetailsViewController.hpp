@@ -3,13 +3,18 @@
 // none without a load class or a room name. Scene
 // "RoomUsageDetailsViewController". Main thread.
 #include "platform/ui/Label.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/PagingTabStrip.hpp"
 #include "screens/usage/UsageModels.hpp"
 
 class RoomUsageDetailsViewController : public platform::ui::PagingTabStrip {
  public:
   static constexpr const char* kSceneIdentifier = "RoomUsageDetailsViewController";
-  static std::shared_ptr<RoomUsageDetailsViewController> instantiate();
+  // The pager of the room `roomUuid` named `roomName` for `loadType`, pushed
+  // with animation on `navigation`.
+  static std::shared_ptr<RoomUsageDetailsViewController> open(platform::ui::NavigationController& navigation,
+                                     std::optional<std::string> roomName, std::optional<LoadTypeEnum> loadType,
+                                     std::optional<std::string> roomUuid);
   RoomUsageDetailsViewController() : PagingTabStrip(Style::Segmented) {}
   const char* kind() const override { return "RoomUsageDetailsViewController"; }
 
@@ -21,4 +26,7 @@ class RoomUsageDetailsViewController : public platform::ui::PagingTabStrip {
   std::vector<platform::ui::ViewControllerPtr> viewControllersForPagerTabStrip() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+
+ private:
+  static std::shared_ptr<RoomUsageDetailsViewController> instantiate();
 };

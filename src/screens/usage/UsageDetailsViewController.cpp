@@ -78,12 +78,7 @@ void UsageDetailsViewController::didSelectRowAt(TableView&, const IndexPath& ind
   const auto* s = section(indexPath.section);
   const auto row = static_cast<size_t>(indexPath.row);
   if (!s || row >= s->rooms.size()) return;
-  auto pager = RoomUsageDetailsViewController::instantiate();
   // The details pager's navigation.
-  NavigationController* navigation = navigationController();
-  if (!pager || !navigation) return;
-  pager->roomName = s->rooms[row].roomName;
-  pager->loadType = loadType;
-  pager->roomUuid = s->rooms[row].roomUid;
-  navigation->pushViewController(pager, true);
+  if (NavigationController* navigation = navigationController())
+    RoomUsageDetailsViewController::open(*navigation, s->rooms[row].roomName, loadType, s->rooms[row].roomUid);
 }

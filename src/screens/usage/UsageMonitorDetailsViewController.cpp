@@ -8,6 +8,15 @@ std::shared_ptr<UsageMonitorDetailsViewController> UsageMonitorDetailsViewContro
   return instantiateScene<UsageMonitorDetailsViewController>();
 }
 
+std::shared_ptr<UsageMonitorDetailsViewController> UsageMonitorDetailsViewController::open(
+    NavigationController& navigation, std::optional<LoadTypeEnum> loadType) {
+  auto pager = instantiate();
+  if (!pager) return nullptr;
+  pager->loadType = loadType;
+  navigation.pushViewController(pager, true);
+  return pager;
+}
+
 std::vector<ViewControllerPtr> UsageMonitorDetailsViewController::viewControllersForPagerTabStrip() {
   if (!loadType) return {};
   return usage_pager::fourPages<UsageDetailsViewController>(

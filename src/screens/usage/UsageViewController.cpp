@@ -104,9 +104,6 @@ void UsageViewController::didSelectRowAt(TableView&, const IndexPath& indexPath)
   const auto row = static_cast<size_t>(indexPath.row);
   auto actions = delegate.lock();
   if (!data || !data->load || row >= data->load->size() || !actions) return;
-  auto pager = UsageMonitorDetailsViewController::instantiate();
-  NavigationController* navigation = actions->usageNavigationController();
-  if (!pager || !navigation) return;
-  pager->loadType = (*data->load)[row].type;
-  navigation->pushViewController(pager, true);
+  if (NavigationController* navigation = actions->usageNavigationController())
+    UsageMonitorDetailsViewController::open(*navigation, (*data->load)[row].type);
 }

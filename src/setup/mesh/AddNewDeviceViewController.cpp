@@ -5,6 +5,7 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/common/ScreenChrome.hpp"
+#include "screens/common/SetupScreens.hpp"
 #include "setup/mesh/ElectricianVerifyViewController.hpp"
 #include "setup/mesh/ScanViewController.hpp"
 #include "utilities/ColorHelpers.hpp"
@@ -88,8 +89,7 @@ void AddNewDeviceViewController::addWifiDeviceAction() {
   sheet->addAction(std::make_shared<AlertAction>(
       "Fan", AlertAction::Style::Default, whileAlive(this, [](AddNewDeviceViewController& self, AlertAction&) {
         if (Reachability::connectionType() != Reachability::ConnectionType::wifi) return Helper::showToast(self.noWifi);
-        if (auto screen = Storyboard::main().instantiateViewController("AddNewWiFiDeviceViewController"))
-          push(self, screen);
+        setup_screens::openNewWifiDevice(self);
       })));
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Destructive));
   present(sheet, false);

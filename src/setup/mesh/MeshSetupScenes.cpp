@@ -24,6 +24,9 @@ class InstallerScreens : public InstallerScreensHook {
                              std::vector<std::string> otpArray, ShowAs how) override {
     return OtpVerificationViewController::open(opener, std::move(config), std::move(otpArray), how);
   }
+  ScreenPtr openInstallerProceed(platform::ui::ViewController& opener) override {
+    return ProceedConfigurationViewController::open(opener, false);
+  }
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 //   idle --startWifiDeviceCreation--> uploading place          uploadPlace
 //   uploading --"200"--> reading back --> stored                readPlaceBack
 //   stored --unfinished fan cached--> handed over               reuseUnfinishedFan
-//   stored --> choosing room --> registering                    chooseRoom / register
+//   stored --> choosing room --> registering                    chooseRoom / registerFan
 //   registering --"200"--> waiting 4 s --> provisioning         scheduledTimer
 //   provisioning --tick, counter < 5--> request                 monitorConnection
 //   provisioning --hub identity--> saving --> handed over       applyHubIdentity / save

@@ -21,7 +21,6 @@ class AddDeviceViewController : public BaseViewController,
                                 public AddDeviceViewProtocol {
  public:
   static constexpr const char* kSceneIdentifier = "AddDeviceViewController";
-  static std::shared_ptr<AddDeviceViewController> instantiate();
   // Pushed (without animation) on the opener's navigation; Back returns to the
   // settings' configuration screen when `fromSettings`, else to home.
   static std::shared_ptr<AddDeviceViewController> open(platform::ui::ViewController& opener, bool fromSettings);
@@ -61,4 +60,5 @@ class AddDeviceViewController : public BaseViewController,
 
  private:
   const std::vector<NewDevice>* tiles() const;
+  static std::shared_ptr<AddDeviceViewController> instantiate();
 };

@@ -42,6 +42,12 @@ std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::
   });
 }
 
+std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::open(ViewController& opener) {
+  return pushScene<AddNewWiFiDeviceViewController>(opener, false, [](AddNewWiFiDeviceViewController& screen) {
+    screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
+  });
+}
+
 void AddNewWiFiDeviceViewController::loadView() {
   ViewController::loadView();
   auto back = std::make_shared<Button>();

@@ -3,8 +3,7 @@
 // its re-configuration card), then Proceed: location permission, location
 // services, the phone on a "kas_" network, and the presenter's device check,
 // which opens the credentials screen. Scene "AddNewWiFiDeviceViewController",
-// opened with open() for a fan or a gateway, or by identifier for a device
-// not yet known. A presenter
+// opened with open() for a fan, a gateway or a device not yet known. A presenter
 // lives from one appearance to the next disappearance. Main thread only.
 #include <memory>
 #include <optional>
@@ -22,13 +21,14 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
                                        public NewWifiDeviceViewProtocol {
  public:
   static constexpr const char* kSceneIdentifier = "AddNewWiFiDeviceViewController";
-  static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
   // The set-up of the known fan or gateway, pushed on the opener's navigation.
   // Nothing opens without the device.
   static std::shared_ptr<AddNewWiFiDeviceViewController> open(platform::ui::ViewController& opener,
                                                               std::shared_ptr<WifiFan> fan, bool animated);
   static std::shared_ptr<AddNewWiFiDeviceViewController> open(platform::ui::ViewController& opener,
                                                               std::shared_ptr<GatewayDevice> gateway, bool animated);
+  // The set-up of a device not yet known, pushed without animation.
+  static std::shared_ptr<AddNewWiFiDeviceViewController> open(platform::ui::ViewController& opener);
   const char* kind() const override { return "AddNewWiFiDeviceViewController"; }
 
   std::weak_ptr<platform::ui::TableView> tableView;
@@ -63,4 +63,5 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
  private:
   bool checkLocationPermission();
   void showAlert(const std::string& title, const std::string& message, bool animated);
+  static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
 };

@@ -21,7 +21,6 @@ class ApModeProgressViewController : public BaseViewController,
                                      public BannerDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "ApModeProgressViewController";
-  static std::shared_ptr<ApModeProgressViewController> instantiate();
   // The set-up of `device` onto the home network `ssid` with `password`,
   // pushed on the opener's navigation without animation. Nothing opens
   // without a device.
@@ -57,4 +56,7 @@ class ApModeProgressViewController : public BaseViewController,
   void bannerButtonTapped() override;
 
   void continueAfterSuccess();
+
+ private:
+  static std::shared_ptr<ApModeProgressViewController> instantiate();
 };

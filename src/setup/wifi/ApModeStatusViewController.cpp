@@ -12,6 +12,7 @@
 #include "screens/common/WindowRoot.hpp"
 #include "screens/home/HomeTabBarController.hpp"
 #include "screens/places/GatewayStatusViewController.hpp"
+#include "setup/wifi/AddDeviceViewController.hpp"
 #include "setup/wifi/UnsyncedDevicesUpload.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ColorHelpers.hpp"
@@ -136,8 +137,7 @@ void ApModeStatusViewController::retryButtonAction() {
     return;
   }
   if (retry->tag != kAddAnotherTag) return;
-  if (auto addDevice = Storyboard::main().instantiateViewController(kAddDeviceScene))
-    navigation->pushViewController(addDevice, false);
+  AddDeviceViewController::open(*this, false);
 }
 
 void ApModeStatusViewController::gotoHomeButtonAction() {

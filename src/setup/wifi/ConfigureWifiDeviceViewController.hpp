@@ -18,7 +18,6 @@ class ConfigureWifiDeviceViewController : public BaseViewController {
  public:
   static constexpr const char* kSceneIdentifier = "ConfigureWifiDeviceViewController";
   static constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
-  static std::shared_ptr<ConfigureWifiDeviceViewController> instantiate();
   // The set-up of `device` (a fan or a gateway), pushed on the opener's
   // navigation without animation. Nothing opens without a device.
   static std::shared_ptr<ConfigureWifiDeviceViewController> open(
@@ -41,4 +40,7 @@ class ConfigureWifiDeviceViewController : public BaseViewController {
   void proceedButtonAction();
   void togglePasswordVisibility();
   void backButtonAction();
+
+ private:
+  static std::shared_ptr<ConfigureWifiDeviceViewController> instantiate();
 };

@@ -38,7 +38,7 @@ std::shared_ptr<EditWifiDeviceViewController> pushNaming(ViewController& opener,
                                                          std::weak_ptr<EditFanDelegate> delegate, bool fromHome) {
   auto* navigation = opener.navigationController();
   if ((!fan && !gateway) || !navigation) return nullptr;
-  auto screen = EditWifiDeviceViewController::instantiate();
+  auto screen = instantiateScene<EditWifiDeviceViewController>();
   if (!screen) return nullptr;
   screen->selectedWifiFan = std::move(fan);
   screen->gateway = std::move(gateway);

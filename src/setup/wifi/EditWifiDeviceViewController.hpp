@@ -27,7 +27,6 @@ class EditWifiDeviceViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "EditWifiDeviceViewController";
   static constexpr size_t kLongestName = 18;  // UTF-16 units
-  static std::shared_ptr<EditWifiDeviceViewController> instantiate();
   // From home: the naming of `fan` (or of `gateway`), pushed on the opener's
   // navigation; `delegate` hears the new name. Nothing opens without a device.
   static std::shared_ptr<EditWifiDeviceViewController> open(platform::ui::ViewController& opener,
@@ -87,4 +86,5 @@ class EditWifiDeviceViewController : public BaseViewController,
  private:
   void applyEditedText(platform::ui::TextField& field);
   std::optional<platform::NotificationCenter::Token> internetObservation_;
+  static std::shared_ptr<EditWifiDeviceViewController> instantiate();
 };

@@ -21,7 +21,6 @@ class WifiFanDisconnectedViewController : public platform::ui::ViewController {
  public:
   static constexpr const char* kSceneIdentifier = "WifiFanDisconnectedViewController";
   static constexpr double kCloseDistance = 200;
-  static std::shared_ptr<WifiFanDisconnectedViewController> instantiate();
   // The card of `fan` presented over `opener`'s context; `delegate`, when
   // given, gets its tab bar back when the card closes. Nothing opens without
   // a fan.
@@ -55,4 +54,5 @@ class WifiFanDisconnectedViewController : public platform::ui::ViewController {
   void springTo(double shift);
   void setTabBarHidden(bool hidden);
   std::optional<platform::NotificationCenter::Token> observer_;
+  static std::shared_ptr<WifiFanDisconnectedViewController> instantiate();
 };

@@ -24,7 +24,6 @@ class WifiFanViewController : public platform::ui::ViewController,
                               public EditFanDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "WifiFanViewController";
-  static std::shared_ptr<WifiFanViewController> instantiate();
   // The control screen of `fan`, pushed on the opener's navigation. Nothing
   // opens without a fan.
   static std::shared_ptr<WifiFanViewController> open(platform::ui::ViewController& opener,
@@ -85,4 +84,5 @@ class WifiFanViewController : public platform::ui::ViewController,
   void confirmDelete();
   // Runs `action` when the Internet is reachable, else shows status 2.
   void whenOnline(void (WifiFanViewPresenter::*action)());
+  static std::shared_ptr<WifiFanViewController> instantiate();
 };

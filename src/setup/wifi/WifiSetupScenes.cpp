@@ -37,6 +37,9 @@ class WifiSetupScreens : public SetupScreensHook {
                                 std::weak_ptr<FanDisconnectDelegate> delegate) override {
     return WifiFanDisconnectedViewController::open(opener, std::move(fan), std::move(delegate));
   }
+  ScreenPtr openNewWifiDevice(platform::ui::ViewController& opener) override {
+    return AddNewWiFiDeviceViewController::open(opener);
+  }
 };
 
 }  // namespace

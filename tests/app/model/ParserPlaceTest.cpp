@@ -38,10 +38,6 @@ class ParserPlaceTest : public razad_test::AppTest {
     AppTest::SetUp();
     registerMeshStoreSeams();
   }
-  void TearDown() override {
-    registerMeshStoreSeams();  // a test may have put its own store in the seam
-    AppTest::TearDown();
-  }
   std::shared_ptr<Place> parseFixture() { return Parser::shared().parsePlace(loadVector("place_skip_rules.json")); }
   const DIZDatabaseManager& store() { return DIZDatabaseManager::sharedInstance(); }
 };

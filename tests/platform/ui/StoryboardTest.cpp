@@ -13,8 +13,6 @@ namespace {
 
 class LoginScreen : public ViewController {};
 class OtherScreen : public ViewController {};
-class RegisteredAtStartUp : public ViewController {};
-RAZAD_MAIN_SCENE(RegisteredAtStartUp);
 
 TEST(StoryboardTest, InstantiatesByIdentifierAndChecksTheClass) {
   Storyboard::registerScene("Main", "TestLoginScreen", [] { return std::make_shared<LoginScreen>(); });
@@ -29,8 +27,6 @@ TEST(StoryboardTest, InstantiatesByIdentifierAndChecksTheClass) {
   EXPECT_NE(board.instantiateViewController("TestMisfiled"), nullptr);
   EXPECT_EQ(board.instantiateViewController("NoSuchScreen"), nullptr);
   EXPECT_EQ(Storyboard::named("Other").instantiateViewController("TestLoginScreen"), nullptr);
-
-  EXPECT_NE(board.instantiate<RegisteredAtStartUp>("RegisteredAtStartUp"), nullptr);
 
   Storyboard::unregisterScene("Main", "TestLoginScreen");
   Storyboard::unregisterScene("Main", "TestMisfiled");

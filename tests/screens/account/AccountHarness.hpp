@@ -3,6 +3,7 @@
 // scenes the sign-in opens in other layers (the home tab, the installer's
 // configuration and one-time-password screens), and a verified homeowner.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "screens/account/AccountRules.hpp"
 #include "screens/common/SetupScreens.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "support/ScopedSeam.hpp"
 #include "utilities/StringExtensions.hpp"
 
 namespace account_test {
@@ -53,6 +55,9 @@ struct StandInInstallerScreens : InstallerScreensHook {
                              std::vector<std::string> otpArray, ShowAs how) override {
     return show(opener, "OtpVerificationViewController", std::move(config), std::move(otpArray), how);
   }
+  ScreenPtr openInstallerProceed(platform::ui::ViewController& opener) override {
+    return show(opener, "ProceedConfigurationViewController", {}, {}, {.pushed = true, .animated = false});
+  }
   static ScreenPtr show(platform::ui::ViewController& opener, const char* name, PlaceAuthConfig config,
                         std::vector<std::string> otpArray, const ShowAs& how) {
     auto screen = std::make_shared<InstallerScreen>(name);
@@ -70,11 +75,10 @@ class AccountHarness : public razad_test::ScreenHarness {
     for (const char* image : {"checkbox", "uncheckbox", "green_tick", "red_check", "view_icon", "hide_icon"})
       platform::ui::ImageCatalog::shared().add(image);
     Storyboard::registerScene("Main", "HomeTabBarController", [] { return std::make_shared<HomeTabs>(); });
-    installerScreens_ = InstallerScreensSeam::get();
-    InstallerScreensSeam::set(&standIns_);
+    installerScreens_.emplace(&standIns_);
   }
   void TearDown() override {
-    InstallerScreensSeam::set(installerScreens_);
+    installerScreens_.reset();
     platform::ui::Storyboard::unregisterScene("Main", "HomeTabBarController");
     ScreenHarness::TearDown();
   }
@@ -93,7 +97,7 @@ class AccountHarness : public razad_test::ScreenHarness {
 
  private:
   StandInInstallerScreens standIns_;
-  InstallerScreensHook* installerScreens_ = nullptr;
+  std::optional<razad_test::ScopedSeam<InstallerScreensSeam>> installerScreens_;
 };
 
 }  // namespace account_test

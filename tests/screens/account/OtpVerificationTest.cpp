@@ -16,9 +16,9 @@ class OtpVerificationTest : public AccountHarness {
   std::shared_ptr<VerifyOTpViewController> showOtp(std::optional<std::string> uuid, bool forgot = false,
                                                    std::optional<std::string> mobile = std::string(kMobile),
                                                    std::optional<std::string> email = std::string("asha@gmail.com")) {
-    auto otp = VerifyOTpViewController::instantiate();
-    otp->setOtpDetails(mobile, email, uuid, forgot);
-    show(otp);
+    auto navigation = show(std::make_shared<platform::ui::ViewController>());
+    auto otp = VerifyOTpViewController::open(*navigation->topViewController(), mobile, email, uuid, forgot);
+    drain();  // the details reach the screen on the main queue
     return otp;
   }
   void typeDigits(VerifyOTpViewController& otp, const std::string& digits) {

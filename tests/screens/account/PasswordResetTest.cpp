@@ -19,8 +19,10 @@ namespace {
 class PasswordResetTest : public AccountHarness {};
 
 TEST_F(PasswordResetTest, TheNumberFieldAndItsButton) {
-  auto forgot = ForgotPassword::instantiate();
-  show(forgot);
+  auto host = std::make_shared<platform::ui::ViewController>();
+  show(host);
+  auto forgot = ForgotPassword::open(*host, false);
+  ASSERT_TRUE(forgot);
   auto field = forgot->userNameTextField.lock();
   auto submit = forgot->loginButton.lock();
   field->typeText("987654321");
@@ -89,11 +91,10 @@ TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {
 
 TEST_F(PasswordResetTest, NewPasswordRulesAndTheResetRequest) {
   const std::string uuid = addHomeowner();
-  auto otp = VerifyOTpViewController::instantiate();
-  auto navigation = show(otp);
-  auto screen = SetNewPasswordViewController::instantiate();
-  screen->setPasswordDetails("", "", uuid);
-  navigation->pushViewController(screen, false);
+  auto navigation = show(std::make_shared<platform::ui::ViewController>());
+  auto otp = VerifyOTpViewController::open(*navigation->topViewController(), std::nullopt, std::nullopt, std::nullopt,
+                                           false);
+  auto screen = SetNewPasswordViewController::open(*otp, "", "", uuid);
   drain();
   auto password = screen->passwordTextField.lock();
   auto confirmation = screen->confirmPasswordField.lock();
@@ -132,11 +133,10 @@ TEST_F(PasswordResetTest, NewPasswordRulesAndTheResetRequest) {
 }
 
 TEST_F(PasswordResetTest, NewPasswordFailuresAndBack) {
-  auto otp = VerifyOTpViewController::instantiate();
-  auto navigation = show(otp);
-  auto screen = SetNewPasswordViewController::instantiate();
-  navigation->pushViewController(screen, false);
-  screen->setPasswordDetails("", "", std::string("no-such-user"));
+  auto navigation = show(std::make_shared<platform::ui::ViewController>());
+  auto otp = VerifyOTpViewController::open(*navigation->topViewController(), std::nullopt, std::nullopt, std::nullopt,
+                                           false);
+  auto screen = SetNewPasswordViewController::open(*otp, "", "", std::string("no-such-user"));
   screen->passwordTextField.lock()->setText("newpass12");
   screen->didTapOnSetPasswordButton();
   drain();

@@ -15,12 +15,8 @@ namespace {
 class PrivacyPageTest : public AccountHarness {
  protected:
   std::shared_ptr<PrivacyPolicyViewController> page(std::optional<std::string> url, std::optional<std::string> pdf) {
-    auto screen = PrivacyPolicyViewController::instantiate();
-    screen->titleName = "Privacy Policy";
-    screen->pdfUrl = url;
-    screen->pdfName = pdf;
-    show(screen);
-    return screen;
+    auto navigation = show(std::make_shared<platform::ui::ViewController>());
+    return PrivacyPolicyViewController::open(*navigation->topViewController(), "Privacy Policy", pdf, url);
   }
 };
 

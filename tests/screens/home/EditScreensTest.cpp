@@ -28,11 +28,11 @@ struct EditRecorder : EditSucessDelegate, SwitchViewProtocol {
 class EditScreensTest : public RoomFixture {
  protected:
   std::shared_ptr<RenameViewController> rename(std::shared_ptr<Room> r, std::shared_ptr<Device> d) {
-    auto screen = RenameViewController::instantiate();
-    screen->room = std::move(r);
-    screen->device = std::move(d);
-    screen->delegate = told;
-    show(screen);
+    auto host = std::make_shared<platform::ui::ViewController>();
+    show(host);
+    auto screen = r ? RenameViewController::open(*host, std::move(r), told, false)
+                    : RenameViewController::open(*host, std::move(d), told, false);
+    drain();
     return screen;
   }
   void save(RenameViewController& screen, const std::string& name) {
@@ -89,9 +89,11 @@ TEST_F(EditScreensTest, ClosedCacheLeavesCareNameAndTypeUnchanged) {
   EXPECT_EQ(lastToast(), RenameViewController::kNotSavedMessage);
   EXPECT_TRUE(told->edits.empty());
 
-  auto icons = DeviceTypeViewController::instantiate();
-  icons->device = lamp;
-  show(icons);
+  auto iconsHost = std::make_shared<platform::ui::ViewController>();
+  show(iconsHost);
+  auto icons = DeviceTypeViewController::open(*iconsHost, lamp, {}, false);
+  ASSERT_TRUE(icons);
+  drain();
   icons->didSelectItemAt(*icons->collectionView.lock(), platform::ui::IndexPath::forItem(6, 0));
   icons->saveButtonAction();
   drain();
@@ -152,10 +154,11 @@ TEST_F(EditScreensTest, IconGridOutlinesTheCurrentTypeAndSavesThePick) {
   EXPECT_EQ(kRoomTypes.size(), 14u);
   EXPECT_EQ(kLoadTypes.size(), 23u);
   storeKitchen();
-  auto icons = DeviceTypeViewController::instantiate();
-  icons->room = storedKitchen();
-  icons->delegate = told;
-  show(icons);
+  auto host = std::make_shared<platform::ui::ViewController>();
+  show(host);
+  auto icons = DeviceTypeViewController::open(*host, storedKitchen(), told, false);
+  ASSERT_TRUE(icons);
+  drain();
   auto grid = icons->collectionView.lock();
   ASSERT_EQ(grid->numberOfItems(0), 14);
   for (int i = 0; i < 14; ++i) {
@@ -169,11 +172,12 @@ TEST_F(EditScreensTest, IconGridOutlinesTheCurrentTypeAndSavesThePick) {
   EXPECT_EQ(told->edits, std::vector<bool>{false});
   EXPECT_EQ(storedKitchen()->roomType, "Kitchen");
 
-  auto loads = DeviceTypeViewController::instantiate();
   auto lamp = load("l71", 7, 1, 1, 0, "tubelight");
-  loads->device = lamp;
-  loads->delegate = told;
-  show(loads);
+  auto loadsHost = std::make_shared<platform::ui::ViewController>();
+  show(loadsHost);
+  auto loads = DeviceTypeViewController::open(*loadsHost, lamp, told, false);
+  ASSERT_TRUE(loads);
+  drain();
   ASSERT_EQ(loads->collectionView.lock()->numberOfItems(0), 23);
   loads->didSelectItemAt(*loads->collectionView.lock(), platform::ui::IndexPath::forItem(6, 0));
   EXPECT_EQ(lamp->deviceType, "tubelight");  // only a save changes the item

@@ -3,12 +3,15 @@
 // screen's "Save configuration" row uploads it too.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/Keychain.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "screens/home/HomeFixture.hpp"
 #include "screens/settings/SettingsConfigViewController.hpp"
 #include "screens/settings/SettingsSeams.hpp"
 #include "screens/settings/SettingsViewController.hpp"
+#include "support/ScopedSeam.hpp"
 #include "utilities/StringExtensions.hpp"
 
 namespace home_test {
@@ -30,11 +33,10 @@ class SaveConfigurationTest : public HomeFixture {
   void SetUp() override {
     HomeFixture::SetUp();
     storeDemoPlace();
-    previous_ = SignOutSeam::get();
-    SignOutSeam::set(&signOut);
+    signOutSeam_.emplace(&signOut);
   }
   void TearDown() override {
-    SignOutSeam::set(previous_);
+    signOutSeam_.reset();
     HomeFixture::TearDown();
   }
   // Runs the clock until the save chain shows its outcome (bounded); the toast.
@@ -49,7 +51,7 @@ class SaveConfigurationTest : public HomeFixture {
   RecordingSignOut signOut;
 
  private:
-  SignOutHook* previous_ = nullptr;
+  std::optional<razad_test::ScopedSeam<SignOutSeam>> signOutSeam_;
 };
 
 TEST_F(SaveConfigurationTest, YesBeforeSignOutSavesTellsThenSignsOut) {

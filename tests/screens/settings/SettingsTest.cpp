@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
 
 #include "startup/AppDelegate.hpp"
 #include "platform/Keychain.hpp"
@@ -17,6 +18,7 @@
 #include "screens/settings/SettingsViewController.hpp"
 #include "screens/settings/SoftWareUpdateViewController.hpp"
 #include "screens/support/ScreenHarness.hpp"
+#include "support/ScopedSeam.hpp"
 #include "utilities/DateText.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
@@ -40,8 +42,7 @@ class SettingsTest : public razad_test::ScreenHarness {
     ScreenHarness::SetUp();
     signOutHook_.app = std::make_shared<AppDelegate>();
     signOutHook_.app->window = Application::shared().delegate()->window;
-    previousSignOut_ = SignOutSeam::get();
-    SignOutSeam::set(&signOutHook_);
+    signOutSeam_.emplace(&signOutHook_);  // the delegate registered its own
     auto& keychain = Keychain::shared();
     keychain.set("UserName", "9876543210");
     keychain.set("Password", "hash");
@@ -56,7 +57,7 @@ class SettingsTest : public razad_test::ScreenHarness {
     show(settings);
   }
   void TearDown() override {
-    SignOutSeam::set(previousSignOut_);
+    signOutSeam_.reset();
     ScreenHarness::TearDown();
   }
 
@@ -77,7 +78,9 @@ class SettingsTest : public razad_test::ScreenHarness {
 
  private:
   DelegateSignOut signOutHook_;
-  SignOutHook* previousSignOut_ = nullptr;
+
+ protected:
+  std::optional<razad_test::ScopedSeam<SignOutSeam>> signOutSeam_;
 };
 
 TEST_F(SettingsTest, HeaderAndTheEightRowsAboveTheVersion) {
@@ -179,7 +182,7 @@ TEST_F(SettingsTest, TheLogoutEventIsRecordedAfterTheSignOut) {
   auto after = std::make_shared<AfterSignOutSink>();
   hook.after = after;
   const auto before = AnalyticsManager::shared().sink();
-  SignOutSeam::set(&hook);
+  signOutSeam_->set(&hook);
   settings->logout();
   drain();
   AnalyticsManager::shared().setSink(before);

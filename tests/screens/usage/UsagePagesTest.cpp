@@ -97,10 +97,13 @@ TEST_F(UsagePages, DetailsAndRoomPages) {
   EXPECT_NE(screenText().find("Light"), std::string::npos);
 
   // A room pager without a load class has no pages.
-  auto empty = RoomUsageDetailsViewController::instantiate();
-  empty->roomName = "Hall";
+  auto navigation = show(std::make_shared<platform::ui::ViewController>());
+  auto empty = RoomUsageDetailsViewController::open(*navigation, "Hall", std::nullopt, std::nullopt);
+  ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->viewControllersForPagerTabStrip().empty());
-  EXPECT_TRUE(UsageMonitorDetailsViewController::instantiate()->viewControllersForPagerTabStrip().empty());
+  auto noLoad = UsageMonitorDetailsViewController::open(*navigation, std::nullopt);
+  ASSERT_TRUE(noLoad);
+  EXPECT_TRUE(noLoad->viewControllersForPagerTabStrip().empty());
 }
 
 }  // namespace

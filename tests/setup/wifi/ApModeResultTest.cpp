@@ -21,10 +21,14 @@ class ApModeResultTest : public razad_test::ScreenHarness {
   std::shared_ptr<ApModeStatusViewController> pushResult(std::shared_ptr<ViewController> below,
                                                          ApModeProgress progress, std::shared_ptr<WifiFan> fan) {
     auto navigation = show(std::move(below));
+    return pushResultOn(*navigation, std::move(progress), std::move(fan));
+  }
+  std::shared_ptr<ApModeStatusViewController> pushResultOn(platform::ui::NavigationController& navigation,
+                                                           ApModeProgress progress, std::shared_ptr<WifiFan> fan) {
     auto result = ApModeStatusViewController::instantiate();
     result->apModeProgress = std::move(progress);
     result->wifiFan = std::move(fan);
-    navigation->pushViewController(result, false);
+    navigation.pushViewController(result, false);
     drain();
     return result;
   }
@@ -36,8 +40,11 @@ class ApModeResultTest : public razad_test::ScreenHarness {
 };
 
 TEST_F(ApModeResultTest, FailureOffersTryAgainBackToTheNewDeviceScreen) {
-  auto entry = AddNewWiFiDeviceViewController::instantiate();
-  auto result = pushResult(entry, ApModeProgress::failureResult(), nullptr);
+  auto host = std::make_shared<ViewController>();
+  auto navigation = show(host);
+  auto entry = AddNewWiFiDeviceViewController::open(*host);
+  ASSERT_TRUE(entry);
+  auto result = pushResultOn(*navigation, ApModeProgress::failureResult(), nullptr);
   expect("Oops!");
   EXPECT_FALSE(result->helpButtonButton.lock()->isHidden());
   EXPECT_EQ(result->retryButton.lock()->tag, ApModeStatusViewController::kTryAgainTag);

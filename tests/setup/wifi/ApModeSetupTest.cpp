@@ -120,8 +120,10 @@ TEST_F(ApModeSetupTest, ProceedNeedsBothFields) {
 }
 
 TEST_F(ApModeSetupTest, EyeButtonShowsAndHidesThePassword) {
-  auto screen = ConfigureWifiDeviceViewController::instantiate();
-  show(screen);
+  auto host = std::make_shared<platform::ui::ViewController>();
+  show(host);
+  auto screen = ConfigureWifiDeviceViewController::open(*host, std::make_shared<WifiFan>(), std::nullopt);
+  ASSERT_TRUE(screen);
   drain();
   auto password = screen->passwordTextField.lock();
   EXPECT_TRUE(password->isSecureTextEntry);

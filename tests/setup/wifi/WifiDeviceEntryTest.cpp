@@ -128,10 +128,11 @@ class WifiDeviceEntryTest : public razad_test::ScreenHarness {
   void startDevice(sim::SimulatedAccessPoint::Options options = {}) { device = razad_test::startAccessPoint(options); }
   std::shared_ptr<AddNewWiFiDeviceViewController> open(std::shared_ptr<WifiFan> fan,
                                                        std::shared_ptr<GatewayDevice> gateway = nullptr) {
-    auto screen = AddNewWiFiDeviceViewController::instantiate();
-    screen->wifiDevice = std::move(fan);
-    screen->gateway = std::move(gateway);
-    show(screen);
+    auto host = std::make_shared<platform::ui::ViewController>();
+    show(host);
+    auto screen = fan       ? AddNewWiFiDeviceViewController::open(*host, std::move(fan), false)
+                  : gateway ? AddNewWiFiDeviceViewController::open(*host, std::move(gateway), false)
+                            : AddNewWiFiDeviceViewController::open(*host);
     drain();
     return screen;
   }

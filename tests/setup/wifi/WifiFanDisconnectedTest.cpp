@@ -27,17 +27,14 @@ class WifiFanDisconnectedTest : public razad_test::AppTest {
 
   void SetUp() override {
     AppTest::SetUp();
-    card = WifiFanDisconnectedViewController::instantiate();
-    ASSERT_TRUE(card);
-    card->wifiFan = std::make_shared<WifiFan>();
-    card->wifiFan->name = "Bedroom Fan";
-    card->wifiFan->macAddress = "aa:bb:cc";
-    card->delegate = delegate;
-    card->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
+    auto fan = std::make_shared<WifiFan>();
+    fan->name = "Bedroom Fan";
+    fan->macAddress = "aa:bb:cc";
     window = std::make_shared<Window>(Screen::main().bounds());
     window->setRootViewController(opener);
     window->makeKeyAndVisible();
-    opener->present(card, false);
+    card = WifiFanDisconnectedViewController::open(*opener, fan, delegate);
+    ASSERT_TRUE(card);
     runFor(1);
   }
   bool up() {
