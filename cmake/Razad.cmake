@@ -103,8 +103,13 @@ set(RAZAD_TEST_DEFINITIONS
   RAZAD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   RAZAD_VECTORS_DIR="${CMAKE_SOURCE_DIR}/tests/vectors")
 
+# razad_test(NAME DIR DEPS libs... [SPLIT_OFF ENTRY FILTER ...]): one test
+# program of the files in tests/DIR, run by ctest as NAME. Each SPLIT_OFF pair
+# runs the tests that the gtest FILTER names as a ctest entry ENTRY of its own
+# and leaves them out of NAME's entry, so that the long parts of one program
+# run side by side.
 function(razad_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT_OFF" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
   if(NOT srcs)
     return()
@@ -117,7 +122,25 @@ function(razad_test name dir)
   # Each test file compiles on its own: a helper in one file's anonymous
   # namespace can never meet another file's.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+  set(entries ${name})
+  set(split_off "")
+  list(LENGTH ARG_SPLIT_OFF count)
+  set(i 0)
+  while(i LESS count)
+    math(EXPR next "${i} + 1")
+    list(GET ARG_SPLIT_OFF ${i} entry)
+    list(GET ARG_SPLIT_OFF ${next} filter)
+    add_test(NAME ${entry} COMMAND ${name} "--gtest_filter=${filter}")
+    list(APPEND entries ${entry})
+    string(APPEND split_off ":${filter}")
+    math(EXPR i "${i} + 2")
+  endwhile()
+  if(split_off)
+    string(SUBSTRING "${split_off}" 1 -1 split_off)
+    add_test(NAME ${name} COMMAND ${name} "--gtest_filter=-${split_off}")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${entries} PROPERTIES TIMEOUT 300
     ENVIRONMENT "RAZAD_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
 endfunction()
