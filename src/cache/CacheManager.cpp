@@ -1,5 +1,6 @@
 #include "cache/CacheManager.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheKeys.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -19,7 +20,7 @@ CacheManager::CacheManager()
 CacheManager::~CacheManager() = default;
 
 std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
-  auto userUid = platform::UserDefaults::standard().object("userUid");
+  auto userUid = platform::UserDefaults::standard().object(user_default::kUserUid);
   if (!userUid || !userUid->isString() || userUid->asString()->empty()) return nullptr;
   const std::string& user = *userUid->asString();
   const std::string keyItem = kKeyKeychainPrefix + user;
