@@ -61,7 +61,7 @@ void AppDelegate::clearPlaceCache(std::function<void()> done) {
   auto& cache = CacheManager::shared();
   const auto user = currentUserUid();
   if (!cache.connection() || !user) {
-    if (user) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + *user);
+    if (user) platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + *user);
     cache.dropCrypto();
     clearPlaceDefaults();
     done();
@@ -69,7 +69,7 @@ void AppDelegate::clearPlaceCache(std::function<void()> done) {
   }
   // deleteAll drops the cipher and the texts it deciphered before the key goes.
   cache.deleteAll([user = *user, done = std::move(done)](bool emptied) {
-    if (emptied) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + user);
+    if (emptied) platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + user);
     clearPlaceDefaults();
     platform::DispatchQueue::main().async(done);
   });

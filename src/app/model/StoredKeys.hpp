@@ -12,6 +12,16 @@ inline constexpr const char* kToken = "token.login";                // current a
 inline constexpr const char* kRefreshToken = "refreshToken.login";  // refresh token of the last grant
 inline constexpr const char* kInstallerOtp = "otp.otp";             // until the installer flow reaches the home
 inline constexpr const char* kCurrentPlaceUid = "PlaceUID";         // the current place's id
+// The mesh pass phrase's values, handed over at sign-in.
+inline constexpr const char* kPassphrasePosition = "passphraseRandomPos";
+inline constexpr const char* kPassphraseSalt = "passphraseSalt";
+inline constexpr const char* kPassphraseHashSalt = "passphraseHashSalt";
+// The cache cipher: the IV text shared by every user of the phone, and each
+// user's key under this prefix followed by the user id.
+inline constexpr const char* kCacheIv = "cryptography-iv";
+inline constexpr const char* kCacheKeyPrefix = "cryptography-key.";
+// The key that seals the place store's secrets.
+inline constexpr const char* kPlaceStoreKey = "DIZPlaceStoreKey";
 
 }  // namespace keychain_item
 
