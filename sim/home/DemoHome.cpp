@@ -1,4 +1,5 @@
 #include "sim/home/DemoHome.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "sim/home/DemoImages.hpp"
 #include "sim/home/DemoPlace.hpp"
 #include "sim/cloud/WifiFanPeers.hpp"
@@ -9,7 +10,6 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
-#include "cloud/CloudKeychain.hpp"
 #include "cloud/CloudSettings.hpp"
 #include "connectivity/PassphraseParameters.hpp"
 #include "connectivity/PassphraseUtil.hpp"
@@ -151,14 +151,14 @@ platform::Json DemoHome::place() const {
 void DemoHome::storeSession(const std::string& viewType) const {
   PassphraseParameters::store(kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt);
   auto& keychain = platform::Keychain::shared();
-  keychain.set(cloud_keychain::kUserName, kUserName);
-  keychain.set(cloud_keychain::kPassword, sha512(kPassword));
+  keychain.set(keychain_item::kUserName, kUserName);
+  keychain.set(keychain_item::kPassword, sha512(kPassword));
   setCurrentPlaceUid(placeUuid_);
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set("userUid", userUuid_);
-  defaults.set("view.type", viewType);
-  defaults.set("isBleDeviceExist", true);
-  defaults.set("isGatewayExist", true);
+  defaults.set(user_default::kUserUid, userUuid_);
+  defaults.set(user_default::kViewType, viewType);
+  defaults.set(user_default::kIsBleDeviceExist, true);
+  defaults.set(user_default::kIsGatewayExist, true);
   MeshServiceApi::sharedInstance().setNetworkPassPhrase(meshPassPhrase());
   // The place as the sign-in fetched it: in the mesh store and, queued, in the cache.
   auto parsed = Parser::shared().parsePlace(place());

@@ -1,5 +1,6 @@
 #include "cache/CacheManager.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheKeys.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -19,10 +20,10 @@ CacheManager::CacheManager()
 CacheManager::~CacheManager() = default;
 
 std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
-  auto userUid = platform::UserDefaults::standard().object("userUid");
+  auto userUid = platform::UserDefaults::standard().object(user_default::kUserUid);
   if (!userUid || !userUid->isString() || userUid->asString()->empty()) return nullptr;
   const std::string& user = *userUid->asString();
-  const std::string keyItem = kKeyKeychainPrefix + user;
+  const std::string keyItem = keychain_item::kCacheKeyPrefix + user;
 
   auto& slot = *cryptoSlot_;
   std::lock_guard lock(slot.mutex);
@@ -34,7 +35,7 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
     slot.user.clear();
     queue_->async([] { Cryptogrpahy::forgetRememberedTexts(); });
   }
-  auto ivText = CacheKeys::ivText(kIvKeychainItem);
+  auto ivText = CacheKeys::ivText(keychain_item::kCacheIv);
   auto key = CacheKeys::userKey(keyItem);
   if (!ivText || !key) return nullptr;
   auto crypto = std::make_shared<Cryptogrpahy>(std::move(*key), platform::bytesOf(*ivText));

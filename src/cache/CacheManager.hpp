@@ -52,10 +52,6 @@ class CacheManager {
  public:
   static constexpr const char* kFileName = "KastrelSS.sqlite3";
   static constexpr const char* kQueueLabel = "com.kastrel.cacheManager";
-  // The keychain item holding the IV text, shared by every user of the phone.
-  static constexpr const char* kIvKeychainItem = "cryptography-iv";
-  // Keychain items holding each user's cache key, followed by the user id.
-  static constexpr const char* kKeyKeychainPrefix = "cryptography-key.";
 
   using Places = std::vector<std::shared_ptr<Place>>;
   using Rooms = std::vector<std::shared_ptr<Room>>;

@@ -4,6 +4,7 @@
 #include "app/model/GatewayDevice.hpp"
 #include "app/model/SmartBatten.hpp"
 #include "app/model/SmartFan.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "app/model/WifiFan.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "platform/UserDefaults.hpp"
@@ -24,10 +25,10 @@ struct DeviceKinds {
     auto add = [&](const char* key, const std::optional<bool>& value) {
       if (value) changes.emplace_back(key, platform::Value(*value));
     };
-    add("isBleDeviceExist", bleDevice);
-    add("isGatewayExist", gateway);
-    add("isLoopbacktestCompleted", loopbackTestCompleted);
-    add("isWifiDevice.wifi", wifiDevice);
+    add(user_default::kIsBleDeviceExist, bleDevice);
+    add(user_default::kIsGatewayExist, gateway);
+    add(user_default::kIsLoopbackTestCompleted, loopbackTestCompleted);
+    add(user_default::kIsWifiDevice, wifiDevice);
     if (!changes.empty()) platform::UserDefaults::standard().apply(changes);
   }
 };

@@ -1,6 +1,6 @@
 #include "cloud/NetworkUtility.hpp"
 
-#include "cloud/CloudKeychain.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/CloudSession.hpp"
 #include "cloud/CloudSettings.hpp"
 #include "cloud/Communication.hpp"
@@ -43,17 +43,17 @@ void NetworkUtility::getAuthToken(std::optional<bool> isPublic, TokenCompletion 
     return;
   }
   auto& keychain = platform::Keychain::shared();
-  if (auto token = keychain.string(cloud_keychain::kToken)) {
+  if (auto token = keychain.string(keychain_item::kToken)) {
     completion(token);
     return;
   }
-  if (!keychain.contains(cloud_keychain::kUserName) || !keychain.contains(cloud_keychain::kPassword)) {
-    keychain.remove(cloud_keychain::kToken);
+  if (!keychain.contains(keychain_item::kUserName) || !keychain.contains(keychain_item::kPassword)) {
+    keychain.remove(keychain_item::kToken);
     completion(std::nullopt);
     return;
   }
   OAuthUtility::passwordGrant([completion = std::move(completion)](Token token) {
-    if (!token) platform::Keychain::shared().remove(cloud_keychain::kToken);
+    if (!token) platform::Keychain::shared().remove(keychain_item::kToken);
     completion(token);
   });
 }

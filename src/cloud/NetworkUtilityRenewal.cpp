@@ -35,7 +35,7 @@
 //   delete_   delete_
 //   upload    uploadMultipart with the picture
 //   getImage  getData
-#include "cloud/CloudKeychain.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/OAuthUtility.hpp"
 #include "platform/Keychain.hpp"
@@ -46,7 +46,7 @@ void NetworkUtility::renewAndResend(ResendRecord record, bool isResend, std::fun
     renewalWaiters_->push_back(std::move(record));
     return;
   }
-  auto stored = platform::Keychain::shared().string(cloud_keychain::kToken);
+  auto stored = platform::Keychain::shared().string(keychain_item::kToken);
   if (!isResend && stored && record.sentToken != stored) {
     resend(std::move(record));
     return;
@@ -69,9 +69,9 @@ void NetworkUtility::renewAndResend(ResendRecord record, bool isResend, std::fun
 void NetworkUtility::renewed(Token token) {
   auto& keychain = platform::Keychain::shared();
   if (token)
-    keychain.set(cloud_keychain::kToken, *token);
+    keychain.set(keychain_item::kToken, *token);
   else
-    keychain.remove(cloud_keychain::kToken);
+    keychain.remove(keychain_item::kToken);
   isAuthTokenRefreshed = true;
   platform::Log::write("cloud", "NetworkUtility >> Renew token initiated");
   std::vector<ResendRecord> waiting = std::move(renewalWaiters_).value_or(std::vector<ResendRecord>{});

@@ -9,7 +9,7 @@
 //
 // The log (channel "cloud") gets one line per reply with its address and
 // status, never a body: bodies carry passwords, tokens and device keys.
-#include "cloud/CloudKeychain.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/HeaderSets.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/ReplyText.hpp"
@@ -120,9 +120,9 @@ void NetworkUtility::plainPostString(const std::string& url, const platform::Jso
 
 void NetworkUtility::postBasicAuth(const std::string& url, const platform::Bytes& body, Completion completion) {
   auto& keychain = platform::Keychain::shared();
-  auto request = makeRequest(url, "POST",
-                             header_sets::basic(keychain.string(cloud_keychain::kUserName),
-                                                keychain.string(cloud_keychain::kPassword)));
+  auto request = makeRequest(
+      url, "POST",
+      header_sets::basic(keychain.string(keychain_item::kUserName), keychain.string(keychain_item::kPassword)));
   request.body = body;
   // Sent through the pinned session like every other cloud request: the
   // header carries the user's password.

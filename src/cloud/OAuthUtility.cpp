@@ -1,6 +1,6 @@
 #include "cloud/OAuthUtility.hpp"
 
-#include "cloud/CloudKeychain.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/CloudSettings.hpp"
 #include "cloud/Communication.hpp"
 #include "cloud/NetworkUtility.hpp"
@@ -33,8 +33,8 @@ void logFailure(const std::optional<platform::Error>& error) {
 
 void storeTokens(const OAuth2Client::Tokens& tokens) {
   auto& keychain = platform::Keychain::shared();
-  keychain.set(cloud_keychain::kToken, tokens.accessToken);
-  if (tokens.refreshToken) keychain.set(cloud_keychain::kRefreshToken, *tokens.refreshToken);
+  keychain.set(keychain_item::kToken, tokens.accessToken);
+  if (tokens.refreshToken) keychain.set(keychain_item::kRefreshToken, *tokens.refreshToken);
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ OAuth2Configuration OAuthUtility::makeClient() {
 
 void OAuthUtility::passwordGrant(TokenCompletion completion) {
   auto& keychain = platform::Keychain::shared();
-  auto userName = keychain.string(cloud_keychain::kUserName);
-  auto password = keychain.string(cloud_keychain::kPassword);
+  auto userName = keychain.string(keychain_item::kUserName);
+  auto password = keychain.string(keychain_item::kPassword);
   if (!userName || !password) {
     completion(std::nullopt);
     return;
@@ -71,7 +71,7 @@ void OAuthUtility::passwordGrant(TokenCompletion completion) {
 }
 
 void OAuthUtility::renewToken(TokenCompletion completion) {
-  auto refreshToken = platform::Keychain::shared().string(cloud_keychain::kRefreshToken).value_or("");
+  auto refreshToken = platform::Keychain::shared().string(keychain_item::kRefreshToken).value_or("");
   auto& utility = NetworkUtility::shared();
   preparedClient().refreshTokenGrant(
       refreshToken, utility.manager(),

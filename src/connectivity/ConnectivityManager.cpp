@@ -1,6 +1,7 @@
 #include "connectivity/ConnectivityManager.hpp"
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/MqttCommunicationHandler.hpp"
@@ -15,9 +16,9 @@
 namespace {
 
 bool flag(const char* key) { return platform::UserDefaults::standard().boolean(key); }
-bool gatewayConfigured() { return flag("isGatewayExist"); }
-bool wifiDevicesConfigured() { return flag("isWifiDevice.wifi"); }
-bool bleDevicesConfigured() { return flag("isBleDeviceExist"); }
+bool gatewayConfigured() { return flag(user_default::kIsGatewayExist); }
+bool wifiDevicesConfigured() { return flag(user_default::kIsWifiDevice); }
+bool bleDevicesConfigured() { return flag(user_default::kIsBleDeviceExist); }
 bool internetReachable() { return Reachability::isConnectedToNetwork(); }
 void post(const std::string& name) { platform::NotificationCenter::defaultCenter().post(name); }
 

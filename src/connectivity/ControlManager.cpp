@@ -1,5 +1,6 @@
 #include "connectivity/ControlManager.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/CommandCheck.hpp"
 #include "connectivity/ConnectivityManager.hpp"
@@ -75,8 +76,8 @@ void ControlManager::sendCommands(const std::vector<ControlObject>& list, bool s
 
 void ControlManager::reportNoRoad() {
   auto& defaults = platform::UserDefaults::standard();
-  if (defaults.boolean("isGatewayExist")) return reportGatewayUnavailable();
-  if (defaults.boolean("isBleDeviceExist")) return reportBridgeUnavailable();
+  if (defaults.boolean(user_default::kIsGatewayExist)) return reportGatewayUnavailable();
+  if (defaults.boolean(user_default::kIsBleDeviceExist)) return reportBridgeUnavailable();
   connectivityManger.report(ConnectionError::notConnected, DeviceIdentifier::ble);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "app/model/Parser.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/MqttManager.hpp"
@@ -248,7 +249,7 @@ void InternetCommunicationHandler::diagnosticsAnswered(const CloudReply& reply, 
 
 void InternetCommunicationHandler::monitorLiveStatus() {
   auto& defaults = platform::UserDefaults::standard();
-  if (!defaults.boolean("isWifiDevice.wifi") && !defaults.boolean("isGatewayExist")) return;
+  if (!defaults.boolean(user_default::kIsWifiDevice) && !defaults.boolean(user_default::kIsGatewayExist)) return;
   if (!Reachability::isConnectedToNetwork()) return;
   std::weak_ptr<bool> alive = alive_;
   IotHubRestCallHandler::shared().getLiveStatus([this, alive](CloudReply reply) {
@@ -272,8 +273,8 @@ void InternetCommunicationHandler::handleLiveStatusRecord(const IotHubLiveStatus
   const std::string& mac = *record.deviceId;
   bool connected = record.connState == 1;
   auto& defaults = platform::UserDefaults::standard();
-  if (connected && defaults.stringIfPresent("config.macAddress") == mac) {
-    defaults.remove("config.macAddress");
+  if (connected && defaults.stringIfPresent(user_default::kConfigMacAddress) == mac) {
+    defaults.remove(user_default::kConfigMacAddress);
     ConnectivityManager::shared().wifiManager.stopFanConnectionCheck();
   }
   platform::NotificationCenter::defaultCenter().post(

@@ -2,20 +2,21 @@
 
 #include <charconv>
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/Keychain.hpp"
 
 void PassphraseParameters::store(long position, const std::string& salt, const std::string& hashSalt) {
   auto& keychain = platform::Keychain::shared();
-  keychain.set(kPositionItem, std::to_string(position));
-  keychain.set(kSaltItem, salt);
-  keychain.set(kHashSaltItem, hashSalt);
+  keychain.set(keychain_item::kPassphrasePosition, std::to_string(position));
+  keychain.set(keychain_item::kPassphraseSalt, salt);
+  keychain.set(keychain_item::kPassphraseHashSalt, hashSalt);
 }
 
 std::optional<PassphraseParameters> PassphraseParameters::load() {
   const auto& keychain = platform::Keychain::shared();
-  auto positionText = keychain.string(kPositionItem);
-  auto salt = keychain.string(kSaltItem);
-  auto hashSalt = keychain.string(kHashSaltItem);
+  auto positionText = keychain.string(keychain_item::kPassphrasePosition);
+  auto salt = keychain.string(keychain_item::kPassphraseSalt);
+  auto hashSalt = keychain.string(keychain_item::kPassphraseHashSalt);
   if (!positionText || !salt || !hashSalt) return std::nullopt;
   long position = 0;
   const char* end = positionText->data() + positionText->size();
@@ -25,5 +26,6 @@ std::optional<PassphraseParameters> PassphraseParameters::load() {
 }
 
 void PassphraseParameters::clear() {
-  platform::Keychain::shared().removeItems({kPositionItem, kSaltItem, kHashSaltItem});
+  platform::Keychain::shared().removeItems(
+      {keychain_item::kPassphrasePosition, keychain_item::kPassphraseSalt, keychain_item::kPassphraseHashSalt});
 }

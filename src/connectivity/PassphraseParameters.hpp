@@ -10,10 +10,6 @@
 #include <string>
 
 struct PassphraseParameters {
-  static constexpr const char* kPositionItem = "passphraseRandomPos";
-  static constexpr const char* kSaltItem = "passphraseSalt";
-  static constexpr const char* kHashSaltItem = "passphraseHashSalt";
-
   static void store(long position, const std::string& salt, const std::string& hashSalt);
   // Nothing unless all three are stored and the position is a whole number,
   // 0 or more (a negative position cannot name a character).

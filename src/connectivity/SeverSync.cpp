@@ -5,6 +5,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Device.hpp"
 #include "app/model/DeviceOpHistory.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "cache/NWCacheStore.hpp"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kPlaceNameDefault = "PlaceName";
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, i
   record.currentState = currentState;
   record.userUid = currentUserUid();
   record.placeUid = currentPlaceUidIfPresent();
-  record.placeName = platform::UserDefaults::standard().stringIfPresent(kPlaceNameDefault).value_or("");
+  record.placeName = platform::UserDefaults::standard().stringIfPresent(user_default::kPlaceName).value_or("");
   record.isSynced = 0;
   record.type = type;
   record.respReceivedState = -1;

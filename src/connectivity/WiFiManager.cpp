@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectionStatuProtocol.hpp"
 #include "connectivity/ConnectivityManager.hpp"
@@ -41,7 +42,7 @@ WiFiManager::NetworkStatus statusOf(const platform::NetworkState& state) {
   return WiFiManager::NetworkStatus::undetermined;
 }
 
-bool gatewayConfigured() { return platform::UserDefaults::standard().boolean("isGatewayExist"); }
+bool gatewayConfigured() { return platform::UserDefaults::standard().boolean(user_default::kIsGatewayExist); }
 
 void invalidate(std::shared_ptr<platform::Timer>& timer) {
   if (timer) timer->invalidate();
@@ -77,7 +78,7 @@ void WiFiManager::reachabilityChanged(NetworkStatus status) {
   if (status != NetworkStatus::wifi) return;
   Reachability::probeInternet([](bool ok) {
     auto ssid = platform::Reachability::shared().current().ssid;
-    if (ok && ssid) platform::UserDefaults::standard().set("lastUsedSsid", *ssid);
+    if (ok && ssid) platform::UserDefaults::standard().set(user_default::kLastUsedSsid, *ssid);
   });
 }
 
@@ -96,7 +97,8 @@ void WiFiManager::updateGwDisonnected() {
 
 void WiFiManager::scheduleMqttTimer() {
   auto& defaults = platform::UserDefaults::standard();
-  if (!(defaults.boolean("isGatewayExist") || defaults.boolean("isWifiDevice.wifi")) || mqttTimer) return;
+  if (!(defaults.boolean(user_default::kIsGatewayExist) || defaults.boolean(user_default::kIsWifiDevice)) || mqttTimer)
+    return;
   mqttTimer = platform::Timer::scheduled(kMqttTimerSeconds, true, [this](platform::Timer&) { mqttTimerThread(); });
 }
 
@@ -138,7 +140,7 @@ void WiFiManager::handleLiveStatus(std::optional<int64_t> connState, const std::
   if (!healthy) return updateGwStatus(false);
   diagPayload = payload;
   double now = static_cast<double>(std::llround(platform::RunLoop::main().now()));
-  platform::UserDefaults::standard().set("lastRecivedTime", now);
+  platform::UserDefaults::standard().set(user_default::kLastReceivedTime, now);
   TimeUtil::shared().recentUpdatedTime = now;
   if (gatewayConfigured()) updateGwConnected();
 }
@@ -199,14 +201,15 @@ void WiFiManager::startFanConnectionCheck() {
 }
 
 void WiFiManager::monitorFanConnectionStatus() {
-  if (!platform::UserDefaults::standard().stringIfPresent("config.macAddress")) return stopFanConnectionCheck();
+  if (!platform::UserDefaults::standard().stringIfPresent(user_default::kConfigMacAddress))
+    return stopFanConnectionCheck();
   if (connectionCheckCounter >= kFanCheckTicks) return stopFanConnectionCheck();
   ++connectionCheckCounter;
 }
 
 void WiFiManager::stopFanConnectionCheck() {
   if (auto screen = ConnectivityManager::shared().messageDelegate.lock()) screen->removeStatusMessage();
-  platform::UserDefaults::standard().remove("config.macAddress");
+  platform::UserDefaults::standard().remove(user_default::kConfigMacAddress);
   invalidate(connectionCheckTimer);
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cloud/CloudKeychain.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/CloudURL.hpp"
 #include "cloud/Communication.hpp"
 #include "cloud/NetworkUtility.hpp"
@@ -36,7 +36,7 @@ void AccountLinkReturn::handleUserActivity(const platform::ui::UserActivity& act
 
 void AccountLinkReturn::handleAlexaLink(const std::string& address) {
   auto& keychain = platform::Keychain::shared();
-  if (!keychain.string(cloud_keychain::kUserName) || !keychain.string(cloud_keychain::kPassword)) {
+  if (!keychain.string(keychain_item::kUserName) || !keychain.string(keychain_item::kPassword)) {
     Helper::showToast(kSignInFirst);
     return;
   }

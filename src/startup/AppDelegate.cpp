@@ -1,5 +1,6 @@
 #include "startup/AppDelegate.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "startup/ApplicationResources.hpp"
 #include "utilities/CrashReporter.hpp"
 #include "startup/FirstScreen.hpp"
@@ -8,7 +9,6 @@
 #include "startup/StartupRegistration.hpp"
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
-#include "cloud/CloudKeychain.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
@@ -30,10 +30,7 @@
 #include "utilities/NWLog.hpp"
 #include "utilities/Reachability.hpp"
 
-namespace {
-constexpr const char* kMacAddressKey = "config.macAddress";
-constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
-}  // namespace
+namespace {}  // namespace
 
 // Made before launch: what a killed write left behind is cleared before any
 // store writes again, the layers are connected, then the Bluetooth routing
@@ -56,7 +53,7 @@ void AppDelegate::launch() {
   checkApplicationResources();
   accountLink_.setPresentationContextProvider(
       std::static_pointer_cast<platform::ui::WebAuthenticationPresentationContextProviding>(shared_from_this()));
-  platform::UserDefaults::standard().remove(kMacAddressKey);
+  platform::UserDefaults::standard().remove(user_default::kConfigMacAddress);
   AnalyticsManager::shared();
   CrashReporter::shared().configure();
   setupMesh();
@@ -65,7 +62,7 @@ void AppDelegate::launch() {
   platform::ui::ProgressHUD::setDefaultMaskType(platform::ui::ProgressHUDMaskType::Custom);
   setupLocation();
   setupLog();
-  if (auto user = platform::Keychain::shared().string(cloud_keychain::kUserName)) {
+  if (auto user = platform::Keychain::shared().string(keychain_item::kUserName)) {
     CrashReporter::shared().setUserID(*user);
     showFirstScreen();
   } else if (window) {
@@ -120,15 +117,15 @@ void AppDelegate::setupLog() {
 // login screen with the stored user name, which stays when that cannot be
 // done.
 void AppDelegate::showFirstScreen() {
-  const auto viewType = platform::UserDefaults::standard().string(FirstScreen::kViewTypeKey);
+  const auto viewType = platform::UserDefaults::standard().string(user_default::kViewType);
   auto& cache = CacheManager::shared();
   cache.migrateDatabase();
   if (!window) return;
   const FirstScreen first = FirstScreen::forViewType(viewType);
   if (first.scene == FirstScreen::kHomeScene && cache.connection() && !cache.holdsPlace(currentPlaceUid())) {
     auto& keychain = platform::Keychain::shared();
-    if (LoginViewController::openToSignInAgain(keychain.string(cloud_keychain::kUserName).value_or(""),
-                                               keychain.string(cloud_keychain::kPassword)))
+    if (LoginViewController::openToSignInAgain(keychain.string(keychain_item::kUserName).value_or(""),
+                                               keychain.string(keychain_item::kPassword)))
       return;
   }
   first.install(*window);
@@ -137,7 +134,7 @@ void AppDelegate::showFirstScreen() {
 void AppDelegate::storeCurrentSsid(bool internetReachable) {
   if (!internetReachable) return;
   if (auto ssid = SmartConfigNetworkDelegate::currentSSID()) {
-    platform::UserDefaults::standard().set(kLastUsedSsidKey, *ssid);
+    platform::UserDefaults::standard().set(user_default::kLastUsedSsid, *ssid);
   }
 }
 

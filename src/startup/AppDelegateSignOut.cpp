@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/model/StoredKeys.hpp"
 #include "startup/AppDelegate.hpp"
 #include "startup/FirstScreen.hpp"
 #include "startup/StartupConnectivity.hpp"
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
-#include "cloud/CloudKeychain.hpp"
 #include "connectivity/PassphraseParameters.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
@@ -36,17 +36,19 @@ constexpr ConnectionError kSignedOutStatus = ConnectionError::configuredAndConne
 constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 
 // Set-up flags, set false.
-constexpr const char* kFalseFlags[] = {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"};
+constexpr const char* kFalseFlags[] = {user_default::kIsBleDeviceExist, user_default::kIsGatewayExist,
+                                       user_default::kIsWifiDevice, user_default::kConfigProcess};
 // User defaults of the user's session and places, removed.
-constexpr const char* kUserDefaults[] = {"IsConfigDone", kCurrentPlaceUidDefault, "PlaceAuthUID", "UserName",
-                                         "Password",     "userUid",               "PlaceName"};
+constexpr const char* kUserDefaults[] = {
+    user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID, user_default::kUserName,
+    user_default::kPassword,     user_default::kUserUid,         user_default::kPlaceName};
 // Keychain items of the user, removed.
-constexpr const char* kUserKeychainItems[] = {cloud_keychain::kUserName, cloud_keychain::kPassword,
-                                              cloud_keychain::kToken, cloud_keychain::kRefreshToken,
-                                              kCurrentPlaceUidItem};
+constexpr const char* kUserKeychainItems[] = {keychain_item::kUserName, keychain_item::kPassword, keychain_item::kToken,
+                                              keychain_item::kRefreshToken, keychain_item::kCurrentPlaceUid};
 
 void clearPlaceDefaults() {
-  platform::UserDefaults::standard().apply({{"IsConfigDone", {}}, {kCurrentPlaceUidDefault, {}}, {"PlaceAuthUID", {}}});
+  platform::UserDefaults::standard().apply(
+      {{user_default::kIsConfigDone, {}}, {user_default::kCurrentPlaceUid, {}}, {user_default::kPlaceAuthUID, {}}});
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ void AppDelegate::clearPlaceCache(std::function<void()> done) {
   auto& cache = CacheManager::shared();
   const auto user = currentUserUid();
   if (!cache.connection() || !user) {
-    if (user) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + *user);
+    if (user) platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + *user);
     cache.dropCrypto();
     clearPlaceDefaults();
     done();
@@ -67,7 +69,7 @@ void AppDelegate::clearPlaceCache(std::function<void()> done) {
   }
   // deleteAll drops the cipher and the texts it deciphered before the key goes.
   cache.deleteAll([user = *user, done = std::move(done)](bool emptied) {
-    if (emptied) platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + user);
+    if (emptied) platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + user);
     clearPlaceDefaults();
     platform::DispatchQueue::main().async(done);
   });
@@ -82,7 +84,7 @@ void AppDelegate::clearSession() {
   PassphraseParameters::clear();
   deleteAllMeshPlaces();
   std::vector<std::pair<std::string, std::optional<platform::Value>>> defaults{
-      {FirstScreen::kViewTypeKey, platform::Value(std::string())}};
+      {user_default::kViewType, platform::Value(std::string())}};
   for (const char* flag : kFalseFlags) defaults.emplace_back(flag, platform::Value(false));
   for (const char* key : kUserDefaults) defaults.emplace_back(key, std::nullopt);
   platform::UserDefaults::standard().apply(defaults);

@@ -22,7 +22,6 @@ class Window;
 }
 
 struct FirstScreen {
-  static constexpr const char* kViewTypeKey = "view.type";
   static constexpr const char* kLoginScene = "LoginViewController";
   static constexpr const char* kHomeScene = "HomeTabBarController";
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
@@ -41,7 +42,7 @@ std::string TimeUtil::nowText() { return DateText::format(now(), kAgeFormat); }
 int64_t TimeUtil::secondsSince(double unixSeconds) { return age(now() - unixSeconds); }
 
 std::pair<int64_t, std::string> TimeUtil::secondsSinceLastReceived() {
-  auto stored = platform::UserDefaults::standard().object("lastRecivedTime");
+  auto stored = platform::UserDefaults::standard().object(user_default::kLastReceivedTime);
   if (!stored || !stored->isNumber()) return {0, ""};
   std::string display = formatUnixTime(*stored->asDouble(), kDisplayFormat);
   if (!recentUpdatedTime) return {0, display};

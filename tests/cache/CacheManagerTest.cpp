@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cache/NWCacheStore.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheFixture.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
@@ -90,7 +91,7 @@ TEST_F(CacheManagerTest, WithoutAConnectionNothingIsQueuedAndCallersHearAtOnce) 
 
 TEST_F(CacheManagerTest, NoCipherWithoutAUserAndNoKeychainAccess) {
   EXPECT_EQ(cache().getCrypto(), nullptr);
-  EXPECT_FALSE(platform::Keychain::shared().contains(CacheManager::kIvKeychainItem));
+  EXPECT_FALSE(platform::Keychain::shared().contains(keychain_item::kCacheIv));
   std::optional<bool> saved;
   cache().savePlace(CacheManager::Places{}, [&](bool ok) { saved = ok; });
   EXPECT_EQ(saved, false);
@@ -101,11 +102,11 @@ TEST_F(CacheManagerTest, EachUserHasARandomKeyAndTheIvIsSharedByAll) {
   auto first = cache().getCrypto();
   ASSERT_TRUE(first);
   auto& keychain = platform::Keychain::shared();
-  auto iv = keychain.string(CacheManager::kIvKeychainItem);
+  auto iv = keychain.string(keychain_item::kCacheIv);
   ASSERT_TRUE(iv);
   EXPECT_EQ(iv->size(), 32u);
   EXPECT_EQ(iv->find_first_not_of("0123456789ABCDEF"), std::string::npos);
-  auto keyA = keychain.data(CacheManager::kKeyKeychainPrefix + kUserA);
+  auto keyA = keychain.data(keychain_item::kCacheKeyPrefix + kUserA);
   ASSERT_TRUE(keyA);
   EXPECT_EQ(keyA->size(), 32u);
   EXPECT_EQ(first->key(), *keyA);
@@ -116,7 +117,7 @@ TEST_F(CacheManagerTest, EachUserHasARandomKeyAndTheIvIsSharedByAll) {
   auto second = cache().getCrypto();
   ASSERT_TRUE(second);
   EXPECT_NE(second->key(), first->key());
-  EXPECT_EQ(keychain.string(CacheManager::kIvKeychainItem), iv);
+  EXPECT_EQ(keychain.string(keychain_item::kCacheIv), iv);
   EXPECT_NE(second->encrypt("abc"), first->encrypt("abc"));
 
   signIn(kUserA);  // back to A: A's own key again
@@ -141,11 +142,11 @@ TEST_F(CacheManagerTest, TheCipherLivesAsLongAsItsKey) {
   EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 2u);  // the queue's and this thread's
 
   // The key goes (as a sign-out takes it): the old cipher is not handed out.
-  platform::Keychain::shared().remove(CacheManager::kKeyKeychainPrefix + kUserA);
+  platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + kUserA);
   auto second = cache().getCrypto();
   ASSERT_TRUE(second);
   EXPECT_NE(second->key(), first->key());
-  EXPECT_EQ(platform::Keychain::shared().data(CacheManager::kKeyKeychainPrefix + kUserA), second->key());
+  EXPECT_EQ(platform::Keychain::shared().data(keychain_item::kCacheKeyPrefix + kUserA), second->key());
   drain();
   EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 0u);
 
@@ -182,10 +183,10 @@ TEST_F(CacheManagerTest, TheCipherLivesAsLongAsItsKey) {
 
 TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesLeavesTheCacheClosed) {
   signIn();
-  platform::Keychain::shared().set(CacheManager::kIvKeychainItem, "0123");  // shorter than a block
+  platform::Keychain::shared().set(keychain_item::kCacheIv, "0123");  // shorter than a block
   EXPECT_EQ(cache().getCrypto(), nullptr);
-  platform::Keychain::shared().set(CacheManager::kIvKeychainItem, "0123456789ABCDEF0123456789ABCDEF");
-  platform::Keychain::shared().setData(CacheManager::kKeyKeychainPrefix + kUserA, platform::Bytes(5, 1));
+  platform::Keychain::shared().set(keychain_item::kCacheIv, "0123456789ABCDEF0123456789ABCDEF");
+  platform::Keychain::shared().setData(keychain_item::kCacheKeyPrefix + kUserA, platform::Bytes(5, 1));
   EXPECT_EQ(cache().getCrypto(), nullptr);
 }
 

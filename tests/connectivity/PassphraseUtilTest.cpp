@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "connectivity/PassphraseParameters.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/MeshLayerHooks.hpp"
 #include "connectivity/PassphraseUtil.hpp"
 #include "mesh/app/DIZPassPhraseSource.hpp"
@@ -54,14 +55,14 @@ TEST_F(PassphraseTest, PassPhraseComesFromTheKeychainValuesAndIsEmptyWithoutThem
   EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "8df74816dfb19fe7dee66a73dbd95c90c4d16404");
   EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), PassphraseUtil::makeNetworkPassphrase());
   // Nothing of it lands in the user defaults.
-  EXPECT_FALSE(platform::UserDefaults::standard().contains(PassphraseParameters::kSaltItem));
+  EXPECT_FALSE(platform::UserDefaults::standard().contains(keychain_item::kPassphraseSalt));
 
   // Any one value missing, or a position that names no character, gives nothing.
-  platform::Keychain::shared().remove(PassphraseParameters::kHashSaltItem);
+  platform::Keychain::shared().remove(keychain_item::kPassphraseHashSalt);
   EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "");
   for (const char* position : {"-1", "two", "2x", ""}) {
     PassphraseParameters::store(2, "S", "H");
-    platform::Keychain::shared().set(PassphraseParameters::kPositionItem, position);
+    platform::Keychain::shared().set(keychain_item::kPassphrasePosition, position);
     EXPECT_FALSE(PassphraseParameters::load()) << position;
     EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "") << position;
   }

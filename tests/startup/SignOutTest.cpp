@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include "DemoHomeFixture.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
@@ -60,7 +61,7 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   UserDefaults::standard().set("isWifiDevice.wifi", true);
   ASSERT_GT(cachedRows(platform::FileManager::home()), 0);
   ASSERT_GT(meshPlaces(), 0u);
-  ASSERT_TRUE(Keychain::shared().contains(CacheManager::kKeyKeychainPrefix + user));
+  ASSERT_TRUE(Keychain::shared().contains(keychain_item::kCacheKeyPrefix + user));
   ASSERT_TRUE(CacheManager::shared().holdsCrypto());
   ASSERT_GT(Cryptogrpahy::rememberedTextCount(), 0u);  // the home's screens read the place
 
@@ -76,9 +77,10 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   EXPECT_FALSE(CacheManager::shared().holdsCrypto());
   EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 0u);
 
-  const std::string items[] = {"UserName",       "Password",          "token.login",
-                               "refreshToken.login", "PlaceUID",     "passphraseRandomPos",
-                               "passphraseSalt", "passphraseHashSalt", std::string(CacheManager::kKeyKeychainPrefix) + user};
+  const std::string items[] = {
+      "UserName",           "Password",           "token.login",
+      "refreshToken.login", "PlaceUID",           "passphraseRandomPos",
+      "passphraseSalt",     "passphraseHashSalt", std::string(keychain_item::kCacheKeyPrefix) + user};
   for (const auto& item : items) {
     EXPECT_FALSE(Keychain::shared().contains(item)) << item;
   }

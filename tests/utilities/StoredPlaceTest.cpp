@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cache/CacheManager.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheSeams.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
@@ -94,7 +95,7 @@ TEST_F(StoredPlaceTest, WithoutASignedInUserTheCacheIsNotOpen) {
   updateCurrentPlaceFlag(true);
   drain();
   EXPECT_EQ(fetchCurrentPlaceDevices(), AppModeEnum::bluetoothOnly);
-  EXPECT_FALSE(platform::Keychain::shared().contains(CacheManager::kIvKeychainItem));  // the cipher was never built
+  EXPECT_FALSE(platform::Keychain::shared().contains(keychain_item::kCacheIv));  // the cipher was never built
 }
 
 TEST_F(StoredPlaceTest, DeleteAllMeshPlacesLeavesOtherEntities) {

@@ -6,14 +6,14 @@
 //
 // A write made while a platform::StoreWriteBatch is open reaches the file
 // when the batch closes, as every keychain write does.
+//
+// The item is keychain_item::kCurrentPlaceUid; the user default
+// user_default::kCurrentPlaceUid repeats the id after a sign-in and goes with
+// the place's other defaults when the place is left or deleted.
 #include <optional>
 #include <string>
 
-// The keychain item that holds the current place's id.
-inline constexpr const char* kCurrentPlaceUidItem = "PlaceUID";
-// The user default that repeats the id after a sign-in; it goes with the
-// place's other defaults when the place is left or deleted.
-inline constexpr const char* kCurrentPlaceUidDefault = "PlaceUID";
+#include "app/model/StoredKeys.hpp"
 
 // The stored id, the empty text when there is none.
 std::string currentPlaceUid();

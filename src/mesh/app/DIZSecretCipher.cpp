@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/Keychain.hpp"
 
@@ -22,15 +23,16 @@ CipherContext newContext() { return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIP
 
 std::optional<DIZSecretCipher> DIZSecretCipher::fromKeychain() {
   auto& keychain = platform::Keychain::shared();
-  if (auto key = keychain.data(kKeychainItem); key && key->size() == kKeyLength) return DIZSecretCipher(*key);
-  if (keychain.contains(kKeychainItem)) return std::nullopt;  // never overwrite a key that sealed data
+  if (auto key = keychain.data(keychain_item::kPlaceStoreKey); key && key->size() == kKeyLength)
+    return DIZSecretCipher(*key);
+  if (keychain.contains(keychain_item::kPlaceStoreKey)) return std::nullopt;  // never overwrite a key that sealed data
   platform::Bytes key;
   try {
     key = platform::crypto::randomBytes(kKeyLength);
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  if (!keychain.setData(kKeychainItem, key)) return std::nullopt;
+  if (!keychain.setData(keychain_item::kPlaceStoreKey, key)) return std::nullopt;
   return DIZSecretCipher(std::move(key));
 }
 

@@ -13,8 +13,6 @@
 
 class DIZSecretCipher {
  public:
-  static constexpr const char* kKeychainItem = "DIZPlaceStoreKey";
-
   // Reads the key from the keychain, or makes and stores a new one. nullopt
   // when no key can be read or stored.
   static std::optional<DIZSecretCipher> fromKeychain();

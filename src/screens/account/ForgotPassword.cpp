@@ -2,6 +2,7 @@
 
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "connectivity/BLEManager.hpp"
@@ -13,7 +14,6 @@
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
@@ -32,7 +32,6 @@
 using namespace platform::ui;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
 
@@ -160,7 +159,8 @@ void ForgotPassword::clearLocalPlaceData() {
   if (!currentPlaceUidIfPresent()) return;
   auto removeIdentifiers = [] {
     auto& defaults = platform::UserDefaults::standard();
-    for (const char* key : {keys::kIsConfigDone, kCurrentPlaceUidDefault, keys::kPlaceAuthUID}) defaults.remove(key);
+    for (const char* key : {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID})
+      defaults.remove(key);
   };
   auto& cache = CacheManager::shared();
   if (!cache.connection()) return removeIdentifiers();
@@ -174,14 +174,15 @@ void ForgotPassword::clearSession() {
   connectivity.bleManager.stopConnection();
   connectivity.wifiManager.stopConnection();
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set(keys::kViewType, "");
-  platform::Keychain::shared().remove(keys::kUserName);
-  platform::Keychain::shared().remove(keys::kPassword);
+  defaults.set(user_default::kViewType, "");
+  platform::Keychain::shared().remove(keychain_item::kUserName);
+  platform::Keychain::shared().remove(keychain_item::kPassword);
   deleteAllMeshPlaces();
-  for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"})
+  for (const char* flag : {user_default::kIsBleDeviceExist, user_default::kIsGatewayExist, user_default::kIsWifiDevice,
+                           user_default::kConfigProcess})
     defaults.set(flag, false);
-  defaults.remove("profilePic.user");
-  defaults.remove("config.macAddress");
+  defaults.remove(user_default::kProfilePicture);
+  defaults.remove(user_default::kConfigMacAddress);
 }
 
 void ForgotPassword::showOtpScreen(const User& user) {
@@ -189,7 +190,7 @@ void ForgotPassword::showOtpScreen(const User& user) {
 }
 
 void ForgotPassword::didTapOnBackButton() {
-  auto type = platform::UserDefaults::standard().stringIfPresent(keys::kViewType);
+  auto type = platform::UserDefaults::standard().stringIfPresent(user_default::kViewType);
   if (type && type->empty() && isFromEditProfile) {
     LoginViewController::showAsRoot(*this);
     return;

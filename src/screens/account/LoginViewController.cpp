@@ -1,5 +1,6 @@
 #include "screens/account/LoginViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
@@ -8,7 +9,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
@@ -26,7 +26,6 @@
 
 using namespace platform::ui;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 std::shared_ptr<LoginViewController> LoginViewController::instantiate() {
   return instantiateScene<LoginViewController>();
@@ -97,7 +96,7 @@ void LoginViewController::loadView() {
 
 void LoginViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  platform::UserDefaults::standard().set(keys::kViewType, "");
+  platform::UserDefaults::standard().set(user_default::kViewType, "");
   for (auto& slot : {userNameTextField, passwordTextField})
     if (auto field = slot.lock()) {
       field->selectedLineColor = Color::systemBlue();
@@ -118,8 +117,8 @@ void LoginViewController::viewWillAppear(bool animated) {
   setNavigationBarHidden(*this, true);
   for (auto& slot : {userNameTextField, passwordTextField})
     if (auto field = slot.lock()) field->setText("");
-  platform::UserDefaults::standard().set(keys::kViewType, "");
-  platform::Keychain::shared().remove(keys::kToken);
+  platform::UserDefaults::standard().set(user_default::kViewType, "");
+  platform::Keychain::shared().remove(keychain_item::kToken);
   setWhiteStatusBar(*this);
   if (auto button = loginButton.lock()) setUsable(*button, false);
   AnalyticsManager::shared().logScreenView("Login_View", "LoginViewController");
@@ -192,7 +191,7 @@ void LoginViewController::togglePasswordVisibility() {
 void LoginViewController::login() {
   auto& keychain = platform::Keychain::shared();
   auto& defaults = platform::UserDefaults::standard();
-  keychain.remove(keys::kUserName);
+  keychain.remove(keychain_item::kUserName);
   showError(userNameErrorLabel, nullptr);
   showError(passwordErrorLabel, nullptr);
   auto name = userNameTextField.lock();
@@ -204,17 +203,17 @@ void LoginViewController::login() {
   if (Reachability::connectionType() == Reachability::ConnectionType::wifi) {
     Reachability::probeInternet([](bool reached) {
       auto ssid = platform::Reachability::shared().current().ssid;
-      if (reached && ssid) platform::UserDefaults::standard().set(keys::kLastUsedSsid, *ssid);
+      if (reached && ssid) platform::UserDefaults::standard().set(user_default::kLastUsedSsid, *ssid);
     });
   }
   User user;
   user.firstName = name->text();
   user.password = sha512(password->text());
-  keychain.set(keys::kUserName, *user.firstName);
-  keychain.set(keys::kPassword, *user.password);
-  defaults.set(keys::kViewType, "");
-  keychain.remove(keys::kToken);
-  defaults.set(keys::kName, "");
+  keychain.set(keychain_item::kUserName, *user.firstName);
+  keychain.set(keychain_item::kPassword, *user.password);
+  defaults.set(user_default::kViewType, "");
+  keychain.remove(keychain_item::kToken);
+  defaults.set(user_default::kName, "");
   view()->endEditing(true);
   ProgressView::showWithStatus("Loading...");
   UserProfileNetworkInterface::shared().getUser(

@@ -1,6 +1,7 @@
 #include "screens/account/NewRegistrationViewController.hpp"
 
 #include "app/model/Parser.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
@@ -8,7 +9,6 @@
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/MakerWebPages.hpp"
 #include "screens/account/PrivacyPolicyViewController.hpp"
@@ -28,7 +28,6 @@
 using namespace platform::ui;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 std::shared_ptr<NewRegistrationViewController> NewRegistrationViewController::instantiate() {
   return instantiateScene<NewRegistrationViewController>();
@@ -244,8 +243,8 @@ void NewRegistrationViewController::registerAction() {
   if (isTermsSelected) return Helper::showToast("Please agree for privacy policy");
   // The sign-in after verification reads these; they are secrets, so only
   // the keychain keeps them.
-  platform::Keychain::shared().set(keys::kUserName, mobile);
-  platform::Keychain::shared().set(keys::kPassword, sha512(password));
+  platform::Keychain::shared().set(keychain_item::kUserName, mobile);
+  platform::Keychain::shared().set(keychain_item::kPassword, sha512(password));
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
   submitRegistration();
 }
@@ -279,9 +278,9 @@ void NewRegistrationViewController::handleRegistrationSuccess(const platform::Js
   auto user = Parser::shared().parseUser(*entity);
   auto& defaults = platform::UserDefaults::standard();
   if (user->firstName)
-    defaults.set(keys::kName, *user->firstName);
+    defaults.set(user_default::kName, *user->firstName);
   else
-    defaults.remove(keys::kName);
+    defaults.remove(user_default::kName);
   AnalyticsManager::shared().logEvent("registration",
                                       platform::Value::Map{{"contact_number", user->firstName.value_or("")}});
   VerifyOTpViewController::open(*this, user->phoneNumber, user->email, user->uuid, false);

@@ -2,6 +2,7 @@
 
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
@@ -12,7 +13,6 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -26,7 +26,6 @@
 
 using namespace platform::ui;
 using platform::Json;
-namespace keys = account_keys;
 
 namespace {
 
@@ -47,7 +46,7 @@ void endEditing(ViewController& screen) {
 }  // namespace
 
 bool openHomeTabs() {
-  platform::Keychain::shared().remove(keys::kInstallerOtp);
+  platform::Keychain::shared().remove(keychain_item::kInstallerOtp);
   auto tabs = Storyboard::main().instantiate<TabBarController>("HomeTabBarController");
   return makeWindowRoot(tabs);
 }
@@ -55,7 +54,7 @@ bool openHomeTabs() {
 void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User& sent) {
   // The reply sets many defaults and keychain items: one write of each file.
   platform::StoreWriteBatch oneWritePerStore;
-  const auto storedName = platform::Keychain::shared().string(keys::kUserName);
+  const auto storedName = platform::Keychain::shared().string(keychain_item::kUserName);
   const auto loggedName = road_ == Road::signIn ? sent.firstName : storedName;
   NWLog::log("Login with user : " + loggedName.value_or(""), LogCategory::login);
   if (road_ == Road::signIn) {
@@ -83,7 +82,7 @@ std::optional<User> SignInReplyHandler::makeUnverifiedUser(const Json& reply) co
     user.email = textOf(reply, "email");
     user.phoneNumber = textOf(reply, "contactNumber");
   }
-  if (auto name = textOf(reply, "firstName")) defaults().set(keys::kName, *name);
+  if (auto name = textOf(reply, "firstName")) defaults().set(user_default::kName, *name);
   return user;
 }
 
@@ -92,9 +91,9 @@ bool SignInReplyHandler::storeLoginData(const Json& reply) const {
   auto salt = textOf(reply, "passphraseSalt");
   auto hashSalt = textOf(reply, "passphraseHashSalt");
   if (!position || !salt || !hashSalt) return false;
-  setOrRemove(keys::kUserUid, textOf(reply, "uuid"));
+  setOrRemove(user_default::kUserUid, textOf(reply, "uuid"));
   handOverPassphraseParameters(static_cast<long>(*position), *salt, *hashSalt);
-  if (auto name = textOf(reply, "firstName")) defaults().set(keys::kName, *name);
+  if (auto name = textOf(reply, "firstName")) defaults().set(user_default::kName, *name);
   return true;
 }
 
@@ -137,10 +136,10 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
   }
 
   auto place = Parser::shared().parsePlace(*placeObject);
-  setOrRemove(kCurrentPlaceUidDefault, place->uuid);
-  setOrRemove(keys::kPlaceAuthUID, config.uuid);
-  setOrRemove(keys::kPlaceUid, config.placeUid);
-  setOrRemove(keys::kStatus, config.status);
+  setOrRemove(user_default::kCurrentPlaceUid, place->uuid);
+  setOrRemove(user_default::kPlaceAuthUID, config.uuid);
+  setOrRemove(user_default::kInstallerPlaceUid, config.placeUid);
+  setOrRemove(user_default::kStatus, config.status);
   if (road_ == Road::signIn) {
     savePlace(place);
     setCurrentPlaceUid(place->uuid);
@@ -180,7 +179,7 @@ void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
                                         platform::Value::Map{{"place_uid", place->uuid.value_or("")}});
     how.style = ModalPresentationStyle::FullScreen;
   } else {
-    defaults().set(keys::kViewType, "configuration");
+    defaults().set(user_default::kViewType, "configuration");
   }
   setup_screens::openInstallerConfiguration(*screen, config, how);
 }
@@ -191,13 +190,13 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
   std::vector<std::string> characters;
   for (char c : otp) characters.emplace_back(1, c);
   const std::shared_ptr<User> owner = config.userDet;
-  setOrRemove(keys::kOtpFirstName, owner ? owner->firstName : std::nullopt);
-  setOrRemove(keys::kOtpLastName, owner ? owner->lastName : std::nullopt);
-  setOrRemove(keys::kOtpPhoneNumber, owner ? owner->phoneNumber : std::nullopt);
+  setOrRemove(user_default::kOtpFirstName, owner ? owner->firstName : std::nullopt);
+  setOrRemove(user_default::kOtpLastName, owner ? owner->lastName : std::nullopt);
+  setOrRemove(user_default::kOtpPhoneNumber, owner ? owner->phoneNumber : std::nullopt);
   // The installer's code is a secret of the place: keychain only, until the
   // flow reaches the home.
-  platform::Keychain::shared().set(keys::kInstallerOtp, otp);
-  defaults().set(keys::kViewType, "verify");
+  platform::Keychain::shared().set(keychain_item::kInstallerOtp, otp);
+  defaults().set(user_default::kViewType, "verify");
   setup_screens::openInstallerOtp(*screen, config, std::move(characters),
                                   {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen});
 }
@@ -216,7 +215,7 @@ void SignInReplyHandler::showHomeNameScreen() const {
   // other way round.
   auto homeName = Storyboard::main().instantiateViewController("HomeNameViewController");
   if (!homeName) return;
-  defaults().set(keys::kViewType, "homeName");
+  defaults().set(user_default::kViewType, "homeName");
   homeName->modalPresentationStyle = ModalPresentationStyle::FullScreen;
   if (road_ == Road::afterOtp) {
     makeWindowRootInNavigation(homeName);
@@ -228,7 +227,7 @@ void SignInReplyHandler::showHomeNameScreen() const {
 void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) const {
   if (auto screen = screen_.lock()) endEditing(*screen);
   if (road_ == Road::afterOtp) savePlace(place);
-  defaults().set(keys::kIsConfigDone, true);
+  defaults().set(user_default::kIsConfigDone, true);
   if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
   platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(0.8); });
   openHomeTabs();

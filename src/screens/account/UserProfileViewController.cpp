@@ -1,5 +1,6 @@
 #include "screens/account/UserProfileViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "app/model/User.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
@@ -7,7 +8,6 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -22,7 +22,6 @@ using namespace platform::ui;
 using platform::onMainWhileAlive;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 namespace {
 
@@ -80,16 +79,16 @@ void UserProfileViewController::viewWillAppear(bool animated) {
   setupButtons();
   auto& defaults = platform::UserDefaults::standard();
   auto name = nameTextFeild.lock();
-  name->setText(defaults.stringIfPresent(keys::kName).value_or(""));
+  name->setText(defaults.stringIfPresent(user_default::kName).value_or(""));
   name->placeholder = "Enter user name";
   auto number = numberTextFeild.lock();
   number->placeholder = "Number";
-  number->setText(platform::Keychain::shared().string(keys::kUserName).value_or(""));
+  number->setText(platform::Keychain::shared().string(keychain_item::kUserName).value_or(""));
   number->isUserInteractionEnabled = false;
   saveButton.lock()->layer().cornerRadius = 10;
   setTabBarHidden(*this, true);
   roundPicture();
-  if (auto stored = defaults.object(kPictureKey); stored && stored->asBytes()) {
+  if (auto stored = defaults.object(user_default::kProfilePicture); stored && stored->asBytes()) {
     if (auto image = profilePictureOf(*stored->asBytes())) profileImage.lock()->image = image;
   }
   AnalyticsManager::shared().logScreenView("Settings_UserProfile", kind());
@@ -128,9 +127,9 @@ void UserProfileViewController::didSelect(ImagePtr image) {
   profileImage.lock()->image = image;
   auto& defaults = platform::UserDefaults::standard();
   if (image && !image->data().empty()) {
-    defaults.set(kPictureKey, image->data());
+    defaults.set(user_default::kProfilePicture, image->data());
   } else {
-    defaults.remove(kPictureKey);
+    defaults.remove(user_default::kProfilePicture);
   }
   roundPicture();
 }
@@ -184,7 +183,7 @@ void UserProfileViewController::handleUpdateUserResponse(const CloudReply& reply
   AnalyticsManager::shared().logEvent("updated_profile");
   runOnMainWhileAlive(this, [name](UserProfileViewController&) {
     Helper::showToast("Updated successfully");
-    platform::UserDefaults::standard().set(keys::kName, name);
+    platform::UserDefaults::standard().set(user_default::kName, name);
   });
 }
 

@@ -25,7 +25,6 @@
 class UserProfileViewController : public BaseViewController, public ImagePickerDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "UserProfileViewController";
-  static constexpr const char* kPictureKey = "profilePic.user";
   static std::shared_ptr<UserProfileViewController> instantiate();
   const char* kind() const override { return "UserProfileViewController"; }
 

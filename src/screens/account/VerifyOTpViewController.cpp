@@ -1,12 +1,12 @@
 #include "screens/account/VerifyOTpViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/AttributedString.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/common/BaseViewController.hpp"
@@ -261,8 +261,8 @@ void VerifyOTpViewController::showVerifyResult() {
 void VerifyOTpViewController::continueAfterVerification() {
   if (!fromForgotPassword.value_or(false)) {
     User user;
-    user.password = platform::Keychain::shared().string(account_keys::kPassword);
-    user.firstName = platform::Keychain::shared().string(account_keys::kUserName);
+    user.password = platform::Keychain::shared().string(keychain_item::kPassword);
+    user.firstName = platform::Keychain::shared().string(keychain_item::kUserName);
     ProgressView::showWithStatus("Loading...");
     UserProfileNetworkInterface::shared().getUser(
         user, whileAlive(this, [user](VerifyOTpViewController& self, const CloudReply& reply) {

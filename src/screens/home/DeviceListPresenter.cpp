@@ -5,6 +5,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "app/model/SmartDevice.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
@@ -26,7 +27,7 @@ using platform::runOnMainWhileAlive;
 using platform::whileAlive;
 
 bool DeviceListPresenter::isUnderSetUp(const std::optional<std::string>& macAddress) {
-  auto configuring = platform::UserDefaults::standard().stringIfPresent(kConfigMacAddress);
+  auto configuring = platform::UserDefaults::standard().stringIfPresent(user_default::kConfigMacAddress);
   return configuring && configuring == macAddress;
 }
 
@@ -63,7 +64,7 @@ void DeviceListPresenter::applyFans(std::vector<std::shared_ptr<WifiFan>> fans) 
   smartDeviceList.clear();
   filterWifiFanList.clear();
   if (fans.empty()) {
-    platform::UserDefaults::standard().set("isWifiDevice.wifi", false);
+    platform::UserDefaults::standard().set(user_default::kIsWifiDevice, false);
     stopLiveStatusTimer("getData(completion:)");
   }
   for (auto& fan : fans) {

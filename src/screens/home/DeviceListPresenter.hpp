@@ -47,8 +47,6 @@ class DeviceListPresenter : public std::enable_shared_from_this<DeviceListPresen
  public:
   static constexpr double kMonitorSeconds = 5.0;
   static constexpr int64_t kStaleSeconds = 30;  // a fan this long unheard is disconnected
-  // The user default naming the MAC address of the Wi-Fi device being set up.
-  static constexpr const char* kConfigMacAddress = "config.macAddress";
   // Whether `macAddress` is the fan being set up (such a fan is left alone).
   static bool isUnderSetUp(const std::optional<std::string>& macAddress);
 

@@ -1,5 +1,6 @@
 #include "screens/home/DeviceListViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
@@ -71,7 +72,7 @@ void DeviceListViewController::viewDidAppear(bool animated) {
   setNavigationBarHidden(*this, true);
   setTabBarHidden(*this, false);
   banner = std::make_shared<FanConnectionAlertView>();
-  if (platform::UserDefaults::standard().stringIfPresent(DeviceListPresenter::kConfigMacAddress))
+  if (platform::UserDefaults::standard().stringIfPresent(user_default::kConfigMacAddress))
     banner->show(this, "Please wait while ensuring a secure connection with your fan");
 }
 

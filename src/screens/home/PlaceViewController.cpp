@@ -2,6 +2,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "app/model/CurrentPlace.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
@@ -10,7 +11,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/SetupScreens.hpp"
 #include "screens/common/SuccessViewController.hpp"
@@ -26,7 +26,6 @@
 using namespace platform::ui;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 namespace {
 
@@ -106,7 +105,7 @@ void PlaceViewController::viewDidLoad() {
     add->setImage(Image::named("add_icon"));
     add->addTarget(this, [this](Control&) { addDeviceButtonAction(); }, TouchUpInside);
   }
-  platform::UserDefaults::standard().set(keys::kViewType, "zone");
+  platform::UserDefaults::standard().set(user_default::kViewType, "zone");
 }
 
 void PlaceViewController::viewWillAppear(bool animated) {
@@ -189,7 +188,7 @@ void PlaceViewController::refresh() {
     title->textColor = Color::whiteColor();
   }
   if (auto subtitle = navigationSubTitleLabel.lock()) subtitle->setText(room_texts::titleCased(name));
-  platform::UserDefaults::standard().set("PlaceName", name);
+  platform::UserDefaults::standard().set(user_default::kPlaceName, name);
 }
 
 void PlaceViewController::showSuccess(const SuccessAlertStruct& content) {

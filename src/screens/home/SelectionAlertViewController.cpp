@@ -1,5 +1,6 @@
 #include "screens/home/SelectionAlertViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/common/BaseViewController.hpp"
@@ -40,7 +41,7 @@ void SelectionAlertViewController::selectBluetooth() {
 }
 
 void SelectionAlertViewController::selectInternet() {
-  if (platform::UserDefaults::standard().boolean("isLoopbacktestCompleted")) {
+  if (platform::UserDefaults::standard().boolean(user_default::kIsLoopbackTestCompleted)) {
     auto d = delegate.lock();
     SelectionAlertManager::shared().dismissSelectionAlert();
     if (d) d->didSelectInternet();

@@ -2,6 +2,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "app/model/CurrentPlace.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/BLEManager.hpp"
@@ -15,7 +16,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -37,7 +37,6 @@ using namespace platform::ui;
 using platform::onMainWhileAlive;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 std::shared_ptr<ZoneViewController> ZoneViewController::instantiate() { return instantiateScene<ZoneViewController>(); }
 
@@ -84,7 +83,7 @@ void ZoneViewController::viewDidLoad() {
   selectSegment(kSmartDevicesTag);
   setStatusBarColor(*this);
   platform::DispatchQueue::main().asyncAfter(kConnectivityDelaySeconds, [] { ConnectivityManager::shared().setup(); });
-  platform::UserDefaults::standard().set(keys::kViewType, "zone");
+  platform::UserDefaults::standard().set(user_default::kViewType, "zone");
   presenter = std::make_shared<ZonePresenter>();
 }
 
@@ -150,7 +149,7 @@ void ZoneViewController::viewWillAppear(bool animated) {
   showConnectionImage(connectivity.wifiManager.isGWConncted || connectivity.bleManager.isBridgeConnected);
   uploadUnsyncedDevices();
   auto* agent = InstallerConfigSeam::get();
-  if (!agent || !platform::UserDefaults::standard().boolean("config.process")) return;
+  if (!agent || !platform::UserDefaults::standard().boolean(user_default::kConfigProcess)) return;
   elecAgent = agent;
   elecAgent->startWatching(weakAs<ConfigurationViewProtocol>());
   banner->configure(this, "Switch configuration in progress", "View details", weakAs<BannerDelegate>());
@@ -181,9 +180,9 @@ void ZoneViewController::didFetchPlaces(const std::optional<std::vector<std::sha
   for (const auto& p : place) {
     if (!p) continue;
     if (p->name) {
-      defaults.set("PlaceName", *p->name);
+      defaults.set(user_default::kPlaceName, *p->name);
     } else {
-      defaults.remove("PlaceName");
+      defaults.remove(user_default::kPlaceName);
     }
     setupHeader();
   }

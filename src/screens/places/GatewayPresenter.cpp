@@ -4,6 +4,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "app/model/SmartDevice.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
@@ -48,7 +49,7 @@ void logFan(const std::string& line) { NWLog::log(line, LogCategory::wifiFan); }
 
 std::shared_ptr<GatewayPresenter> GatewayPresenter::create(std::shared_ptr<GatewayDevice> gateway) {
   std::shared_ptr<GatewayPresenter> presenter(new GatewayPresenter());
-  if (!platform::UserDefaults::standard().boolean("isLoopbacktestCompleted"))
+  if (!platform::UserDefaults::standard().boolean(user_default::kIsLoopbackTestCompleted))
     presenter->observe(AppNotification::updateSwitchesUI, &GatewayPresenter::updateUI);
   presenter->gateway = std::move(gateway);
   presenter->observe(AppNotification::updateGatewayUI, &GatewayPresenter::updateGatewayUI);
@@ -326,7 +327,7 @@ void GatewayPresenter::deletGateway(const platform::Notification&) { deleteGatew
 
 void GatewayPresenter::deleteGatewayRecord() {
   auto clearFlags = [] {
-    platform::UserDefaults::standard().set("isGatewayExist", false);
+    platform::UserDefaults::standard().set(user_default::kIsGatewayExist, false);
     ConnectivityManager::shared().wifiManager.isGWConncted = false;
   };
   if (!CacheManager::shared().connection()) return clearFlags();

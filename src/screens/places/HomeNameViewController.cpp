@@ -3,6 +3,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "app/model/Place.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
@@ -10,7 +11,6 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TextRange.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/account/SignInReplyHandler.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -27,7 +27,6 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
-namespace keys = account_keys;
 
 namespace {
 
@@ -71,7 +70,7 @@ void HomeNameViewController::viewDidLoad() {
     applyShadowStyle(*create);
     create->setClipsToBounds(true);
   }
-  platform::UserDefaults::standard().set(keys::kViewType, "homeName");
+  platform::UserDefaults::standard().set(user_default::kViewType, "homeName");
 }
 
 void HomeNameViewController::viewWillAppear(bool animated) {
@@ -151,7 +150,7 @@ void HomeNameViewController::didCreatePlace(const platform::Json& reply) {
   auto place = Parser::shared().parsePlace(*entity);
   CacheManager::shared().savePlace(CacheManager::Places{place}, [](bool) {});
   setCurrentPlaceUid(*entityUid);
-  platform::UserDefaults::standard().set(keys::kPlaceAuthUID, *entityUid);
-  platform::UserDefaults::standard().set(keys::kViewType, "zone");
-  if (!openHomeTabs()) platform::UserDefaults::standard().set(keys::kViewType, "homeName");
+  platform::UserDefaults::standard().set(user_default::kPlaceAuthUID, *entityUid);
+  platform::UserDefaults::standard().set(user_default::kViewType, "zone");
+  if (!openHomeTabs()) platform::UserDefaults::standard().set(user_default::kViewType, "homeName");
 }

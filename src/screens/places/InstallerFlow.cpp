@@ -1,10 +1,10 @@
 #include "screens/places/InstallerFlow.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/SetupScreens.hpp"
 #include "screens/places/InstallerConfigSeam.hpp"
@@ -12,7 +12,6 @@
 #include "utilities/JsonConversion.hpp"
 
 using namespace platform::ui;
-namespace keys = account_keys;
 
 namespace installer_flow {
 
@@ -41,7 +40,7 @@ std::vector<std::string> otpCharacters(const std::string& otp) {
 }
 
 void requestStatus(std::function<void(std::optional<platform::Json>)> onMain) {
-  auto uid = platform::UserDefaults::standard().stringIfPresent(keys::kPlaceAuthUID);
+  auto uid = platform::UserDefaults::standard().stringIfPresent(user_default::kPlaceAuthUID);
   if (!uid) return onMain(std::nullopt);
   UserProfileNetworkInterface::shared().getPlaceConfigStatus(*uid, [onMain = std::move(onMain)](CloudReply reply) {
     platform::DispatchQueue::main().async([onMain, parsed = parseServerResponse(reply)] { onMain(parsed); });
@@ -57,9 +56,9 @@ bool open(ViewController& from, Step step, const platform::Json& reply) {
       PlaceAuthConfig config;
       config.placeUid = textOf(reply, "placeUid");
       if (config.placeUid) {
-        defaults.set(keys::kPlaceUid, *config.placeUid);
+        defaults.set(user_default::kInstallerPlaceUid, *config.placeUid);
       } else {
-        defaults.remove(keys::kPlaceUid);
+        defaults.remove(user_default::kInstallerPlaceUid);
       }
       return setup_screens::openInstallerConfiguration(
                  from, std::move(config), {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen}) !=
@@ -72,7 +71,7 @@ bool open(ViewController& from, Step step, const platform::Json& reply) {
       if (!setup_screens::openInstallerOtp(from, PlaceAuthConfig{}, otpCharacters(textOf(reply, "otp").value_or("")),
                                            {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen}))
         return false;
-      defaults.set(keys::kViewType, "verify");
+      defaults.set(user_default::kViewType, "verify");
       return true;
     }
     case Step::proceed:

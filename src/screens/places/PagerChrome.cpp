@@ -1,5 +1,6 @@
 #include "screens/places/PagerChrome.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/places/RoomTexts.hpp"
@@ -26,7 +27,7 @@ Header makeHeader(double height, const std::string& firstTitle, const std::strin
 void styleHeader(View* header, Label* title, Label* subtitle, const std::string& titleText) {
   if (header) setLayerImage(*header, "homeCareHeaderBg");
   if (subtitle) {
-    if (auto name = platform::UserDefaults::standard().stringIfPresent("PlaceName"))
+    if (auto name = platform::UserDefaults::standard().stringIfPresent(user_default::kPlaceName))
       subtitle->setText(room_texts::titleCased(*name));
     subtitle->textColor = Color::whiteColor();
     subtitle->textAlignment = TextAlignment::Left;

@@ -1,5 +1,6 @@
 #include "screens/settings/AlexaViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Pasteboard.hpp"
@@ -92,5 +93,5 @@ void AlexaViewController::openAlexaApp(const AlexaLinkAddresses& addresses) {
 
 void AlexaViewController::copyUserNameAction() {
   Helper::showToast("Copied");
-  Pasteboard::general().setString(platform::Keychain::shared().string("UserName"));
+  Pasteboard::general().setString(platform::Keychain::shared().string(keychain_item::kUserName));
 }

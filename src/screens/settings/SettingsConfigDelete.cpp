@@ -6,6 +6,7 @@
 // the cache is emptied and the place's defaults are gone, so a late wipe
 // cannot remove what the new place's flow writes.
 #include "app/model/CurrentPlace.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "connectivity/BLEManager.hpp"
@@ -41,7 +42,8 @@ void stopDeviceConnections() {
 
 void removeDeletedPlaceDefaults() {
   auto& defaults = platform::UserDefaults::standard();
-  for (const char* key : {"IsConfigDone", kCurrentPlaceUidDefault, "PlaceAuthUID"}) defaults.remove(key);
+  for (const char* key : {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID})
+    defaults.remove(key);
 }
 
 // Empties the cache (when open) and removes the place's defaults, then runs
@@ -111,7 +113,8 @@ void SettingsConfigViewController::didDeletePlace() {
 void SettingsConfigViewController::showNewPlace() {
   deleteAllMeshPlaces();
   auto& defaults = platform::UserDefaults::standard();
-  for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"})
+  for (const char* flag : {user_default::kIsBleDeviceExist, user_default::kIsGatewayExist, user_default::kIsWifiDevice,
+                           user_default::kConfigProcess})
     defaults.set(flag, false);
   ProgressHUD::showSuccess(std::string(kDeletedPlace));
   ProgressHUD::dismiss(kMessageSeconds);

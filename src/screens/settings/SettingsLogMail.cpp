@@ -1,6 +1,7 @@
 // Mailing the day's log from the settings screen: five lines describing the
 // phone, the application and the user are appended to the log, which is then
 // attached to a mail to the support mailbox (the setting "support.mailbox").
+#include "app/model/StoredKeys.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
@@ -21,7 +22,7 @@ void SettingsViewController::mailTodaysLog() {
   NWLog::log("Mobile model: " + std::string(rawValue(UIDevice::modelType())), LogCategory::details);
   NWLog::log("Mobile iOS version : " + platform::ui::Device::current().systemVersion, LogCategory::details);
   if (auto version = bundleShortVersion()) NWLog::log("App version : " + *version, LogCategory::details);
-  NWLog::log("User Contact Number : " + platform::Keychain::shared().string("UserName").value_or(""),
+  NWLog::log("User Contact Number : " + platform::Keychain::shared().string(keychain_item::kUserName).value_or(""),
              LogCategory::details);
   NWLog::log("User Uid : " + currentUserUid().value_or(""), LogCategory::details);
 

@@ -3,6 +3,7 @@
 // user's credentials, tokens and place from the keychain, stops the
 // connections, clears the session defaults and shows the login screen once
 // the cache is emptied.
+#include "app/model/StoredKeys.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -57,7 +58,8 @@ void SettingsViewController::confirmLogout() {
 
 void SettingsViewController::logout() {
   setTabBarHidden(*this, true);
-  platform::UserDefaults::standard().apply({{"config.process", platform::Value(false)}, {"profilePic.user", {}}});
+  platform::UserDefaults::standard().apply(
+      {{user_default::kConfigProcess, platform::Value(false)}, {user_default::kProfilePicture, {}}});
   if (auto* hook = SignOutSeam::get()) hook->signOut();
   AnalyticsManager::shared().logEvent("logout");
 }

@@ -1,5 +1,6 @@
 #include "screens/settings/SettingsViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
@@ -24,7 +25,6 @@ using platform::onMainWhileAlive;
 namespace {
 constexpr const char* kListCell = "NewSettingsTableViewCell";
 constexpr const char* kHeaderCell = "NewSettingsHeaderTableViewCell";
-constexpr const char* kPictureKey = "profilePic.user";
 }  // namespace
 
 void SettingsPresenter::loadSettingsItems() {
@@ -96,14 +96,14 @@ void SettingsViewController::setupHeader() {
   view()->backgroundColor = Color::systemGroupedBackground();
   if (auto header = navigationView.lock()) setLayerImage(*header, "roomDetailHeader");
   auto& defaults = platform::UserDefaults::standard();
-  if (auto name = defaults.stringIfPresent("Name")) userNameLabel.lock()->setText(capitalizedWords(*name));
-  if (auto place = defaults.stringIfPresent("PlaceName")) {
+  if (auto name = defaults.stringIfPresent(user_default::kName)) userNameLabel.lock()->setText(capitalizedWords(*name));
+  if (auto place = defaults.stringIfPresent(user_default::kPlaceName)) {
     auto label = navigationSubTitleLabel.lock();
     label->setText(capitalizedWords(*place));
     label->textColor = Color::whiteColor();
     label->textAlignment = TextAlignment::Left;
   }
-  if (auto mobile = platform::Keychain::shared().string("UserName"))
+  if (auto mobile = platform::Keychain::shared().string(keychain_item::kUserName))
     userMobileNoLabel.lock()->setText("+91- " + capitalizedWords(*mobile));
   setStatusBarColor(*this);
   loadProfilePicture();
@@ -123,7 +123,8 @@ void SettingsViewController::loadProfilePicture() {
   picture->layer().borderWidth = 5.0;
   picture->layer().borderColor = Color::systemGroupedBackground();
   picture->image = Image::named("user");
-  if (auto stored = platform::UserDefaults::standard().object(kPictureKey); stored && stored->asBytes()) {
+  if (auto stored = platform::UserDefaults::standard().object(user_default::kProfilePicture);
+      stored && stored->asBytes()) {
     if (auto image = decodedPicture(*stored->asBytes())) picture->image = image;
   }
   picture->layer().cornerRadius = picture->frame().size.width / 2;
@@ -133,9 +134,9 @@ void SettingsViewController::loadProfilePicture() {
       onMainWhileAlive(this, [](SettingsViewController& self, const std::optional<platform::Bytes>& bytes) {
         auto& defaults = platform::UserDefaults::standard();
         if (bytes) {
-          defaults.set(kPictureKey, *bytes);
+          defaults.set(user_default::kProfilePicture, *bytes);
         } else {
-          defaults.remove(kPictureKey);
+          defaults.remove(user_default::kProfilePicture);
         }
         auto image = decodedPicture(bytes);
         if (auto view = self.userImageView.lock()) view->image = image ? image : Image::named("user");

@@ -1,13 +1,12 @@
 #include "setup/mesh/AccesGrantedViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "setup/mesh/ConfigurationViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
 
 using namespace platform::ui;
-namespace keys = account_keys;
 
 std::shared_ptr<AccesGrantedViewController> AccesGrantedViewController::instantiate() {
   return instantiateScene<AccesGrantedViewController>();
@@ -36,8 +35,8 @@ void AccesGrantedViewController::viewDidLoad() {
   auto& defaults = platform::UserDefaults::standard();
   if (person && person->firstName) {
     label->setText(kGrantedText + *person->firstName + person->lastName.value_or(""));
-  } else if (auto first = defaults.stringIfPresent(keys::kOtpFirstName)) {
-    label->setText(kGrantedText + *first + defaults.stringIfPresent(keys::kOtpLastName).value_or(""));
+  } else if (auto first = defaults.stringIfPresent(user_default::kOtpFirstName)) {
+    label->setText(kGrantedText + *first + defaults.stringIfPresent(user_default::kOtpLastName).value_or(""));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "setup/mesh/ConfigurationViewController.hpp"
 
 #include "app/model/CurrentPlace.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
@@ -10,7 +11,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/WindowRoot.hpp"
@@ -29,7 +29,6 @@
 using namespace platform::ui;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 namespace {
 
@@ -89,7 +88,7 @@ void ConfigurationViewController::loadView() {
 
 void ConfigurationViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  platform::UserDefaults::standard().set(keys::kViewType, "configuration");
+  platform::UserDefaults::standard().set(user_default::kViewType, "configuration");
   if (!placeAuthConfigObj.placeUid) placeAuthConfigObj.placeUid = currentPlaceUidIfPresent();
   if (auto progress = progressImageView.lock()) progress->image = Image::named("ap_progress1");
   for (const auto& weak : {retryButton, goBacktoHomeButton}) {
@@ -171,7 +170,7 @@ void ConfigurationViewController::didSavePlace(bool hasActiveGateway) {
     if (auto gateway = self.addGatewayButton.lock()) gateway->setHidden(hasActiveGateway);
     self.isPlaceAvailable = true;
     self.isDownloading = false;
-    platform::UserDefaults::standard().set("config.process", false);
+    platform::UserDefaults::standard().set(user_default::kConfigProcess, false);
   });
 }
 
@@ -200,7 +199,7 @@ void ConfigurationViewController::goBackToHome() {
   if (!tabs || !applicationWindow()) return;
   // The zone screen decides on its configuration banner as it comes into
   // view, so the flag is written before the tab bar is shown.
-  platform::UserDefaults::standard().set("config.process", !placeAvailable);
+  platform::UserDefaults::standard().set(user_default::kConfigProcess, !placeAvailable);
   makeWindowRoot(tabs);
   ProgressView::hide();
 }

@@ -4,6 +4,7 @@
 
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "cache/PlaceTreeWriter.hpp"
@@ -13,11 +14,8 @@
 #include "platform/Seam.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/places/InstallerFlow.hpp"
-
-namespace keys = account_keys;
 
 namespace {
 
@@ -82,7 +80,7 @@ std::optional<platform::Json> ElectricianConfigAgent::parseServerResponse(const 
 }
 
 void ElectricianConfigAgent::fetchConfigStatus(std::function<void(CloudReply)> completion) {
-  auto uid = uuidDefault(keys::kPlaceAuthUID);
+  auto uid = uuidDefault(user_default::kPlaceAuthUID);
   if (!uid) return;
   UserProfileNetworkInterface::shared().getPlaceConfigStatus(*uid, std::move(completion));
 }
@@ -113,7 +111,7 @@ void ElectricianConfigAgent::failWith(const std::optional<std::string>& message)
 }
 
 void ElectricianConfigAgent::fetchPlaceData() {
-  auto placeUid = uuidDefault(keys::kPlaceUid);
+  auto placeUid = uuidDefault(user_default::kInstallerPlaceUid);
   if (!placeUid) return;
   if (auto d = watcher()) d->showProgress("Fetching data from Cloud...");
   UserProfileNetworkInterface::shared().updateStatus(*placeUid, "4", [](CloudReply reply) {
@@ -159,10 +157,10 @@ void ElectricianConfigAgent::storePlace(const platform::Json& reply) {
       auto& agent = ElectricianConfigAgent::shared();
       if (!saved) return agent.failWith(kSomethingWentWrong);
       auto& defaults = platform::UserDefaults::standard();
-      defaults.set(keys::kViewType, std::string("zone"));
-      defaults.set(keys::kIsConfigDone, true);
+      defaults.set(user_default::kViewType, std::string("zone"));
+      defaults.set(user_default::kIsConfigDone, true);
       // The installer's code is needed no more once the flow has reached the home.
-      platform::Keychain::shared().remove(keys::kInstallerOtp);
+      platform::Keychain::shared().remove(keychain_item::kInstallerOtp);
       if (auto d = agent.watcher()) d->didSavePlace(hasGateway);
     });
   });

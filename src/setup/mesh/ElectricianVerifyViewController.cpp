@@ -1,6 +1,7 @@
 #include "setup/mesh/ElectricianVerifyViewController.hpp"
 
 #include "app/model/Parser.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"
@@ -12,7 +13,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TextRange.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/TextInputFilters.hpp"
@@ -29,7 +29,6 @@
 using namespace platform::ui;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 namespace {
 
@@ -78,7 +77,7 @@ void ElectricianVerifyViewController::loadView() {
 
 void ElectricianVerifyViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  if (!isEnableBackButton) platform::UserDefaults::standard().set(keys::kViewType, "electrician");
+  if (!isEnableBackButton) platform::UserDefaults::standard().set(user_default::kViewType, "electrician");
   if (auto back = backButton.lock()) {
     back->setHidden(true);
     // Pushed from another screen, back only returns there; as the flow's
@@ -125,7 +124,7 @@ void ElectricianVerifyViewController::backButtonAction() {
 }
 
 void ElectricianVerifyViewController::didTapOnbackButton() {
-  platform::UserDefaults::standard().set(keys::kViewType, "zone");
+  platform::UserDefaults::standard().set(user_default::kViewType, "zone");
   backButtonAction();
 }
 
@@ -159,21 +158,21 @@ void ElectricianVerifyViewController::didVerify(const platform::Json& reply) {
   ProgressHUD::dismiss(kOverlaySeconds);
   const PlaceAuthConfig config = Parser::shared().parsePlaceAuthConfig(reply);
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set(keys::kViewType, "electrician");
+  defaults.set(user_default::kViewType, "electrician");
   const auto uuid = textOf(reply, "uuid");
   const auto otp = textOf(reply, "otp");
   if (!uuid || !otp) return;
-  defaults.set(keys::kPlaceAuthUID, *uuid);
-  setOrRemove(keys::kPlaceUid, textOf(reply, "placeUid"));
+  defaults.set(user_default::kPlaceAuthUID, *uuid);
+  setOrRemove(user_default::kInstallerPlaceUid, textOf(reply, "placeUid"));
   runOnMainWhileAlive(this, [config, otp = *otp](ElectricianVerifyViewController& self) {
     ConnectivityManager::shared().bleManager.stopConnection();
     ConnectivityManager::shared().wifiManager.stopConnection();
     const std::shared_ptr<User> installer = config.userDet;
-    setOrRemove(keys::kOtpFirstName, installer ? installer->firstName : std::nullopt);
-    setOrRemove(keys::kOtpLastName, installer ? installer->lastName : std::nullopt);
-    setOrRemove(keys::kOtpPhoneNumber, installer ? installer->phoneNumber : std::nullopt);
-    platform::Keychain::shared().set(keys::kInstallerOtp, otp);
-    platform::UserDefaults::standard().set(keys::kViewType, "verify");
+    setOrRemove(user_default::kOtpFirstName, installer ? installer->firstName : std::nullopt);
+    setOrRemove(user_default::kOtpLastName, installer ? installer->lastName : std::nullopt);
+    setOrRemove(user_default::kOtpPhoneNumber, installer ? installer->phoneNumber : std::nullopt);
+    platform::Keychain::shared().set(keychain_item::kInstallerOtp, otp);
+    platform::UserDefaults::standard().set(user_default::kViewType, "verify");
     OtpVerificationViewController::open(
         self, config, installer_flow::otpCharacters(otp),
         {.pushed = true, .animated = false, .style = ModalPresentationStyle::FullScreen});

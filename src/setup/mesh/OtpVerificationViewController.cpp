@@ -1,12 +1,12 @@
 #include "setup/mesh/OtpVerificationViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/WindowRoot.hpp"
@@ -19,7 +19,6 @@
 
 using namespace platform::ui;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 namespace {
 
@@ -76,7 +75,7 @@ void OtpVerificationViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   if (otpArray.size() >= kDigits) {
     showDigits(otpArray);
-  } else if (auto stored = platform::Keychain::shared().string(keys::kInstallerOtp)) {
+  } else if (auto stored = platform::Keychain::shared().string(keychain_item::kInstallerOtp)) {
     showDigits(installer_flow::otpCharacters(*stored));
   }
   showInstaller();
@@ -100,7 +99,7 @@ void OtpVerificationViewController::viewDidLoad() {
     details->layer().shadowRadius = 6;
     details->layer().shadowOffset = {1, 1};
   }
-  platform::UserDefaults::standard().set(keys::kViewType, "verify");
+  platform::UserDefaults::standard().set(user_default::kViewType, "verify");
   setNavigationBarHidden(*this, true);
 }
 
@@ -153,10 +152,12 @@ void OtpVerificationViewController::showInstaller() {
   // The installer's name and number, from the authorisation or the stored flow.
   const auto& person = placeAuthConfigObj.userDet;
   auto& defaults = platform::UserDefaults::standard();
-  const auto first = person && person->firstName ? person->firstName : defaults.stringIfPresent(keys::kOtpFirstName);
-  const auto last = person && person->firstName ? person->lastName : defaults.stringIfPresent(keys::kOtpLastName);
+  const auto first =
+      person && person->firstName ? person->firstName : defaults.stringIfPresent(user_default::kOtpFirstName);
+  const auto last =
+      person && person->firstName ? person->lastName : defaults.stringIfPresent(user_default::kOtpLastName);
   const auto phone =
-      person && person->phoneNumber ? person->phoneNumber : defaults.stringIfPresent(keys::kOtpPhoneNumber);
+      person && person->phoneNumber ? person->phoneNumber : defaults.stringIfPresent(user_default::kOtpPhoneNumber);
   if (auto name = electricianNameLabel.lock(); name && first) name->setText(*first + " " + last.value_or(""));
   if (auto mobile = electricianMobileNoLabel.lock(); mobile && phone) mobile->setText(*phone);
 }
@@ -184,9 +185,9 @@ void OtpVerificationViewController::openAccessGranted(const platform::Json& repl
   placeAuthConfigObj.placeUid = placeUid;
   auto& defaults = platform::UserDefaults::standard();
   if (placeUid) {
-    defaults.set(keys::kPlaceUid, *placeUid);
+    defaults.set(user_default::kInstallerPlaceUid, *placeUid);
   } else {
-    defaults.remove(keys::kPlaceUid);
+    defaults.remove(user_default::kInstallerPlaceUid);
   }
   granted->placeAuthConfigObj = placeAuthConfigObj;
   granted->modalPresentationStyle = ModalPresentationStyle::FullScreen;
@@ -199,8 +200,8 @@ void OtpVerificationViewController::gotoHome() {
   // The zone screen decides on its configuration banner as it comes into
   // view, so the flag is written before the tab bar is shown.
   auto& defaults = platform::UserDefaults::standard();
-  defaults.set("config.process", true);
-  defaults.remove("profilePic.user");
+  defaults.set(user_default::kConfigProcess, true);
+  defaults.remove(user_default::kProfilePicture);
   makeWindowRoot(tabs);
   ProgressView::hide();
 }

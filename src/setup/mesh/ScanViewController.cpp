@@ -3,6 +3,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Place.hpp"
 #include "app/model/SmartDevice.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/SmartLoads.hpp"
 #include "connectivity/BLEManager.hpp"
@@ -20,7 +21,6 @@
 #include "platform/ui/Console.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TabBarController.hpp"
-#include "screens/account/AccountKeys.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/WindowRoot.hpp"
 #include "setup/mesh/ScanDeviceRules.hpp"
@@ -33,7 +33,6 @@
 using namespace platform::ui;
 using platform::onMainWhileAlive;
 using platform::whileAlive;
-namespace keys = account_keys;
 
 namespace {
 
@@ -408,7 +407,7 @@ void ScanViewController::completeToHome() {
   Helper::showToast("Association Completed");
   auto tabs = Storyboard::main().instantiate<TabBarController>("HomeTabBarController");
   if (!tabs || !applicationWindow()) return;
-  platform::UserDefaults::standard().set(keys::kViewType, "zone");
+  platform::UserDefaults::standard().set(user_default::kViewType, "zone");
   makeWindowRoot(tabs);
 }
 

@@ -1,5 +1,6 @@
 #include "setup/wifi/AddWIFIDeviceViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
@@ -91,7 +92,7 @@ void AddWIFIDeviceViewController::handleAlertOk() {
 
 void AddWIFIDeviceViewController::didConfigureFan() {
   Helper::showToast("Configured WiFi Fan Successfully");
-  platform::UserDefaults::standard().set(kIsWifiDeviceKey, true);
+  platform::UserDefaults::standard().set(user_default::kIsWifiDevice, true);
   ConnectivityManager::shared().startLiveStatusMonitoring();
   if (auto* navigation = navigationController()) navigation->popViewController(false);
 }

@@ -17,7 +17,6 @@
 class AddWIFIDeviceViewController : public SmartConfigScreen {
  public:
   static constexpr const char* kSceneIdentifier = "AddWIFIDeviceViewController";
-  static constexpr const char* kIsWifiDeviceKey = "isWifiDevice.wifi";
   static std::shared_ptr<AddWIFIDeviceViewController> instantiate();
   const char* kind() const override { return "AddWIFIDeviceViewController"; }
 

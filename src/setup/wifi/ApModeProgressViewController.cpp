@@ -1,5 +1,6 @@
 #include "setup/wifi/ApModeProgressViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
@@ -85,7 +86,7 @@ void ApModeProgressViewController::bannerButtonTapped() {
 void ApModeProgressViewController::continueAfterSuccess() {
   auto* navigation = navigationController();
   if (std::dynamic_pointer_cast<GatewayDevice>(device)) {
-    platform::UserDefaults::standard().set("isGatewayExist", true);
+    platform::UserDefaults::standard().set(user_default::kIsGatewayExist, true);
     ConnectivityManager::shared().startLiveStatusMonitoring();
     auto result = ApModeStatusViewController::instantiate();
     if (!result || !navigation) return;
@@ -94,7 +95,7 @@ void ApModeProgressViewController::continueAfterSuccess() {
     return;
   }
   if (auto fan = std::dynamic_pointer_cast<WifiFan>(device)) {
-    platform::UserDefaults::standard().set("isWifiDevice.wifi", true);
+    platform::UserDefaults::standard().set(user_default::kIsWifiDevice, true);
     EditWifiDeviceViewController::openAfterSetUp(*this, fan);
     ConnectivityManager::shared().startLiveStatusMonitoring();
   }

@@ -1,5 +1,6 @@
 #include "setup/wifi/ApModeStatusViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Settings.hpp"
@@ -145,13 +146,13 @@ void ApModeStatusViewController::gotoHomeButtonAction() {
   const auto keepAlive = weak_from_this().lock();
   auto& defaults = platform::UserDefaults::standard();
   if (auto home = HomeTabBarController::instantiate()) {
-    defaults.set("view.type", std::string("zone"));
+    defaults.set(user_default::kViewType, std::string("zone"));
     makeWindowRoot(home);
   }
   if (wifiFan && wifiFan->macAddress)
-    defaults.set("config.macAddress", *wifiFan->macAddress);
+    defaults.set(user_default::kConfigMacAddress, *wifiFan->macAddress);
   else
-    defaults.remove("config.macAddress");
+    defaults.remove(user_default::kConfigMacAddress);
   ConnectivityManager::shared().wifiManager.startFanConnectionCheck();
 }
 

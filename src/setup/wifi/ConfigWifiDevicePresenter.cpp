@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/model/CurrentPlace.hpp"
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/OpenCache.hpp"
@@ -284,7 +285,7 @@ void ConfigWifiDevicePresenter::completeSetup() {
 
 void ConfigWifiDevicePresenter::gatewayDone() {
   showConfigured();
-  platform::UserDefaults::standard().set("isGatewayExist", true);
+  platform::UserDefaults::standard().set(user_default::kIsGatewayExist, true);
   ConnectivityManager::shared().startLiveStatusMonitoring();
 }
 

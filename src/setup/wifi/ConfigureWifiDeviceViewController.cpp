@@ -1,5 +1,6 @@
 #include "setup/wifi/ConfigureWifiDeviceViewController.hpp"
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
@@ -71,7 +72,7 @@ void ConfigureWifiDeviceViewController::viewWillAppear(bool animated) {
     password->rightView = showPaswrdButton;
     password->rightViewMode = TextFieldViewMode::Always;
   }
-  const std::string lastSsid = platform::UserDefaults::standard().string(kLastUsedSsidKey);
+  const std::string lastSsid = platform::UserDefaults::standard().string(user_default::kLastUsedSsid);
   if (!lastSsid.empty()) {
     if (auto ssid = ssidTextField.lock()) ssid->setText(lastSsid);
     AnalyticsManager::shared().logScreenView("Apmode_Configure", "ConfigureWifiDeviceViewController");

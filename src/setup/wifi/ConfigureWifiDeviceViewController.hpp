@@ -17,7 +17,6 @@
 class ConfigureWifiDeviceViewController : public BaseViewController {
  public:
   static constexpr const char* kSceneIdentifier = "ConfigureWifiDeviceViewController";
-  static constexpr const char* kLastUsedSsidKey = "lastUsedSsid";
   // The set-up of `device` (a fan or a gateway), pushed on the opener's
   // navigation without animation. Nothing opens without a device.
   static std::shared_ptr<ConfigureWifiDeviceViewController> open(

@@ -2,6 +2,7 @@
 // two steps (the picture uploaded, then the name updated).
 #include <gtest/gtest.h>
 
+#include "app/model/StoredKeys.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
@@ -50,7 +51,7 @@ class UserProfileTest : public razad_test::ScreenHarness {
 };
 
 TEST_F(UserProfileTest, ShowsTheStoredThenTheCloudPicture) {
-  UserDefaults::standard().set(UserProfileViewController::kPictureKey, kPickedPicture);
+  UserDefaults::standard().set(user_default::kProfilePicture, kPickedPicture);
   cloud().withData([&](sim::CloudData& data) {
     data.user(userUuid)->profilePicture = kCloudPicture;
     return 0;
@@ -75,7 +76,7 @@ TEST_F(UserProfileTest, ShowsTheStoredThenTheCloudPicture) {
 
 TEST_F(UserProfileTest, ADownloadThatIsNoPictureOrNoNetworkLeavesTheStoredOne) {
   setReachable(false);
-  UserDefaults::standard().set(UserProfileViewController::kPictureKey, kPickedPicture);
+  UserDefaults::standard().set(user_default::kProfilePicture, kPickedPicture);
   open();
   EXPECT_EQ(lastToast(), "Please make sure your Internet is ON");
   EXPECT_EQ(shownPicture(), kPickedPicture);
@@ -85,7 +86,7 @@ TEST_F(UserProfileTest, ADownloadThatIsNoPictureOrNoNetworkLeavesTheStoredOne) {
 TEST_F(UserProfileTest, ChecksBeforeSavingSendNothing) {
   open();
   profile->didSelect(Image::withData(kPickedPicture));
-  const auto stored = UserDefaults::standard().object(UserProfileViewController::kPictureKey);
+  const auto stored = UserDefaults::standard().object(user_default::kProfilePicture);
   ASSERT_TRUE(stored && stored->asBytes());
   EXPECT_EQ(*stored->asBytes(), kPickedPicture);
   struct Case {
@@ -113,7 +114,7 @@ TEST_F(UserProfileTest, ChecksBeforeSavingSendNothing) {
     EXPECT_TRUE(cloud().requests("/api/user").empty() || cloud().requests("/api/user").back().method == "GET");
   }
   profile->didSelect(nullptr);
-  EXPECT_FALSE(UserDefaults::standard().contains(UserProfileViewController::kPictureKey));
+  EXPECT_FALSE(UserDefaults::standard().contains(user_default::kProfilePicture));
 }
 
 TEST_F(UserProfileTest, UploadsThePictureThenUpdatesTheName) {

@@ -1,0 +1,69 @@
+#pragma once
+// The names of the keychain items and user defaults the application reads
+// and writes, each spelled here once. The names are part of the stored
+// keychain and defaults files and never change, odd spellings included.
+
+// Keychain items.
+namespace keychain_item {
+
+inline constexpr const char* kUserName = "UserName";                // the user's mobile number
+inline constexpr const char* kPassword = "Password";                // SHA-512 hex digest, as sign-in sends it
+inline constexpr const char* kToken = "token.login";                // current access token
+inline constexpr const char* kRefreshToken = "refreshToken.login";  // refresh token of the last grant
+inline constexpr const char* kInstallerOtp = "otp.otp";             // until the installer flow reaches the home
+inline constexpr const char* kCurrentPlaceUid = "PlaceUID";         // the current place's id
+// The mesh pass phrase's values, handed over at sign-in.
+inline constexpr const char* kPassphrasePosition = "passphraseRandomPos";
+inline constexpr const char* kPassphraseSalt = "passphraseSalt";
+inline constexpr const char* kPassphraseHashSalt = "passphraseHashSalt";
+// The cache cipher: the IV text shared by every user of the phone, and each
+// user's key under this prefix followed by the user id.
+inline constexpr const char* kCacheIv = "cryptography-iv";
+inline constexpr const char* kCacheKeyPrefix = "cryptography-key.";
+// The key that seals the place store's secrets.
+inline constexpr const char* kPlaceStoreKey = "DIZPlaceStoreKey";
+
+}  // namespace keychain_item
+
+// User defaults.
+namespace user_default {
+
+// The session.
+inline constexpr const char* kUserUid = "userUid";
+inline constexpr const char* kName = "Name";  // the user's first name
+inline constexpr const char* kUserName = "UserName";
+inline constexpr const char* kPassword = "Password";
+inline constexpr const char* kProfilePicture = "profilePic.user";
+// The screen the application starts on ("zone", "verify", "configuration", ...).
+inline constexpr const char* kViewType = "view.type";
+
+// The current place: its id repeated after a sign-in, and its name.
+inline constexpr const char* kCurrentPlaceUid = "PlaceUID";
+inline constexpr const char* kPlaceName = "PlaceName";
+
+// The installer's authorisation: its id and status, the place it configures
+// (not the current place), the one-time-password hand-over and whether the
+// configuration is done.
+inline constexpr const char* kPlaceAuthUID = "PlaceAuthUID";
+inline constexpr const char* kStatus = "status";
+inline constexpr const char* kInstallerPlaceUid = "placeUid";
+inline constexpr const char* kOtpFirstName = "otp.firstName";
+inline constexpr const char* kOtpLastName = "otp.lastName";
+inline constexpr const char* kOtpPhoneNumber = "otp.phoneNUmber";
+inline constexpr const char* kIsConfigDone = "IsConfigDone";
+
+// What the place has been set up with.
+inline constexpr const char* kIsGatewayExist = "isGatewayExist";
+inline constexpr const char* kIsBleDeviceExist = "isBleDeviceExist";
+inline constexpr const char* kIsWifiDevice = "isWifiDevice.wifi";
+inline constexpr const char* kIsLoopbackTestCompleted = "isLoopbacktestCompleted";
+inline constexpr const char* kConfigProcess = "config.process";  // a mesh configuration is under way
+
+// Wi-Fi device set-up: the fan being connected and the network last used.
+inline constexpr const char* kConfigMacAddress = "config.macAddress";
+inline constexpr const char* kLastUsedSsid = "lastUsedSsid";
+
+// When the last live status arrived.
+inline constexpr const char* kLastReceivedTime = "lastRecivedTime";
+
+}  // namespace user_default
