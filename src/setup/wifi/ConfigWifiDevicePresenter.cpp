@@ -5,8 +5,8 @@
 
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/OpenCache.hpp"
 #include "connectivity/ConnectivityManager.hpp"
-#include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
