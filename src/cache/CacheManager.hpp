@@ -27,10 +27,12 @@
 //   cipher of A -> no cipher (A's key gone from keychain)  getCrypto()
 //   cipher -> no cipher, texts forgotten                   dropCrypto(), deleteAll()
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cache/CacheConnection.hpp"
@@ -65,6 +67,8 @@ class CacheManager {
   // Absent when the database could not be opened.
   const std::shared_ptr<CacheConnection>& connection() const { return connection_; }
   const NWCacheStore& cacheStore() const { return *store_; }
+  // Only the cache's own code queues on it; the rest of the application asks
+  // for a named operation below (scripts/check-layers holds to this).
   platform::DispatchQueue& cacheDispatchQueue() const { return *queue_; }
 
   // The cipher of the signed-in user (user default "userUid"); nothing while
@@ -98,8 +102,8 @@ class CacheManager {
   void fetchPlaceTree(const std::string& placeUid, std::function<void(std::optional<Places>)> completion);
 
   // Writes the place's gateway flag (NWCacheStore::updatePlaceGateway) and
-  // then calls the completion. Runs on the calling thread; callers queue it on
-  // cacheDispatchQueue().
+  // then calls the completion. Runs on the calling thread; the cache's own
+  // code queues it on cacheDispatchQueue().
   static void updatePlaceGateway(const std::shared_ptr<CacheConnection>& connection, int64_t gwEnabled,
                                  const std::string& placeUuid, const std::shared_ptr<Cryptogrpahy>& crypto,
                                  const std::function<void()>& completion);
@@ -256,6 +260,36 @@ class CacheManager {
   // --- The operation history (no cipher needed).
   void fetchUnsyncedHistory(std::function<void(History)> completion);
   void markHistorySynced(std::optional<int64_t> id, std::function<void(bool)> completion);
+
+  // --- Work handed over by the connectivity, set-up and screen code
+  // (CacheManagerTasks), with the row operations' rules.
+  // A fan's reported state in one transaction: the level the user set, when
+  // reported, then the power; a mesh fan when meshDeviceId >= 1, else the
+  // Wi-Fi fan of that MAC address. The completion runs after the commit.
+  void storeFanState(int64_t meshDeviceId, std::optional<std::string> macAddress, std::optional<int> level,
+                     int power, std::function<void()> completion);
+  // A switchboard's report: each (switch number, on) in one transaction.
+  void storeSwitchStates(int64_t deviceId, std::vector<std::pair<int64_t, bool>> states);
+  // A Wi-Fi fan's live-status time (none: not connected).
+  void storeWifiFanLiveTime(const std::string& macAddress, std::optional<double> time);
+  // A command's history record, named after the load of that uuid; the
+  // completion learns whether it was inserted (false when no such load).
+  void recordHistory(DeviceOpHistory record, const std::string& deviceUid, std::function<void(bool)> completion);
+  // Marks each record synced, in list order, in one task.
+  void markAllHistorySynced(History records, std::function<void()> completion);
+  // The MAC address of the gateway of that id; waits. Nothing when closed.
+  std::optional<std::string> fetchGatewayMac(int64_t deviceId);
+  // Replaces the cached place with this one in one transaction, the tables
+  // made first: the old place is never erased without the new one written.
+  void replacePlace(std::shared_ptr<Place> place, std::function<void(bool)> completion);
+  // As replacePlace, then whether the new place has an active gateway (false
+  // when it was not saved).
+  void replacePlaceCountingGateways(std::shared_ptr<Place> place,
+                                    std::function<void(bool saved, bool hasGateway)> completion);
+  // The number of loads that are on in each room (by room uuid); nothing
+  // when closed.
+  void countRoomLoadsOn(std::vector<std::string> roomUids,
+                        std::function<void(std::optional<std::map<std::string, int64_t>>)> completion);
 
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).

@@ -2,6 +2,7 @@
 
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
+#include "cache/OpenCache.hpp"
 #include "cache/SmartLoads.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
 
@@ -12,20 +13,16 @@ namespace {
 class CacheManagerPlaceGateway final : public CachedPlaceGateway {
  public:
   std::optional<int64_t> gatewayEnabled(const std::string& placeUid) override {
-    CacheManager& cache = CacheManager::shared();
-    auto connection = cache.connection();
-    auto crypto = cache.getCrypto();
-    if (!connection || !crypto) return std::nullopt;
-    return NWCacheStore::fetchGatewayEnabled(*connection, placeUid, *crypto);
+    auto cache = OpenCache::current();
+    if (!cache) return std::nullopt;
+    return NWCacheStore::fetchGatewayEnabled(*cache->connection, placeUid, *cache->crypto);
   }
 
   void updateGatewayEnabled(const std::string& placeUid, int64_t gwEnabled) override {
-    CacheManager& cache = CacheManager::shared();
-    auto connection = cache.connection();
-    auto crypto = cache.getCrypto();
-    if (!connection || !crypto) return;
-    cache.cacheDispatchQueue().async([connection, crypto, gwEnabled, placeUid] {
-      CacheManager::updatePlaceGateway(connection, gwEnabled, placeUid, crypto, [] {});
+    auto cache = OpenCache::current();
+    if (!cache) return;
+    CacheManager::shared().cacheDispatchQueue().async([cache = *cache, gwEnabled, placeUid] {
+      CacheManager::updatePlaceGateway(cache.connection, gwEnabled, placeUid, cache.crypto, [] {});
     });
   }
 };

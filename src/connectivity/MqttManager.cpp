@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
 #include "connectivity/CommandCheck.hpp"
 #include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/SwitchFrames.hpp"
@@ -38,14 +37,7 @@ std::string joinedHex(const platform::Bytes& bytes) {
 int64_t MqttManager::timeStamp() { return std::llround(platform::RunLoop::main().now()); }
 
 std::string MqttManager::gatewayMac() {
-  auto& cache = CacheManager::shared();
-  auto connection = cache.connection();
-  auto crypto = connection ? cache.getCrypto() : nullptr;
-  if (!crypto) return "";
-  std::optional<std::string> mac;
-  cache.cacheDispatchQueue().sync(
-      [&] { mac = NWCacheStore::fetchGatewayMac(*connection, kGatewayDeviceId, *crypto); });
-  return mac.value_or("");
+  return CacheManager::shared().fetchGatewayMac(kGatewayDeviceId).value_or("");
 }
 
 std::vector<std::string> MqttManager::hexString(const platform::Bytes& bytes, const char* format) {

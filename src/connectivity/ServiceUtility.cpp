@@ -6,8 +6,7 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
 #include "platform/Log.hpp"
@@ -84,16 +83,7 @@ void ServiceUtility::updateSwitchStates(const std::string& availability, const s
   }
   // One queued task writes the whole report as one transaction, before the
   // redraw is posted, so an observer reading through the queue sees it all.
-  auto cache = OpenCache::current();
-  if (cache && !states.empty()) {
-    CacheManager::shared().cacheDispatchQueue().async([cache = *cache, states, deviceId] {
-      cache.connection->transaction([&] {
-        for (const auto& [number, on] : states)
-          NWCacheStore::updateDeviceStatus(*cache.connection, number, deviceId, on, *cache.crypto);
-        return true;
-      });
-    });
-  }
+  if (!states.empty()) CacheManager::shared().storeSwitchStates(deviceId, std::move(states));
   platform::NotificationCenter::defaultCenter().post(AppNotification::updateSwitchesUI);
 }
 

@@ -7,9 +7,8 @@
 #include "app/model/DeviceOpHistory.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/OpenCache.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
-#include "cache/NWCacheStore.hpp"
-#include "connectivity/OpenCache.hpp"
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
@@ -43,8 +42,7 @@ bool SeverSync::answerSaysSuccess(const CloudReply& reply) {
 SeverSync& SeverSync::shared() { return platform::ResettableSingleton<SeverSync>::get(); }
 
 void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, int64_t type, int64_t currentState) {
-  auto cache = OpenCache::current();
-  if (!cache) return;
+  if (!OpenCache::current()) return;
   DeviceOpHistory record;
   record.command = command;
   record.currentState = currentState;
@@ -56,35 +54,24 @@ void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, i
   record.respReceivedState = -1;
   record.respReceivedTime = -1.0;
   record.commandSentTime = std::round(platform::RunLoop::main().now());
-  CacheManager::shared().cacheDispatchQueue().async([cache = *cache, record, deviceUid]() mutable {
-    auto load = NWCacheStore::fetchDeviceByUuid(*cache.connection, deviceUid, *cache.crypto);
-    if (!load->uuid) return;
-    record.deviceUid = load->uuid;
-    record.deviceName = load->name.value_or("");
-    if (NWCacheStore::insertHistory(*cache.connection, record))
-      platform::RunLoop::main().post([] { SeverSync::shared().uploadLog(); });
+  CacheManager::shared().recordHistory(std::move(record), deviceUid, [](bool inserted) {
+    if (inserted) platform::RunLoop::main().post([] { SeverSync::shared().uploadLog(); });
   });
 }
 
 void SeverSync::uploadLog() {
   if (uploading) return;
-  auto cache = OpenCache::current();
-  if (!cache) return;
+  if (!OpenCache::current()) return;
   uploading = true;
-  CacheManager::shared().cacheDispatchQueue().async([connection = cache->connection] {
-    auto unsynced = NWCacheStore::fetchUnsyncedHistory(*connection);
-    platform::RunLoop::main().post([connection, unsynced = std::move(unsynced)] {
+  CacheManager::shared().fetchUnsyncedHistory([](CacheManager::History unsynced) {
+    platform::RunLoop::main().post([unsynced = std::move(unsynced)] {
       auto& self = SeverSync::shared();
       if (unsynced.empty() || !Reachability::isConnectedToNetwork()) {
         self.uploading = false;
         return;
       }
-      UserProfileNetworkInterface::shared().uploadDeviceHistory(unsynced, [connection, unsynced](CloudReply reply) {
-        if (answerSaysSuccess(reply)) {
-          CacheManager::shared().cacheDispatchQueue().async([connection, unsynced] {
-            for (const auto& record : unsynced) NWCacheStore::markHistorySynced(*connection, record->id);
-          });
-        }
+      UserProfileNetworkInterface::shared().uploadDeviceHistory(unsynced, [unsynced](CloudReply reply) {
+        if (answerSaysSuccess(reply)) CacheManager::shared().markAllHistorySynced(unsynced, nullptr);
         SeverSync::shared().uploading = false;
       });
     });

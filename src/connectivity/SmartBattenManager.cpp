@@ -2,8 +2,8 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/OpenCache.hpp"
 #include "connectivity/BattenFrames.hpp"
-#include "connectivity/OpenCache.hpp"
 #include "connectivity/ServiceUtility.hpp"
 #include "platform/Log.hpp"
 #include "platform/NotificationCenter.hpp"

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 
-#include "connectivity/OpenCache.hpp"
 #include "platform/Bytes.hpp"
 #include "app/model/WifiFanCommunication.hpp"
 
@@ -103,8 +102,4 @@ class SmartFanManager {
   // be stored.
   static void handleFanReply(const platform::Bytes& frame, int64_t deviceId,
                              const std::optional<std::string>& macAddress);
-  // The two writes of a report, on the cache's queue: the level (when the
-  // report has one) and the power, by mesh device id or, for a Wi-Fi fan, by MAC.
-  static bool storeReportedLevel(const OpenCache& cache, const FanStateUpdate& update);
-  static bool storePowerState(const OpenCache& cache, const FanStateUpdate& update);
 };

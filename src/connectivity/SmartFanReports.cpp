@@ -5,9 +5,7 @@
 // the redraw is posted from the queue afterwards. With the cache closed
 // nothing is stored and the redraw is posted at once.
 #include "app/model/AppNotifications.hpp"
-#include "cache/CacheConnection.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "connectivity/SmartFanManager.hpp"
 
@@ -21,27 +19,6 @@ void SmartFanManager::handleFanReply(const platform::Bytes& frame, int64_t devic
                                      const std::optional<std::string>& macAddress) {
   auto update = readFanReply(frame, deviceId, macAddress);
   if (!update) return;
-  auto cache = OpenCache::current();
-  if (!cache) return postRedraw();
-  CacheManager::shared().cacheDispatchQueue().async([cache = *cache, update = *update] {
-    cache.connection->transaction([&] {
-      storeReportedLevel(cache, update);
-      storePowerState(cache, update);
-      return true;
-    });
-    postRedraw();
-  });
-}
-
-bool SmartFanManager::storeReportedLevel(const OpenCache& cache, const FanStateUpdate& update) {
-  if (!update.level) return true;
-  if (update.meshDeviceId >= 1)
-    return NWCacheStore::updateFanUserSetSpeed(*cache.connection, update.meshDeviceId, *update.level, *cache.crypto);
-  return NWCacheStore::updateWifiFanUserSetSpeed(*cache.connection, *update.macAddress, *update.level, *cache.crypto);
-}
-
-bool SmartFanManager::storePowerState(const OpenCache& cache, const FanStateUpdate& update) {
-  if (update.meshDeviceId >= 1)
-    return NWCacheStore::updateFanSpeed(*cache.connection, update.meshDeviceId, update.power, *cache.crypto);
-  return NWCacheStore::updateWifiFanSpeed(*cache.connection, *update.macAddress, update.power, *cache.crypto);
+  CacheManager::shared().storeFanState(update->meshDeviceId, update->macAddress, update->level, update->power,
+                                       postRedraw);
 }

@@ -106,4 +106,50 @@ TEST_F(CacheManagerEntriesTest, EntriesRunTheirStoreOperations) {
   EXPECT_EQ(cache().countRoomDevicesOn("r-1"), 0);
 }
 
+// The work other layers hand over: answered at once while closed, run on the
+// queue in the order it was asked for while open.
+TEST_F(CacheManagerEntriesTest, HandedOverWorkAnswersAtOnceWhileClosed) {
+  std::vector<std::string> seen;
+  cache().storeFanState(0, "M-1", 3, 100, [&] { seen.push_back("fan"); });
+  DeviceOpHistory record;
+  cache().recordHistory(record, "load-1", [&](bool ok) { seen.push_back(ok ? "recorded" : "not recorded"); });
+  cache().replacePlace(place({}), [&](bool ok) { seen.push_back(ok ? "replaced" : "not replaced"); });
+  cache().replacePlaceCountingGateways(place({}), [&](bool saved, bool hasGateway) {
+    seen.push_back(saved || hasGateway ? "saved" : "not saved");
+  });
+  cache().countRoomLoadsOn({"r-1"}, [&](auto counts) { seen.push_back(counts ? "counted" : "no counts"); });
+  EXPECT_EQ(seen, (std::vector<std::string>{"fan", "not recorded", "not replaced", "not saved", "no counts"}));
+  EXPECT_FALSE(cache().fetchGatewayMac(32768));
+}
+
+TEST_F(CacheManagerEntriesTest, HandedOverWorkRunsInOrderOnTheQueue) {
+  openCache();
+  ASSERT_TRUE(NWCacheStore::insertWifiFans(db(), {wifiFan("b-1", "M-1")}, crypto()));
+  ASSERT_TRUE(NWCacheStore::insertGateways(db(), {gateway("b-8", 32768)}, crypto()));
+
+  std::vector<std::string> seen;
+  cache().storeFanState(0, "M-1", 3, 100, [&] { seen.push_back("fan"); });
+  cache().storeWifiFanLiveTime("M-1", 12.5);
+  cache().fetchWifiFanWithMac("M-1", [&](std::shared_ptr<WifiFan> f) {
+    seen.push_back("level " + std::to_string(f->userSetSpeed.value_or(-1)) + " power " +
+                   std::to_string(f->speed.value_or(-1)) + " seen " + std::to_string(f->recentUpdatedTime.value_or(0)));
+  });
+  EXPECT_EQ(cache().fetchGatewayMac(32768), "AA:BB:CC:DD:EE:01");  // waits for the work above
+  DeviceOpHistory record;
+  cache().recordHistory(record, "no-such-load", [&](bool ok) { seen.push_back(ok ? "recorded" : "not recorded"); });
+  cache().replacePlaceCountingGateways(place({floor("f-1", {room("r-1", "f-1", 1, {})})}),
+                                       [&](bool saved, bool hasGateway) {
+                                         seen.push_back(std::string(saved ? "saved" : "not saved") +
+                                                        (hasGateway ? " with gateway" : " without gateway"));
+                                       });
+  cache().countRoomLoadsOn({"r-1"}, [&](auto counts) {
+    seen.push_back(counts ? "r-1 on " + std::to_string(counts->at("r-1")) : "no counts");
+  });
+  cache().replacePlace(place({}), [&](bool ok) { seen.push_back(ok ? "replaced" : "not replaced"); });
+  drain();
+  EXPECT_EQ(seen, (std::vector<std::string>{"fan", "level 3 power 100 seen 12.500000", "not recorded",
+                                            "saved without gateway", "r-1 on 0", "replaced"}));
+  EXPECT_FALSE(cache().fetchGatewayMac(32768));  // the old place's gateway went with it
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include "app/model/Device.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/WhileAlive.hpp"

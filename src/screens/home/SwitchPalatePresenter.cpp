@@ -3,7 +3,7 @@
 #include "app/model/AppNotifications.hpp"
 #include "app/model/Device.hpp"
 #include "cache/CacheManager.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/home/DeviceCommandSender.hpp"

@@ -5,8 +5,8 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/OpenCache.hpp"
 #include "connectivity/BattenFrames.hpp"
-#include "connectivity/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"

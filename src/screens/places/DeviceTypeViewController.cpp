@@ -2,7 +2,7 @@
 
 #include "screens/places/ItemEditorOpening.hpp"
 #include "cache/CacheManager.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/places/TypeNames.hpp"

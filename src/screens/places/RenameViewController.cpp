@@ -1,7 +1,7 @@
 #include "screens/places/RenameViewController.hpp"
 
 #include "cache/CacheManager.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/TextRange.hpp"

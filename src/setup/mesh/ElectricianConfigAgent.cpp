@@ -6,8 +6,7 @@
 #include "app/model/Parser.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
-#include "cache/PlaceTreeWriter.hpp"
+#include "cache/OpenCache.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
@@ -141,18 +140,9 @@ void ElectricianConfigAgent::storePlace(const platform::Json& reply) {
   const auto entity = reply.find("entity");
   auto place = Parser::shared().parsePlace(entity != reply.end() && entity->is_object() ? *entity : reply);
   if (!place) return;
-  auto& cache = CacheManager::shared();
-  auto connection = cache.connection();
-  auto crypto = connection ? cache.getCrypto() : nullptr;
   // The old place is never erased without the new one taking its place.
-  if (!crypto) return failWith(kSomethingWentWrong);
-  cache.cacheDispatchQueue().async([connection, crypto, place] {
-    const bool saved = connection->transaction([&] {
-      NWCacheStore::setupTables(*connection);
-      return NWCacheStore::deletePlace(*connection) &&
-             PlaceTreeWriter::write(*connection, PlaceTreeWriter::Places{place}, *crypto);
-    });
-    const bool hasGateway = saved && NWCacheStore::countActiveGateways(*connection, *crypto) > 0;
+  if (!OpenCache::current()) return failWith(kSomethingWentWrong);
+  CacheManager::shared().replacePlaceCountingGateways(place, [](bool saved, bool hasGateway) {
     platform::DispatchQueue::main().async([saved, hasGateway] {
       auto& agent = ElectricianConfigAgent::shared();
       if (!saved) return agent.failWith(kSomethingWentWrong);

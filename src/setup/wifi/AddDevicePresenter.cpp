@@ -5,14 +5,11 @@
 
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
-#include "cache/CacheConnection.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
-#include "cache/PlaceTreeWriter.hpp"
+#include "cache/OpenCache.hpp"
 #include "cache/SmartLoads.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
-#include "connectivity/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
@@ -119,18 +116,10 @@ void AddDevicePresenter::readPlaceBack() {
         auto place =
             Parser::shared().parsePlace(entity != dictionary->end() && entity->is_object() ? *entity : *dictionary);
         if (!place) return;
-        auto cache = OpenCache::current();
-        if (!cache) return self.reuseUnfinishedFan();
+        if (!OpenCache::current()) return self.reuseUnfinishedFan();
         // The cached place is replaced in one transaction: never erased without the new one.
         auto reuse = onMainWhileAlive(&self, [](AddDevicePresenter& me) { me.reuseUnfinishedFan(); });
-        CacheManager::shared().cacheDispatchQueue().async([cache = *cache, place, reuse] {
-          cache.connection->transaction([&] {
-            NWCacheStore::setupTables(*cache.connection);
-            return NWCacheStore::deletePlace(*cache.connection) &&
-                   PlaceTreeWriter::write(*cache.connection, PlaceTreeWriter::Places{place}, *cache.crypto);
-          });
-          reuse();
-        });
+        CacheManager::shared().replacePlace(place, [reuse](bool) { reuse(); });
       }));
 }
 

@@ -1,7 +1,7 @@
 #include "setup/wifi/ConfigWIFIViewController.hpp"
 
 #include "cache/CacheManager.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"

@@ -3,7 +3,7 @@
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/common/ScreenChrome.hpp"

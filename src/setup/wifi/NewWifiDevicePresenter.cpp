@@ -5,7 +5,7 @@
 
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"

@@ -4,6 +4,7 @@
 #include "app/model/Parser.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/OpenCache.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
@@ -75,9 +76,8 @@ bool WifiFanViewPresenter::internetReachable() const {
 
 void WifiFanViewPresenter::updateUI() {
   const std::string meta = smartWifiFan ? smartWifiFan->deviceMetaUid.value_or("") : "";
-  auto& cache = CacheManager::shared();
-  if (!cache.connection() || !cache.getCrypto()) return applyFan(nullptr);
-  cache.fetchWifiFanByMetaUid(
+  if (!OpenCache::current()) return applyFan(nullptr);
+  CacheManager::shared().fetchWifiFanByMetaUid(
       meta, onMainWhileAlive(
                 this, [](WifiFanViewPresenter& self, const std::shared_ptr<WifiFan>& fan) { self.applyFan(fan); }));
 }

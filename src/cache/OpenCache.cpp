@@ -1,4 +1,4 @@
-#include "connectivity/OpenCache.hpp"
+#include "cache/OpenCache.hpp"
 
 #include "cache/CacheManager.hpp"
 
