@@ -80,6 +80,16 @@ class Phone {
     platform::drainAllQueues();
   }
 
+  // A blank screen at the root of the shown window, for a screen that opens
+  // only through its open(opener, ...): the opened screen is then settled by
+  // settle().
+  platform::ui::ViewController& opener() {
+    auto root = std::make_shared<platform::ui::ViewController>();
+    show(root);
+    return *root;
+  }
+  void settle() { platform::drainAllQueues(); }
+
   std::string folder;
   std::shared_ptr<platform::ui::ApplicationDelegate> delegate;
 };

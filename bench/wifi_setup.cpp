@@ -56,7 +56,8 @@ void BM_AddDeviceScreenOpened(benchmark::State& state) {
   if (!phone.ready) return state.SkipWithError("the place was not stored");
   size_t drawn = 0;
   for (auto _ : state) {
-    phone.show(AddDeviceViewController::instantiate());
+    if (!AddDeviceViewController::open(phone.opener(), false)) return state.SkipWithError("the screen did not open");
+    phone.settle();
     drawn += Renderer::render().text.size();
   }
   benchmark::DoNotOptimize(drawn);
@@ -71,9 +72,9 @@ void BM_NamingScreenOpened(benchmark::State& state) {
   fan->macAddress = "mac-250";
   size_t drawn = 0;
   for (auto _ : state) {
-    auto screen = EditWifiDeviceViewController::instantiate();
-    screen->selectedWifiFan = fan;
-    phone.show(screen);
+    if (!EditWifiDeviceViewController::open(phone.opener(), fan, {}))
+      return state.SkipWithError("the screen did not open");
+    phone.settle();
     drawn += Renderer::render().text.size();
   }
   benchmark::DoNotOptimize(drawn);
