@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@
 #include "screens/ScreenScenes.hpp"
 #include "screens/home/ZoneViewController.hpp"
 #include "screens/places/CareViewController.hpp"
-#include "screens/places/SwitchboardCommands.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 
 namespace {
 
@@ -90,6 +91,12 @@ std::shared_ptr<Place> makeHome() {
   return place;
 }
 
+// The screens' commands go nowhere: the benchmarks time the screens alone.
+struct DroppedCommands : DeviceCommandSender {
+  void sendCommand(const ControlObject&) override {}
+  void sendCommands(const std::vector<ControlObject>&, bool) override {}
+};
+
 struct Fixture {
   Fixture() {
     home = (std::filesystem::temp_directory_path() / ("razad-bench-home-" + std::to_string(::getpid()))).string();
@@ -97,7 +104,7 @@ struct Fixture {
     platform::Log::setSink(nullptr);
     platform::RunLoop::main().useTestClock();
     registerScreenScenes();
-    switchboard_commands::setRouterForTesting([](const std::vector<ControlObject>&, bool) {});
+    DeviceCommandSender::replace(std::make_shared<DroppedCommands>());
     platform::UserDefaults::standard().set("userUid", "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab");
     auto& cache = CacheManager::shared();
     NWCacheStore::setupTables(*cache.connection());

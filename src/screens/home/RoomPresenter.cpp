@@ -12,7 +12,7 @@
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/WhileAlive.hpp"
-#include "screens/home/DeviceCommandSender.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/DateText.hpp"

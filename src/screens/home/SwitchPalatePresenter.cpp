@@ -6,7 +6,7 @@
 #include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
-#include "screens/home/DeviceCommandSender.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 #include "screens/home/RoomPresenter.hpp"
 #include "utilities/StringExtensions.hpp"
 

@@ -1,7 +1,7 @@
 #include "screens/places/SwitchboardCommands.hpp"
 
 #include "app/model/Device.hpp"
-#include "connectivity/ControlManager.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 
 namespace switchboard_commands {
 
@@ -65,18 +65,8 @@ std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>
   return out;
 }
 
-namespace {
-Router& testRouter() {
-  static Router router;
-  return router;
-}
-}  // namespace
-
-void setRouterForTesting(Router router) { testRouter() = std::move(router); }
-
 void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus) {
-  if (testRouter()) return testRouter()(commands, showStatus);
-  auto& router = ControlManager::shared();
+  auto& router = DeviceCommandSender::current();
   for (const auto& command : commands) router.sendCommand(command);
   router.sendCommands(commands, showStatus);
 }

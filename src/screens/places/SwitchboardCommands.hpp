@@ -3,7 +3,6 @@
 // and the room facts they are built from. A board of kind "GATEWAY" is never
 // commanded: it has no loads. Pure functions; any thread.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,13 +32,9 @@ ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType 
 // The state queries of every commandable board of the rooms, in order.
 std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms);
 
-// Hands each command to the router at once, then the whole list once more
-// (how the screens have always sent them; the repetition is meant). Main thread.
+// Hands each command to DeviceCommandSender::current() at once, then the
+// whole list once more (how the screens have always sent them; the repetition
+// is meant). Main thread.
 void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus);
-
-// Where sendEachThenList() delivers: ControlManager, unless a test puts a
-// recorder in its place (an empty function puts the router back).
-using Router = std::function<void(const std::vector<ControlObject>& commands, bool showStatus)>;
-void setRouterForTesting(Router router);
 
 }  // namespace switchboard_commands

@@ -24,15 +24,14 @@
 #include "cache/PlaceTreeWriter.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
+#include "screens/support/CommandRecorder.hpp"
 #include "screens/support/ScreenHarness.hpp"
 
 namespace home_test {
 
-struct Sent {
-  std::vector<ControlObject> list;
-  bool showStatus;
-};
+using Sent = razad_test::CommandRecorder::Sent;
 
 inline std::shared_ptr<Device> load(const std::string& uuid, int64_t ordinal, int64_t status, int64_t deviceId) {
   auto d = std::make_shared<Device>();
@@ -115,11 +114,10 @@ class HomeFixture : public razad_test::ScreenHarness {
  protected:
   void SetUp() override {
     ScreenHarness::SetUp();
-    switchboard_commands::setRouterForTesting(
-        [this](const std::vector<ControlObject>& list, bool showStatus) { sent.push_back({list, showStatus}); });
+    DeviceCommandSender::replace(recorder);
   }
   void TearDown() override {
-    switchboard_commands::setRouterForTesting({});
+    DeviceCommandSender::replace(nullptr);
     ScreenHarness::TearDown();
   }
 
@@ -135,7 +133,9 @@ class HomeFixture : public razad_test::ScreenHarness {
     platform::Keychain::shared().set("PlaceUID", "place-1");
   }
 
-  std::vector<Sent> sent;
+  std::shared_ptr<razad_test::CommandRecorder> recorder = std::make_shared<razad_test::CommandRecorder>();
+  // The lists handed to the routing, in order.
+  std::vector<Sent>& sent = recorder->lists;
 };
 
 // The fields of a command that tests compare, as one text.

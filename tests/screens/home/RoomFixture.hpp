@@ -13,19 +13,13 @@
 #include "platform/Keychain.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/UserDefaults.hpp"
-#include "screens/home/DeviceCommandSender.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
+#include "screens/support/CommandRecorder.hpp"
 #include "screens/support/ScreenHarness.hpp"
 
 namespace home_test {
 
-struct CommandRecorder : DeviceCommandSender {
-  std::vector<ControlObject> single;
-  std::vector<std::pair<std::vector<ControlObject>, bool>> lists;
-  void sendCommand(const ControlObject& object) override { single.push_back(object); }
-  void sendCommands(const std::vector<ControlObject>& list, bool showStatus) override {
-    lists.emplace_back(list, showStatus);
-  }
-};
+using razad_test::CommandRecorder;
 
 inline std::shared_ptr<Device> load(const std::string& uuid, std::optional<int64_t> deviceId, int64_t switchNumber,
                                     int64_t ordinal, int64_t status, const std::string& type = "Light") {

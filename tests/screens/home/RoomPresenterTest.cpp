@@ -103,8 +103,8 @@ TEST_F(RoomPresenterTest, OpeningLoadsTheRoomAndQueriesEachBoardTwice) {
   EXPECT_GE(view->reloads, 1);
   ASSERT_EQ(recorder->single.size(), 2u);
   ASSERT_EQ(recorder->lists.size(), 1u);
-  EXPECT_EQ(recorder->lists[0].first.size(), 2u);
-  EXPECT_TRUE(recorder->lists[0].second);
+  EXPECT_EQ(recorder->lists[0].list.size(), 2u);
+  EXPECT_TRUE(recorder->lists[0].showStatus);
 
   // A tap on a load flips it; a gateway tile and a stale index send nothing.
   recorder->single.clear();
@@ -121,8 +121,8 @@ TEST_F(RoomPresenterTest, OpeningLoadsTheRoomAndQueriesEachBoardTwice) {
   presenter->toggleMasterOnOff(caller);
   drain();
   ASSERT_EQ(recorder->lists.size(), 2u);
-  EXPECT_FALSE(recorder->lists[1].second);
-  for (const auto& c : recorder->lists[1].first) EXPECT_EQ(c.status, 0);
+  EXPECT_FALSE(recorder->lists[1].showStatus);
+  for (const auto& c : recorder->lists[1].list) EXPECT_EQ(c.status, 0);
   // One console line for each board the master command goes to, with the time in UTC.
   const auto lines = console.lines();
   ASSERT_EQ(lines.size(), 3u);

@@ -68,6 +68,8 @@ TEST_F(PlacePresenterTest, CommandsOfTheQueryAndTheMasters) {
   EXPECT_EQ(describe(sent[0].list),
             (std::vector<std::string>{"32769/0/0/b-1/6/SmartDevice/0", "32771/0/0/b-3/6/SmartDevice/0",
                                       "32772/0/0/b-4/6/SmartDevice/0"}));
+  // Each query went one by one first, through the same routing as the list.
+  EXPECT_EQ(describe(recorder->single), describe(sent[0].list));
   sent.clear();
 
   const struct {

@@ -1,6 +1,8 @@
 #pragma once
-// Where the control screens hand their device commands: the command routing
-// (ControlManager) unless a test has put a recorder in its place. Main thread.
+// Where the screens hand their device commands: the command routing
+// (ControlManager) unless a test has put a recorder in its place. The one
+// slot for every screen that sends, from the place and Care screens to the
+// room and palette screens. Main thread.
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,6 @@ class DeviceCommandSender {
   virtual void sendCommands(const std::vector<ControlObject>& list, bool showStatus);
 
   static DeviceCommandSender& current();
-  // Nothing restores the routing.
+  // Puts `sender` in the routing's place; nullptr puts the routing back.
   static void replace(std::shared_ptr<DeviceCommandSender> sender);
 };

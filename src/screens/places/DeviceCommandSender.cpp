@@ -1,4 +1,4 @@
-#include "screens/home/DeviceCommandSender.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 
 #include "connectivity/ControlManager.hpp"
 
