@@ -88,8 +88,6 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void setupLog();
   void showLogin();
   void showAuthenticationFailed();
-  void clearPlaceCache(std::function<void()> done);
-  void clearSession();
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 
   AccountLinkReturn accountLink_;

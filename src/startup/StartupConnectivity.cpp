@@ -4,7 +4,6 @@
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/MeshLayerHooks.hpp"
-#include "connectivity/WiFiManager.hpp"
 
 void makeBluetoothRoutingManager() { BLEManager::shared(); }
 
@@ -13,11 +12,6 @@ void setUpConnectivity() { MeshLayerHooks::install(); }
 void refreshLiveStatus() {
   ConnectivityManager::shared();
   InternetCommunicationHandler::shared().monitorLiveStatus();
-}
-
-void stopConnections() {
-  BLEManager::shared().stopConnection();
-  ConnectivityManager::shared().wifiManager.stopConnection();
 }
 
 void reportConnectivityStatus(ConnectionError code, DeviceIdentifier kind) {

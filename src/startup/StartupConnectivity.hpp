@@ -18,11 +18,6 @@ void setUpConnectivity();
 // when a gateway or a Wi-Fi device exists and the Internet is reachable).
 void refreshLiveStatus();
 
-// Sign-out: stops the Bluetooth bridge monitor (disconnecting the bridge and
-// stopping a scan) and the Internet-side timers, marking the gateway not
-// connected.
-void stopConnections();
-
 // Sign-out: gives the screen in front (the connectivity manager's status
 // message delegate, when one is set) the status code with its kind.
 void reportConnectivityStatus(ConnectionError code, DeviceIdentifier kind);

@@ -3,13 +3,8 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "app/model/StoredKeys.hpp"
-#include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
-#include "connectivity/BLEManager.hpp"
-#include "connectivity/ConnectivityManager.hpp"
-#include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -19,13 +14,13 @@
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
+#include "screens/common/LocalDataWipe.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
-#include "utilities/StoredPlace.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 #include "utilities/ViewStyles.hpp"
 
@@ -97,6 +92,17 @@ bool ForgotPassword::textFieldShouldChangeCharacters(TextField& field, TextRange
   return length <= 10 && isDigitsOnly(*proposed);
 }
 
+namespace {
+
+// A reset keeps the cache key and the user's tokens; the credentials, the
+// profile picture and the last fan's address go with the place.
+const local_data::SessionWipe kResetSession{{keychain_item::kUserName, keychain_item::kPassword},
+                                            {user_default::kProfilePicture, user_default::kConfigMacAddress},
+                                            /*resetViewType=*/true,
+                                            /*clearPassphrase=*/false};
+
+}  // namespace
+
 bool ForgotPassword::textFieldShouldReturn(TextField& field) {
   field.resignFirstResponder();
   return true;
@@ -138,8 +144,9 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
     case ReadReply::Kind::success: {
       auto entity = read.dictionary.find("entity");
       if (entity == read.dictionary.end() || !entity->is_object()) return;
-      clearSession();  // the connections stop before the wipe is queued
-      clearLocalPlaceData();
+      // The connections stop before the place's wipe is queued.
+      local_data::wipeSession(kResetSession);
+      local_data::wipePlace({.onlyWithCurrentPlace = true, .forgetCacheKey = false});
       auto user = Parser::shared().parseUser(*entity);
       runOnMainWhileAlive(this, [user](ForgotPassword& self) { self.showOtpScreen(*user); });
       return;
@@ -150,39 +157,6 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
       AnalyticsManager::shared().logEvent("setnew_password");
       return;
   }
-}
-
-// With the cache open, the place identifiers go only once every table is
-// emptied (the removals follow the wipe on the cache's queue), so a failed or
-// slow wipe never leaves rows behind identifiers that are already gone.
-void ForgotPassword::clearLocalPlaceData() {
-  if (!currentPlaceUidIfPresent()) return;
-  auto removeIdentifiers = [] {
-    auto& defaults = platform::UserDefaults::standard();
-    for (const char* key : {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID})
-      defaults.remove(key);
-  };
-  auto& cache = CacheManager::shared();
-  if (!cache.connection()) return removeIdentifiers();
-  cache.deleteAll([removeIdentifiers](bool) { removeIdentifiers(); });
-}
-
-// The Bluetooth and gateway roads stop first, so nothing they deliver can
-// write into what is being wiped.
-void ForgotPassword::clearSession() {
-  auto& connectivity = ConnectivityManager::shared();
-  connectivity.bleManager.stopConnection();
-  connectivity.wifiManager.stopConnection();
-  auto& defaults = platform::UserDefaults::standard();
-  defaults.set(user_default::kViewType, "");
-  platform::Keychain::shared().remove(keychain_item::kUserName);
-  platform::Keychain::shared().remove(keychain_item::kPassword);
-  deleteAllMeshPlaces();
-  for (const char* flag : {user_default::kIsBleDeviceExist, user_default::kIsGatewayExist, user_default::kIsWifiDevice,
-                           user_default::kConfigProcess})
-    defaults.set(flag, false);
-  defaults.remove(user_default::kProfilePicture);
-  defaults.remove(user_default::kConfigMacAddress);
 }
 
 void ForgotPassword::showOtpScreen(const User& user) {

@@ -42,8 +42,6 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
   void touchesBegan(platform::ui::Point) override;
 
  private:
-  static void clearLocalPlaceData();
-  static void clearSession();
   void showOtpScreen(const User& user);
   static std::shared_ptr<ForgotPassword> instantiate();
 };

@@ -6,19 +6,15 @@
 // the cache is emptied and the place's defaults are gone, so a late wipe
 // cannot remove what the new place's flow writes.
 #include "app/model/CurrentPlace.hpp"
-#include "app/model/StoredKeys.hpp"
-#include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
-#include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"
-#include "connectivity/WiFiManager.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "screens/common/CloudReplyReading.hpp"
+#include "screens/common/LocalDataWipe.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "screens/settings/SettingsConfigViewController.hpp"
@@ -26,41 +22,10 @@
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
-#include "utilities/StoredPlace.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 
 using namespace platform::ui;
 using platform::whileAlive;
-
-namespace {
-
-void stopDeviceConnections() {
-  auto& connectivity = ConnectivityManager::shared();
-  connectivity.bleManager.stopConnection();
-  connectivity.wifiManager.stopConnection();
-}
-
-void removeDeletedPlaceDefaults() {
-  auto& defaults = platform::UserDefaults::standard();
-  for (const char* key : {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID})
-    defaults.remove(key);
-}
-
-// Empties the cache (when open) and removes the place's defaults, then runs
-// `done` on the main queue. Nothing is cleared without a place identifier.
-void clearDeletedPlaceData(std::function<void()> done) {
-  auto& cache = CacheManager::shared();
-  if (!currentPlaceUidIfPresent() || !cache.connection()) {
-    if (currentPlaceUidIfPresent()) removeDeletedPlaceDefaults();
-    return done();
-  }
-  cache.deleteAll([done = std::move(done)](bool) {
-    removeDeletedPlaceDefaults();
-    platform::DispatchQueue::main().async(done);
-  });
-}
-
-}  // namespace
 
 void SettingsConfigViewController::confirmDelete() {
   auto alert = std::make_shared<AlertController>(
@@ -79,7 +44,7 @@ void SettingsConfigViewController::deleteConfiguration() {
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
   const auto place = currentPlaceUidIfPresent();
   if (!place) return;
-  stopDeviceConnections();
+  local_data::stopDeviceConnections();
   ProgressView::showWithStatus("Deleting...");
   auto self = std::dynamic_pointer_cast<SettingsConfigViewController>(shared_from_this());
   UserProfileNetworkInterface::shared().deletePlace(
@@ -105,17 +70,14 @@ void SettingsConfigViewController::handleDeleteResponse(const CloudReply& reply)
 }
 
 void SettingsConfigViewController::didDeletePlace() {
-  stopDeviceConnections();
+  // The user's session stays: the connections stop again, and only the mesh
+  // places and the set-up flags go before the place's data.
+  local_data::wipeSession({});
   auto self = std::dynamic_pointer_cast<SettingsConfigViewController>(shared_from_this());
-  clearDeletedPlaceData([self] { self->showNewPlace(); });
+  local_data::wipePlace({.onlyWithCurrentPlace = true, .forgetCacheKey = false}, [self] { self->showNewPlace(); });
 }
 
 void SettingsConfigViewController::showNewPlace() {
-  deleteAllMeshPlaces();
-  auto& defaults = platform::UserDefaults::standard();
-  for (const char* flag : {user_default::kIsBleDeviceExist, user_default::kIsGatewayExist, user_default::kIsWifiDevice,
-                           user_default::kConfigProcess})
-    defaults.set(flag, false);
   ProgressHUD::showSuccess(std::string(kDeletedPlace));
   ProgressHUD::dismiss(kMessageSeconds);
   setTabBarHidden(*this, true);

@@ -46,6 +46,8 @@ TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerificat
   platform::Keychain::shared().set("UserName", kMobile);
   platform::Keychain::shared().set("Password", sha512(kPassword));
   defaults().set("view.type", "zone");
+  defaults().set("profilePic.user", "picture");
+  defaults().set("config.macAddress", "AA:BB:CC:DD:EE:FF");
   auto login = LoginViewController::instantiate();
   show(login);
   login->forgotPasswordAction();
@@ -71,6 +73,8 @@ TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerificat
   EXPECT_FALSE(keychain("Password"));
   EXPECT_EQ(defaults().stringIfPresent("view.type"), "");
   EXPECT_FALSE(defaults().boolean("isGatewayExist"));
+  EXPECT_FALSE(defaults().contains("profilePic.user"));
+  EXPECT_FALSE(defaults().contains("config.macAddress"));
 }
 
 TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {

@@ -1,0 +1,44 @@
+#pragma once
+// Wiping what the phone keeps of a session and of its place: one list of
+// steps for the sign-out, the password reset and the deleted configuration,
+// which differ only in the arguments below. Main thread.
+#include <functional>
+#include <vector>
+
+namespace local_data {
+
+// The place's data: the cache's rows and the place's user defaults
+// ("IsConfigDone", "PlaceUID", "PlaceAuthUID").
+struct PlaceWipe {
+  // With no current place nothing is cleared (`done` still runs).
+  bool onlyWithCurrentPlace = false;
+  // The signed-in user's cache key goes too (once the cache is emptied), and
+  // the cipher made from it.
+  bool forgetCacheKey = false;
+};
+
+// With the cache open, empties it on the cache queue, then removes the place's
+// defaults there and runs `done` on the main queue: the defaults go only once
+// every table is emptied, so a failed or slow wipe never leaves rows behind
+// identifiers that are already gone, and a caller that waits for `done` cannot
+// have what it writes next removed by a late wipe. With the cache closed, all
+// of it happens before this returns.
+void wipePlace(PlaceWipe what, std::function<void()> done = {});
+
+// The session's data, beyond what every wipe does: the Bluetooth and gateway
+// roads stop first (nothing they deliver can write into what is wiped), the
+// mesh store's places go and the set-up flags are set false.
+struct SessionWipe {
+  std::vector<const char*> keychainItems;  // removed in one write
+  std::vector<const char*> defaults;       // removed, with the flags, in one write
+  bool resetViewType = false;              // the view type is set to ""
+  bool clearPassphrase = false;            // the mesh pass-phrase values go
+};
+
+void wipeSession(const SessionWipe& what);
+
+// Disconnects the Bluetooth bridge and stops a scan; stops the Internet-side
+// timers, marking the gateway not connected.
+void stopDeviceConnections();
+
+}  // namespace local_data
