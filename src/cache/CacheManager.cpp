@@ -75,15 +75,14 @@ void CacheManager::migrateDatabase() {
 }
 
 void CacheManager::savePlace(std::optional<Places> places, std::function<void(bool)> completion) {
-  auto crypto = connection_ ? getCrypto() : nullptr;
-  if (!crypto) {
-    if (completion) completion(false);
-    return;
-  }
-  queue_->async([connection = connection_, crypto, places = std::move(places), completion = std::move(completion)] {
-    const bool written = PlaceTreeWriter::write(*connection, places, *crypto);
-    if (completion) completion(written);
-  });
+  whenOpen(
+      [places = std::move(places), completion](CacheConnection& c, Cryptogrpahy& k) {
+        const bool written = PlaceTreeWriter::write(c, places, k);
+        if (completion) completion(written);
+      },
+      [completion] {
+        if (completion) completion(false);
+      });
 }
 
 bool CacheManager::holdsPlace(const std::string& placeUid) {
@@ -95,16 +94,15 @@ bool CacheManager::holdsPlace(const std::string& placeUid) {
 
 void CacheManager::fetchPlaceTree(const std::string& placeUid,
                                   std::function<void(std::optional<Places>)> completion) {
-  auto crypto = connection_ ? getCrypto() : nullptr;
-  if (!crypto) {
-    if (completion) completion(std::nullopt);
-    return;
-  }
-  writeCacheLine("db path is " + connection_->description());
-  queue_->async([connection = connection_, crypto, placeUid, completion = std::move(completion)] {
-    auto places = PlaceTreeReader::read(*connection, placeUid, *crypto);
-    if (completion) completion(std::move(places));
-  });
+  whenOpen(
+      [placeUid, completion](CacheConnection& c, Cryptogrpahy& k) {
+        writeCacheLine("db path is " + c.description());
+        auto places = PlaceTreeReader::read(c, placeUid, k);
+        if (completion) completion(std::move(places));
+      },
+      [completion] {
+        if (completion) completion(std::nullopt);
+      });
 }
 
 void CacheManager::updatePlaceGateway(const std::shared_ptr<CacheConnection>& connection, int64_t gwEnabled,

@@ -1,9 +1,5 @@
 #include "setup/wifi/ModeSelectionViewController.hpp"
 
-#include "app/model/CurrentPlace.hpp"
-#include "cache/CacheManager.hpp"
-#include "cache/NWCacheStore.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -45,10 +41,8 @@ void ModeSelectionViewController::viewDidLoad() {
     card->backgroundColor = Color::whiteColor();
   }
   view()->backgroundColor = Color::black().withAlphaComponent(0.6);
-  const std::string place = currentPlaceUid();
-  std::optional<int64_t> flag;
-  if (auto cache = OpenCache::current()) flag = NWCacheStore::fetchGatewayEnabled(*cache->connection, place, *cache->crypto);
-  showRadios(flag == 1 && selectedMode == AppModeEnum::bluetoothAndGateway);
+  showRadios(fetchCurrentPlaceDevices() == AppModeEnum::bluetoothAndGateway &&
+             selectedMode == AppModeEnum::bluetoothAndGateway);
 }
 
 void ModeSelectionViewController::showRadios(bool gateway) {
