@@ -20,8 +20,7 @@ std::shared_ptr<UsageMonitorDetailsViewController> UsageMonitorDetailsViewContro
 std::vector<ViewControllerPtr> UsageMonitorDetailsViewController::viewControllersForPagerTabStrip() {
   if (!loadType) return {};
   return usage_pager::fourPages<UsageDetailsViewController>(
-      &UsageDetailsViewController::instantiate,
-      [load = loadType](UsageDetailsViewController& page) { page.loadType = load; });
+      [load = loadType] { return UsageDetailsViewController::open(load); }, [](UsageDetailsViewController&) {});
 }
 
 void UsageMonitorDetailsViewController::viewDidLoad() {

@@ -216,11 +216,7 @@ void EditWifiDeviceViewController::finish() {
 }
 
 void EditWifiDeviceViewController::showSetupComplete() {
-  auto result = ApModeStatusViewController::instantiate();
-  if (!result) return;
-  result->apModeProgress = ApModeProgress::fanSuccessResult();
-  result->wifiFan = presenter ? presenter->wifiFan : nullptr;
-  if (auto* navigation = navigationController()) navigation->pushViewController(result, true);
+  ApModeStatusViewController::open(*this, ApModeProgress::fanSuccessResult(), presenter ? presenter->wifiFan : nullptr);
 }
 
 void EditWifiDeviceViewController::showMessage(const std::string& text) {
