@@ -170,8 +170,8 @@ TEST_F(RoomScreenTest, TheGatewayTileOpensItsCardAndADeletedGatewayClosesTheRoom
   ASSERT_TRUE(card);
   auto status = std::dynamic_pointer_cast<GatewayStatusViewController>(card->topViewController());
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->gateway->name, "Hall gateway");
-  EXPECT_EQ(status->gatewayDelegate.lock().get(), static_cast<GatewayStatuDelegate*>(screen.get()));
+  EXPECT_EQ(status->gateway()->name, "Hall gateway");
+  EXPECT_EQ(status->gatewayDelegate().lock().get(), static_cast<GatewayStatuDelegate*>(screen.get()));
   card->dismiss(false);
   drain();
   screen->gatewayDidDelete();

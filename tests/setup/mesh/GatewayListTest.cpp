@@ -70,7 +70,7 @@ TEST_F(GatewayListTest, OneCardPerGatewayWithItsHexadecimalId) {
       screen->presentedViewController()->children().empty() ? nullptr
                                                             : screen->presentedViewController()->children().front());
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->gateway->uuid, screen->presenter->gatewayDeviceList[1]->uuid);
+  EXPECT_EQ(status->gateway()->uuid, screen->presenter->gatewayDeviceList[1]->uuid);
   screen->deleteButtonAction(7);  // a tag past the list does nothing
 }
 
