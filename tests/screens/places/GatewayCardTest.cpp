@@ -137,10 +137,10 @@ TEST_F(GatewayCardTest, RenameHandsTheGatewayOverAndHearsTheName) {
   tapMenu({"Rename Device"});
   auto naming = visible<EditWifiDeviceViewController>();
   ASSERT_TRUE(naming);
-  EXPECT_EQ(naming->gateway, card->gateway());
-  EXPECT_FALSE(naming->selectedWifiFan);
-  ASSERT_EQ(std::dynamic_pointer_cast<GatewayStatusViewController>(naming->delegate.lock()), card);
-  naming->delegate.lock()->didUpdateName("Porch Gateway");
+  EXPECT_EQ(naming->gateway(), card->gateway());
+  EXPECT_FALSE(naming->selectedWifiFan());
+  ASSERT_EQ(std::dynamic_pointer_cast<GatewayStatusViewController>(naming->delegate().lock()), card);
+  naming->delegate().lock()->didUpdateName("Porch Gateway");
   EXPECT_EQ(card->gateway()->name, "Porch Gateway");
 }
 
@@ -182,7 +182,7 @@ TEST_F(GatewayCardTest, ProvisioningMatchesOnTheDeviceMetaUid) {
   EXPECT_FALSE(card->presenter);
   auto setUp = visible<AddNewWiFiDeviceViewController>();
   ASSERT_TRUE(setUp);
-  EXPECT_EQ(setUp->gateway, card->gateway());
+  EXPECT_EQ(setUp->gateway(), card->gateway());
   runFor(10);
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 1u);
 }

@@ -102,8 +102,8 @@ TEST_F(GatewayListTest, ReconfigurationOpensTheWifiSetUpOfTheProvisionedGateway)
   drain();
   auto setUp = visible<AddNewWiFiDeviceViewController>();
   ASSERT_TRUE(setUp);
-  EXPECT_EQ(setUp->gateway, gateway);
-  EXPECT_FALSE(setUp->wifiDevice);
+  EXPECT_EQ(setUp->gateway(), gateway);
+  EXPECT_FALSE(setUp->wifiDevice());
 }
 
 }  // namespace
