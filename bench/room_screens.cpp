@@ -90,7 +90,8 @@ void BM_RoomOpened(benchmark::State& state) {
   for (auto _ : state) {
     auto screen = openRoom(phone);
     drawn += Renderer::render().text.size();
-    if (!screen || !screen->presenter || screen->presenter->devices.size() != 400) return state.SkipWithError("the room has not 400 tiles");
+    if (!screen || !screen->presenter || screen->presenter->devices.size() != 400)
+      return state.SkipWithError("the room has not 400 tiles");
   }
   benchmark::DoNotOptimize(drawn);
 }

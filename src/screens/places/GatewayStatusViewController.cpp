@@ -174,7 +174,8 @@ void GatewayStatusViewController::showMoreSheet() {
 
 void GatewayStatusViewController::confirmDelete() {
   auto alert = std::make_shared<AlertController>(
-      "Delete", "Are you sure you want to delete the " + gateway_->name.value_or("") + "?", AlertController::Style::Alert);
+      "Delete", "Are you sure you want to delete the " + gateway_->name.value_or("") + "?",
+      AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
   alert->addAction(std::make_shared<AlertAction>(
       "Yes", AlertAction::Style::Default, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {

@@ -25,7 +25,8 @@ class ApModeResultTest : public razad_test::ScreenHarness {
   }
   std::shared_ptr<ApModeStatusViewController> pushResultOn(platform::ui::NavigationController& navigation,
                                                            ApModeProgress progress, std::shared_ptr<WifiFan> fan) {
-    auto result = ApModeStatusViewController::open(*navigation.topViewController(), std::move(progress), std::move(fan));
+    auto result =
+        ApModeStatusViewController::open(*navigation.topViewController(), std::move(progress), std::move(fan));
     drain();
     return result;
   }
