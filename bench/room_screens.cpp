@@ -75,9 +75,11 @@ struct Phone : bench_app::Phone {
 };
 
 std::shared_ptr<RoomViewController> openRoom(Phone& phone) {
-  auto screen = RoomViewController::instantiate();
-  screen->roomUid = "room-1";
-  phone.show(screen);
+  auto room = std::make_shared<Room>();
+  room->uuid = "room-1";
+  room->name = "hall";
+  auto screen = RoomViewController::open(phone.opener(), room, false);
+  phone.settle();
   return screen;
 }
 
@@ -88,7 +90,8 @@ void BM_RoomOpened(benchmark::State& state) {
   for (auto _ : state) {
     auto screen = openRoom(phone);
     drawn += Renderer::render().text.size();
-    if (screen->presenter->devices.size() != 400) return state.SkipWithError("the room has not 400 tiles");
+    if (!screen || !screen->presenter || screen->presenter->devices.size() != 400)
+      return state.SkipWithError("the room has not 400 tiles");
   }
   benchmark::DoNotOptimize(drawn);
 }
@@ -98,6 +101,7 @@ void BM_RoomRedrawnOnUpdate(benchmark::State& state) {
   Phone phone;
   if (!phone.ready) return state.SkipWithError("the room was not stored");
   auto screen = openRoom(phone);
+  if (!screen) return state.SkipWithError("the room did not open");
   size_t drawn = 0;
   for (auto _ : state) {
     platform::NotificationCenter::defaultCenter().post("UpdateSwitchesUI");

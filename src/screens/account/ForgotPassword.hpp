@@ -25,7 +25,9 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField;
   std::weak_ptr<platform::ui::Button> loginButton;
   std::weak_ptr<platform::ui::Label> numberErrorLabel;
-  bool isFromEditProfile = false;
+
+  // Opened from the profile screen.
+  bool openedFromEditProfile() const { return isFromEditProfile; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -44,4 +46,6 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
  private:
   void showOtpScreen(const User& user);
   static std::shared_ptr<ForgotPassword> instantiate();
+
+  bool isFromEditProfile = false;
 };

@@ -24,9 +24,9 @@ std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::open(
     std::optional<ModalPresentationStyle> style) {
   return pushScene<PrivacyPolicyViewController>(opener, false, [&](PrivacyPolicyViewController& page) {
     opener.navigationController()->setNavigationBarHidden(false);
-    page.titleName = std::move(title);
-    page.pdfName = std::move(pdfName);
-    page.pdfUrl = std::move(pdfUrl);
+    page.titleName_ = std::move(title);
+    page.pdfName_ = std::move(pdfName);
+    page.pdfUrl_ = std::move(pdfUrl);
     if (style) page.modalPresentationStyle = *style;
   });
 }
@@ -48,17 +48,17 @@ void PrivacyPolicyViewController::viewDidLoad() {
   setNavigationBarHidden(*this, true);
   setStatusBarColor(*this);
   raiseHeaderBand(navigationView, backButton, navigationTitleLabel);
-  if (auto title = navigationTitleLabel.lock()) title->setText(titleName);
+  if (auto title = navigationTitleLabel.lock()) title->setText(titleName_);
   auto web = webView.lock();
   if (!web) return;
-  if (pdfUrl) {
-    if (urlScheme(*pdfUrl).empty() || urlHost(*pdfUrl).empty()) return;  // not an address
+  if (pdfUrl_) {
+    if (urlScheme(*pdfUrl_).empty() || urlHost(*pdfUrl_).empty()) return;  // not an address
     web->setNavigationDelegate(weakAs<WebViewNavigationDelegate>());
-    web->load(WebRequest{*pdfUrl, kLoadTimeoutSeconds});
+    web->load(WebRequest{*pdfUrl_, kLoadTimeoutSeconds});
     return;
   }
-  if (!pdfName) return;
-  const std::string path = platform::Settings::resourcePath(*pdfName + ".pdf");
+  if (!pdfName_) return;
+  const std::string path = platform::Settings::resourcePath(*pdfName_ + ".pdf");
   if (!std::ifstream(path, std::ios::binary).good()) return;  // missing or unreadable
   web->setNavigationDelegate(weakAs<WebViewNavigationDelegate>());
   web->loadFileURL(path, std::filesystem::path(path).parent_path().string());

@@ -33,7 +33,11 @@ class PrivacyPolicyViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::View> navigationView;
   std::weak_ptr<platform::ui::Button> backButton;
   std::weak_ptr<platform::ui::Label> navigationTitleLabel;
-  std::optional<std::string> titleName, pdfName, pdfUrl;
+
+  // What it was opened with.
+  const std::optional<std::string>& titleName() const { return titleName_; }
+  const std::optional<std::string>& pdfName() const { return pdfName_; }
+  const std::optional<std::string>& pdfUrl() const { return pdfUrl_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -46,6 +50,8 @@ class PrivacyPolicyViewController : public platform::ui::ViewController,
 
  private:
   static std::shared_ptr<PrivacyPolicyViewController> instantiate();
+
+  std::optional<std::string> titleName_, pdfName_, pdfUrl_;
 };
 
 // The two middle pages of the onboarding; their content lies in the scene,

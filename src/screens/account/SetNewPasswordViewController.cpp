@@ -41,9 +41,9 @@ std::shared_ptr<SetNewPasswordViewController> SetNewPasswordViewController::open
 void SetNewPasswordViewController::setPasswordDetails(std::optional<std::string> mobile,
                                                       std::optional<std::string> email,
                                                       std::optional<std::string> userUuid) {
-  if (email) runOnMainWhileAlive(this, [email](SetNewPasswordViewController& self) { self.emailId = email; });
-  if (mobile) runOnMainWhileAlive(this, [mobile](SetNewPasswordViewController& self) { self.mobileNum = mobile; });
-  if (userUuid) uuid = userUuid;
+  if (email) runOnMainWhileAlive(this, [email](SetNewPasswordViewController& self) { self.emailId_ = email; });
+  if (mobile) runOnMainWhileAlive(this, [mobile](SetNewPasswordViewController& self) { self.mobileNum_ = mobile; });
+  if (userUuid) uuid_ = userUuid;
 }
 
 void SetNewPasswordViewController::loadView() {
@@ -147,12 +147,12 @@ void SetNewPasswordViewController::updateSetPasswordButton(TextField& field, con
 void SetNewPasswordViewController::didTapOnSetPasswordButton() {
   if (!Reachability::isConnectedToNetwork()) showConnectionUnsuccessfulAlert(*this);
   // Without the user's identifier the cloud cannot take the request.
-  if (!uuid || uuid->empty()) return Helper::showToast(kSomethingWentWrong);
+  if (!uuid_ || uuid_->empty()) return Helper::showToast(kSomethingWentWrong);
   auto password = passwordTextField.lock();
   const std::string digest = sha512(password ? password->text() : "");
   ProgressView::show();
   UserProfileNetworkInterface::shared().resetPassword(
-      digest, *uuid, whileAlive(this, [](SetNewPasswordViewController& self, const CloudReply& reply) {
+      digest, *uuid_, whileAlive(this, [](SetNewPasswordViewController& self, const CloudReply& reply) {
         self.handleResetPasswordResponse(reply);
       }));
 }

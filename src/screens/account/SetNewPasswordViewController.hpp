@@ -30,10 +30,9 @@ class SetNewPasswordViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::FloatingLabelTextField> passwordTextField, confirmPasswordField;
   std::weak_ptr<platform::ui::Label> passwordErrorLabel, confirmPasswordErrorLabel, errorMessageLabel;
   std::weak_ptr<platform::ui::Button> setNewpasswordButton;
-  std::optional<std::string> mobileNum, emailId, uuid;
 
-  void setPasswordDetails(std::optional<std::string> mobile, std::optional<std::string> email,
-                          std::optional<std::string> userUuid);
+  // The user whose password it sets, as it was opened.
+  const std::optional<std::string>& uuid() const { return uuid_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -51,6 +50,10 @@ class SetNewPasswordViewController : public platform::ui::ViewController,
   void didTapOnAlertAction() override;
 
  private:
+  void setPasswordDetails(std::optional<std::string> mobile, std::optional<std::string> email,
+                          std::optional<std::string> userUuid);
   void showResetSuccess();
   static std::shared_ptr<SetNewPasswordViewController> instantiate();
+
+  std::optional<std::string> mobileNum_, emailId_, uuid_;
 };

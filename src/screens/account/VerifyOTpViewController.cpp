@@ -44,11 +44,11 @@ void VerifyOTpViewController::setOtpDetails(std::optional<std::string> mobile, s
                                             std::optional<std::string> userUuid, std::optional<bool> forgotPassword) {
   runOnMainWhileAlive(this, [mobile, email, userUuid, forgotPassword](VerifyOTpViewController& self) {
     if (email) {
-      self.emailId = email;
-      if (mobile && characterCount(*mobile) == 10) self.mobileNumber = mobile;
+      self.emailId_ = email;
+      if (mobile && characterCount(*mobile) == 10) self.mobileNumber_ = mobile;
     }
-    if (userUuid) self.uuid = userUuid;
-    if (forgotPassword) self.fromForgotPassword = forgotPassword;
+    if (userUuid) self.uuid_ = userUuid;
+    if (forgotPassword) self.fromForgotPassword_ = forgotPassword;
     // The details may come after the view loaded: describe the destination then.
     if (self.isViewLoaded()) self.describeDestination();
   });
@@ -119,10 +119,10 @@ void VerifyOTpViewController::viewDidLoad() {
 }
 
 void VerifyOTpViewController::describeDestination() {
-  if (!mobileNumber || characterCount(*mobileNumber) != 10) return;
+  if (!mobileNumber_ || characterCount(*mobileNumber_) != 10) return;
   if (auto label = decpLabel.lock())
-    label->setText("Enter the OTP sent to your number ending with *******" + mobileNumber->substr(6) +
-                   " or to your email id " + maskEmail(emailId.value_or("")));
+    label->setText("Enter the OTP sent to your number ending with *******" + mobileNumber_->substr(6) +
+                   " or to your email id " + maskEmail(emailId_.value_or("")));
 }
 
 void VerifyOTpViewController::viewWillAppear(bool animated) {
@@ -237,7 +237,7 @@ void VerifyOTpViewController::verifyOtp() {
   if (!Reachability::isConnectedToNetwork()) showConnectionUnsuccessfulAlert(*this);
   ProgressView::showWithStatus("Verifying...");
   UserProfileNetworkInterface::shared().generateOtp(
-      uuid.value_or(""), otp, whileAlive(this, [](VerifyOTpViewController& self, const CloudReply& reply) {
+      uuid_.value_or(""), otp, whileAlive(this, [](VerifyOTpViewController& self, const CloudReply& reply) {
         self.handleVerifyResponse(reply);
       }));
 }
@@ -259,7 +259,7 @@ void VerifyOTpViewController::showVerifyResult() {
 }
 
 void VerifyOTpViewController::continueAfterVerification() {
-  if (!fromForgotPassword.value_or(false)) {
+  if (!fromForgotPassword_.value_or(false)) {
     User user;
     user.password = platform::Keychain::shared().string(keychain_item::kPassword);
     user.firstName = platform::Keychain::shared().string(keychain_item::kUserName);
@@ -270,7 +270,7 @@ void VerifyOTpViewController::continueAfterVerification() {
         }));
     return;
   }
-  SetNewPasswordViewController::open(*this, "", "", uuid);
+  SetNewPasswordViewController::open(*this, "", "", uuid_);
 }
 
 void VerifyOTpViewController::handleLoginResponse(const CloudReply& reply, const User& sent) {
@@ -281,7 +281,7 @@ void VerifyOTpViewController::resendOtp() {
   if (!Reachability::isConnectedToNetwork()) showConnectionUnsuccessfulAlert(*this);
   ProgressView::show();
   UserProfileNetworkInterface::shared().resendOtp(
-      uuid.value_or(""), whileAlive(this, [](VerifyOTpViewController& self, const CloudReply& reply) {
+      uuid_.value_or(""), whileAlive(this, [](VerifyOTpViewController& self, const CloudReply& reply) {
         self.handleResendResponse(reply);
       }));
 }

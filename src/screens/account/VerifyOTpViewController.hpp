@@ -43,13 +43,14 @@ class VerifyOTpViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Button> submitButton, backButton, resentOTPButton;
   std::weak_ptr<platform::ui::Label> resendOtpLabel, resendOtpTextLabel, decpLabel;
 
-  std::optional<std::string> emailId, mobileNumber, uuid;
-  std::optional<bool> fromForgotPassword = false;
   int counter = kCountdownSeconds;
 
-  // Stores the details on the main queue, later; the screen is held weakly.
-  void setOtpDetails(std::optional<std::string> mobile, std::optional<std::string> email,
-                     std::optional<std::string> userUuid, std::optional<bool> forgotPassword);
+  // What it was opened with (the mobile number only with an email and when
+  // it has ten characters).
+  const std::optional<std::string>& emailId() const { return emailId_; }
+  const std::optional<std::string>& mobileNumber() const { return mobileNumber_; }
+  const std::optional<std::string>& uuid() const { return uuid_; }
+  const std::optional<bool>& fromForgotPassword() const { return fromForgotPassword_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -78,6 +79,9 @@ class VerifyOTpViewController : public platform::ui::ViewController,
   void didTapOnAlertErrorAction() override { clearDigits(); }
 
  private:
+  // Stores the details on the main queue, later; the screen is held weakly.
+  void setOtpDetails(std::optional<std::string> mobile, std::optional<std::string> email,
+                     std::optional<std::string> userUuid, std::optional<bool> forgotPassword);
   int indexOf(const platform::ui::TextField& field) const;
   void moveToNextField(platform::ui::TextField& field);
   void updateSubmitButton(platform::ui::TextField& field);
@@ -88,4 +92,7 @@ class VerifyOTpViewController : public platform::ui::ViewController,
 
   std::shared_ptr<platform::Timer> timer_;
   static std::shared_ptr<VerifyOTpViewController> instantiate();
+
+  std::optional<std::string> emailId_, mobileNumber_, uuid_;
+  std::optional<bool> fromForgotPassword_ = false;
 };

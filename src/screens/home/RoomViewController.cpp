@@ -32,9 +32,9 @@ std::shared_ptr<RoomViewController> RoomViewController::open(ViewController& ope
   if (!room) return nullptr;
   return pushScene<RoomViewController>(opener, false, [&](RoomViewController& screen) {
     screen.setTitle(capitalizedWords(room->name.value_or("")));
-    screen.roomUid = room->uuid;
-    screen.roomName = room->name.value_or("");
-    screen.isSmartLoads = isSmartLoads;
+    screen.roomUid_ = room->uuid;
+    screen.roomName_ = room->name.value_or("");
+    screen.isSmartLoads_ = isSmartLoads;
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });
 }
@@ -102,7 +102,7 @@ void RoomViewController::setupCollectionView() {
 
 void RoomViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  presenter = RoomPresenter::create(roomUid);
+  presenter = RoomPresenter::create(roomUid_);
   presenter->view = weakAs<RoomViewProtocol>();
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
   AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
@@ -176,7 +176,7 @@ void RoomViewController::gatewayStatusDidDismiss() {
 }
 
 void RoomViewController::masterOnOffAction() {
-  const std::string uuid = presenter ? presenter->userRoom->uuid.value_or("") : roomUid.value_or("");
+  const std::string uuid = presenter ? presenter->userRoom->uuid.value_or("") : roomUid_.value_or("");
   RoomPresenter::countOnLoads(uuid, whileAlive(this, [](RoomViewController& self, std::optional<int64_t> on) {
                                 self.confirmMasterOnOff(on.value_or(0) < 1);
                               }));

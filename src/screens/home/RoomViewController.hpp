@@ -28,7 +28,6 @@ class RoomViewController : public BaseViewController,
                            public platform::ui::CollectionViewDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "RoomViewController";
-  static std::shared_ptr<RoomViewController> instantiate();
   // The screen of `room` (titled with its name, each word capitalised),
   // pushed without animation on the opener's navigation. Nothing opens
   // without a room.
@@ -44,10 +43,12 @@ class RoomViewController : public BaseViewController,
   std::weak_ptr<platform::ui::Button> statusButton;
   std::weak_ptr<platform::ui::Button> menuButton;
 
-  std::optional<std::string> roomUid;
-  std::string roomName;
-  bool isSmartLoads = false;
   std::shared_ptr<RoomPresenter> presenter;
+
+  // The room it was opened with.
+  const std::optional<std::string>& roomUid() const { return roomUid_; }
+  const std::string& roomName() const { return roomName_; }
+  bool isSmartLoads() const { return isSmartLoads_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -92,9 +93,14 @@ class RoomViewController : public BaseViewController,
   static const char* statusImage(int64_t on) { return on > 0 ? "room_on" : "floor_off"; }
 
  private:
+  static std::shared_ptr<RoomViewController> instantiate();
   // The tab bar hidden while the room shows, the tiles' grid and the header.
   void setupUI();
   void setupCollectionView();
   void updateStatusButton(std::optional<int64_t> on, int64_t total);
   void presentModally(std::shared_ptr<platform::ui::ViewController> screen);
+
+  std::optional<std::string> roomUid_;
+  std::string roomName_;
+  bool isSmartLoads_ = false;
 };

@@ -29,10 +29,6 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
   std::weak_ptr<platform::ui::Button> menuButton;
   std::weak_ptr<platform::ui::Button> statusButton;
   std::shared_ptr<SwitchPalatePresenter> presenter;
-  std::shared_ptr<BleDevice> device;
-  // Called once the screen closes, so that the opener shows what changed
-  // while it was covered (a new name, icon or Care flag).
-  std::function<void()> onClose;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -52,4 +48,9 @@ class SwitchPalateViewController : public BaseViewController, public SwitchViewP
 
  private:
   static std::shared_ptr<SwitchPalateViewController> instantiate();
+
+  std::shared_ptr<BleDevice> device;
+  // Called once the screen closes, so that the opener shows what changed
+  // while it was covered (a new name, icon or Care flag).
+  std::function<void()> onClose;
 };

@@ -63,14 +63,14 @@ void DeviceTypeViewController::loadView() {
 
 void DeviceTypeViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  if (room->uuid && !room->uuid->empty()) {
+  if (room_->uuid && !room_->uuid->empty()) {
     type = 0;
-    if (room->roomType) selectedType = normalisedType(*room->roomType);
+    if (room_->roomType) selectedType = normalisedType(*room_->roomType);
     if (auto title = titleLable.lock()) title->setText("Edit Room Icon");
   }
-  if (device->uuid && !device->uuid->empty()) {
+  if (device_->uuid && !device_->uuid->empty()) {
     type = 1;
-    if (device->deviceType) selectedType = normalisedType(*device->deviceType);
+    if (device_->deviceType) selectedType = normalisedType(*device_->deviceType);
     if (auto title = titleLable.lock()) title->setText("Edit Device Icon");
   }
   view()->backgroundColor = Color::whiteColor();
@@ -103,7 +103,7 @@ std::shared_ptr<CollectionViewCell> DeviceTypeViewController::cellForItemAt(Coll
   const std::string name = entry(path.item());
   if (name.empty()) return cell;
   const std::string current =
-      typeChosen ? selectedType : (type == 1 ? device->deviceType.value_or("") : room->roomType.value_or(""));
+      typeChosen ? selectedType : (type == 1 ? device_->deviceType.value_or("") : room_->roomType.value_or(""));
   const bool selected = current == name;
   cell->configure(normalisedType(name) + (selected ? "_on" : "_off"), selected);
   return cell;
@@ -124,10 +124,10 @@ std::optional<Size> DeviceTypeViewController::sizeForItemAt(CollectionView& grid
 
 void DeviceTypeViewController::saveButtonAction() {
   const bool isLoad = type != 0;
-  const auto& uuid = isLoad ? device->uuid : room->uuid;
-  const auto& name = isLoad ? device->name : room->name;
+  const auto& uuid = isLoad ? device_->uuid : room_->uuid;
+  const auto& name = isLoad ? device_->name : room_->name;
   // Without a pick the stored type is written back as it is.
-  const std::optional<std::string> stored = isLoad ? device->deviceType : room->roomType;
+  const std::optional<std::string> stored = isLoad ? device_->deviceType : room_->roomType;
   const std::optional<std::string> chosen = typeChosen && !selectedType.empty() ? std::optional(selectedType) : stored;
   if (!uuid || !name || !chosen) return;
   if (!OpenCache::current()) return Helper::showToast(kNotSavedMessage);
@@ -135,9 +135,9 @@ void DeviceTypeViewController::saveButtonAction() {
   auto written = [self, isLoad, chosen](bool ok) {
     platform::DispatchQueue::main().async([self, isLoad, chosen, ok] {
       if (!ok) return Helper::showToast(kNotSavedMessage);
-      if (isLoad) self->device->deviceType = chosen;
-      else self->room->roomType = chosen;
-      auto told = self->delegate.lock();
+      if (isLoad) self->device_->deviceType = chosen;
+      else self->room_->roomType = chosen;
+      auto told = self->delegate_.lock();
       self->dismiss(false);
       if (told) told->editDidSucceed(false);
     });

@@ -46,9 +46,6 @@ class DeviceTypeViewController : public BaseViewController,
 
   std::string selectedType;
   bool typeChosen = false;
-  std::shared_ptr<Room> room = std::make_shared<Room>();
-  std::shared_ptr<Device> device = std::make_shared<Device>();
-  std::weak_ptr<EditSucessDelegate> delegate;
   std::weak_ptr<platform::ui::Label> titleLable;
   std::weak_ptr<platform::ui::CollectionView> collectionView;
   std::weak_ptr<platform::ui::Button> saveButton;
@@ -65,7 +62,19 @@ class DeviceTypeViewController : public BaseViewController,
   void didSelectItemAt(platform::ui::CollectionView&, const platform::ui::IndexPath&) override;
   std::optional<platform::ui::Size> sizeForItemAt(platform::ui::CollectionView&, const platform::ui::IndexPath&) override;
 
+  // The room it types (a blank one for a load) and whom it tells, as it was
+  // opened.
+  const std::shared_ptr<Room>& room() const { return room_; }
+  const std::weak_ptr<EditSucessDelegate>& delegate() const { return delegate_; }
+
  private:
+  template <typename Editor, typename Item>
+  friend std::shared_ptr<Editor> presentItemEditor(platform::ui::ViewController& opener, std::shared_ptr<Item> item,
+                                                   std::weak_ptr<EditSucessDelegate> delegate, bool animated);
   std::string entry(int row) const;
   static std::shared_ptr<DeviceTypeViewController> instantiate();
+
+  std::shared_ptr<Room> room_ = std::make_shared<Room>();
+  std::shared_ptr<Device> device_ = std::make_shared<Device>();
+  std::weak_ptr<EditSucessDelegate> delegate_;
 };

@@ -56,8 +56,8 @@ std::shared_ptr<GatewayStatusViewController> GatewayStatusViewController::open(
     ViewController& opener, std::shared_ptr<GatewayDevice> gateway, std::weak_ptr<GatewayStatuDelegate> delegate) {
   auto screen = instantiate();
   if (!screen) return nullptr;
-  screen->gateway = std::move(gateway);
-  screen->gatewayDelegate = std::move(delegate);
+  screen->gateway_ = std::move(gateway);
+  screen->gatewayDelegate_ = std::move(delegate);
   screen->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   auto navigation = std::make_shared<NavigationController>(screen);
   navigation->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
@@ -104,8 +104,8 @@ void GatewayStatusViewController::viewDidLoad() {
 }
 
 void GatewayStatusViewController::updateStatus() {
-  const StateText state = stateOf(gateway.get());
-  const bool configured = gateway && gateway->macAddress;
+  const StateText state = stateOf(gateway_.get());
+  const bool configured = gateway_ && gateway_->macAddress;
   if (auto label = titleLabel.lock()) label->setText(state.title);
   if (auto label = decpLabel.lock()) label->setText(state.description);
   if (auto button = configureGatewayButton.lock()) button->setHidden(configured);
@@ -114,7 +114,7 @@ void GatewayStatusViewController::updateStatus() {
 
 void GatewayStatusViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  presenter = GatewayPresenter::create(gateway);
+  presenter = GatewayPresenter::create(gateway_);
   presenter->view = weakAs<GatewayViewProtocol>();
   presenter->syncSmartDevices();
   AnalyticsManager::shared().logScreenView("GatewayStatus_View", "GatewayStatusViewController");
@@ -127,17 +127,17 @@ void GatewayStatusViewController::viewWillDisappear(bool animated) {
 }
 
 void GatewayStatusViewController::didUpdateName(const std::string& name) {
-  if (gateway) gateway->name = name;
+  if (gateway_) gateway_->name = name;
 }
 
 // ---- Menus ----
 
 void GatewayStatusViewController::menuButtonAction() {
-  if (!gateway) return;
+  if (!gateway_) return;
   auto sheet = std::make_shared<AlertController>(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
   sheet->addAction(std::make_shared<AlertAction>(
       "Rename Device", AlertAction::Style::Default, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
-        setup_screens::openGatewayNaming(self, self.gateway, self.weakAs<EditFanDelegate>());
+        setup_screens::openGatewayNaming(self, self.gateway_, self.weakAs<EditFanDelegate>());
       })));
   sheet->addAction(std::make_shared<AlertAction>(
       "More", AlertAction::Style::Default,
@@ -159,13 +159,13 @@ void GatewayStatusViewController::showMoreSheet() {
     sheet->addAction(std::make_shared<AlertAction>(
         "Self-Diagnostic Test", AlertAction::Style::Default,
         whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
-          if (self.presenter && self.gateway) self.presenter->selfDiagnosticTest(self.gateway->uuid);
+          if (self.presenter && self.gateway_) self.presenter->selfDiagnosticTest(self.gateway_->uuid);
         })));
     sheet->addAction(std::make_shared<AlertAction>(
         "Reboot Gateway", AlertAction::Style::Default,
         whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
           if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
-          if (self.presenter && self.gateway) self.presenter->rebootGateway(self.gateway->uuid);
+          if (self.presenter && self.gateway_) self.presenter->rebootGateway(self.gateway_->uuid);
         })));
   }
   sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertAction::Style::Cancel));
@@ -174,17 +174,18 @@ void GatewayStatusViewController::showMoreSheet() {
 
 void GatewayStatusViewController::confirmDelete() {
   auto alert = std::make_shared<AlertController>(
-      "Delete", "Are you sure you want to delete the " + gateway->name.value_or("") + "?", AlertController::Style::Alert);
+      "Delete", "Are you sure you want to delete the " + gateway_->name.value_or("") + "?",
+      AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
   alert->addAction(std::make_shared<AlertAction>(
       "Yes", AlertAction::Style::Default, whileAlive(this, [](GatewayStatusViewController& self, AlertAction&) {
-        if (self.presenter) self.presenter->deleteGateway(self.gateway);
+        if (self.presenter) self.presenter->deleteGateway(self.gateway_);
       })));
   present(alert, false);
 }
 
 void GatewayStatusViewController::reconfigureGatewayAction() {
-  if (gateway && presenter) presenter->provisionDeviceToHub(gateway);
+  if (gateway_ && presenter) presenter->provisionDeviceToHub(gateway_);
 }
 
 void GatewayStatusViewController::helpCentreAction() {
@@ -209,7 +210,7 @@ void GatewayStatusViewController::fadeAndDismiss(bool tellDismissed) {
                   self.view()->backgroundColor = Color::clear();
                   self.dismiss(true);
                   if (!tellDismissed) return;
-                  if (auto delegate = self.gatewayDelegate.lock()) delegate->gatewayStatusDidDismiss();
+                  if (auto delegate = self.gatewayDelegate_.lock()) delegate->gatewayStatusDidDismiss();
                 }));
 }
 
@@ -244,7 +245,7 @@ void GatewayStatusViewController::provisioningCompleted() {
 void GatewayStatusViewController::showToast(const std::string& text) { Helper::showToast(text); }
 
 void GatewayStatusViewController::gatewayDeleted() {
-  if (auto delegate = gatewayDelegate.lock()) delegate->gatewayDidDelete();
+  if (auto delegate = gatewayDelegate_.lock()) delegate->gatewayDidDelete();
   fadeAndDismiss(false);
 }
 

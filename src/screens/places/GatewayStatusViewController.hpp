@@ -48,10 +48,13 @@ class GatewayStatusViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Button> helpCentreButoon;
   std::weak_ptr<platform::ui::View> modelView;
 
-  std::shared_ptr<GatewayDevice> gateway;
   std::shared_ptr<GatewayPresenter> presenter;
-  std::weak_ptr<GatewayStatuDelegate> gatewayDelegate;
   static std::string helpText();
+
+  // The gateway it shows (the record the presenter works on) and whom it
+  // tells, as it was opened.
+  const std::shared_ptr<GatewayDevice>& gateway() const { return gateway_; }
+  const std::weak_ptr<GatewayStatuDelegate>& gatewayDelegate() const { return gatewayDelegate_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -83,4 +86,7 @@ class GatewayStatusViewController : public platform::ui::ViewController,
   void confirmDelete();
   void fadeAndDismiss(bool tellDismissed);
   static std::shared_ptr<GatewayStatusViewController> instantiate();
+
+  std::shared_ptr<GatewayDevice> gateway_;
+  std::weak_ptr<GatewayStatuDelegate> gatewayDelegate_;
 };

@@ -19,11 +19,11 @@ std::shared_ptr<Editor> presentItemEditor(platform::ui::ViewController& opener, 
   auto editor = instantiateScene<Editor>();
   if (!editor) return nullptr;
   if constexpr (std::is_same_v<Item, Room>) {
-    editor->room = std::move(item);
+    editor->room_ = std::move(item);
   } else {
-    editor->device = std::move(item);
+    editor->device_ = std::move(item);
   }
-  editor->delegate = std::move(delegate);
+  editor->delegate_ = std::move(delegate);
   editor->modalPresentationStyle = platform::ui::ModalPresentationStyle::FullScreen;
   opener.present(editor, animated);
   return editor;

@@ -72,17 +72,17 @@ void RenameViewController::viewDidLoad() {
   }
   auto title = titleLable.lock();
   auto caption = typeLable.lock();
-  if (room && room->uuid && !room->uuid->empty()) {
-    if (room->roomType) selectedType = normalisedType(*room->roomType);
+  if (room_ && room_->uuid && !room_->uuid->empty()) {
+    if (room_->roomType) selectedType = normalisedType(*room_->roomType);
     if (title) title->setText("Rename Room");
     if (caption) caption->setText("Room name");
-    if (field) field->setText(capitalizedWords(room->name.value_or("")));
+    if (field) field->setText(capitalizedWords(room_->name.value_or("")));
   }
-  if (device && device->uuid && !device->uuid->empty()) {
-    if (device->deviceType) selectedType = normalisedType(*device->deviceType);
+  if (device_ && device_->uuid && !device_->uuid->empty()) {
+    if (device_->deviceType) selectedType = normalisedType(*device_->deviceType);
     if (title) title->setText("Rename Device");
     if (caption) caption->setText("Device name");
-    if (field) field->setText(device->name.value_or(""));
+    if (field) field->setText(device_->name.value_or(""));
   }
 }
 
@@ -104,7 +104,7 @@ bool RenameViewController::validateName() {
   auto field = nameTextField.lock();
   const std::string text = field ? field->text() : "";
   if (field && text.empty()) {
-    ProgressView::showError(room ? "Please enter room name" : "Please enter switch name");
+    ProgressView::showError(room_ ? "Please enter room name" : "Please enter switch name");
     return false;
   }
   const auto first = firstLetter(text);
@@ -120,12 +120,12 @@ bool RenameViewController::validateName() {
 }
 
 void RenameViewController::saveAction() {
-  if (room) return save(true);
-  if (device) save(false);
+  if (room_) return save(true);
+  if (device_) save(false);
 }
 
 void RenameViewController::finish() {
-  auto told = delegate.lock();
+  auto told = delegate_.lock();
   dismiss(false);
   if (told) told->editDidSucceed(true);
 }
@@ -134,7 +134,7 @@ void RenameViewController::save(bool isRoom) {
   auto field = nameTextField.lock();
   if (!field) return;
   const std::string text = field->text();
-  const std::string stored = isRoom ? room->name.value_or("") : device->name.value_or("");
+  const std::string stored = isRoom ? room_->name.value_or("") : device_->name.value_or("");
   if (text == stored) return finish();
   if (!validateName() || text.empty()) return;
   const std::string name = trimmed(text);
@@ -145,24 +145,24 @@ void RenameViewController::save(bool isRoom) {
   auto written = onMainWhileAlive(this, [isRoom, name](RenameViewController& self, bool ok) {
     if (!ok) return Helper::showToast(kNotSavedMessage);
     if (isRoom)
-      self.room->name = name;
+      self.room_->name = name;
     else
-      self.device->name = name;
+      self.device_->name = name;
     self.finish();
   });
   auto refuse =
       onMainWhileAlive(this, [](RenameViewController&, const std::string& message) { Helper::showToast(message); });
   if (isRoom) {
-    const std::string uuid = room->uuid.value_or(""), type = room->roomType.value_or("");
+    const std::string uuid = room_->uuid.value_or(""), type = room_->roomType.value_or("");
     cache.fetchRoomByName(name, [refuse, uuid, name, type, written](std::shared_ptr<Room> found) {
       if (found) return refuse(std::string("Room with same name is already exists. Please give a another name"));
       CacheManager::shared().updateRoomName(uuid, name, type, written);
     });
     return;
   }
-  const std::string uuid = device->uuid.value_or(""), type = device->deviceType.value_or("");
+  const std::string uuid = device_->uuid.value_or(""), type = device_->deviceType.value_or("");
   cache.fetchRoomDeviceByName(
-      device->roomUid.value_or(""), name, [refuse, uuid, name, type, written](std::shared_ptr<Device> found) {
+      device_->roomUid.value_or(""), name, [refuse, uuid, name, type, written](std::shared_ptr<Device> found) {
         if (found) return refuse(std::string("Device with same name is already exists. Please give a another name"));
         CacheManager::shared().updateDeviceName(uuid, name, type, written);
       });

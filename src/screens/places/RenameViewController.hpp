@@ -34,9 +34,6 @@ class RenameViewController : public BaseViewController, public platform::ui::Tex
   const char* kind() const override { return "RenameViewController"; }
 
   std::string selectedType;
-  std::shared_ptr<Room> room;
-  std::shared_ptr<Device> device;
-  std::weak_ptr<EditSucessDelegate> delegate;
   std::weak_ptr<platform::ui::Label> titleLable;
   std::weak_ptr<platform::ui::Label> typeLable;
   std::weak_ptr<platform::ui::Label> errorLabel;
@@ -55,8 +52,19 @@ class RenameViewController : public BaseViewController, public platform::ui::Tex
   // Blanks and tabs removed at both ends.
   static std::string trimmed(const std::string& name);
 
+  // The room it names (none for a load) and whom it tells, as it was opened.
+  const std::shared_ptr<Room>& room() const { return room_; }
+  const std::weak_ptr<EditSucessDelegate>& delegate() const { return delegate_; }
+
  private:
+  template <typename Editor, typename Item>
+  friend std::shared_ptr<Editor> presentItemEditor(platform::ui::ViewController& opener, std::shared_ptr<Item> item,
+                                                   std::weak_ptr<EditSucessDelegate> delegate, bool animated);
   void save(bool isRoom);
   void finish();
   static std::shared_ptr<RenameViewController> instantiate();
+
+  std::shared_ptr<Room> room_;
+  std::shared_ptr<Device> device_;
+  std::weak_ptr<EditSucessDelegate> delegate_;
 };

@@ -13,26 +13,26 @@ std::shared_ptr<RoomUsageDetailsViewController> RoomUsageDetailsViewController::
     std::optional<std::string> roomUuid) {
   auto pager = instantiate();
   if (!pager) return nullptr;
-  pager->roomName = std::move(roomName);
-  pager->loadType = loadType;
-  pager->roomUuid = std::move(roomUuid);
+  pager->roomName_ = std::move(roomName);
+  pager->loadType_ = loadType;
+  pager->roomUuid_ = std::move(roomUuid);
   navigation.pushViewController(pager, true);
   return pager;
 }
 
 std::vector<ViewControllerPtr> RoomUsageDetailsViewController::viewControllersForPagerTabStrip() {
-  if (!loadType || !roomName) return {};
+  if (!loadType_ || !roomName_) return {};
   return usage_pager::fourPages<RoomUsageViewController>(
       &RoomUsageViewController::instantiate, [this](RoomUsageViewController& page) {
-        page.loadType = loadType;
-        page.roomUuid = roomUuid;
-        page.roomName = roomName;
+        page.loadType = loadType_;
+        page.roomUuid = roomUuid_;
+        page.roomName = roomName_;
       });
 }
 
 void RoomUsageDetailsViewController::viewDidLoad() {
   PagingTabStrip::viewDidLoad();
-  headerLabel = std::make_shared<Label>(roomName.value_or(""));
+  headerLabel = std::make_shared<Label>(roomName_.value_or(""));
   usage_pager::addChrome(*this, headerLabel);
 }
 

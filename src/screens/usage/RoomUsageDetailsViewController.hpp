@@ -19,9 +19,11 @@ class RoomUsageDetailsViewController : public platform::ui::PagingTabStrip {
   const char* kind() const override { return "RoomUsageDetailsViewController"; }
 
   std::shared_ptr<platform::ui::Label> headerLabel;
-  std::optional<LoadTypeEnum> loadType;
-  std::optional<std::string> roomName;
-  std::optional<std::string> roomUuid;
+
+  // What it was opened with.
+  const std::optional<LoadTypeEnum>& loadType() const { return loadType_; }
+  const std::optional<std::string>& roomName() const { return roomName_; }
+  const std::optional<std::string>& roomUuid() const { return roomUuid_; }
 
   std::vector<platform::ui::ViewControllerPtr> viewControllersForPagerTabStrip() override;
   void viewDidLoad() override;
@@ -29,4 +31,8 @@ class RoomUsageDetailsViewController : public platform::ui::PagingTabStrip {
 
  private:
   static std::shared_ptr<RoomUsageDetailsViewController> instantiate();
+
+  std::optional<LoadTypeEnum> loadType_;
+  std::optional<std::string> roomName_;
+  std::optional<std::string> roomUuid_;
 };

@@ -13,6 +13,12 @@ std::shared_ptr<UsageDetailsViewController> UsageDetailsViewController::instanti
   return instantiateScene<UsageDetailsViewController>();
 }
 
+std::shared_ptr<UsageDetailsViewController> UsageDetailsViewController::open(std::optional<LoadTypeEnum> loadType) {
+  auto page = instantiate();
+  if (page) page->loadType = loadType;
+  return page;
+}
+
 void UsageDetailsViewController::viewDidLoad() {
   UsagePage::viewDidLoad();
   showPeriodTitle();

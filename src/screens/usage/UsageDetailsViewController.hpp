@@ -2,17 +2,18 @@
 // The details page of one load class and period: per section the whole
 // load's chart as header, then one row per room; a room tap opens the room
 // pager. Each appearance makes a new presenter and fetches. Scene
-// "UsageDetailsViewController". Main thread.
+// "UsageDetailsViewController", opened with open(). Main thread.
 #include "screens/usage/UsageDetailsViewPresenter.hpp"
 #include "screens/usage/UsagePage.hpp"
 
 class UsageDetailsViewController : public UsagePage, public UsageDetailsViewProtocol {
  public:
   static constexpr const char* kSceneIdentifier = "UsageDetailsViewController";
-  static std::shared_ptr<UsageDetailsViewController> instantiate();
+  // A page of `loadType` for the details pager, which gives it its period
+  // and shows it.
+  static std::shared_ptr<UsageDetailsViewController> open(std::optional<LoadTypeEnum> loadType);
   const char* kind() const override { return "UsageDetailsViewController"; }
 
-  std::optional<LoadTypeEnum> loadType;
   std::shared_ptr<UsageDetailsViewPresenter> presenter;
 
   void viewDidLoad() override;
@@ -29,5 +30,8 @@ class UsageDetailsViewController : public UsagePage, public UsageDetailsViewProt
   void didSelectRowAt(platform::ui::TableView&, const platform::ui::IndexPath&) override;
 
  private:
+  static std::shared_ptr<UsageDetailsViewController> instantiate();
   const UsageDetailsData* section(int index) const;
+
+  std::optional<LoadTypeEnum> loadType;
 };

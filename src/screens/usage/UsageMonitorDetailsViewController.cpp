@@ -12,16 +12,15 @@ std::shared_ptr<UsageMonitorDetailsViewController> UsageMonitorDetailsViewContro
     NavigationController& navigation, std::optional<LoadTypeEnum> loadType) {
   auto pager = instantiate();
   if (!pager) return nullptr;
-  pager->loadType = loadType;
+  pager->loadType_ = loadType;
   navigation.pushViewController(pager, true);
   return pager;
 }
 
 std::vector<ViewControllerPtr> UsageMonitorDetailsViewController::viewControllersForPagerTabStrip() {
-  if (!loadType) return {};
+  if (!loadType_) return {};
   return usage_pager::fourPages<UsageDetailsViewController>(
-      &UsageDetailsViewController::instantiate,
-      [load = loadType](UsageDetailsViewController& page) { page.loadType = load; });
+      [load = loadType_] { return UsageDetailsViewController::open(load); }, [](UsageDetailsViewController&) {});
 }
 
 void UsageMonitorDetailsViewController::viewDidLoad() {

@@ -17,7 +17,9 @@ class UsageMonitorDetailsViewController : public platform::ui::PagingTabStrip {
   const char* kind() const override { return "UsageMonitorDetailsViewController"; }
 
   std::shared_ptr<platform::ui::Label> headerLabel;
-  std::optional<LoadTypeEnum> loadType;
+
+  // The load class it was opened with.
+  const std::optional<LoadTypeEnum>& loadType() const { return loadType_; }
 
   std::vector<platform::ui::ViewControllerPtr> viewControllersForPagerTabStrip() override;
   void viewDidLoad() override;
@@ -25,4 +27,6 @@ class UsageMonitorDetailsViewController : public platform::ui::PagingTabStrip {
 
  private:
   static std::shared_ptr<UsageMonitorDetailsViewController> instantiate();
+
+  std::optional<LoadTypeEnum> loadType_;
 };

@@ -33,7 +33,6 @@ class ConfigurationViewController : public BaseViewController,
   static constexpr const char* kHelpTitle = "Tarvolin";
   enum class State { waiting, syncing, complete };
 
-  static std::shared_ptr<ConfigurationViewController> instantiate();
   // The configuration of the place `config` names, shown from `opener` as `how`.
   static std::shared_ptr<ConfigurationViewController> open(platform::ui::ViewController& opener,
                                                            PlaceAuthConfig config, ShowAs how);
@@ -43,7 +42,6 @@ class ConfigurationViewController : public BaseViewController,
   std::weak_ptr<platform::ui::ImageView> progressImageView, statusImageView;
   std::weak_ptr<platform::ui::Label> decpTextLabel, confiStatusTextLabel;
   std::weak_ptr<platform::ui::Button> retryButton, goBacktoHomeButton, addGatewayButton;
-  PlaceAuthConfig placeAuthConfigObj;
   bool isPlaceAvailable = false;
   State state = State::waiting;
   // A download is under way: replies still in flight from earlier polls
@@ -61,6 +59,9 @@ class ConfigurationViewController : public BaseViewController,
   void didSelectedHelp();
   // One status request of its own; status 3 and 4 act as from the agent.
   void getConfigStatus();
+  // The authorisation it follows (its place from the current one when the
+  // opener named none).
+  const PlaceAuthConfig& placeAuthConfig() const { return placeAuthConfigObj; }
 
   void didReceiveConfigStatus(const platform::Json& reply) override;
   void didSavePlace(bool hasActiveGateway) override;
@@ -70,6 +71,9 @@ class ConfigurationViewController : public BaseViewController,
   void showRetry() override;
 
  private:
+  static std::shared_ptr<ConfigurationViewController> instantiate();
   void handleStatus(const platform::Json& reply);
   void show(State newState);
+
+  PlaceAuthConfig placeAuthConfigObj;
 };

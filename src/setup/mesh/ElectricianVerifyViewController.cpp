@@ -51,7 +51,7 @@ std::shared_ptr<ElectricianVerifyViewController> ElectricianVerifyViewController
 
 std::shared_ptr<ElectricianVerifyViewController> ElectricianVerifyViewController::open(ViewController& opener) {
   return pushScene<ElectricianVerifyViewController>(opener, false, [](ElectricianVerifyViewController& screen) {
-    screen.isEnableBackButton = true;
+    screen.isEnableBackButton_ = true;
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });
 }
@@ -77,12 +77,12 @@ void ElectricianVerifyViewController::loadView() {
 
 void ElectricianVerifyViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  if (!isEnableBackButton) platform::UserDefaults::standard().set(user_default::kViewType, "electrician");
+  if (!isEnableBackButton_) platform::UserDefaults::standard().set(user_default::kViewType, "electrician");
   if (auto back = backButton.lock()) {
     back->setHidden(true);
     // Pushed from another screen, back only returns there; as the flow's
     // current step it leaves the flow for the home.
-    back->addTarget(this, [this](Control&) { isEnableBackButton ? backButtonAction() : didTapOnbackButton(); },
+    back->addTarget(this, [this](Control&) { isEnableBackButton_ ? backButtonAction() : didTapOnbackButton(); },
                     TouchUpInside);
   }
 }

@@ -19,7 +19,6 @@ class ElectricianVerifyViewController : public BaseViewController, public platfo
  public:
   static constexpr const char* kSceneIdentifier = "ElectricianVerifyViewController";
   static constexpr size_t kLongestPhoneNumber = 10;
-  static std::shared_ptr<ElectricianVerifyViewController> instantiate();
   // Opened from another screen (with a back button): pushed without
   // animation on the opener's navigation, over the full screen.
   static std::shared_ptr<ElectricianVerifyViewController> open(platform::ui::ViewController& opener);
@@ -27,7 +26,9 @@ class ElectricianVerifyViewController : public BaseViewController, public platfo
 
   std::weak_ptr<platform::ui::TextField> phoneNoTextField;
   std::weak_ptr<platform::ui::Button> generateOTPButton, backButton;
-  bool isEnableBackButton = false;
+
+  // Opened from another screen rather than as the flow's current step.
+  bool isEnableBackButton() const { return isEnableBackButton_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -49,5 +50,8 @@ class ElectricianVerifyViewController : public BaseViewController, public platfo
                                 const std::string& replacement);
 
  private:
+  static std::shared_ptr<ElectricianVerifyViewController> instantiate();
   void didVerify(const platform::Json& reply);
+
+  bool isEnableBackButton_ = false;
 };

@@ -26,7 +26,6 @@ class OtpVerificationViewController : public BaseViewController,
  public:
   static constexpr const char* kSceneIdentifier = "OtpVerificationViewController";
   static constexpr size_t kDigits = 4;
-  static std::shared_ptr<OtpVerificationViewController> instantiate();
   // The installer's code `otpArray` (one character each) for `config`, shown
   // from `opener` as `how`.
   static std::shared_ptr<OtpVerificationViewController> open(platform::ui::ViewController& opener,
@@ -39,8 +38,6 @@ class OtpVerificationViewController : public BaseViewController,
   std::weak_ptr<platform::ui::Label> electricianNameLabel, electricianMobileNoLabel;
   std::weak_ptr<platform::ui::View> detailsShadowView, otpShadow;
   std::weak_ptr<platform::ui::Button> gobackToHome;
-  PlaceAuthConfig placeAuthConfigObj;
-  std::vector<std::string> otpArray;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -57,9 +54,13 @@ class OtpVerificationViewController : public BaseViewController,
   bool textFieldShouldReturn(platform::ui::TextField& field) override;
 
  private:
+  static std::shared_ptr<OtpVerificationViewController> instantiate();
   void handleStatus(const platform::Json& reply, bool fromAgent);
   // The first four characters in the boxes; fewer leave them as they are.
   void showDigits(const std::vector<std::string>& characters);
   void showInstaller();
   void openAccessGranted(const platform::Json& reply);
+
+  PlaceAuthConfig placeAuthConfigObj;
+  std::vector<std::string> otpArray;
 };

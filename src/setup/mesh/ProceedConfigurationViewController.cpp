@@ -33,7 +33,7 @@ std::shared_ptr<ProceedConfigurationViewController> ProceedConfigurationViewCont
 std::shared_ptr<ProceedConfigurationViewController> ProceedConfigurationViewController::open(ViewController& opener,
                                                                                            bool fromConfigStatus) {
   return pushScene<ProceedConfigurationViewController>(opener, false, [&](ProceedConfigurationViewController& screen) {
-    screen.isFromConfigStatus = fromConfigStatus;
+    screen.isFromConfigStatus_ = fromConfigStatus;
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });
 }
@@ -71,11 +71,11 @@ void ProceedConfigurationViewController::viewDidLoad() {
 void ProceedConfigurationViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   setTabBarHidden(*this, true);
-  const Variant& variant = isFromConfigStatus ? kGatewaySetup : kSwitchSetup;
+  const Variant& variant = isFromConfigStatus_ ? kGatewaySetup : kSwitchSetup;
   if (auto image = statusImageView.lock()) image->image = Image::named(variant.image);
   if (auto title = titleLabel.lock()) title->setText(variant.title);
   if (auto description = decpLabel.lock()) description->setText(variant.description);
-  if (!isFromConfigStatus)
+  if (!isFromConfigStatus_)
     AnalyticsManager::shared().logScreenView("Config_ProceedConfig", "ProceedConfigurationViewController");
 }
 

@@ -13,7 +13,6 @@
 class ProceedConfigurationViewController : public platform::ui::ViewController {
  public:
   static constexpr const char* kSceneIdentifier = "ProceedConfigurationViewController";
-  static std::shared_ptr<ProceedConfigurationViewController> instantiate();
   // Pushed without animation on the opener's navigation, over the full
   // screen; `fromConfigStatus` when the configuration status screen opens it.
   static std::shared_ptr<ProceedConfigurationViewController> open(platform::ui::ViewController& opener,
@@ -23,8 +22,9 @@ class ProceedConfigurationViewController : public platform::ui::ViewController {
   std::weak_ptr<platform::ui::Button> proceedButton, backButton;
   std::weak_ptr<platform::ui::Label> titleLabel, decpLabel;
   std::weak_ptr<platform::ui::ImageView> statusImageView;
+
   // Opened from the configuration screen to add a gateway.
-  bool isFromConfigStatus = false;
+  bool isFromConfigStatus() const { return isFromConfigStatus_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -32,4 +32,9 @@ class ProceedConfigurationViewController : public platform::ui::ViewController {
 
   void proceedButtonAction();
   void backButtonAction();
+
+ private:
+  static std::shared_ptr<ProceedConfigurationViewController> instantiate();
+
+  bool isFromConfigStatus_ = false;
 };

@@ -22,7 +22,7 @@ std::shared_ptr<AddDeviceViewController> AddDeviceViewController::instantiate() 
 
 std::shared_ptr<AddDeviceViewController> AddDeviceViewController::open(ViewController& opener, bool fromSettings) {
   return pushScene<AddDeviceViewController>(opener, false, [&](AddDeviceViewController& screen) {
-    screen.isFromSettingsView = fromSettings;
+    screen.isFromSettingsView_ = fromSettings;
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });
 }
@@ -73,7 +73,7 @@ void AddDeviceViewController::viewWillDisappear(bool animated) {
 void AddDeviceViewController::backButtonAction() {
   auto* navigation = navigationController();
   if (!navigation) return;
-  const std::string target = isFromSettingsView ? "SettingsConfigViewController" : "ZoneViewController";
+  const std::string target = isFromSettingsView_ ? "SettingsConfigViewController" : "ZoneViewController";
   for (const auto& screen : navigation->viewControllers())
     if (screen->storyboardIdentifier == target || std::string(screen->kind()) == target)
       return (void)navigation->popToViewController(screen.get(), true);

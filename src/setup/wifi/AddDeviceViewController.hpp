@@ -29,7 +29,9 @@ class AddDeviceViewController : public BaseViewController,
   std::weak_ptr<platform::ui::TableView> listTableView;
   std::weak_ptr<platform::ui::CollectionView> listCollectionView;
   std::shared_ptr<AddDevicePresenter> presenter;
-  bool isFromSettingsView = false;
+
+  // Opened from the settings' configuration screen.
+  bool isFromSettingsView() const { return isFromSettingsView_; }
 
   void loadView() override;
   void viewDidLoad() override;
@@ -61,4 +63,6 @@ class AddDeviceViewController : public BaseViewController,
  private:
   const std::vector<NewDevice>* tiles() const;
   static std::shared_ptr<AddDeviceViewController> instantiate();
+
+  bool isFromSettingsView_ = false;
 };

@@ -28,7 +28,7 @@ std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::
                                                                                      bool animated) {
   if (!fan) return nullptr;
   return pushScene<AddNewWiFiDeviceViewController>(opener, animated, [&](AddNewWiFiDeviceViewController& screen) {
-    screen.wifiDevice = std::move(fan);
+    screen.wifiDevice_ = std::move(fan);
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });
 }
@@ -37,7 +37,7 @@ std::shared_ptr<AddNewWiFiDeviceViewController> AddNewWiFiDeviceViewController::
     ViewController& opener, std::shared_ptr<GatewayDevice> gateway, bool animated) {
   if (!gateway) return nullptr;
   return pushScene<AddNewWiFiDeviceViewController>(opener, animated, [&](AddNewWiFiDeviceViewController& screen) {
-    screen.gateway = std::move(gateway);
+    screen.gateway_ = std::move(gateway);
     screen.modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
   });
 }
@@ -69,8 +69,8 @@ void AddNewWiFiDeviceViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   auto label = decpLabel.lock();
   if (!label) return;
-  label->setText(gateway ? "Gateway setup" : "Add Smart Fan");
-  const bool known = wifiDevice ? wifiDevice->macAddress.has_value() : gateway && gateway->macAddress.has_value();
+  label->setText(gateway_ ? "Gateway setup" : "Add Smart Fan");
+  const bool known = wifiDevice_ ? wifiDevice_->macAddress.has_value() : gateway_ && gateway_->macAddress.has_value();
   if (known) label->setText(std::nullopt);
 }
 
@@ -84,7 +84,7 @@ void AddNewWiFiDeviceViewController::viewWillAppear(bool animated) {
     table->setDelegate(weakAs<TableViewDelegate>());
     table->setDataSource(weakAs<TableViewDataSource>());
   }
-  presenter = std::make_shared<NewWifiDevicePresenter>(gateway, wifiDevice);
+  presenter = std::make_shared<NewWifiDevicePresenter>(gateway_, wifiDevice_);
   presenter->view = weakAs<NewWifiDeviceViewProtocol>();
   presenter->loadHints();
   if (auto proceed = proceedButton.lock()) {
@@ -167,7 +167,7 @@ std::optional<double> AddNewWiFiDeviceViewController::heightForRowAt(TableView& 
 }
 
 std::shared_ptr<View> AddNewWiFiDeviceViewController::viewForHeaderInSection(TableView&, int) {
-  if (!gateway || (presenter && presenter->isKnownDevice()) || wifiDevice) return nullptr;
+  if (!gateway_ || (presenter && presenter->isKnownDevice()) || wifiDevice_) return nullptr;
   auto image = std::make_shared<ImageView>(Image::named("gw_setup"));
   image->setFrame(Rect{0, 0, 100, 150});
   return image;

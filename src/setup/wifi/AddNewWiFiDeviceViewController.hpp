@@ -34,8 +34,6 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
   std::weak_ptr<platform::ui::TableView> tableView;
   std::weak_ptr<platform::ui::Button> proceedButton;
   std::weak_ptr<platform::ui::Label> decpLabel;
-  std::shared_ptr<WifiFan> wifiDevice;
-  std::shared_ptr<GatewayDevice> gateway;
   std::shared_ptr<NewWifiDevicePresenter> presenter;
   std::optional<platform::LocationCoordinate> coordinate;
 
@@ -60,8 +58,16 @@ class AddNewWiFiDeviceViewController : public BaseViewController,
   void openWifiConfiguration() override;
   void reloadHints() override;
 
+  // The known fan or gateway it sets up, as it was opened (neither for a
+  // device not yet known).
+  const std::shared_ptr<WifiFan>& wifiDevice() const { return wifiDevice_; }
+  const std::shared_ptr<GatewayDevice>& gateway() const { return gateway_; }
+
  private:
   bool checkLocationPermission();
   void showAlert(const std::string& title, const std::string& message, bool animated);
   static std::shared_ptr<AddNewWiFiDeviceViewController> instantiate();
+
+  std::shared_ptr<WifiFan> wifiDevice_;
+  std::shared_ptr<GatewayDevice> gateway_;
 };

@@ -84,14 +84,10 @@ void ApModeProgressViewController::bannerButtonTapped() {
 }
 
 void ApModeProgressViewController::continueAfterSuccess() {
-  auto* navigation = navigationController();
   if (std::dynamic_pointer_cast<GatewayDevice>(device)) {
     platform::UserDefaults::standard().set(user_default::kIsGatewayExist, true);
     ConnectivityManager::shared().startLiveStatusMonitoring();
-    auto result = ApModeStatusViewController::instantiate();
-    if (!result || !navigation) return;
-    result->apModeProgress = ApModeProgress::gatewaySuccessResult();
-    navigation->pushViewController(result, true);
+    ApModeStatusViewController::open(*this, ApModeProgress::gatewaySuccessResult());
     return;
   }
   if (auto fan = std::dynamic_pointer_cast<WifiFan>(device)) {
@@ -104,11 +100,7 @@ void ApModeProgressViewController::continueAfterSuccess() {
 void ApModeProgressViewController::showFailure() {
   ProgressView::hide();
   runOnMainWhileAlive(this, [](ApModeProgressViewController& self) {
-    auto result = ApModeStatusViewController::instantiate();
-    auto* navigation = self.navigationController();
-    if (!result || !navigation) return;
-    result->apModeProgress = ApModeProgress::failureResult();
-    navigation->pushViewController(result, true);
+    ApModeStatusViewController::open(self, ApModeProgress::failureResult());
   });
 }
 

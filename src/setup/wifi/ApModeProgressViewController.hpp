@@ -37,10 +37,6 @@ class ApModeProgressViewController : public BaseViewController,
   std::weak_ptr<platform::ui::Label> descriptionLabel;
   std::weak_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
   std::shared_ptr<ConfigWifiDevicePresenter> presenter;
-  std::shared_ptr<SmartDeviceObject> device;
-  std::optional<std::string> ssid;
-  std::optional<std::string> password;
-  std::optional<platform::LocationCoordinate> coordinate;
   std::shared_ptr<BannerView> banner = std::make_shared<BannerView>();
 
   void loadView() override;
@@ -59,4 +55,9 @@ class ApModeProgressViewController : public BaseViewController,
 
  private:
   static std::shared_ptr<ApModeProgressViewController> instantiate();
+
+  std::shared_ptr<SmartDeviceObject> device;
+  std::optional<std::string> ssid;
+  std::optional<std::string> password;
+  std::optional<platform::LocationCoordinate> coordinate;
 };

@@ -38,6 +38,15 @@ std::shared_ptr<ApModeStatusViewController> ApModeStatusViewController::instanti
   return instantiateScene<ApModeStatusViewController>();
 }
 
+std::shared_ptr<ApModeStatusViewController> ApModeStatusViewController::open(ViewController& opener,
+                                                                              ApModeProgress progress,
+                                                                              std::shared_ptr<WifiFan> fan) {
+  return pushScene<ApModeStatusViewController>(opener, true, [&](ApModeStatusViewController& screen) {
+    screen.apModeProgress = std::move(progress);
+    screen.wifiFan = std::move(fan);
+  });
+}
+
 std::string ApModeStatusViewController::helpText() {
   return "For any help please contact\n\nCustomer Care: " + careNumber();
 }

@@ -3,8 +3,8 @@
 // (back to the new-device screen), "Add another device" (after a new fan's
 // naming), home, and the customer-care help. On appearing it uploads the
 // place's device records that the cloud does not have yet. Scene
-// "ApModeStatusViewController"; the opener sets `apModeProgress` and, after
-// a new fan, `wifiFan`. Main thread; the cache work runs on the cache queue.
+// "ApModeStatusViewController", opened with open(). Main thread; the cache
+// work runs on the cache queue.
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +22,11 @@ class ApModeStatusViewController : public BaseViewController {
   static constexpr const char* kSceneIdentifier = "ApModeStatusViewController";
   static constexpr int kAddAnotherTag = 100;
   static constexpr int kTryAgainTag = 200;
-  static std::shared_ptr<ApModeStatusViewController> instantiate();
+  // The result `progress` pushed with animation on the opener's navigation;
+  // `fan` is the new fan just named (nothing after a gateway or a failure).
+  static std::shared_ptr<ApModeStatusViewController> open(platform::ui::ViewController& opener,
+                                                          ApModeProgress progress,
+                                                          std::shared_ptr<WifiFan> fan = nullptr);
   const char* kind() const override { return "ApModeStatusViewController"; }
 
   std::weak_ptr<platform::ui::ImageView> progressImageView;
@@ -32,8 +36,6 @@ class ApModeStatusViewController : public BaseViewController {
   std::weak_ptr<platform::ui::Button> retryButton;
   std::weak_ptr<platform::ui::Button> gotoHomeButton;
   std::weak_ptr<platform::ui::Button> helpButtonButton;
-  std::optional<ApModeProgress> apModeProgress;
-  std::shared_ptr<WifiFan> wifiFan;
 
   static std::string helpText();
 
@@ -45,8 +47,12 @@ class ApModeStatusViewController : public BaseViewController {
   void helpButtonAction();
 
  private:
+  static std::shared_ptr<ApModeStatusViewController> instantiate();
   void configure(const std::optional<ApModeProgress>& progress);
   void syncUnsyncedDevices();
   bool isAddDeviceInStack() const;
   void callCustomerCare();
+
+  std::optional<ApModeProgress> apModeProgress;
+  std::shared_ptr<WifiFan> wifiFan;
 };

@@ -19,8 +19,8 @@ std::shared_ptr<ConfigureWifiDeviceViewController> ConfigureWifiDeviceViewContro
     std::optional<platform::LocationCoordinate> coordinate) {
   if (!device) return nullptr;
   return pushScene<ConfigureWifiDeviceViewController>(opener, false, [&](ConfigureWifiDeviceViewController& screen) {
-    screen.device = std::move(device);
-    screen.coordinate = std::move(coordinate);
+    screen.device_ = std::move(device);
+    screen.coordinate_ = std::move(coordinate);
   });
 }
 
@@ -92,7 +92,7 @@ void ConfigureWifiDeviceViewController::proceedButtonAction() {
   auto ssid = ssidTextField.lock();
   auto password = passwordTextField.lock();
   if (!ssid || !password || ssid->text().empty() || password->text().empty()) return;
-  ApModeProgressViewController::open(*this, device, ssid->text(), password->text(), coordinate);
+  ApModeProgressViewController::open(*this, device_, ssid->text(), password->text(), coordinate_);
 }
 
 void ConfigureWifiDeviceViewController::backButtonAction() {

@@ -29,8 +29,6 @@ class ConfigureWifiDeviceViewController : public BaseViewController {
   std::weak_ptr<platform::ui::Button> proceedButton;
   std::weak_ptr<platform::ui::View> decpView;
   std::shared_ptr<platform::ui::Button> showPaswrdButton;
-  std::shared_ptr<SmartDeviceObject> device;
-  std::optional<platform::LocationCoordinate> coordinate;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -40,6 +38,12 @@ class ConfigureWifiDeviceViewController : public BaseViewController {
   void togglePasswordVisibility();
   void backButtonAction();
 
+  // The fan or gateway it sets up, as it was opened.
+  const std::shared_ptr<SmartDeviceObject>& device() const { return device_; }
+
  private:
   static std::shared_ptr<ConfigureWifiDeviceViewController> instantiate();
+
+  std::shared_ptr<SmartDeviceObject> device_;
+  std::optional<platform::LocationCoordinate> coordinate_;
 };

@@ -31,24 +31,20 @@ std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::inst
   return instantiateScene<EditWifiDeviceViewController>();
 }
 
-namespace {
-
-std::shared_ptr<EditWifiDeviceViewController> pushNaming(ViewController& opener, std::shared_ptr<WifiFan> fan,
-                                                         std::shared_ptr<GatewayDevice> gateway,
-                                                         std::weak_ptr<EditFanDelegate> delegate, bool fromHome) {
+std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::pushNaming(
+    ViewController& opener, std::shared_ptr<WifiFan> fan, std::shared_ptr<GatewayDevice> gateway,
+    std::weak_ptr<EditFanDelegate> delegate, bool fromHome) {
   auto* navigation = opener.navigationController();
   if ((!fan && !gateway) || !navigation) return nullptr;
-  auto screen = instantiateScene<EditWifiDeviceViewController>();
+  auto screen = instantiate();
   if (!screen) return nullptr;
-  screen->selectedWifiFan = std::move(fan);
-  screen->gateway = std::move(gateway);
-  screen->delegate = std::move(delegate);
-  screen->isFromHome = fromHome;
+  screen->selectedWifiFan_ = std::move(fan);
+  screen->gateway_ = std::move(gateway);
+  screen->delegate_ = std::move(delegate);
+  screen->isFromHome_ = fromHome;
   navigation->pushViewController(screen, fromHome);
   return screen;
 }
-
-}  // namespace
 
 std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::open(
     ViewController& opener, std::shared_ptr<WifiFan> fan, std::weak_ptr<EditFanDelegate> delegate) {
@@ -109,11 +105,11 @@ void EditWifiDeviceViewController::viewDidLoad() {
     table->setDataSource(weakAs<TableViewDataSource>());
     table->setDelegate(weakAs<TableViewDelegate>());
   }
-  presenter = std::make_shared<EditWifiDevicePresenter>(selectedWifiFan, gateway, isFromHome);
+  presenter = std::make_shared<EditWifiDevicePresenter>(selectedWifiFan_, gateway_, isFromHome_);
   presenter->view = weakAs<EditWifiDeviceViewProtocol>();
   if (auto skip = skipButton.lock()) {
     skip->addTarget(this, [this](Control&) { didTapOnSkipButton(); }, TouchUpInside);
-    skip->setHidden(isFromHome);
+    skip->setHidden(isFromHome_);
   }
   if (auto back = backButton.lock()) back->addTarget(this, [this](Control&) { didTapOnSkipButton(); }, TouchUpInside);
   setTabBarHidden(*this, true);
@@ -122,7 +118,7 @@ void EditWifiDeviceViewController::viewDidLoad() {
 
 void EditWifiDeviceViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  if (!isFromHome) syncUnsyncedDevices();
+  if (!isFromHome_) syncUnsyncedDevices();
   if (!Reachability::isConnectedToNetwork() && !internetObservation_) {
     internetObservation_ = platform::NotificationCenter::defaultCenter().addObserver(
         AppNotification::internetConnected,
@@ -196,19 +192,19 @@ void EditWifiDeviceViewController::didTapOnDoneButton() {
 }
 
 void EditWifiDeviceViewController::didTapOnSkipButton() {
-  if (!isFromHome) return showSetupComplete();
+  if (!isFromHome_) return showSetupComplete();
   if (auto* navigation = navigationController()) navigation->popViewController(false);
 }
 
 void EditWifiDeviceViewController::finish() {
   runOnMainWhileAlive(this, [](EditWifiDeviceViewController& self) {
-    if (!self.isFromHome) return self.showSetupComplete();
-    if (auto told = self.delegate.lock()) {
+    if (!self.isFromHome_) return self.showSetupComplete();
+    if (auto told = self.delegate_.lock()) {
       std::string name;
-      if (self.selectedWifiFan)
-        name = self.selectedWifiFan->name.value_or("");
-      else if (self.gateway)
-        name = self.gateway->name.value_or("");
+      if (self.selectedWifiFan_)
+        name = self.selectedWifiFan_->name.value_or("");
+      else if (self.gateway_)
+        name = self.gateway_->name.value_or("");
       told->didUpdateName(name);
     }
     if (auto* navigation = self.navigationController()) navigation->popViewController(false);
@@ -216,11 +212,7 @@ void EditWifiDeviceViewController::finish() {
 }
 
 void EditWifiDeviceViewController::showSetupComplete() {
-  auto result = ApModeStatusViewController::instantiate();
-  if (!result) return;
-  result->apModeProgress = ApModeProgress::fanSuccessResult();
-  result->wifiFan = presenter ? presenter->wifiFan : nullptr;
-  if (auto* navigation = navigationController()) navigation->pushViewController(result, true);
+  ApModeStatusViewController::open(*this, ApModeProgress::fanSuccessResult(), presenter ? presenter->wifiFan : nullptr);
 }
 
 void EditWifiDeviceViewController::showMessage(const std::string& text) {

@@ -46,10 +46,6 @@ class EditWifiDeviceViewController : public BaseViewController,
   std::weak_ptr<platform::ui::Button> skipButton;
   std::weak_ptr<platform::ui::Button> backButton;
   std::shared_ptr<EditWifiDevicePresenter> presenter;
-  std::weak_ptr<EditFanDelegate> delegate;
-  std::shared_ptr<WifiFan> selectedWifiFan;
-  bool isFromHome = true;
-  std::shared_ptr<GatewayDevice> gateway;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -83,8 +79,25 @@ class EditWifiDeviceViewController : public BaseViewController,
   // Blanks (Unicode space separators) and tabs removed at both ends.
   static std::string trimmedName(const std::string& text);
 
+  // What it was opened with: the fan or the gateway it names, whom it tells
+  // the new name, and whether it was opened from home.
+  const std::shared_ptr<WifiFan>& selectedWifiFan() const { return selectedWifiFan_; }
+  const std::shared_ptr<GatewayDevice>& gateway() const { return gateway_; }
+  const std::weak_ptr<EditFanDelegate>& delegate() const { return delegate_; }
+  bool isFromHome() const { return isFromHome_; }
+
  private:
+  static std::shared_ptr<EditWifiDeviceViewController> pushNaming(platform::ui::ViewController& opener,
+                                                                  std::shared_ptr<WifiFan> fan,
+                                                                  std::shared_ptr<GatewayDevice> gateway,
+                                                                  std::weak_ptr<EditFanDelegate> delegate,
+                                                                  bool fromHome);
   void applyEditedText(platform::ui::TextField& field);
   std::optional<platform::NotificationCenter::Token> internetObservation_;
   static std::shared_ptr<EditWifiDeviceViewController> instantiate();
+
+  std::weak_ptr<EditFanDelegate> delegate_;
+  std::shared_ptr<WifiFan> selectedWifiFan_;
+  bool isFromHome_ = true;
+  std::shared_ptr<GatewayDevice> gateway_;
 };

@@ -36,8 +36,6 @@ class WifiFanDisconnectedViewController : public platform::ui::ViewController {
   std::weak_ptr<platform::ui::ImageView> statusImageView;
   std::weak_ptr<platform::ui::View> maskView;
   std::weak_ptr<platform::ui::View> alertView;
-  std::shared_ptr<WifiFan> wifiFan;
-  std::weak_ptr<FanDisconnectDelegate> delegate;
   platform::ui::Point viewTranslation;
 
   void loadView() override;
@@ -55,4 +53,7 @@ class WifiFanDisconnectedViewController : public platform::ui::ViewController {
   void setTabBarHidden(bool hidden);
   std::optional<platform::NotificationCenter::Token> observer_;
   static std::shared_ptr<WifiFanDisconnectedViewController> instantiate();
+
+  std::shared_ptr<WifiFan> wifiFan;
+  std::weak_ptr<FanDisconnectDelegate> delegate;
 };

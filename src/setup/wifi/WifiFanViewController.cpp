@@ -47,7 +47,7 @@ std::shared_ptr<WifiFanViewController> WifiFanViewController::open(ViewControlle
                                                                    std::shared_ptr<WifiFan> fan) {
   if (!fan) return nullptr;
   return pushScene<WifiFanViewController>(opener, true,
-                                          [&](WifiFanViewController& screen) { screen.wifiFan = std::move(fan); });
+                                          [&](WifiFanViewController& screen) { screen.wifiFan_ = std::move(fan); });
 }
 
 WifiFanViewController::~WifiFanViewController() {
@@ -101,9 +101,9 @@ void WifiFanViewController::viewDidLoad() {
 
 void WifiFanViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  raiseHeaderBand(navigatioView, backButton, titleLabel, wifiFan ? wifiFan->name.value_or("") : "");
+  raiseHeaderBand(navigatioView, backButton, titleLabel, wifiFan_ ? wifiFan_->name.value_or("") : "");
   setStatusBarColor(*this);
-  presenter = WifiFanViewPresenter::create(wifiFan);
+  presenter = WifiFanViewPresenter::create(wifiFan_);
   presenter->view = std::dynamic_pointer_cast<WifiFanViewProtocol>(shared_from_this());
   setNavigationBarHidden(*this, true);
   setTabBarHidden(*this, true);
@@ -113,7 +113,7 @@ void WifiFanViewController::viewWillAppear(bool animated) {
 
 void WifiFanViewController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
-  if (!wifiFan || !wifiFan->recentUpdatedTime || *wifiFan->recentUpdatedTime <= 0) showDisconnectedAlert();
+  if (!wifiFan_ || !wifiFan_->recentUpdatedTime || *wifiFan_->recentUpdatedTime <= 0) showDisconnectedAlert();
 }
 
 void WifiFanViewController::viewWillDisappear(bool animated) {
@@ -245,7 +245,7 @@ void WifiFanViewController::confirmDelete() {
 }
 
 void WifiFanViewController::didUpdateName(const std::string& name) {
-  for (const auto& fan : {wifiFan, presentersFan()})
+  for (const auto& fan : {wifiFan_, presentersFan()})
     if (fan) fan->name = name;
   if (auto title = titleLabel.lock()) title->setText(name);
 }

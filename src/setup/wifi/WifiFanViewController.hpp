@@ -45,7 +45,6 @@ class WifiFanViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Button> decreaseButton;
   std::weak_ptr<platform::ui::View> arcView;
   std::shared_ptr<WifiFanViewPresenter> presenter;
-  std::shared_ptr<WifiFan> wifiFan;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -75,14 +74,19 @@ class WifiFanViewController : public platform::ui::ViewController,
 
   void renderFanState(bool on, int64_t level);
 
+  // The fan it was opened with (the naming screen's new name lands on it).
+  const std::shared_ptr<WifiFan>& wifiFan() const { return wifiFan_; }
+
  private:
   std::shared_ptr<WifiFan> presentersFan() const { return presenter ? presenter->smartWifiFan : nullptr; }
   // The fan the screen shows: the presenter's, else the one it was opened with.
-  std::shared_ptr<WifiFan> shownFan() const { return presentersFan() ? presentersFan() : wifiFan; }
+  std::shared_ptr<WifiFan> shownFan() const { return presentersFan() ? presentersFan() : wifiFan_; }
   bool fanIsOn() const;
   void showMoreActions();
   void confirmDelete();
   // Runs `action` when the Internet is reachable, else shows status 2.
   void whenOnline(void (WifiFanViewPresenter::*action)());
   static std::shared_ptr<WifiFanViewController> instantiate();
+
+  std::shared_ptr<WifiFan> wifiFan_;
 };

@@ -128,7 +128,7 @@ TEST_F(OtpVerificationTest, InTheResetFlowOkOpensTheNewPasswordScreen) {
   drain();
   auto next = visible<SetNewPasswordViewController>();
   ASSERT_TRUE(next);
-  EXPECT_EQ(next->uuid, "u-7");
+  EXPECT_EQ(next->uuid(), "u-7");
   EXPECT_EQ(next->modalPresentationStyle, platform::ui::ModalPresentationStyle::OverFullScreen);
 }
 

@@ -67,8 +67,8 @@ TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerificat
   EXPECT_FALSE(ConnectivityManager::shared().wifiManager.isGWConncted);  // the roads stop before the wipe
   auto otp = visible<VerifyOTpViewController>();
   ASSERT_TRUE(otp);
-  EXPECT_EQ(otp->uuid, uuid);
-  EXPECT_EQ(otp->fromForgotPassword, true);
+  EXPECT_EQ(otp->uuid(), uuid);
+  EXPECT_EQ(otp->fromForgotPassword(), true);
   EXPECT_FALSE(keychain("UserName"));
   EXPECT_FALSE(keychain("Password"));
   EXPECT_EQ(defaults().stringIfPresent("view.type"), "");

@@ -63,7 +63,7 @@ TEST_F(PrivacyPageTest, RegistrationLinksGoToTheMakersSite) {
   registration->termsAction();
   auto terms = visible<PrivacyPolicyViewController>();
   ASSERT_TRUE(terms);
-  EXPECT_EQ(terms->pdfUrl, "https://www.razad-ezed.example/terms-and-conditions.php");
+  EXPECT_EQ(terms->pdfUrl(), "https://www.razad-ezed.example/terms-and-conditions.php");
 }
 
 TEST_F(PrivacyPageTest, OnboardingPagesRoundTheirSkipButton) {

@@ -119,8 +119,8 @@ TEST_F(RegistrationTest, ARegisteredUserGoesToVerificationWithCredentialsInTheKe
   drain();
   auto otp = visible<VerifyOTpViewController>();
   ASSERT_TRUE(otp);
-  EXPECT_EQ(otp->mobileNumber, "9876543210");
-  EXPECT_TRUE(otp->uuid.has_value());
+  EXPECT_EQ(otp->mobileNumber(), "9876543210");
+  EXPECT_TRUE(otp->uuid().has_value());
   EXPECT_EQ(keychain("UserName"), "9876543210");
   EXPECT_EQ(keychain("Password"), sha512("abcdefg1"));
   EXPECT_FALSE(defaults().contains("UserName"));

@@ -121,9 +121,9 @@ TEST_F(SignInTest, AnUnverifiedAccountGoesToVerification) {
   signIn();
   auto otp = visible<VerifyOTpViewController>();
   ASSERT_TRUE(otp);
-  EXPECT_EQ(otp->uuid, uuid);
-  EXPECT_EQ(otp->mobileNumber, kMobile);
-  EXPECT_EQ(otp->emailId, "asha@example.com");
+  EXPECT_EQ(otp->uuid(), uuid);
+  EXPECT_EQ(otp->mobileNumber(), kMobile);
+  EXPECT_EQ(otp->emailId(), "asha@example.com");
   EXPECT_EQ(defaults().stringIfPresent("Name"), "Asha");
   EXPECT_FALSE(defaults().contains("userUid"));
   EXPECT_FALSE(keychain("passphraseSalt"));

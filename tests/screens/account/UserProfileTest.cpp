@@ -71,7 +71,7 @@ TEST_F(UserProfileTest, ShowsTheStoredThenTheCloudPicture) {
   profile->didTapOnForgotPassword();
   auto reset = std::dynamic_pointer_cast<ForgotPassword>(profile->navigationController()->topViewController());
   ASSERT_TRUE(reset);
-  EXPECT_TRUE(reset->isFromEditProfile);
+  EXPECT_TRUE(reset->openedFromEditProfile());
 }
 
 TEST_F(UserProfileTest, ADownloadThatIsNoPictureOrNoNetworkLeavesTheStoredOne) {

@@ -214,8 +214,8 @@ TEST_F(HomeScreensTest, RoomMenuHandsTheRoomToItsEditors) {
   drain();
   auto rename = visible<RenameViewController>();
   ASSERT_TRUE(rename);
-  EXPECT_EQ(rename->room, living);
-  EXPECT_TRUE(delegateIsThePlaceScreen(rename->delegate));
+  EXPECT_EQ(rename->room(), living);
+  EXPECT_TRUE(delegateIsThePlaceScreen(rename->delegate()));
   EXPECT_EQ(rename->modalPresentationStyle, ModalPresentationStyle::FullScreen);
   rename->dismiss(false);
   drain();
@@ -226,8 +226,8 @@ TEST_F(HomeScreensTest, RoomMenuHandsTheRoomToItsEditors) {
   drain();
   auto icons = visible<DeviceTypeViewController>();
   ASSERT_TRUE(icons);
-  EXPECT_EQ(icons->room, living);
-  EXPECT_TRUE(delegateIsThePlaceScreen(icons->delegate));
+  EXPECT_EQ(icons->room(), living);
+  EXPECT_TRUE(delegateIsThePlaceScreen(icons->delegate()));
 }
 
 TEST_F(HomeScreensTest, SmartLoadsRoomTypes) {

@@ -7,7 +7,6 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
 #include "screens/common/SuccessViewController.hpp"
@@ -25,14 +24,12 @@ namespace {
 
 class RoomScreenTest : public RoomFixture {
  protected:
-  // As the place screen opens it: from the storyboard, with the room chosen.
+  // As the place screen opens it: with the room chosen.
   std::shared_ptr<RoomViewController> openKitchen() {
     storeKitchen();
-    auto screen = platform::ui::Storyboard::main().instantiate<RoomViewController>("RoomViewController");
+    auto navigation = show(std::make_shared<platform::ui::ViewController>());
+    auto screen = RoomViewController::open(*navigation->topViewController(), kitchen(), false);
     EXPECT_TRUE(screen);
-    screen->roomUid = "room-1";
-    screen->roomName = "kitchen";
-    show(screen);
     drain();
     return screen;
   }
@@ -155,18 +152,17 @@ TEST_F(RoomScreenTest, ThePlaceScreenOpensTheRoomItWasGiven) {
   place->openRoom(room);
   auto opened = std::dynamic_pointer_cast<RoomViewController>(navigation->topViewController());
   ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->roomUid, "room-1");
-  EXPECT_EQ(opened->roomName, "kitchen");
-  EXPECT_TRUE(opened->isSmartLoads);
+  EXPECT_EQ(opened->roomUid(), "room-1");
+  EXPECT_EQ(opened->roomName(), "kitchen");
+  EXPECT_TRUE(opened->isSmartLoads());
 }
 
 TEST_F(RoomScreenTest, TheGatewayTileOpensItsCardAndADeletedGatewayClosesTheRoom) {
   auto root = std::make_shared<platform::ui::ViewController>();
   auto navigation = show(root);
   storeKitchen();
-  auto screen = RoomViewController::instantiate();
-  screen->roomUid = "room-1";
-  navigation->pushViewController(screen, false);
+  auto screen = RoomViewController::open(*root, kitchen(), false);
+  ASSERT_TRUE(screen);
   drain();
   screen->openDeviceMenu(6);
   drain();
@@ -174,8 +170,8 @@ TEST_F(RoomScreenTest, TheGatewayTileOpensItsCardAndADeletedGatewayClosesTheRoom
   ASSERT_TRUE(card);
   auto status = std::dynamic_pointer_cast<GatewayStatusViewController>(card->topViewController());
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->gateway->name, "Hall gateway");
-  EXPECT_EQ(status->gatewayDelegate.lock().get(), static_cast<GatewayStatuDelegate*>(screen.get()));
+  EXPECT_EQ(status->gateway()->name, "Hall gateway");
+  EXPECT_EQ(status->gatewayDelegate().lock().get(), static_cast<GatewayStatuDelegate*>(screen.get()));
   card->dismiss(false);
   drain();
   screen->gatewayDidDelete();
@@ -190,9 +186,8 @@ TEST_F(RoomScreenTest, TheRoomHidesTheTabBarAndItsStatusButtonAsksForTheWantedSt
   tabs->setViewControllers({navigation});
   window().setRootViewController(tabs);
   storeKitchen();
-  auto screen = RoomViewController::instantiate();
-  screen->roomUid = "room-1";
-  navigation->pushViewController(screen, false);
+  auto screen = RoomViewController::open(*navigation->topViewController(), kitchen(), false);
+  ASSERT_TRUE(screen);
   drain();
   EXPECT_TRUE(tabs->tabBar().isHidden());
   ASSERT_TRUE(screen->navigationView.lock()->layer().contents);

@@ -120,7 +120,7 @@ TEST_F(GatewayCardTest, MenusFollowTheGatewaysWifiState) {
   EXPECT_EQ(titles(alert()), (std::vector<std::string>{"Reconfigure", "Cancel"}));
   alert()->tapAction("Cancel");
 
-  card->gateway->gatewayStatus = 1;  // the presenter shares the record
+  card->gateway()->gatewayStatus = 1;  // the presenter shares the record
   tapMenu({"More"});
   EXPECT_EQ(titles(alert()),
             (std::vector<std::string>{"Reconfigure", "Self-Diagnostic Test", "Reboot Gateway", "Cancel"}));
@@ -137,11 +137,11 @@ TEST_F(GatewayCardTest, RenameHandsTheGatewayOverAndHearsTheName) {
   tapMenu({"Rename Device"});
   auto naming = visible<EditWifiDeviceViewController>();
   ASSERT_TRUE(naming);
-  EXPECT_EQ(naming->gateway, card->gateway);
-  EXPECT_FALSE(naming->selectedWifiFan);
-  ASSERT_EQ(std::dynamic_pointer_cast<GatewayStatusViewController>(naming->delegate.lock()), card);
-  naming->delegate.lock()->didUpdateName("Porch Gateway");
-  EXPECT_EQ(card->gateway->name, "Porch Gateway");
+  EXPECT_EQ(naming->gateway(), card->gateway());
+  EXPECT_FALSE(naming->selectedWifiFan());
+  ASSERT_EQ(std::dynamic_pointer_cast<GatewayStatusViewController>(naming->delegate().lock()), card);
+  naming->delegate().lock()->didUpdateName("Porch Gateway");
+  EXPECT_EQ(card->gateway()->name, "Porch Gateway");
 }
 
 TEST_F(GatewayCardTest, SwipeTellsTheOpenerItWasDismissed) {
@@ -175,14 +175,14 @@ TEST_F(GatewayCardTest, ProvisioningMatchesOnTheDeviceMetaUid) {
   openCard(makeGateway(std::nullopt, 0));
   card->reconfigureGatewayAction();
   drain();
-  EXPECT_EQ(card->gateway->hubDeviceUid, "hub-1");  // the presenter works on the card's record
-  EXPECT_EQ(card->gateway->hubDeviceUid2, "hub-2");
-  EXPECT_EQ(card->gateway->hubName, "hub");
+  EXPECT_EQ(card->gateway()->hubDeviceUid, "hub-1");  // the presenter works on the card's record
+  EXPECT_EQ(card->gateway()->hubDeviceUid2, "hub-2");
+  EXPECT_EQ(card->gateway()->hubName, "hub");
   // The gateway's Wi-Fi set-up is pushed over the card, which drops its presenter.
   EXPECT_FALSE(card->presenter);
   auto setUp = visible<AddNewWiFiDeviceViewController>();
   ASSERT_TRUE(setUp);
-  EXPECT_EQ(setUp->gateway, card->gateway);
+  EXPECT_EQ(setUp->gateway(), card->gateway());
   runFor(10);
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 1u);
 }
@@ -207,7 +207,7 @@ TEST_F(GatewayCardTest, ProvisioningPollsSevenTimesThenFails) {
   EXPECT_EQ(alert()->title(), "Failed!");
   EXPECT_EQ(alertMessage(), "Provision failed try again");
   EXPECT_EQ(cloud().requests("/api/iot/provision/").size(), 7u);
-  EXPECT_FALSE(card->gateway->hubDeviceUid);
+  EXPECT_FALSE(card->gateway()->hubDeviceUid);
 }
 
 TEST_F(GatewayCardTest, SelfDiagnosticMessages) {

@@ -76,8 +76,8 @@ TEST_F(HelpTest, ButtonsDialMessageShowManualsAndOpenVideos) {
   tapButton(2, 1);
   auto page = std::dynamic_pointer_cast<PrivacyPolicyViewController>(help->navigationController()->topViewController());
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->pdfName, "Smart Switch Instruction");
-  EXPECT_EQ(page->titleName, "Smart Switch Instructions");
+  EXPECT_EQ(page->pdfName(), "Smart Switch Instruction");
+  EXPECT_EQ(page->titleName(), "Smart Switch Instructions");
 }
 
 TEST_F(HelpTest, AButtonWithoutATopicDoesNothing) {

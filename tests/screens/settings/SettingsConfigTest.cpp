@@ -76,7 +76,7 @@ TEST_F(SettingsConfigTest, TheFourRowsInOrder) {
   tapRow(0);
   auto addDevice = visible<AddDeviceViewController>();
   ASSERT_TRUE(addDevice);
-  EXPECT_TRUE(addDevice->isFromSettingsView);
+  EXPECT_TRUE(addDevice->isFromSettingsView());
   addDevice->backButtonAction();  // comes back here
   drain();
   EXPECT_EQ(visibleScreen(), screen);

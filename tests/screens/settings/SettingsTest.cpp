@@ -134,8 +134,8 @@ TEST_F(SettingsTest, EachRowOpensItsScreen) {
   card()->tableView->tapRow({0, 4});
   auto page = std::dynamic_pointer_cast<PrivacyPolicyViewController>(top());
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->titleName, "Privacy Policy");
-  EXPECT_EQ(page->pdfUrl, "https://www.razad-ezed.example/terms-and-conditions.php");
+  EXPECT_EQ(page->titleName(), "Privacy Policy");
+  EXPECT_EQ(page->pdfUrl(), "https://www.razad-ezed.example/terms-and-conditions.php");
   EXPECT_EQ(page->modalPresentationStyle, ModalPresentationStyle::OverFullScreen);
   settings->navigationController()->popToRootViewController(false);
   card()->tableView->tapRow({0, 8});  // the version row

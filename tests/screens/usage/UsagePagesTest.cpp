@@ -75,7 +75,7 @@ TEST_F(UsagePages, DetailsAndRoomPages) {
   drain();
   auto details = visible<UsageMonitorDetailsViewController>();
   ASSERT_TRUE(details);
-  EXPECT_EQ(details->loadType, LoadTypeEnum::lightLoads);
+  EXPECT_EQ(details->loadType(), LoadTypeEnum::lightLoads);
   EXPECT_EQ(titles(*details), (std::vector<std::string>{"D", "W", "M", "Y"}));
   auto page = std::dynamic_pointer_cast<UsageDetailsViewController>(details->pages()[0]);
   ASSERT_EQ(page->tableView->numberOfSections(), 1);
@@ -87,8 +87,8 @@ TEST_F(UsagePages, DetailsAndRoomPages) {
   drain();
   auto room = visible<RoomUsageDetailsViewController>();
   ASSERT_TRUE(room);
-  EXPECT_EQ(room->roomName, "Kitchen");
-  EXPECT_EQ(room->roomUuid, "room-k");
+  EXPECT_EQ(room->roomName(), "Kitchen");
+  EXPECT_EQ(room->roomUuid(), "room-k");
   EXPECT_EQ(titles(*room), (std::vector<std::string>{"D", "W", "M", "Y"}));
   auto roomPage = std::dynamic_pointer_cast<RoomUsageViewController>(room->pages()[0]);
   EXPECT_EQ(roomPage->tableView->numberOfRows(0), 1);  // the light alone

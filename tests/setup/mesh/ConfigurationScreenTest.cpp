@@ -30,8 +30,8 @@ class ConfigurationScreenTest : public InstallerFixture {
     platform::Keychain::shared().set("otp.otp", "4821");
   }
   std::shared_ptr<ConfigurationViewController> open() {
-    auto screen = ConfigurationViewController::instantiate();
-    show(screen);
+    auto screen = launchAt<ConfigurationViewController>("configuration");
+    EXPECT_TRUE(screen);
     return screen;
   }
   std::string heading() { return screenText(); }
@@ -41,7 +41,7 @@ TEST_F(ConfigurationScreenTest, StatusThreeMarksDownloadsAndCompletesOnceStored)
   authorise(1);
   auto screen = open();
   EXPECT_EQ(viewType(), "configuration");
-  EXPECT_EQ(screen->placeAuthConfigObj.placeUid, placeUid);  // from the keychain
+  EXPECT_EQ(screen->placeAuthConfig().placeUid, placeUid);  // from the keychain
   EXPECT_TRUE(hasUsageEvent("Config_Process"));
   settle(3.5);
   EXPECT_EQ(screen->state, ConfigurationViewController::State::waiting);  // status 1 changes nothing
@@ -63,7 +63,7 @@ TEST_F(ConfigurationScreenTest, StatusThreeMarksDownloadsAndCompletesOnceStored)
   ASSERT_TRUE(tap("Add Gateway"));
   auto intro = visible<ProceedConfigurationViewController>();
   ASSERT_TRUE(intro);
-  EXPECT_TRUE(intro->isFromConfigStatus);
+  EXPECT_TRUE(intro->isFromConfigStatus());
   ASSERT_TRUE(expect("Gateway setup"));
 }
 

@@ -70,7 +70,7 @@ TEST_F(GatewayListTest, OneCardPerGatewayWithItsHexadecimalId) {
       screen->presentedViewController()->children().empty() ? nullptr
                                                             : screen->presentedViewController()->children().front());
   ASSERT_TRUE(status);
-  EXPECT_EQ(status->gateway->uuid, screen->presenter->gatewayDeviceList[1]->uuid);
+  EXPECT_EQ(status->gateway()->uuid, screen->presenter->gatewayDeviceList[1]->uuid);
   screen->deleteButtonAction(7);  // a tag past the list does nothing
 }
 
@@ -102,8 +102,8 @@ TEST_F(GatewayListTest, ReconfigurationOpensTheWifiSetUpOfTheProvisionedGateway)
   drain();
   auto setUp = visible<AddNewWiFiDeviceViewController>();
   ASSERT_TRUE(setUp);
-  EXPECT_EQ(setUp->gateway, gateway);
-  EXPECT_FALSE(setUp->wifiDevice);
+  EXPECT_EQ(setUp->gateway(), gateway);
+  EXPECT_FALSE(setUp->wifiDevice());
 }
 
 }  // namespace

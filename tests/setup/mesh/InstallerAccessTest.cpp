@@ -44,9 +44,10 @@ TEST_F(InstallerAccessTest, PhoneFieldTakesUpToTenDigits) {
 }
 
 TEST_F(InstallerAccessTest, VerifyReplyTable) {
-  auto screen = ElectricianVerifyViewController::instantiate();
+  auto screen = launchAt<ElectricianVerifyViewController>("electrician");
   ASSERT_TRUE(screen);
-  auto navigation = show(screen);
+  auto* navigation = screen->navigationController();
+  ASSERT_TRUE(navigation);
   defaults().set("PlaceAuthUID", "earlier");
   struct Case {
     CloudReply reply;
@@ -75,9 +76,8 @@ TEST_F(InstallerAccessTest, VerifyReplyTable) {
 
 TEST_F(InstallerAccessTest, GeneratedPasswordOpensThePasswordScreenAndStaysOutOfTheDefaults) {
   defaults().set("view.type", "zone");
-  auto intro = ProceedConfigurationViewController::instantiate();
-  ASSERT_TRUE(intro);
-  show(intro);
+  show(std::make_shared<ViewController>());
+  ASSERT_TRUE(ProceedConfigurationViewController::open(*visibleScreen(), false));
   EXPECT_TRUE(hasUsageEvent("Config_ProceedConfig"));
   ASSERT_TRUE(expect("Smart Switch setup"));
   ASSERT_TRUE(tap("Proceed"));
@@ -169,7 +169,7 @@ TEST_F(InstallerAccessTest, PasswordScreenWaitsForTheInstallerThenGrantsAccess) 
 
 TEST_F(InstallerAccessTest, GoingHomeFromThePasswordScreenKeepsTheStep) {
   authorise(std::nullopt);
-  show(OtpVerificationViewController::instantiate());
+  ASSERT_TRUE(launchAt<OtpVerificationViewController>("verify"));
   defaults().set("profilePic.user", "picture");
   ASSERT_TRUE(tap("Go to Home"));
   EXPECT_TRUE(defaults().boolean("config.process"));

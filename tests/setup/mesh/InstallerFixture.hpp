@@ -7,6 +7,7 @@
 #include "platform/UserDefaults.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "setup/mesh/ElectricianConfigAgent.hpp"
+#include "startup/FirstScreen.hpp"
 
 namespace installer_test {
 
@@ -44,6 +45,13 @@ class InstallerFixture : public razad_test::ScreenHarness {
   void settle(double seconds = 1.0) {
     for (double t = 0; t < seconds; t += 0.25) runFor(0.25);
     drain();
+  }
+  // The screen of the flow's step `viewType` as the window's first screen,
+  // shown by scene name as the launch shows it.
+  template <typename Screen>
+  std::shared_ptr<Screen> launchAt(const char* viewType) {
+    if (!FirstScreen::forViewType(viewType).install(window())) return nullptr;
+    return visible<Screen>();
   }
   static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
   std::optional<std::string> viewType() { return defaults().stringIfPresent("view.type"); }

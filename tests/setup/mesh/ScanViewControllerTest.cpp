@@ -185,7 +185,7 @@ TEST_F(ScanViewControllerTest, EntryHidesTheScanAndNeedsABridge) {
   ASSERT_TRUE(tap("Add Smart Switch"));
   auto verify = visible<ElectricianVerifyViewController>();
   ASSERT_TRUE(verify);
-  EXPECT_TRUE(verify->isEnableBackButton);
+  EXPECT_TRUE(verify->isEnableBackButton());
 }
 
 }  // namespace

@@ -25,10 +25,8 @@ class ApModeResultTest : public razad_test::ScreenHarness {
   }
   std::shared_ptr<ApModeStatusViewController> pushResultOn(platform::ui::NavigationController& navigation,
                                                            ApModeProgress progress, std::shared_ptr<WifiFan> fan) {
-    auto result = ApModeStatusViewController::instantiate();
-    result->apModeProgress = std::move(progress);
-    result->wifiFan = std::move(fan);
-    navigation.pushViewController(result, false);
+    auto result =
+        ApModeStatusViewController::open(*navigation.topViewController(), std::move(progress), std::move(fan));
     drain();
     return result;
   }

@@ -164,7 +164,7 @@ TEST_F(WifiDeviceEntryTest, NewFanIsCheckedNamedAndTheCredentialsScreenOpens) {
   EXPECT_TRUE(hasUsageEvent("fan_verification_success"));
   auto next = visible<ConfigureWifiDeviceViewController>();
   ASSERT_TRUE(next);
-  EXPECT_EQ(next->device, fan);
+  EXPECT_EQ(next->device(), fan);
 }
 
 TEST_F(WifiDeviceEntryTest, OrdinaryNetworkAsksToJoinTheDevicesNetwork) {

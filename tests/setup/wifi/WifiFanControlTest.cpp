@@ -132,16 +132,16 @@ TEST_F(WifiFanControlTest, RenameHandsTheFanOverAndRetitlesTheScreen) {
   tapMenu({"Rename device"});
   auto naming = visible<EditWifiDeviceViewController>();
   ASSERT_TRUE(naming);
-  EXPECT_EQ(naming->selectedWifiFan, fan);
-  EXPECT_TRUE(naming->isFromHome);
-  EXPECT_EQ(std::dynamic_pointer_cast<WifiFanViewController>(naming->delegate.lock()), screen);
+  EXPECT_EQ(naming->selectedWifiFan(), fan);
+  EXPECT_TRUE(naming->isFromHome());
+  EXPECT_EQ(std::dynamic_pointer_cast<WifiFanViewController>(naming->delegate().lock()), screen);
   // The naming screen's answer (its save is the naming screen's own test).
-  naming->delegate.lock()->didUpdateName("Study Fan");
+  naming->delegate().lock()->didUpdateName("Study Fan");
   naming->didTapOnSkipButton();  // from home: back to the fan
   drain();
   EXPECT_EQ(visible<WifiFanViewController>(), screen);
   EXPECT_EQ(screen->titleLabel.lock()->text(), "Study Fan");
-  EXPECT_EQ(screen->wifiFan->name, "Study Fan");
+  EXPECT_EQ(screen->wifiFan()->name, "Study Fan");
 }
 
 TEST_F(WifiFanControlTest, ReconfigureOpensTheSetUpOfThisFan) {
@@ -150,8 +150,8 @@ TEST_F(WifiFanControlTest, ReconfigureOpensTheSetUpOfThisFan) {
   tapMenu({"More Actions", "Reconfigure device"});
   auto setUp = visible<AddNewWiFiDeviceViewController>();
   ASSERT_TRUE(setUp);
-  EXPECT_EQ(setUp->wifiDevice, fan);
-  EXPECT_FALSE(setUp->gateway);
+  EXPECT_EQ(setUp->wifiDevice(), fan);
+  EXPECT_FALSE(setUp->gateway());
   EXPECT_TRUE(hasUsageEvent("reconfigure_fan"));
 }
 
