@@ -3,6 +3,7 @@
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheKeys.hpp"
 #include "cache/CacheLog.hpp"
+#include "cache/CacheReply.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "cache/PlaceTreeReader.hpp"
 #include "cache/PlaceTreeWriter.hpp"
@@ -77,12 +78,9 @@ void CacheManager::migrateDatabase() {
 void CacheManager::savePlace(std::optional<Places> places, std::function<void(bool)> completion) {
   whenOpen(
       [places = std::move(places), completion](CacheConnection& c, Cryptogrpahy& k) {
-        const bool written = PlaceTreeWriter::write(c, places, k);
-        if (completion) completion(written);
+        reply(completion, PlaceTreeWriter::write(c, places, k));
       },
-      [completion] {
-        if (completion) completion(false);
-      });
+      [&] { reply(completion, false); });
 }
 
 bool CacheManager::holdsPlace(const std::string& placeUid) {
@@ -97,17 +95,7 @@ void CacheManager::fetchPlaceTree(const std::string& placeUid,
   whenOpen(
       [placeUid, completion](CacheConnection& c, Cryptogrpahy& k) {
         writeCacheLine("db path is " + c.description());
-        auto places = PlaceTreeReader::read(c, placeUid, k);
-        if (completion) completion(std::move(places));
+        reply(completion, PlaceTreeReader::read(c, placeUid, k));
       },
-      [completion] {
-        if (completion) completion(std::nullopt);
-      });
-}
-
-void CacheManager::updatePlaceGateway(const std::shared_ptr<CacheConnection>& connection, int64_t gwEnabled,
-                                      const std::string& placeUuid, const std::shared_ptr<Cryptogrpahy>& crypto,
-                                      const std::function<void()>& completion) {
-  if (connection && crypto) NWCacheStore::updatePlaceGateway(*connection, gwEnabled, placeUuid, *crypto);
-  if (completion) completion();
+      [&] { reply(completion, std::nullopt); });
 }

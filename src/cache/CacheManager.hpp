@@ -101,13 +101,6 @@ class CacheManager {
   // not open, the completion is called at once with nothing.
   void fetchPlaceTree(const std::string& placeUid, std::function<void(std::optional<Places>)> completion);
 
-  // Writes the place's gateway flag (NWCacheStore::updatePlaceGateway) and
-  // then calls the completion. Runs on the calling thread; the cache's own
-  // code queues it on cacheDispatchQueue().
-  static void updatePlaceGateway(const std::shared_ptr<CacheConnection>& connection, int64_t gwEnabled,
-                                 const std::string& placeUuid, const std::shared_ptr<Cryptogrpahy>& crypto,
-                                 const std::function<void()>& completion);
-
   // --- Row operations (CacheManagerOperations). Each runs its store
   // operation on the cache queue, asynchronously unless marked "waits", and
   // calls its completion once. When the cache is not open the completion is

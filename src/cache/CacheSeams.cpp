@@ -19,11 +19,7 @@ class CacheManagerPlaceGateway final : public CachedPlaceGateway {
   }
 
   void updateGatewayEnabled(const std::string& placeUid, int64_t gwEnabled) override {
-    auto cache = OpenCache::current();
-    if (!cache) return;
-    CacheManager::shared().cacheDispatchQueue().async([cache = *cache, gwEnabled, placeUid] {
-      CacheManager::updatePlaceGateway(cache.connection, gwEnabled, placeUid, cache.crypto, [] {});
-    });
+    CacheManager::shared().updatePlaceGateway(gwEnabled, placeUid, {});
   }
 };
 

@@ -251,7 +251,8 @@ TEST_F(CacheManagerTest, GatewayFlagOfAPlace) {
   EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-2", *cipher), std::nullopt);  // no such place
 
   bool completed = false;
-  CacheManager::updatePlaceGateway(connection, 1, "place-1", cipher, [&] { completed = true; });
+  cache().updatePlaceGateway(1, "place-1", [&](bool) { completed = true; });
+  drain();
   EXPECT_TRUE(completed);
   EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *cipher), 1);
   EXPECT_TRUE(NWCacheStore::updatePlaceGateway(*connection, 0, "place-1", *cipher));
@@ -277,7 +278,8 @@ TEST_F(CacheManagerTest, ADatabaseErrorReadsAsNoFlag) {
   // No place table yet.
   EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*cache().connection(), "place-1", *cipher), std::nullopt);
   bool completed = false;
-  CacheManager::updatePlaceGateway(cache().connection(), 1, "place-1", cipher, [&] { completed = true; });
+  cache().updatePlaceGateway(1, "place-1", [&](bool) { completed = true; });
+  drain();
   EXPECT_TRUE(completed);
   EXPECT_EQ(logLines().back().rfind("NWCache - Update error Place ", 0), 0u);
 }
