@@ -1,7 +1,6 @@
 #include "platform/StoreWriteBatch.hpp"
 
 #include <atomic>
-
 #include <vector>
 
 #include "platform/FileManager.hpp"

@@ -47,11 +47,7 @@ bool LoginViewController::openToSignInAgain(const std::string& userName,
   User user;
   user.firstName = userName;
   user.password = *passwordDigest;
-  ProgressView::showWithStatus("Loading...");
-  UserProfileNetworkInterface::shared().getUser(
-      user, whileAlive(login.get(), [user](LoginViewController& self, const CloudReply& reply) {
-        self.handleLoginResponse(reply, user);
-      }));
+  login->requestSignIn(user);
   return true;
 }
 
@@ -215,6 +211,10 @@ void LoginViewController::login() {
   keychain.remove(keychain_item::kToken);
   defaults.set(user_default::kName, "");
   view()->endEditing(true);
+  requestSignIn(user);
+}
+
+void LoginViewController::requestSignIn(const User& user) {
   ProgressView::showWithStatus("Loading...");
   UserProfileNetworkInterface::shared().getUser(
       user, whileAlive(this, [user](LoginViewController& self, const CloudReply& reply) {

@@ -65,4 +65,7 @@ class LoginViewController : public platform::ui::ViewController, public platform
 
  private:
   void showError(const std::weak_ptr<platform::ui::Label>& label, const char* text);
+  // Sends the sign-in of `user` (name and password digest) with the progress
+  // shown; the reply goes to handleLoginResponse.
+  void requestSignIn(const User& user);
 };
