@@ -129,8 +129,9 @@ class DecipheredTexts {
 
 // What one thread keeps for the cipher: its two contexts and the texts it
 // deciphered. The thread uses its own under the lock, and
-// Cryptogrpahy::forgetRememberedTexts() takes each thread's lock in turn, so a forgotten key leaves nothing behind in any
-// thread, including threads that never run cache work again.
+// Cryptogrpahy::forgetRememberedTexts() takes each thread's lock in turn, so
+// a forgotten key leaves nothing behind in any thread, including threads that
+// never run cache work again.
 struct ThreadCipherState {
   std::mutex mutex;
   CbcContext encryptor{true};
