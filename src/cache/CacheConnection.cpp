@@ -103,23 +103,39 @@ bool failWith(std::string* error, const char* what) {
 
 }  // namespace
 
-std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error) {
+std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error,
+                                                      bool* notADatabase) {
+  if (notADatabase) *notADatabase = false;
   try {
     // The connection's own lock serialises every use of the handle, so
     // SQLite's per-call mutex would only be paid for again.
     auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
                                                            SQLite::OPEN_NOMUTEX);
+    // This process keeps one connection, but another may hold the file's
+    // write lock for a moment (a connection of an earlier start-up still
+    // finishing its work, a copy being taken): a write then waits for it
+    // instead of failing and losing the user's change.
+    db->setBusyTimeout(kBusyTimeoutMs);
+    // SQLite opens any file and finds out what it holds at the first
+    // statement: a file that is not a database would fail every statement
+    // of the process ("file is not a database") while counting as open.
+    // Until the schema has been read, closing checkpoints nothing, so a
+    // file found unreadable keeps its log as it was.
+    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    try {
+      db->execAndGet("SELECT count(*) FROM sqlite_master");
+    } catch (const SQLite::Exception& e) {
+      const int code = e.getErrorCode() & 0xff;  // the primary code of an extended one
+      if (notADatabase) *notADatabase = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+      throw;
+    }
+    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // Write-ahead logging: a commit appends to one log file instead of a
     // rollback journal written, synced and deleted. The log is synced at its
     // checkpoints rather than at every commit: a power cut may lose the last
     // saves of this copy of the cloud's data, never leave the file damaged.
     db->tryExec("PRAGMA journal_mode=WAL");
     db->tryExec("PRAGMA synchronous=NORMAL");
-    // This process keeps one connection, but another may hold the file's
-    // write lock for a moment (a connection of an earlier start-up still
-    // finishing its work, a copy being taken): a write then waits for it
-    // instead of failing and losing the user's change.
-    db->setBusyTimeout(kBusyTimeoutMs);
     sqlite3_trace_v2(db->getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
     return std::shared_ptr<CacheConnection>(new CacheConnection(std::move(db), path));
   } catch (const std::exception& e) {

@@ -41,9 +41,14 @@ class CacheConnection {
   using Blob = std::optional<platform::Bytes>;
   using Row = std::vector<Blob>;
 
-  // Opens (creating when missing) the database file read-write; null and the
-  // error's description in `error` when it cannot be opened.
-  static std::shared_ptr<CacheConnection> open(const std::string& path, std::string* error = nullptr);
+  // Opens (creating when missing) the database file read-write and reads its
+  // schema; null and the error's description in `error` when it cannot be
+  // opened. `notADatabase`, when given, tells whether the reason is the file
+  // itself: it is there but is not a database, or is one damaged beyond
+  // reading its schema (a lock held too long or a folder that cannot be
+  // written is not).
+  static std::shared_ptr<CacheConnection> open(const std::string& path, std::string* error = nullptr,
+                                               bool* notADatabase = nullptr);
   ~CacheConnection();
   CacheConnection(const CacheConnection&) = delete;
   CacheConnection& operator=(const CacheConnection&) = delete;

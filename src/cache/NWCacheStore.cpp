@@ -15,13 +15,34 @@ NWCacheStore::NWCacheStore()
   }
   writeCacheLine("NWCache Store - try Connection");
   std::string error;
-  connection_ = CacheConnection::open(filePath(), &error);
+  bool notADatabase = false;
+  connection_ = CacheConnection::open(filePath(), &error, &notADatabase);
+  if (!connection_ && notADatabase) connection_ = openInPlaceOfUnreadable(error);
   if (!connection_) {
     writeCacheLine("NWCache Store - Connection error " + error);
     return;
   }
   platform::FileManager::makePrivate(filePath());
   dropAddedIndexes(*connection_);
+}
+
+// The cache is a copy of the cloud's places plus the devices not yet sent
+// there: a file that cannot be read as a database is kept for a person to
+// look at, and a new one made, which the next sign-in fills again. Left in
+// place it would fail every statement of every start.
+std::shared_ptr<CacheConnection> NWCacheStore::openInPlaceOfUnreadable(const std::string& problem) const {
+  const std::string path = filePath();
+  auto aside = platform::FileManager::setAside(path, kSetAsideLabel, {"-wal", "-shm", "-journal"});
+  if (!aside) {
+    writeCacheLine("NWCache Store - " + path + ": " + problem + "; it could not be set aside");
+    return nullptr;
+  }
+  writeCacheLine("NWCache Store - " + path + ": " + problem + "; set aside as " + *aside + ", starting empty");
+  platform::FileManager::makePrivate(path);
+  std::string error;
+  auto connection = CacheConnection::open(path, &error);
+  if (!connection) writeCacheLine("NWCache Store - Connection error " + error);
+  return connection;
 }
 
 std::string NWCacheStore::filePath() const {

@@ -42,13 +42,18 @@ class NWCacheStore {
   static constexpr double kVersion = 1.0;
   static constexpr const char* kFileName = "KastrelSS.sqlite3";
   static constexpr const char* kFolderName = "NWCache";
+  // What a file set aside because it is not a database is named after
+  // (FileManager::setAside).
+  static constexpr const char* kSetAsideLabel = "not-a-database";
 
   template <typename T>
   using List = std::vector<std::shared_ptr<T>>;
 
   // Creates the folder (through its FileAccessor) and an empty file when
   // missing, then opens the connection and drops the indexes that earlier
-  // versions added; failures are logged and leave connection() absent.
+  // versions added; failures are logged and leave connection() absent. A
+  // file that is not a database (or whose schema cannot be read) is set
+  // aside beside itself with its log files, and a new empty one opened.
   NWCacheStore();
   const std::string& applicationSupportPath() const { return applicationSupportPath_; }
   const FileAccessor& fileAccessor() const { return fileAccessor_; }
@@ -351,6 +356,10 @@ class NWCacheStore {
   static bool deleteAll(CacheConnection& connection);
 
  private:
+  // Sets the unreadable file aside and opens a new one in its place; null
+  // (said on the log) when either cannot be done.
+  std::shared_ptr<CacheConnection> openInPlaceOfUnreadable(const std::string& problem) const;
+
   std::string applicationSupportPath_;
   FileAccessor fileAccessor_;
   std::shared_ptr<CacheConnection> connection_;

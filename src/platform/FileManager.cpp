@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,6 +210,23 @@ bool FileManager::appendText(const std::string& path, std::string_view data) {
   // A file made by an earlier version (or under another umask) is closed down too.
   bool ok = ::fchmod(fd, kPrivateFileMode) == 0 && writeAll(fd, data);
   return (::close(fd) == 0) && ok;
+}
+
+std::optional<std::string> FileManager::setAside(const std::string& path, const std::string& why,
+                                                 const std::vector<std::string>& companions) {
+  char stamp[sizeof "20260314T101500Z"];
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string aside = path + "." + why + "-" + stamp;
+  // Two in the same second: the earlier one is kept too.
+  for (int n = 2; exists(aside); ++n) aside = path + "." + why + "-" + stamp + "-" + std::to_string(n);
+  if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+  for (const auto& suffix : companions)
+    if (exists(path + suffix)) ::rename((path + suffix).c_str(), (aside + suffix).c_str());
+  syncParentFolder(path);
+  return aside;
 }
 
 namespace detail {

@@ -10,9 +10,11 @@
 // (whatever the umask). Stores opened by a library of their own (SQLite) call
 // makePrivate() on their file before opening it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/Bytes.hpp"
 
@@ -48,6 +50,14 @@ class FileManager {
   static bool writeAtomically(const std::string& path, std::string_view data, unsigned mode = 0600);
   // Appends to `path`, creating it; the file is 0600 afterwards.
   static bool appendText(const std::string& path, std::string_view data);
+  // Moves a file that cannot be used out of the way without losing it: it is
+  // renamed beside itself to "<path>.<why>-<UTC time>" (for example
+  // "KastrelSS.sqlite3.not-a-database-20260314T101500Z"), and each existing
+  // "<path><suffix>" of `companions` (a database's "-wal") to that name plus
+  // the suffix. The new name of `path`, or nothing (and nothing moved) when it
+  // could not be renamed.
+  static std::optional<std::string> setAside(const std::string& path, const std::string& why,
+                                             const std::vector<std::string>& companions = {});
 };
 
 namespace detail {

@@ -63,6 +63,44 @@ TEST_F(CacheManagerTest, AFolderThatCannotBeMadeIsReportedAndOpeningIsStillTried
   EXPECT_EQ(lines[2].rfind("NWCache Store - Connection error ", 0), 0u) << lines[2];
 }
 
+// A file that is not a database (bytes of something else, its log gone or
+// left) would fail every statement of every launch: it is kept beside the
+// new file, with its log, under a name that says why, and the cache works.
+TEST_F(CacheManagerTest, AFileThatIsNotADatabaseIsSetAsideAndANewOneMade) {
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  const std::string path = folder + "/KastrelSS.sqlite3";
+  const std::string noise(4096, '\x5a');
+  ASSERT_TRUE(platform::FileManager::writeAtomically(path, noise));
+  ASSERT_TRUE(platform::FileManager::writeAtomically(path + "-wal", "log of the lost file"));
+
+  ASSERT_TRUE(cache().connection());
+  std::vector<std::string> aside;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("KastrelSS.sqlite3.not-a-database-", 0) == 0)
+      aside.push_back(entry.path().string());
+  std::sort(aside.begin(), aside.end());  // the file first, then its companions
+  ASSERT_FALSE(aside.empty());
+  std::string kept;
+  ASSERT_TRUE(platform::FileManager::readText(aside[0], kept));
+  EXPECT_EQ(kept, noise);
+  ASSERT_TRUE(platform::FileManager::readText(aside[0] + "-wal", kept));
+  EXPECT_EQ(kept, "log of the lost file");
+  const auto lines = logLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "NWCache Store - " + path + ": file is not a database; set aside as " + aside[0] +
+                          ", starting empty");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  signIn();
+  cache().setupDatabase();
+  std::optional<bool> saved;
+  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+  drain();
+  EXPECT_EQ(saved, true);
+}
+
 TEST_F(CacheManagerTest, WithoutAConnectionNothingIsQueuedAndCallersHearAtOnce) {
   // A folder where the file should be: SQLite cannot open it.
   std::filesystem::create_directories(platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3");
