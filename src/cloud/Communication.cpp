@@ -34,8 +34,16 @@ bool Communication::isAcceptableBase(const std::string& base) {
 platform::Value::Map Communication::load() {
   const std::string path = platform::Settings::resourcePath(kResourceName);
   auto table = platform::PropertyList::readFile(path);
-  if (!table && !platform::FileManager::exists(path)) platform::Settings::reportMissingResource(kResourceName);
-  if (!table || !table->isMap()) return {};
+  // Without its addresses every cloud call fails: the reason is said once.
+  if (!table && !platform::FileManager::exists(path)) {
+    platform::Settings::reportMissingResource(kResourceName);
+    return {};
+  }
+  if (!table || !table->isMap()) {
+    platform::Settings::reportUnusableResource(kResourceName, path,
+                                               table ? "not a dictionary" : "not a readable property list");
+    return {};
+  }
   platform::Value::Map map = *table->asMap();
   if (auto base = platform::Settings::find(cloud_settings::kBaseUrl)) map["baseUrl"] = *base;
   // Credentials travel to the base address: never in clear over a network.

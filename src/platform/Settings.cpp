@@ -88,8 +88,9 @@ Reports& reports() {
 
 constexpr const char* kResourcesChannel = "resources";
 constexpr const char* kHowToSet = "Set RAZAD_RESOURCES to the folder that holds the application's resources.";
+constexpr const char* kHowToReplace = "set RAZAD_RESOURCES to a folder that holds a sound copy.";
 
-// The folder as a person can find it: relative paths are made absolute.
+// A folder or file as a person can find it: relative paths are made absolute.
 std::string shownFolder(const std::string& dir) {
   std::error_code ec;
   auto absolute = fs::absolute(dir, ec);
@@ -207,6 +208,13 @@ std::string Settings::resourcePath(const std::string& name) {
 }
 
 void Settings::reportMissingResource(const std::string& name) { reportMissing(resourcesDir(), name); }
+
+void Settings::reportUnusableResource(const std::string& name, const std::string& path,
+                                      const std::string& problem) {
+  const std::string file = shownFolder(path);
+  reportOnce(file + "\n" + name + "\n" + problem, "The resource \"" + name + "\" at " + file + " could not be used: " + problem +
+                                      ". Mend or replace it, or " + kHowToReplace);
+}
 
 bool Settings::checkResourcesDir() {
   const std::string dir = resourcesDir();

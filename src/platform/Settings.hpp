@@ -37,6 +37,10 @@ class Settings {
   // that the resource `name` was not found: the folder looked in and how to
   // name another (RAZAD_RESOURCES). reset() forgets what was said.
   static void reportMissingResource(const std::string& name);
+  // The same for a resource that is there but cannot be used, once per
+  // process for each file and problem: its file `path` and what is wrong
+  // with it (`problem`, e.g. "not a dictionary").
+  static void reportUnusableResource(const std::string& name, const std::string& path, const std::string& problem);
   // The same for the resources folder itself, once; true when it is there.
   static bool checkResourcesDir();
 };

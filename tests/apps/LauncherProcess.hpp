@@ -1,6 +1,7 @@
 #pragma once
 // The launcher as a process of its own: `razad script FILE` on a given home
-// folder, as a person would start the application again after quitting it.
+// folder (and resources folder), as a person would start the application
+// again after quitting it.
 // What it printed (standard output and error) and how it ended.
 #include <stdio.h>
 #include <sys/wait.h>
@@ -15,9 +16,10 @@ struct LauncherRun {
   bool succeeded() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-inline LauncherRun runLauncherScript(const std::string& home, const std::string& script) {
-  const std::string command = "RAZAD_HOME='" + home + "' RAZAD_RESOURCES='" RAZAD_SOURCE_DIR
-                              "/resources' '" RAZAD_LAUNCHER "' script '" + script + "' 2>&1";
+inline LauncherRun runLauncherScript(const std::string& home, const std::string& script,
+                                     const std::string& resources = RAZAD_SOURCE_DIR "/resources") {
+  const std::string command = "RAZAD_HOME='" + home + "' RAZAD_RESOURCES='" + resources + "' '" RAZAD_LAUNCHER
+                              "' script '" + script + "' 2>&1";
   LauncherRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;

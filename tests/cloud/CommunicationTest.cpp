@@ -12,6 +12,7 @@
 #include "platform/PropertyList.hpp"
 #include "platform/Settings.hpp"
 #include "support/AppTest.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace {
 
@@ -89,15 +90,29 @@ TEST_F(CommunicationTest, ABaseThatIsNotTextCountsAsMissing) {
   EXPECT_FALSE(Communication::cloudURL());
 }
 
-TEST_F(CommunicationTest, AMissingOrUnreadableTableIsEmpty) {
+// Every cloud call reads the table: what is wrong with it is said once on the
+// resources channel, whether the file is missing or there and unusable.
+TEST_F(CommunicationTest, AMissingOrUnreadableTableIsEmptyAndSaidOnce) {
+  razad_test::CapturedLog said("resources");
   folder_ = razad_test::makeTempDir();
   platform::Settings::set("resources.dir", folder_);
+  const std::string file = folder_ + "/Communication.plist";
+  const std::string replace = ". Mend or replace it, or set RAZAD_RESOURCES to a folder that holds a sound copy.";
   EXPECT_TRUE(Communication::load().empty());
-  std::ofstream(folder_ + "/Communication.plist") << "not a property list";
+  std::ofstream(file) << "not a property list";
   EXPECT_TRUE(Communication::load().empty());
-  std::ofstream(folder_ + "/Communication.plist", std::ios::trunc)
+  EXPECT_FALSE(Communication::address("getUser"));
+  std::ofstream(file, std::ios::trunc)
       << R"(<?xml version="1.0"?><plist version="1.0"><array><string>a</string></array></plist>)";
   EXPECT_TRUE(Communication::load().empty());
+  EXPECT_FALSE(Communication::cloudURL());
+  EXPECT_EQ(said.lines(),
+            (std::vector<std::string>{
+                "The resource \"Communication.plist\" was not found in " + folder_ +
+                    ". Set RAZAD_RESOURCES to the folder that holds the application's resources.",
+                "The resource \"Communication.plist\" at " + file + " could not be used: not a readable property list" +
+                    replace,
+                "The resource \"Communication.plist\" at " + file + " could not be used: not a dictionary" + replace}));
 }
 
 TEST(PropertyListTest, ReadsEveryKindOfValue) {

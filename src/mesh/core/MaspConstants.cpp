@@ -35,29 +35,35 @@ MaspConstants& MaspConstants::sharedInstance() { return platform::ResettableSing
 MaspConstants::MaspConstants() {
   const auto setting = platform::Settings::find(kFileSetting);
   path_ = setting ? *setting : platform::Settings::resourcePath(kResourceName);
-  loaded_ = load();
-  if (!loaded_ && !setting && !std::filesystem::exists(path_)) platform::Settings::reportMissingResource(kResourceName);
+  std::string problem;
+  loaded_ = load(problem);
+  if (loaded_) return;
+  if (!std::filesystem::exists(path_)) {
+    error_ = "cannot read the association constants at " + path_;
+    if (!setting) platform::Settings::reportMissingResource(kResourceName);
+    return;
+  }
+  error_ = "the association constants at " + path_ + " cannot be used: " + problem;
+  platform::Settings::reportUnusableResource(kResourceName, path_, problem);
 }
 
-bool MaspConstants::load() {
+bool MaspConstants::load(std::string& problem) {
   std::ifstream in(path_);
   if (!in) {
-    error_ = "cannot read the association constants at " + path_;
+    problem = "it cannot be read";
     return false;
   }
   std::stringstream text;
   text << in.rdbuf();
   auto json = platform::parseJson(text.str());
   if (!json || !json->is_object()) {
-    error_ = "the association constants at " + path_ + " are not a JSON object";
+    problem = "not a JSON object";
     return false;
   }
-  if (!readHex(*json, "maspMacKey", macKey_, error_) || !readHex(*json, "maspCloakTable", cloak_, error_) ||
-      !readHex(*json, "maspConfirmationPrefix", prefix_, error_) ||
-      !readHex(*json, "shortCodeAuthorisationCode", authorisationCode_, error_)) {
-    error_ = path_ + ": " + error_;
+  if (!readHex(*json, "maspMacKey", macKey_, problem) || !readHex(*json, "maspCloakTable", cloak_, problem) ||
+      !readHex(*json, "maspConfirmationPrefix", prefix_, problem) ||
+      !readHex(*json, "shortCodeAuthorisationCode", authorisationCode_, problem))
     return false;
-  }
   testPrivateKey_ = readText(*json, "testPrivateKey");
   testPublicKeyX_ = readText(*json, "testPublicKeyX");
   testPublicKeyY_ = readText(*json, "testPublicKeyY");

@@ -9,8 +9,9 @@
 // and kept; nothing in code holds them. When the file is missing or a value is
 // malformed, isLoaded() is false, loadError() says why, and every operation
 // that needs the constants refuses to seal or open association packets; a
-// missing resource is also said once on the log, and associations are then
-// refused at their start.
+// missing resource, or a file there that cannot be used, is also said once on
+// the log's "resources" channel, and associations are then refused at their
+// start.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,7 +48,8 @@ class MaspConstants {
   const std::string& testSharedSecretY() const { return testSharedSecretY_; }
 
  private:
-  bool load();
+  // Reads the file at path_; false with what is wrong with it in `problem`.
+  bool load(std::string& problem);
 
   bool loaded_ = false;
   std::string error_;

@@ -2,7 +2,13 @@
 // cloud.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "AccountHarness.hpp"
+#include "platform/Settings.hpp"
+#include "support/CapturedLog.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
@@ -206,6 +212,28 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
   EXPECT_EQ(lastToast(), "Failed, try again");
   EXPECT_FALSE(onHomeTabs());
   EXPECT_TRUE(visible<LoginViewController>());
+}
+
+// The endpoint table there but not a property list: the sign-in ends with the
+// failed request's text, and the resources channel says why, once.
+TEST_F(SignInTest, AnUnusableEndpointTableEndsTheSignInAndIsSaidOnce) {
+  addHomeowner();
+  const std::string folder = razad_test::makeTempDir();
+  std::ofstream(folder + "/Communication.plist") << "<plist><dict><key>getUser</key>";
+  platform::Settings::set("resources.dir", folder);
+  razad_test::CapturedLog said("resources");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    signIn();
+    EXPECT_EQ(lastToast(), "Request failed. Please try again");
+    EXPECT_TRUE(visible<LoginViewController>());
+  }
+  std::vector<std::string> lines;
+  for (const auto& line : said.lines())
+    if (line.find("Communication.plist") != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("could not be used: not a readable property list"), std::string::npos) << lines[0];
+  platform::Settings::unset("resources.dir");
+  razad_test::removeTree(folder);
 }
 
 }  // namespace

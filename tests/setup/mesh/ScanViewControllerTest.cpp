@@ -5,8 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
 
 #include "InstallerFixture.hpp"
+#include "support/CapturedLog.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "mesh/app/ZUZozevManager.hpp"
 #include "mesh/core/MaspConstants.hpp"
@@ -123,10 +127,17 @@ TEST_F(ScanViewControllerTest, AddDeviceNeedsASelectionAndAnOpenCache) {
   EXPECT_FALSE(screen->selectedDevice->isAssociated);
 }
 
-// A resources folder without the association constants: the application
-// launches on it, and "Add Device" ends at once with the failure toast
-// instead of waiting on a first step that can never be sent.
-class ScanWithoutConstantsTest : public ScanViewControllerTest {
+// A resources folder whose association constants are missing, or there but
+// unusable: the application launches on it, the resources channel names the
+// file once, and "Add Device" ends at once with the failure toast instead of
+// waiting on a first step that can never be sent.
+struct ConstantsCase {
+  const char* name;
+  std::optional<std::string> fileText;  // nothing: no file at all
+  const char* logged;                   // what the resources channel says of it
+};
+
+class ScanWithoutConstantsTest : public ScanViewControllerTest, public testing::WithParamInterface<ConstantsCase> {
  protected:
   void SetUp() override {
     if (const char* dir = std::getenv("RAZAD_RESOURCES")) shipped_ = dir;
@@ -134,20 +145,40 @@ class ScanWithoutConstantsTest : public ScanViewControllerTest {
     for (const auto& entry : std::filesystem::directory_iterator(shipped_))
       if (entry.path().filename() != MaspConstants::kResourceName)
         std::filesystem::copy_file(entry.path(), resources_ / entry.path().filename());
+    if (GetParam().fileText) std::ofstream(resources_ / MaspConstants::kResourceName) << *GetParam().fileText;
     setenv("RAZAD_RESOURCES", resources_.c_str(), 1);
     ScanViewControllerTest::SetUp();
+    resourcesLog_.emplace("resources");  // the set-up's reset put the default sink back
   }
   void TearDown() override {
+    resourcesLog_.reset();
     ScanViewControllerTest::TearDown();
     setenv("RAZAD_RESOURCES", shipped_.c_str(), 1);
     razad_test::removeTree(resources_);
   }
+  std::optional<razad_test::CapturedLog> resourcesLog_;
   std::filesystem::path shipped_ = RAZAD_SOURCE_DIR "/resources";
   std::filesystem::path resources_;
 };
 
-TEST_F(ScanWithoutConstantsTest, AddDeviceEndsWithTheFailureToast) {
+const ConstantsCase kConstantsCases[] = {
+    {"missing", std::nullopt, "was not found in"},
+    {"not_json", "{\"maspMacKey\": ", "could not be used: not a JSON object"},
+    {"short_key", R"({"maspMacKey": "00112233", "maspCloakTable": "", "maspConfirmationPrefix": "",
+                     "shortCodeAuthorisationCode": ""})",
+     "could not be used: \"maspMacKey\" must be 16 bytes of hexadecimal text"},
+};
+
+void PrintTo(const ConstantsCase& row, std::ostream* out) { *out << row.name; }
+
+TEST_P(ScanWithoutConstantsTest, AddDeviceEndsWithTheFailureToast) {
   ASSERT_FALSE(MaspConstants::sharedInstance().isLoaded());
+  std::vector<std::string> said;
+  for (const auto& line : resourcesLog_->lines())
+    if (line.find(MaspConstants::kResourceName) != std::string::npos) said.push_back(line);
+  EXPECT_EQ(said.size(), 1u);
+  if (!said.empty()) EXPECT_NE(said[0].find(GetParam().logged), std::string::npos) << said[0];
+
   int progress = 0;
   auto& center = platform::NotificationCenter::defaultCenter();
   const auto token = center.addObserver(DIZDevicesManager::kAssociationProgressNotification,
@@ -166,6 +197,9 @@ TEST_F(ScanWithoutConstantsTest, AddDeviceEndsWithTheFailureToast) {
   EXPECT_TRUE(rows().empty());
   center.removeObserver(token);
 }
+
+INSTANTIATE_TEST_SUITE_P(Constants, ScanWithoutConstantsTest, testing::ValuesIn(kConstantsCases),
+                         [](const testing::TestParamInfo<ConstantsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScanViewControllerTest, EntryHidesTheScanAndNeedsABridge) {
   auto entry = AddNewDeviceViewController::instantiate();
