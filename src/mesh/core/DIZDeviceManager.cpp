@@ -50,7 +50,10 @@ void DIZDeviceManager::loadSensorActuatorTypes() {
     if (!platform::FileManager::exists(path)) platform::Settings::reportMissingResource(kSensorActuatorTypesResource);
     return;
   }
-  if (auto json = platform::parseJson(text)) sensorActuatorTypes_ = platform::valueFromJson(*json);
+  if (auto json = platform::parseJson(text))
+    sensorActuatorTypes_ = platform::valueFromJson(*json);
+  else
+    platform::Settings::reportUnusableResource(kSensorActuatorTypesResource, path, "not JSON");
 }
 
 void DIZDeviceManager::setHostIdNumber(uint16_t hostId) { DAVEDE::sharedInstance().setHostId(hostId); }

@@ -16,6 +16,7 @@
 #include "platform/Settings.hpp"
 #include "platform/Singletons.hpp"
 #include "support/AppTest.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace mesh_test {
 namespace {
@@ -358,7 +359,12 @@ TEST_F(RegistryTest, SensorActuatorTypesAreReadFromTheResourceWhenPresent) {
   EXPECT_TRUE(registry().sensorActuatorTypes()["types"].isArray());
   std::ofstream(dir + "/SensorActuatorTypes.json") << "not json";
   platform::Singletons::resetAll();
+  razad_test::CapturedLog said("resources");
   EXPECT_TRUE(registry().sensorActuatorTypes().isNull());
+  EXPECT_EQ(said.lines(), std::vector<std::string>{"The resource \"SensorActuatorTypes.json\" at " + dir +
+                                                   "/SensorActuatorTypes.json could not be used: not JSON. Mend or "
+                                                   "replace it, or set RAZAD_RESOURCES to a folder that holds a "
+                                                   "sound copy."});
   razad_test::removeTree(dir);
 }
 
