@@ -16,6 +16,7 @@
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
+#include "apps/razad/HomeFolderCheck.hpp"
 #include "apps/razad/TemporaryHome.hpp"
 #include "platform/FileManager.hpp"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     }
     razad::checkResources();
     FreshHome home;
+    if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
     // A home of the run's own goes at its end; its day's log stays in the temporary folder.
     std::optional<std::string> logFolder;
     if (!verbose)
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     }
     razad::checkResources();
     FreshHome home;
+    if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
     return razad::runDemoScript(script, std::cout, std::cerr);
   }
   std::fputs(kUsage, stderr);

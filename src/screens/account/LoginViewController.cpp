@@ -14,10 +14,13 @@
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/SignInReplyHandler.hpp"
 #include "screens/common/BaseViewController.hpp"
+#include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/TextInputFilters.hpp"
 #include "screens/common/WindowRoot.hpp"
 #include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/StringExtensions.hpp"
@@ -205,12 +208,19 @@ void LoginViewController::login() {
   User user;
   user.firstName = name->text();
   user.password = sha512(password->text());
-  keychain.set(keychain_item::kUserName, *user.firstName);
-  keychain.set(keychain_item::kPassword, *user.password);
+  const bool stored = keychain.set(keychain_item::kUserName, *user.firstName) &&
+                      keychain.set(keychain_item::kPassword, *user.password);
   defaults.set(user_default::kViewType, "");
   keychain.remove(keychain_item::kToken);
   defaults.set(user_default::kName, "");
   view()->endEditing(true);
+  if (!stored) {
+    // The cloud is asked with the stored credentials: without them its
+    // refusal would read as a wrong password.
+    keychain.removeItems({keychain_item::kUserName, keychain_item::kPassword});
+    NWLog::log("Login: the credentials could not be stored on this phone", LogCategory::login);
+    return Helper::showToast(kSomethingWentWrong);
+  }
   requestSignIn(user);
 }
 

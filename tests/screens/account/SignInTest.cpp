@@ -2,11 +2,13 @@
 // cloud.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "AccountHarness.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/Settings.hpp"
 #include "support/CapturedLog.hpp"
 #include "screens/account/AccountRules.hpp"
@@ -212,6 +214,23 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
   EXPECT_EQ(lastToast(), "Failed, try again");
   EXPECT_FALSE(onHomeTabs());
   EXPECT_TRUE(visible<LoginViewController>());
+}
+
+// A phone that cannot keep the credentials (the folder of its stores is a
+// file): the right password is never answered as a wrong one; the sign-in
+// ends with the failure text, nothing sent and nothing half kept.
+TEST_F(SignInTest, CredentialsThatCannotBeStoredAreNotAWrongPassword) {
+  addHomeowner();
+  const std::string library = platform::FileManager::libraryDir();
+  std::filesystem::remove_all(library);
+  std::ofstream(library) << "a file, not a folder";
+  signIn();
+  EXPECT_EQ(lastToast(), "Something went wrong. Please try again");
+  EXPECT_TRUE(visible<LoginViewController>());
+  EXPECT_TRUE(cloud().requests().empty());
+  EXPECT_FALSE(keychain("UserName"));
+  EXPECT_FALSE(keychain("Password"));
+  std::filesystem::remove(library);
 }
 
 // The endpoint table there but not a property list: the sign-in ends with the

@@ -1,0 +1,41 @@
+// The launcher on a home folder that cannot be written (a file stands where a
+// folder must be; tests run as a user whom folder modes do not stop): it says
+// so with the folder, and stops before any screen, with a failing status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "LauncherProcess.hpp"
+#include "support/AppTest.hpp"
+
+namespace {
+
+class HomeFolderCheckTest : public razad_test::AppTest {
+ protected:
+  static std::string script() { return std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/sign_in.txt"; }
+};
+
+TEST_F(HomeFolderCheckTest, AHomeThatCannotBeWrittenIsNamedAndTheRunStops) {
+  // The home itself under a file; a home whose store folder is a file.
+  std::ofstream(home() + "/taken") << "a file, not a folder";
+  const std::string underFile = home() + "/taken/home";
+  const std::string noLibrary = home() + "/other";
+  std::filesystem::create_directories(noLibrary);
+  std::ofstream(noLibrary + "/Library") << "a file, not a folder";
+  const std::pair<std::string, std::string> cases[] = {
+      {underFile, "razad: cannot write the home folder " + underFile + ": "},
+      {noLibrary, "razad: cannot write the home folder " + noLibrary + " (its folder " + noLibrary + "/Library): "},
+  };
+  for (const auto& [folder, said] : cases) {
+    const auto run = razad_test::runLauncherScript(folder, script());
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.printed;
+    EXPECT_NE(run.printed.find(said), std::string::npos) << run.printed;
+    EXPECT_NE(run.printed.find("Set RAZAD_HOME to a folder this user can write.\n"), std::string::npos);
+    EXPECT_EQ(run.printed.find("Login"), std::string::npos) << "no screen:\n" << run.printed;
+  }
+}
+
+}  // namespace
