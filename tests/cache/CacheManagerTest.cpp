@@ -19,7 +19,19 @@ namespace {
 
 using namespace cache_test;
 
-class CacheManagerTest : public CacheTest {};
+class CacheManagerTest : public CacheTest {
+ protected:
+  // Signs in, creates the tables and saves the place "place-1"; whether it
+  // was written (nothing when the completion was not called).
+  std::optional<bool> signInAndSaveAPlace() {
+    signIn();
+    cache().setupDatabase();
+    std::optional<bool> saved;
+    cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+    drain();
+    return saved;
+  }
+};
 
 TEST_F(CacheManagerTest, FirstLaunchMakesTheFolderAndAPrivateFile) {
   ASSERT_TRUE(cache().connection());
@@ -93,12 +105,7 @@ TEST_F(CacheManagerTest, AFileThatIsNotADatabaseIsSetAsideAndANewOneMade) {
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  signIn();
-  cache().setupDatabase();
-  std::optional<bool> saved;
-  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
-  drain();
-  EXPECT_EQ(saved, true);
+  EXPECT_EQ(signInAndSaveAPlace(), true);
 }
 
 TEST_F(CacheManagerTest, WithoutAConnectionNothingIsQueuedAndCallersHearAtOnce) {
@@ -229,12 +236,7 @@ TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesLeavesTheCacheClosed) {
 }
 
 TEST_F(CacheManagerTest, WhatOneLaunchWroteTheNextReadsBack) {
-  signIn();
-  cache().setupDatabase();
-  std::optional<bool> saved;
-  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
-  drain();
-  EXPECT_EQ(saved, true);
+  EXPECT_EQ(signInAndSaveAPlace(), true);
 
   platform::Singletons::resetAll();  // a new launch on the same home folder
   platform::Keychain::shared().reload();
