@@ -111,15 +111,6 @@ std::vector<std::shared_ptr<BleDevice>> RoomPresenter::tilesOf(const Room& room)
   return tiles;
 }
 
-std::vector<ControlObject> RoomPresenter::statusQueries(const Room& room) {
-  std::vector<ControlObject> list;
-  for (const auto& board : switchboard_commands::boardsOf(room)) {
-    if (switchboard_commands::isGateway(*board) || !board->deviceId) continue;
-    list.push_back(switchboard_commands::stateQuery(*board));
-  }
-  return list;
-}
-
 std::vector<ControlObject> RoomPresenter::masterCommands(const Room& room, int64_t loadsOn,
                                                          std::shared_ptr<platform::ui::ViewController> controller) {
   std::vector<ControlObject> list;
@@ -152,10 +143,7 @@ std::optional<ControlObject> RoomPresenter::loadCommand(const Device& load,
 }
 
 void RoomPresenter::queryRoomStatus() {
-  auto& sender = DeviceCommandSender::current();
-  const auto list = statusQueries(*userRoom);
-  for (const auto& query : list) sender.sendCommand(query);
-  sender.sendCommands(list, true);
+  switchboard_commands::sendEachThenList(switchboard_commands::stateQueries({userRoom}), true);
 }
 
 void RoomPresenter::countOnLoads(const std::string& roomUid, std::function<void(std::optional<int64_t>)> completion) {
