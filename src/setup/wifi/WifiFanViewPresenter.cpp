@@ -11,7 +11,6 @@
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
-#include "screens/home/WifiFanLiveTime.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
@@ -179,7 +178,7 @@ void WifiFanViewPresenter::updateConfigDetails(const platform::Notification& not
   const std::string mac = *message.sourceId;
   if (message.opCode == WifiFanCommunication::kReboot) {
     if (auto v = view.lock()) v->showMessage(mac + " Reboot completed successfully");
-    storeWifiFanLiveTime(mac, std::nullopt);
+    CacheManager::shared().storeWifiFanLiveTime(mac, std::nullopt);
     fan->recentUpdatedTime.reset();
     ProgressView::hide();
     stop(timer_);
