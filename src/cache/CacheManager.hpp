@@ -77,6 +77,11 @@ class CacheManager {
   // keychain; the IV text (32 upper-case hexadecimal digits of a random UUID)
   // is made once for the phone and kept in the keychain too.
   std::shared_ptr<Cryptogrpahy> getCrypto();
+  // Whether the cache is open: a database connection and the signed-in
+  // user's cipher. Asking may write the keychain: the first time a user's
+  // cipher is wanted, the user's key (and, on a new phone, the IV text) is
+  // made and stored durably (getCrypto). Any thread.
+  bool isOpen();
   // Queues on the cache queue, after the work already queued: the cipher is
   // dropped and every thread's remembered texts cleared. Whoever removes a
   // user's key calls it.

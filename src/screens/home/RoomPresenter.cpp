@@ -8,7 +8,6 @@
 #include "app/model/Device.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/WhileAlive.hpp"
@@ -66,7 +65,7 @@ void RoomPresenter::redraw() {
 
 void RoomPresenter::fetchData(std::function<void(bool)> completion) {
   const auto place = currentPlaceUidIfPresent();
-  if (!roomUid || !place || !OpenCache::current()) return;
+  if (!roomUid || !place || !CacheManager::shared().isOpen()) return;
   CacheManager::shared().fetchRoomDevices(
       *roomUid, *place, onMainWhileAlive(this, [completion](RoomPresenter& self, const CacheManager::Rooms& rooms) {
         if (rooms.empty()) return;
@@ -80,7 +79,7 @@ void RoomPresenter::loadSwitchboards() {
   const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !userRoom->switchboards) return;
   platform::Log::write(kConsole, "roomuid is: " + *roomUid);
-  if (!OpenCache::current()) return publish(nullptr);
+  if (!CacheManager::shared().isOpen()) return publish(nullptr);
   CacheManager::shared().fetchRoomDevices(
       *roomUid, *place, onMainWhileAlive(this, [](RoomPresenter& self, const CacheManager::Rooms& rooms) {
         self.publish(rooms.empty() ? nullptr : rooms.front());
@@ -185,6 +184,6 @@ void RoomPresenter::setCare(const Room& room, bool favourite) {
     v->showSuccess(favourite ? SuccessAlertStruct::roomAddedToCare(name)
                              : SuccessAlertStruct::roomRemovedFromCare(name));
   });
-  if (!OpenCache::current()) return report(false);
+  if (!CacheManager::shared().isOpen()) return report(false);
   CacheManager::shared().updateRoomFavourite(uuid, favourite, report);
 }

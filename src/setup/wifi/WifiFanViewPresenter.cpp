@@ -4,7 +4,6 @@
 #include "app/model/Parser.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
@@ -75,7 +74,7 @@ bool WifiFanViewPresenter::internetReachable() const {
 
 void WifiFanViewPresenter::updateUI() {
   const std::string meta = smartWifiFan ? smartWifiFan->deviceMetaUid.value_or("") : "";
-  if (!OpenCache::current()) return applyFan(nullptr);
+  if (!CacheManager::shared().isOpen()) return applyFan(nullptr);
   CacheManager::shared().fetchWifiFanByMetaUid(
       meta, onMainWhileAlive(
                 this, [](WifiFanViewPresenter& self, const std::shared_ptr<WifiFan>& fan) { self.applyFan(fan); }));
