@@ -20,6 +20,8 @@ CacheManager::CacheManager()
 
 CacheManager::~CacheManager() = default;
 
+bool CacheManager::isOpen() { return connection_ && getCrypto(); }
+
 std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   auto userUid = platform::UserDefaults::standard().object(user_default::kUserUid);
   if (!userUid || !userUid->isString() || userUid->asString()->empty()) return nullptr;

@@ -77,6 +77,11 @@ class CacheManager {
   // keychain; the IV text (32 upper-case hexadecimal digits of a random UUID)
   // is made once for the phone and kept in the keychain too.
   std::shared_ptr<Cryptogrpahy> getCrypto();
+  // Whether the cache is open: a database connection and the signed-in
+  // user's cipher. Asking may write the keychain: the first time a user's
+  // cipher is wanted, the user's key (and, on a new phone, the IV text) is
+  // made and stored durably (getCrypto). Any thread.
+  bool isOpen();
   // Queues on the cache queue, after the work already queued: the cipher is
   // dropped and every thread's remembered texts cleared. Whoever removes a
   // user's key calls it.
@@ -107,8 +112,6 @@ class CacheManager {
   // called at once with the empty result (false for an outcome).
   void fetchDeviceById(int64_t ordinal, int64_t deviceId, std::function<void(std::shared_ptr<::Device>)> completion);
   void updateDeviceStatus(int64_t ordinal, int64_t deviceId, bool on, std::function<void(bool)> completion);
-  // Waits.
-  int64_t countRoomDevicesOn(const std::string& roomUid);
   void fetchRoomDeviceByName(const std::string& roomUid, const std::string& name,
                              std::function<void(std::shared_ptr<::Device>)> completion);
   void updateDeviceName(const std::string& uuid, const std::string& name, const std::string& deviceType,
@@ -191,8 +194,6 @@ class CacheManager {
                                const std::function<void(std::optional<std::string>)>& completion);
   static void updateDeviceStatus(CacheConnection& connection, int64_t ordinal, int64_t deviceId, bool on,
                                  const Cryptogrpahy& crypto, const std::function<void(bool)>& completion);
-  // The number of the room's loads that are on (countRoomDevicesOn); waits.
-  void fetchRoomDeviceStatuses(const std::string& roomUid, std::function<void(int64_t)> completion);
   void fetchSmartDevice(const std::optional<std::string>& hardwareUid, std::optional<int64_t> deviceId,
                         std::function<void(std::shared_ptr<SmartDevice>)> completion);
   void updateSwitchboardDiagnostics(std::shared_ptr<SmartDevice> device, std::function<void(bool)> completion);
@@ -258,7 +259,8 @@ class CacheManager {
   // (CacheManagerTasks), with the row operations' rules.
   // A fan's reported state in one transaction: the level the user set, when
   // reported, then the power; a mesh fan when meshDeviceId >= 1, else the
-  // Wi-Fi fan of that MAC address. The completion runs after the commit.
+  // Wi-Fi fan of that MAC address (nothing is written for a Wi-Fi fan
+  // without one). The completion runs after the commit.
   void storeFanState(int64_t meshDeviceId, std::optional<std::string> macAddress, std::optional<int> level,
                      int power, std::function<void()> completion);
   // A switchboard's report: each (switch number, on) in one transaction.
@@ -279,10 +281,12 @@ class CacheManager {
   // when it was not saved).
   void replacePlaceCountingGateways(std::shared_ptr<Place> place,
                                     std::function<void(bool saved, bool hasGateway)> completion);
-  // The number of loads that are on in each room (by room uuid); nothing
-  // when closed.
-  void countRoomLoadsOn(std::vector<std::string> roomUids,
-                        std::function<void(std::optional<std::map<std::string, int64_t>>)> completion);
+  // The number of loads that are on in each room (by room uuid), counted on
+  // the queue without making the caller wait; nothing when closed. The one
+  // count of switched-on loads: the place, floor, room and Care screens (whose
+  // designs call it fetchRoomDeviceStatuses) ask it through RoomLoadCounter.
+  void countRoomDevicesOn(std::vector<std::string> roomUids,
+                          std::function<void(std::optional<std::map<std::string, int64_t>>)> completion);
 
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).

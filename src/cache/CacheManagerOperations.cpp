@@ -24,13 +24,6 @@ void CacheManager::updateDeviceStatus(int64_t ordinal, int64_t deviceId, bool on
            [&] { reply(completion, false); });
 }
 
-int64_t CacheManager::countRoomDevicesOn(const std::string& roomUid) {
-  int64_t count = 0;
-  whenOpen([&](CacheConnection& c, Cryptogrpahy& k) { count = NWCacheStore::countRoomDevicesOn(c, roomUid, k); }, [] {},
-           true);
-  return count;
-}
-
 void CacheManager::fetchRoomDeviceByName(const std::string& roomUid, const std::string& name,
                                          std::function<void(std::shared_ptr<::Device>)> completion) {
   whenOpen([=](CacheConnection& c,

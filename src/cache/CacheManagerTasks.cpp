@@ -13,6 +13,9 @@ namespace {
 
 bool writeFanState(CacheConnection& c, int64_t meshDeviceId, const std::optional<std::string>& macAddress,
                    std::optional<int> level, int power, const Cryptogrpahy& k) {
+  // A Wi-Fi fan's row is found by its MAC address: without one there is
+  // nothing to write.
+  if (meshDeviceId < 1 && !macAddress) return false;
   if (level) {
     if (meshDeviceId >= 1) {
       NWCacheStore::updateFanUserSetSpeed(c, meshDeviceId, *level, k);
@@ -110,8 +113,8 @@ void CacheManager::replacePlaceCountingGateways(std::shared_ptr<Place> place,
       [&] { reply(completion, false, false); });
 }
 
-void CacheManager::countRoomLoadsOn(std::vector<std::string> roomUids,
-                                    std::function<void(std::optional<std::map<std::string, int64_t>>)> completion) {
+void CacheManager::countRoomDevicesOn(std::vector<std::string> roomUids,
+                                      std::function<void(std::optional<std::map<std::string, int64_t>>)> completion) {
   whenOpen(
       [=](CacheConnection& c, Cryptogrpahy& k) {
         std::map<std::string, int64_t> counts;

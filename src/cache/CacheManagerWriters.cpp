@@ -89,10 +89,6 @@ void CacheManager::updateDeviceStatus(CacheConnection& connection, int64_t ordin
   reply(completion, NWCacheStore::updateDeviceStatus(connection, ordinal, deviceId, on, crypto));
 }
 
-void CacheManager::fetchRoomDeviceStatuses(const std::string& roomUid, std::function<void(int64_t)> completion) {
-  reply(completion, countRoomDevicesOn(roomUid));
-}
-
 void CacheManager::fetchSmartDevice(const std::optional<std::string>& hardwareUid, std::optional<int64_t> deviceId,
                                     std::function<void(std::shared_ptr<SmartDevice>)> completion) {
   whenOpen([=](CacheConnection& c,

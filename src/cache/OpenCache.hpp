@@ -1,6 +1,8 @@
 #pragma once
 // "The cache is open": its connection and the signed-in user's cipher, taken
-// together so that a task queued with them keeps both alive. Any thread.
+// together so that a task queued with them keeps both alive. The cache's own
+// code only; the rest of the application asks CacheManager::isOpen() (which
+// may, as current() does, make and store a user's key). Any thread.
 #include <memory>
 #include <optional>
 

@@ -6,7 +6,6 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
 #include "platform/Log.hpp"
@@ -51,7 +50,7 @@ void ServiceUtility::processStateFrame(int64_t deviceId, const platform::Bytes& 
 
 void ServiceUtility::routeDeviceReply(int64_t deviceId, const platform::Bytes& bytes,
                                       const std::optional<std::string>& identifier) {
-  if (!OpenCache::current()) return;
+  if (!CacheManager::shared().isOpen()) return;
   const auto kind = CacheManager::shared().fetchDeviceType(deviceId, identifier);
   if (!kind) return;
   if (*kind == "BATTEN" || *kind == "LIGHT") {

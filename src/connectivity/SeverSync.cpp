@@ -7,7 +7,6 @@
 #include "app/model/DeviceOpHistory.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
@@ -42,7 +41,7 @@ bool SeverSync::answerSaysSuccess(const CloudReply& reply) {
 SeverSync& SeverSync::shared() { return platform::ResettableSingleton<SeverSync>::get(); }
 
 void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, int64_t type, int64_t currentState) {
-  if (!OpenCache::current()) return;
+  if (!CacheManager::shared().isOpen()) return;
   DeviceOpHistory record;
   record.command = command;
   record.currentState = currentState;
@@ -61,7 +60,7 @@ void SeverSync::recordOperation(int64_t command, const std::string& deviceUid, i
 
 void SeverSync::uploadLog() {
   if (uploading) return;
-  if (!OpenCache::current()) return;
+  if (!CacheManager::shared().isOpen()) return;
   uploading = true;
   CacheManager::shared().fetchUnsyncedHistory([](CacheManager::History unsynced) {
     platform::RunLoop::main().post([unsynced = std::move(unsynced)] {

@@ -2,7 +2,6 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "connectivity/BattenFrames.hpp"
 #include "connectivity/ServiceUtility.hpp"
 #include "platform/Log.hpp"
@@ -73,7 +72,7 @@ void SmartBattenManager::handleReply(const platform::Bytes& bytes, int64_t devic
           if (alive.lock()) SmartBattenManager::shared().handleIntensity(level, deviceId);
         });
       };
-      if (OpenCache::current()) {
+      if (CacheManager::shared().isOpen()) {
         CacheManager::shared().updateBattenWhite(bytes[3], bytes[4], deviceId, thenLevel);
       } else {
         thenLevel(false);
@@ -89,7 +88,7 @@ void SmartBattenManager::handleReply(const platform::Bytes& bytes, int64_t devic
 
 void SmartBattenManager::handleIntensity(uint8_t level, int64_t deviceId) {
   auto& cache = CacheManager::shared();
-  const bool open = OpenCache::current().has_value();
+  const bool open = CacheManager::shared().isOpen();
   const auto redraw = [](bool) { postOnMain(AppNotification::updateSwitchesUI); };
   if (level >= kOffLevel) {
     if (open) {

@@ -30,8 +30,6 @@
 #include "utilities/NWLog.hpp"
 #include "utilities/Reachability.hpp"
 
-namespace {}  // namespace
-
 // Made before launch: what a killed write left behind is cleared before any
 // store writes again, the layers are connected, then the Bluetooth routing
 // manager that the delegate holds.

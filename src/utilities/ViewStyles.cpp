@@ -27,6 +27,17 @@ void applyCardShadow(View& view) {
   layer.shadowRadius = 6;
 }
 
+void applyTileStyle(View& tile) {
+  Layer& layer = tile.layer();
+  layer.masksToBounds = false;
+  layer.cornerRadius = 8;
+  tile.backgroundColor = Color::whiteColor();
+  layer.shadowColor = Color::black();
+  layer.shadowOpacity = 0.2;
+  layer.shadowRadius = 5;
+  layer.shadowOffset = {1, 1};
+}
+
 void shake(View& view) {
   auto translation = std::make_shared<KeyframeAnimation>("transform.translation.x");
   translation->timingFunction = TimingFunction::Linear;

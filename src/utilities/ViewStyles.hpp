@@ -1,5 +1,5 @@
 #pragma once
-// The application's one look for buttons and cards, and the shake of a field
+// The application's one look for buttons, cards and grid tiles, and the shake of a field
 // whose input was refused. Main thread only.
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Color.hpp"
@@ -15,6 +15,10 @@ void applyShadowStyle(platform::ui::Button& button);
 // No clipping, corner radius 6, white background, shadow blue at opacity 0.2,
 // radius 6.
 void applyCardShadow(platform::ui::View& view);
+
+// The tiles of the place, room and device grids: no clipping, corner radius
+// 8, white background, black shadow at opacity 0.2, radius 5, offset (1, 1).
+void applyTileStyle(platform::ui::View& tile);
 
 // Under the layer key "shakeIt", a 1.6-second group holding one linear
 // key-frame animation of "transform.translation.x" through -10, 10, -10, 10,

@@ -103,7 +103,6 @@ TEST_F(CacheManagerEntriesTest, EntriesRunTheirStoreOperations) {
   EXPECT_EQ(seen, (std::vector<std::string>{"mac M-1", "meta M-1", "speed", "fans 1", "gateways 1", "deactivated",
                                             "live 0", "deleted", "fans 0", "not marked", "history 0", "task",
                                             "job"}));
-  EXPECT_EQ(cache().countRoomDevicesOn("r-1"), 0);
 }
 
 // The work other layers hand over: answered at once while closed, run on the
@@ -117,7 +116,7 @@ TEST_F(CacheManagerEntriesTest, HandedOverWorkAnswersAtOnceWhileClosed) {
   cache().replacePlaceCountingGateways(place({}), [&](bool saved, bool hasGateway) {
     seen.push_back(saved || hasGateway ? "saved" : "not saved");
   });
-  cache().countRoomLoadsOn({"r-1"}, [&](auto counts) { seen.push_back(counts ? "counted" : "no counts"); });
+  cache().countRoomDevicesOn({"r-1"}, [&](auto counts) { seen.push_back(counts ? "counted" : "no counts"); });
   EXPECT_EQ(seen, (std::vector<std::string>{"fan", "not recorded", "not replaced", "not saved", "no counts"}));
   EXPECT_FALSE(cache().fetchGatewayMac(32768));
 }
@@ -128,6 +127,7 @@ TEST_F(CacheManagerEntriesTest, HandedOverWorkRunsInOrderOnTheQueue) {
   ASSERT_TRUE(NWCacheStore::insertGateways(db(), {gateway("b-8", 32768)}, crypto()));
 
   std::vector<std::string> seen;
+  cache().storeFanState(0, std::nullopt, 5, 50, [&] { seen.push_back("no fan"); });  // no row to address
   cache().storeFanState(0, "M-1", 3, 100, [&] { seen.push_back("fan"); });
   cache().storeWifiFanLiveTime("M-1", 12.5);
   cache().fetchWifiFanWithMac("M-1", [&](std::shared_ptr<WifiFan> f) {
@@ -142,12 +142,12 @@ TEST_F(CacheManagerEntriesTest, HandedOverWorkRunsInOrderOnTheQueue) {
                                          seen.push_back(std::string(saved ? "saved" : "not saved") +
                                                         (hasGateway ? " with gateway" : " without gateway"));
                                        });
-  cache().countRoomLoadsOn({"r-1"}, [&](auto counts) {
+  cache().countRoomDevicesOn({"r-1"}, [&](auto counts) {
     seen.push_back(counts ? "r-1 on " + std::to_string(counts->at("r-1")) : "no counts");
   });
   cache().replacePlace(place({}), [&](bool ok) { seen.push_back(ok ? "replaced" : "not replaced"); });
   drain();
-  EXPECT_EQ(seen, (std::vector<std::string>{"fan", "level 3 power 100 seen 12.500000", "not recorded",
+  EXPECT_EQ(seen, (std::vector<std::string>{"no fan", "fan", "level 3 power 100 seen 12.500000", "not recorded",
                                             "saved without gateway", "r-1 on 0", "replaced"}));
   EXPECT_FALSE(cache().fetchGatewayMac(32768));  // the old place's gateway went with it
 }

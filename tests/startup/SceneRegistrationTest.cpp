@@ -3,19 +3,16 @@
 // what else the program happens to link.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Storyboard.hpp"
-#include "screens/common/SetupScreens.hpp"
 #include "startup/ScenePlaceholder.hpp"
 #include "startup/StartupRegistration.hpp"
 #include "support/AppTest.hpp"
+#include "support/SourceScan.hpp"
 
 namespace app_test {
 namespace {
@@ -26,21 +23,19 @@ std::set<std::string> scenesNamedInSources() {
   const std::regex named(
       R"re((?:kSceneIdentifier|k\w*Scene\w*)\s*=\s*"(\w+)"|instantiate(?:ViewController)?(?:<[\w:]+>)?\(\s*"(\w+)")re");
   std::set<std::string> scenes;
-  const std::filesystem::path src = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
-    const auto extension = entry.path().extension();
-    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".hpp")) continue;
-    std::ifstream file(entry.path());
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string content = text.str();
+  razad_test::forEachSource(razad_test::sourcePath("src"), [&](const auto&, const std::string& content) {
     for (std::sregex_iterator it(content.begin(), content.end(), named), end; it != end; ++it)
       scenes.insert((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
-  }
+  });
   return scenes;
 }
 
-// The identifiers of the storyboard "Main"'s screens.
+// The identifiers of the storyboard "Main"'s screens, written out by hand.
+// The scan above finds only the names the sources spell out where they open a
+// scene; a scene opened by a name built elsewhere (a stored view type, a tab's
+// page, the launcher's `open SCENE`) would be missed, and a name misspelled
+// alike in a screen's constant and its registration would pass. This list is
+// the storyboard as shipped: each name must open a real screen.
 const std::vector<std::string>& mainStoryboardScenes() {
   static const std::vector<std::string> scenes{
       // Sign-in, registration and onboarding.
@@ -96,11 +91,6 @@ TEST_F(SceneRegistrationTest, TheStoryboardsScenesAreRealScreensAfterStartUp) {
     ASSERT_TRUE(screen) << scene;
     EXPECT_FALSE(std::dynamic_pointer_cast<ScenePlaceholderViewController>(screen)) << scene << " is a placeholder";
   }
-}
-
-TEST_F(SceneRegistrationTest, StartUpLetsTheScreensOpenTheSetUpScreens) {
-  registerApplicationLayers();
-  EXPECT_NE(SetupScreensSeam::get(), nullptr);
 }
 
 }  // namespace

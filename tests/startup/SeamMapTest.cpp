@@ -1,11 +1,8 @@
 // The hooks through which lower layers call up: the application's own
 // start-up fills every one of them, every seam declared in the sources is in
 // the map, and the filled hooks lead where the layers above expect.
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "AppFixture.hpp"
 #include "mesh/app/DIZAppStateManager.hpp"
@@ -13,6 +10,7 @@
 #include "mesh/core/ModelBearer.hpp"
 #include "platform/Singletons.hpp"
 #include "startup/SeamMap.hpp"
+#include "support/SourceScan.hpp"
 
 namespace app_test {
 namespace {
@@ -52,29 +50,23 @@ TEST_F(SeamMapTest, TheMapAndTheSourcesNameTheSameHooks) {
   std::set<std::string> found;
   std::vector<std::string> missing, unnamed;
   size_t declared = 0, setters = 0;
-  const auto root = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    const auto extension = entry.path().extension();
-    if (!entry.is_regular_file() || (extension != ".hpp" && extension != ".cpp")) continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
+  const auto root = razad_test::sourcePath("src");
+  razad_test::forEachSource(root, [&](const std::filesystem::path& path, const std::string& source) {
     // The expressions run only over the few files that name a hook at all.
     if (source.find("platform::Seam") == std::string::npos && source.find("platform::SetterHook") == std::string::npos)
-      continue;
+      return;
     for (std::sregex_iterator it(source.begin(), source.end(), alias), end; it != end; ++it) {
       ++declared;
       found.insert((*it)[1]);
     }
-    if (extension == ".hpp") {
+    if (path.extension() == ".hpp") {
       for (std::sregex_iterator it(source.begin(), source.end(), setter), end; it != end; ++it) {
         ++setters;
-        found.insert(entry.path().stem().string() + "." + (*it)[1].str());
+        found.insert(path.stem().string() + "." + (*it)[1].str());
       }
     }
-    if (std::regex_search(source, bare)) unnamed.push_back(entry.path().lexically_relative(root).string());
-  }
+    if (std::regex_search(source, bare)) unnamed.push_back(path.lexically_relative(root).string());
+  });
   EXPECT_GT(declared, 5u);
   EXPECT_GT(setters, 5u);
   std::vector<std::string> gone;

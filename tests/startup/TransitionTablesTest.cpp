@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -14,14 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "support/SourceScan.hpp"
+
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using razad_test::readSource;
 
 // The names in the function column of the header's leading comment: a row
 // that describes a step ("->" somewhere in the table) ends, after a gap of two
@@ -63,7 +59,7 @@ const std::set<std::string>& functionsOfFolder(const std::filesystem::path& fold
   for (const auto& beside : std::filesystem::directory_iterator(folder)) {
     const auto extension = beside.path().extension();
     if (extension != ".hpp" && extension != ".cpp") continue;
-    const std::string text = readFile(beside.path());
+    const std::string text = readSource(beside.path());
     for (size_t at = 0; at < text.size();) {
       if (!word(text[at])) {
         ++at;
@@ -80,20 +76,20 @@ const std::set<std::string>& functionsOfFolder(const std::filesystem::path& fold
 }
 
 TEST(TransitionTablesTest, EveryFunctionATableNamesExists) {
-  const auto src = std::filesystem::path(RAZAD_SOURCE_DIR) / "src";
+  const auto src = razad_test::sourcePath("src");
   size_t named = 0;
   std::vector<std::string> missing;
   for (const char* part : {"screens", "setup"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(src / part)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".hpp") continue;
-      const auto functions = tableFunctions(readFile(entry.path()));
-      if (functions.empty()) continue;
-      const auto& known = functionsOfFolder(entry.path().parent_path());
+    razad_test::forEachSource(src / part, [&](const std::filesystem::path& path, const std::string& text) {
+      if (path.extension() != ".hpp") return;
+      const auto functions = tableFunctions(text);
+      if (functions.empty()) return;
+      const auto& known = functionsOfFolder(path.parent_path());
       for (const auto& function : functions) {
         ++named;
-        if (!known.count(function)) missing.push_back(entry.path().lexically_relative(src).string() + ": " + function);
+        if (!known.count(function)) missing.push_back(path.lexically_relative(src).string() + ": " + function);
       }
-    }
+    });
   }
   EXPECT_GT(named, 50u);  // the scan reads the tables at all
   EXPECT_EQ(missing, std::vector<std::string>{}) << "tables naming functions that do not exist";

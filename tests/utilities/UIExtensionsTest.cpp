@@ -29,7 +29,7 @@ using namespace platform::ui;
 
 class UIExtensionsTest : public razad_test::AppWindowFixture {};
 
-TEST_F(UIExtensionsTest, ButtonAndCardStyles) {
+TEST_F(UIExtensionsTest, ButtonCardAndTileStyles) {
   Button button;
   const Size offset = button.layer().shadowOffset;
   applyShadowStyle(button);
@@ -48,6 +48,17 @@ TEST_F(UIExtensionsTest, ButtonAndCardStyles) {
   EXPECT_EQ(card.layer().shadowColor, Color::rgb255(78, 97, 128));
   EXPECT_EQ(card.layer().shadowOpacity, 0.2);
   EXPECT_EQ(card.layer().shadowRadius, 6);
+
+  View tile;
+  tile.setClipsToBounds(true);
+  applyTileStyle(tile);
+  EXPECT_FALSE(tile.clipsToBounds());
+  EXPECT_EQ(tile.layer().cornerRadius, 8);
+  EXPECT_EQ(tile.backgroundColor, Color::whiteColor());
+  EXPECT_EQ(tile.layer().shadowColor, Color::black());
+  EXPECT_EQ(tile.layer().shadowOpacity, 0.2);
+  EXPECT_EQ(tile.layer().shadowRadius, 5);
+  EXPECT_EQ(tile.layer().shadowOffset, (Size{1, 1}));
 }
 
 TEST_F(UIExtensionsTest, ShakeIsOneKeyedGroupThatASecondShakeReplaces) {

@@ -16,7 +16,6 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
-#include "screens/home/WifiFanLiveTime.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
@@ -170,7 +169,7 @@ void DeviceListPresenter::updateLiveStatus(const std::optional<std::string>& mac
     sendStatusQuery(*fan, mac, timestamp);
   }
   if (!macAddress) return;
-  storeWifiFanLiveTime(*macAddress, time);
+  CacheManager::shared().storeWifiFanLiveTime(*macAddress, time);
   setRecentUpdatedTime(time, *macAddress);
   if (!time)
     platform::NotificationCenter::defaultCenter().post(AppNotification::wifiFanDisconnected,
@@ -207,7 +206,7 @@ void DeviceListPresenter::monitorLiveStatus() {
     const double elapsed = std::trunc(now - *fan->recentUpdatedTime);
     if (!std::isfinite(elapsed) || elapsed < static_cast<double>(kStaleSeconds)) continue;
     const std::string mac = fan->macAddress.value_or("");
-    storeWifiFanLiveTime(mac, std::nullopt);
+    CacheManager::shared().storeWifiFanLiveTime(mac, std::nullopt);
     markWifiFanDisconnected(mac);
   }
 }

@@ -8,7 +8,6 @@
 #include "app/model/Device.hpp"
 #include "app/model/GatewayDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Log.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/WhileAlive.hpp"
@@ -66,7 +65,7 @@ void RoomPresenter::redraw() {
 
 void RoomPresenter::fetchData(std::function<void(bool)> completion) {
   const auto place = currentPlaceUidIfPresent();
-  if (!roomUid || !place || !OpenCache::current()) return;
+  if (!roomUid || !place || !CacheManager::shared().isOpen()) return;
   CacheManager::shared().fetchRoomDevices(
       *roomUid, *place, onMainWhileAlive(this, [completion](RoomPresenter& self, const CacheManager::Rooms& rooms) {
         if (rooms.empty()) return;
@@ -80,7 +79,7 @@ void RoomPresenter::loadSwitchboards() {
   const auto place = currentPlaceUidIfPresent();
   if (!roomUid || !place || !userRoom->switchboards) return;
   platform::Log::write(kConsole, "roomuid is: " + *roomUid);
-  if (!OpenCache::current()) return publish(nullptr);
+  if (!CacheManager::shared().isOpen()) return publish(nullptr);
   CacheManager::shared().fetchRoomDevices(
       *roomUid, *place, onMainWhileAlive(this, [](RoomPresenter& self, const CacheManager::Rooms& rooms) {
         self.publish(rooms.empty() ? nullptr : rooms.front());
@@ -109,15 +108,6 @@ std::vector<std::shared_ptr<BleDevice>> RoomPresenter::tilesOf(const Room& room)
     tiles.insert(tiles.end(), board->smartGateways.begin(), board->smartGateways.end());
   }
   return tiles;
-}
-
-std::vector<ControlObject> RoomPresenter::statusQueries(const Room& room) {
-  std::vector<ControlObject> list;
-  for (const auto& board : switchboard_commands::boardsOf(room)) {
-    if (switchboard_commands::isGateway(*board) || !board->deviceId) continue;
-    list.push_back(switchboard_commands::stateQuery(*board));
-  }
-  return list;
 }
 
 std::vector<ControlObject> RoomPresenter::masterCommands(const Room& room, int64_t loadsOn,
@@ -152,10 +142,7 @@ std::optional<ControlObject> RoomPresenter::loadCommand(const Device& load,
 }
 
 void RoomPresenter::queryRoomStatus() {
-  auto& sender = DeviceCommandSender::current();
-  const auto list = statusQueries(*userRoom);
-  for (const auto& query : list) sender.sendCommand(query);
-  sender.sendCommands(list, true);
+  switchboard_commands::sendEachThenList(switchboard_commands::stateQueries({userRoom}), true);
 }
 
 void RoomPresenter::countOnLoads(const std::string& roomUid, std::function<void(std::optional<int64_t>)> completion) {
@@ -197,6 +184,6 @@ void RoomPresenter::setCare(const Room& room, bool favourite) {
     v->showSuccess(favourite ? SuccessAlertStruct::roomAddedToCare(name)
                              : SuccessAlertStruct::roomRemovedFromCare(name));
   });
-  if (!OpenCache::current()) return report(false);
+  if (!CacheManager::shared().isOpen()) return report(false);
   CacheManager::shared().updateRoomFavourite(uuid, favourite, report);
 }

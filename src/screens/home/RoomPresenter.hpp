@@ -62,7 +62,6 @@ class RoomPresenter : public std::enable_shared_from_this<RoomPresenter> {
   // each board's loads by ordinal then its gateways.
   static std::vector<std::shared_ptr<BleDevice>> tilesOf(const Room& room);
   // The commands of the table, or nothing when a value cannot be sent.
-  static std::vector<ControlObject> statusQueries(const Room& room);
   static std::vector<ControlObject> masterCommands(const Room& room, int64_t loadsOn,
                                                    std::shared_ptr<platform::ui::ViewController> controller);
   static std::optional<ControlObject> loadCommand(const Device& load,

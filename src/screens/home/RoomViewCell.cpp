@@ -9,6 +9,7 @@
 #include "screens/places/TypeNames.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/StringExtensions.hpp"
+#include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
 
@@ -25,13 +26,7 @@ RoomViewCell::RoomViewCell() {
   statusView = bar;
   statusLabel = state;
   menuButton = menu;
-  layer().masksToBounds = false;
-  layer().cornerRadius = 8.0;
-  backgroundColor = Color::whiteColor();
-  layer().shadowColor = Color::black();
-  layer().shadowOpacity = 0.2;
-  layer().shadowRadius = 5.0;
-  layer().shadowOffset = {1.0, 1.0};
+  applyTileStyle(*this);
 }
 
 std::string RoomViewCell::iconName(const std::string& type, bool on) {

@@ -3,6 +3,7 @@
 #include "app/model/WifiFan.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Layer.hpp"
+#include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
 
@@ -24,13 +25,7 @@ SmartDeviceCVCell::SmartDeviceCVCell()
            deviceIconImageView, roomNameLabel, deviceStatusLabel, gradientLineView, bridgeStatusView, powerButton,
            menuActionButton})
     contentView()->addSubview(v);
-  layer().masksToBounds = false;
-  layer().cornerRadius = 8;
-  backgroundColor = Color::whiteColor();
-  layer().shadowColor = Color::black();
-  layer().shadowOpacity = 0.2;
-  layer().shadowRadius = 5;
-  layer().shadowOffset = Size{1, 1};
+  applyTileStyle(*this);
   gradientLineView->layer().cornerRadius = gradientLineView->frame().width() / 2;
   menuActionButton->addTarget(this, [this](Control&) { didTapOnMenu(); }, TouchUpInside);
   powerButton->addTarget(this, [this](Control&) { powerButtonAction(); }, TouchUpInside);

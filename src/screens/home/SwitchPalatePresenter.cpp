@@ -3,7 +3,6 @@
 #include "app/model/AppNotifications.hpp"
 #include "app/model/Device.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/places/DeviceCommandSender.hpp"
@@ -32,7 +31,7 @@ void SwitchPalatePresenter::removeObservers() {
 }
 
 void SwitchPalatePresenter::fetchDevice(const std::string& uuid) {
-  if (!OpenCache::current()) return;
+  if (!CacheManager::shared().isOpen()) return;
   CacheManager::shared().fetchDevice(
       uuid, onMainWhileAlive(this, [uuid](SwitchPalatePresenter& self, const std::shared_ptr<Device>& load) {
         // A load that is not stored comes back as a new, empty one.
@@ -65,6 +64,6 @@ void SwitchPalatePresenter::setCare(bool favourite) {
       v->showSuccess(favourite ? SuccessAlertStruct::deviceAddedToCare(name)
                                : SuccessAlertStruct::deviceRemovedFromCare(name));
   });
-  if (!OpenCache::current()) return report(false);
+  if (!CacheManager::shared().isOpen()) return report(false);
   CacheManager::shared().updateDeviceFavourite(load->uuid.value_or(""), favourite, report);
 }

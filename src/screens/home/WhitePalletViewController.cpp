@@ -5,7 +5,6 @@
 
 #include "app/model/AppNotifications.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "connectivity/BattenFrames.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "platform/Dispatch.hpp"
@@ -206,12 +205,12 @@ void WhitePalletViewController::barSliderValueChanged(float value) {
   if (!isOn()) return Helper::showToast(kSwitchOnFirst);
   if (!smartDevice->deviceId) return;
   sendLevel(*level);
-  if (OpenCache::current())
+  if (CacheManager::shared().isOpen())
     CacheManager::shared().updateBattenIntensity(*level, *smartDevice->deviceId, [](bool) {});
 }
 
 void WhitePalletViewController::reloadDeviceInfo() {
-  if (!smartDevice || !smartDevice->deviceId || !OpenCache::current()) return;
+  if (!smartDevice || !smartDevice->deviceId || !CacheManager::shared().isOpen()) return;
   const int64_t id = *smartDevice->deviceId;
   CacheManager::shared().fetchBatten(
       id, onMainWhileAlive(this, [id](WhitePalletViewController& self, const std::shared_ptr<SmartBatten>& batten) {

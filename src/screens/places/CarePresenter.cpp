@@ -1,7 +1,7 @@
 #include "screens/places/CarePresenter.hpp"
 
-#include "connectivity/ControlManager.hpp"
 #include "screens/common/CloudReplyReading.hpp"
+#include "screens/places/DeviceCommandSender.hpp"
 #include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/Helper.hpp"
@@ -45,5 +45,5 @@ void CarePresenter::toggleDevice(const std::shared_ptr<Device>& device,
   auto object = deviceCommand(*device);
   if (!object) return;
   object->contrlloer = caller;
-  ControlManager::shared().sendCommand(*object);
+  DeviceCommandSender::current().sendCommand(*object);
 }

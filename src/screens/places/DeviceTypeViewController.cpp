@@ -2,7 +2,6 @@
 
 #include "screens/places/ItemEditorOpening.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/Image.hpp"
 #include "screens/places/TypeNames.hpp"
@@ -130,7 +129,7 @@ void DeviceTypeViewController::saveButtonAction() {
   const std::optional<std::string> stored = isLoad ? device_->deviceType : room_->roomType;
   const std::optional<std::string> chosen = typeChosen && !selectedType.empty() ? std::optional(selectedType) : stored;
   if (!uuid || !name || !chosen) return;
-  if (!OpenCache::current()) return Helper::showToast(kNotSavedMessage);
+  if (!CacheManager::shared().isOpen()) return Helper::showToast(kNotSavedMessage);
   std::shared_ptr<DeviceTypeViewController> self = std::static_pointer_cast<DeviceTypeViewController>(shared_from_this());
   auto written = [self, isLoad, chosen](bool ok) {
     platform::DispatchQueue::main().async([self, isLoad, chosen, ok] {

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "utilities/ColorHelpers.hpp"
+#include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
 
@@ -25,13 +26,7 @@ PlaceViewCell::PlaceViewCell()
 
 void PlaceViewCell::awakeFromNib() {
   CollectionViewCell::awakeFromNib();
-  layer().masksToBounds = false;
-  layer().cornerRadius = 8.0;
-  backgroundColor = Color::whiteColor();
-  layer().shadowColor = Color::black();
-  layer().shadowOpacity = 0.2;
-  layer().shadowRadius = 5.0;
-  layer().shadowOffset = {1.0, 1.0};
+  applyTileStyle(*this);
   statusDot_->layer().cornerRadius = statusDot_->frame().width() / 2;
   statusDot_->setClipsToBounds(true);
   statusDot_->setHidden(true);

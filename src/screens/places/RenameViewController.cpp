@@ -1,7 +1,6 @@
 #include "screens/places/RenameViewController.hpp"
 
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/TextRange.hpp"
@@ -139,7 +138,7 @@ void RenameViewController::save(bool isRoom) {
   if (!validateName() || text.empty()) return;
   const std::string name = trimmed(text);
   if (name.empty()) return ProgressView::showError(isRoom ? "Please enter room name" : "Please enter switch name");
-  if (!OpenCache::current()) return Helper::showToast(kNotSavedMessage);
+  if (!CacheManager::shared().isOpen()) return Helper::showToast(kNotSavedMessage);
   auto& cache = CacheManager::shared();
   // The check runs on the name that is stored; a write that fails leaves the item as it was.
   auto written = onMainWhileAlive(this, [isRoom, name](RenameViewController& self, bool ok) {

@@ -7,9 +7,9 @@
 
 void RoomLoadCounter::countLoadsOn(std::vector<std::string> roomUids,
                                    std::function<void(std::optional<Counts>)> onMain) {
-  CacheManager::shared().countRoomLoadsOn(std::move(roomUids),
-                                          [onMain = std::move(onMain)](std::optional<Counts> counts) {
-                                            platform::DispatchQueue::main().async(
-                                                [counts = std::move(counts), onMain] { onMain(counts); });
-                                          });
+  CacheManager::shared().countRoomDevicesOn(std::move(roomUids),
+                                            [onMain = std::move(onMain)](std::optional<Counts> counts) {
+                                              platform::DispatchQueue::main().async(
+                                                  [counts = std::move(counts), onMain] { onMain(counts); });
+                                            });
 }

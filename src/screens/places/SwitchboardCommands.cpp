@@ -60,7 +60,7 @@ std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>
   for (const auto& room : rooms) {
     if (!room) continue;
     for (const auto& board : boardsOf(*room))
-      if (board && !isGateway(*board)) out.push_back(stateQuery(*board));
+      if (board && !isGateway(*board) && board->deviceId) out.push_back(stateQuery(*board));
   }
   return out;
 }

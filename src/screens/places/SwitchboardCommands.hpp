@@ -29,7 +29,9 @@ ControlObject stateQuery(const SmartDevice& board);
 // Master on/off of every load of one board (switch 255).
 ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType type, CommandModeType mode);
 
-// The state queries of every commandable board of the rooms, in order.
+// The state queries of every commandable board of the rooms, in order: a
+// gateway board is not queried, and a board without a device id cannot be
+// addressed (the routing would drop its query).
 std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms);
 
 // Hands each command to DeviceCommandSender::current() at once, then the

@@ -6,7 +6,6 @@
 #include "app/model/Parser.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
@@ -141,7 +140,7 @@ void ElectricianConfigAgent::storePlace(const platform::Json& reply) {
   auto place = Parser::shared().parsePlace(entity != reply.end() && entity->is_object() ? *entity : reply);
   if (!place) return;
   // The old place is never erased without the new one taking its place.
-  if (!OpenCache::current()) return failWith(kSomethingWentWrong);
+  if (!CacheManager::shared().isOpen()) return failWith(kSomethingWentWrong);
   CacheManager::shared().replacePlaceCountingGateways(place, [](bool saved, bool hasGateway) {
     platform::DispatchQueue::main().async([saved, hasGateway] {
       auto& agent = ElectricianConfigAgent::shared();

@@ -5,7 +5,6 @@
 #include "app/model/SmartDevice.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cache/SmartLoads.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/PassphraseUtil.hpp"
@@ -274,7 +273,7 @@ void ScanViewController::associateSelectedDevice() {
   stopObserving(Watch::appearance);
   registry().isDeviceTypeGateway = false;
   if (!selectedDevice || !selectedDevice->appearanceShortname || selectedDevice->deviceHash.empty()) return;
-  if (!OpenCache::current()) {
+  if (!CacheManager::shared().isOpen()) {
     // Without the cache's ids a new id could reuse a stored device's address.
     ProgressView::hide();
     return Helper::showToast(kAssociationFailed);
@@ -348,7 +347,7 @@ void ScanViewController::syncDevices(bool isSmartLoads) {
     return saveAssociatedDevices();
   }
   const auto placeUid = currentPlaceUidIfPresent();
-  if (!placeUid || !OpenCache::current()) return;
+  if (!placeUid || !CacheManager::shared().isOpen()) return;
   CacheManager::shared().fetchSmartLoadsRoom(
       *placeUid, onMainWhileAlive(this, [](ScanViewController& self, const std::shared_ptr<Room>& room) {
         self.applySmartLoadsRoom(room);
@@ -378,7 +377,7 @@ void ScanViewController::saveAssociatedDevices() {
   entity.isAssociated = e.valueForKey("isAssociated").boolOr(false) ? 1 : 0;
   if (const auto* key = e.valueForKey("dhmKey").asBytes()) entity.dhmKey = *key;
   auto device = scan_rules::makeSmartDevice(entity, associationContext());
-  if (!OpenCache::current()) return;
+  if (!CacheManager::shared().isOpen()) return;
   CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{device},
                                           onMainWhileAlive(this, [device](ScanViewController& self, bool saved) {
                                             if (!saved) return self.recordingFailed();

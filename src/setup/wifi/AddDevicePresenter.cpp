@@ -6,7 +6,6 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cache/SmartLoads.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
@@ -116,7 +115,7 @@ void AddDevicePresenter::readPlaceBack() {
         auto place =
             Parser::shared().parsePlace(entity != dictionary->end() && entity->is_object() ? *entity : *dictionary);
         if (!place) return;
-        if (!OpenCache::current()) return self.reuseUnfinishedFan();
+        if (!CacheManager::shared().isOpen()) return self.reuseUnfinishedFan();
         // The cached place is replaced in one transaction: never erased without the new one.
         auto reuse = onMainWhileAlive(&self, [](AddDevicePresenter& me) { me.reuseUnfinishedFan(); });
         CacheManager::shared().replacePlace(place, [reuse](bool) { reuse(); });
@@ -151,7 +150,7 @@ void AddDevicePresenter::chooseRoom() {
     auto use =
         onMainWhileAlive(&self, [](AddDevicePresenter& me, const std::shared_ptr<Room>& room) { me.useRoom(room); });
     if (present) {
-      if (!place || !OpenCache::current()) return;
+      if (!place || !CacheManager::shared().isOpen()) return;
       CacheManager::shared().fetchSmartLoadsRoom(*place, use);
       return;
     }
@@ -317,7 +316,7 @@ void AddDevicePresenter::save() {
   });
   CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{device}, [device, handOver](bool) {
     if (device->deviceType != "WIFIFAN" || device->wifiFans.empty()) return;
-    if (!OpenCache::current()) return handOver();
+    if (!CacheManager::shared().isOpen()) return handOver();
     CacheManager::shared().saveWifiFans(device->wifiFans, [handOver](bool) { handOver(); });
   });
 }

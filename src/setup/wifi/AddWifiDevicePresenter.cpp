@@ -5,7 +5,6 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Place.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cache/SmartLoads.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Crypto.hpp"
@@ -109,7 +108,7 @@ void AddWifiDevicePresenter::lookUpFanByMac() {
   const auto mac = wifiFan ? wifiFan->macAddress : std::nullopt;
   if (!mac) return;
   // Without a usable cache the fan can be recorded nowhere: say so.
-  if (!OpenCache::current()) return reportNotRecorded();
+  if (!CacheManager::shared().isOpen()) return reportNotRecorded();
   CacheManager::shared().fetchWifiFanByMacAddress(*mac, [self](std::shared_ptr<WifiFan> cached) {
     self->handleLookedUpFan(cached);
   });
@@ -123,7 +122,7 @@ void AddWifiDevicePresenter::handleLookedUpFan(const std::shared_ptr<WifiFan>& c
 
 void AddWifiDevicePresenter::updateCachedFan() {
   wifiFan->isSynced = 0;
-  if (!OpenCache::current()) return reportNotRecorded();
+  if (!CacheManager::shared().isOpen()) return reportNotRecorded();
   auto self = shared_from_this();
   CacheManager::shared().updateWifiFanProvisioned(wifiFan, std::make_shared<SmartDevice>(), [self](bool written) {
     written ? self->reportConfigured() : self->reportNotRecorded();
@@ -172,7 +171,7 @@ void AddWifiDevicePresenter::saveNewFan() {
   wifiFan->wifiSsid = ssid;
   wifiFan->wifiBssid = bssid;
   wifiFan->isSynced = 0;
-  if (!OpenCache::current()) return reportNotRecorded();
+  if (!CacheManager::shared().isOpen()) return reportNotRecorded();
   auto self = shared_from_this();
   // The fan's record goes in only beside its device record.
   CacheManager::shared().saveSwitchboards(CacheManager::SmartDevices{device}, [self](bool boardWritten) {

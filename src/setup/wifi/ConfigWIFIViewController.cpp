@@ -1,7 +1,6 @@
 #include "setup/wifi/ConfigWIFIViewController.hpp"
 
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
@@ -38,7 +37,7 @@ void ConfigWIFIViewController::viewWillAppear(bool animated) {
 }
 
 void ConfigWIFIViewController::loadGateway() {
-  if (!OpenCache::current()) return;
+  if (!CacheManager::shared().isOpen()) return;
   const auto deviceId = gatewayDevice ? gatewayDevice->deviceId : std::nullopt;
   CacheManager::shared().fetchGateway(
       deviceId,

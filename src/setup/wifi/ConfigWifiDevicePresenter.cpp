@@ -6,7 +6,6 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/UserDefaults.hpp"
@@ -268,7 +267,7 @@ void ConfigWifiDevicePresenter::handleHubReply(const std::optional<Json>& reply)
 
 void ConfigWifiDevicePresenter::completeSetup() {
   if (gateway() && !fan()) {
-    if (!OpenCache::current()) return failSetup();
+    if (!CacheManager::shared().isOpen()) return failSetup();
     auto hub = gateway();
     CacheManager::shared().updateGatewayWifi(ssid.value_or(""), hub->deviceId, hub->macAddress, latitude(), longitude(),
                                              onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, bool written) {
@@ -298,7 +297,7 @@ void ConfigWifiDevicePresenter::showConfigured() {
 
 void ConfigWifiDevicePresenter::registerFan() {
   auto wifiFan = fan();
-  if (!wifiFan->macAddress || !OpenCache::current()) return failSetup();
+  if (!wifiFan->macAddress || !CacheManager::shared().isOpen()) return failSetup();
   CacheManager::shared().fetchWifiFanByMacAddress(
       *wifiFan->macAddress,
       onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self, const std::shared_ptr<WifiFan>& stored) {
@@ -381,6 +380,6 @@ void ConfigWifiDevicePresenter::failSetup() {
   auto show = onMainWhileAlive(this, [](ConfigWifiDevicePresenter& self) {
     if (auto screen = self.view.lock()) screen->showFailure();
   });
-  if (!OpenCache::current()) return show();
+  if (!CacheManager::shared().isOpen()) return show();
   CacheManager::shared().updateSwitchboardDiagnostics(attempt, [show](bool) { show(); });
 }

@@ -5,7 +5,6 @@
 
 #include "app/model/Parser.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "setup/wifi/ConfigWifiDevicePresenter.hpp"
@@ -161,7 +160,7 @@ void NewWifiDevicePresenter::proceedWithDevice(const WifiDevice& answer) {
 }
 
 void NewWifiDevicePresenter::assignDefaultFanName(const std::string& base) {
-  if (!OpenCache::current()) {
+  if (!CacheManager::shared().isOpen()) {
     wifiDevice->name = base + "1";
     return openWifiConfiguration();
   }
@@ -185,7 +184,7 @@ void NewWifiDevicePresenter::reportCheckFailure(const std::string& message) {
   else if (wifiDevice)
     attempt->uid = wifiDevice->smartDeviceUid;
   auto show = onMainWhileAlive(this, [message](NewWifiDevicePresenter& self) { self.showMessage(message); });
-  if (!OpenCache::current()) return show();
+  if (!CacheManager::shared().isOpen()) return show();
   CacheManager::shared().updateSwitchboardDiagnostics(attempt, [show](bool) { show(); });
 }
 

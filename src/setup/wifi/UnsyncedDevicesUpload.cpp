@@ -3,7 +3,6 @@
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Log.hpp"
@@ -53,7 +52,7 @@ void upload(const Devices& devices, const std::string& where, LogCategory catego
       NWLog::log("Uploaded " + ids + " successfully", category);
       onMain(done, Outcome::uploaded);
     };
-    if (!OpenCache::current()) return finish(false);
+    if (!CacheManager::shared().isOpen()) return finish(false);
     CacheManager::shared().markDevicesSynced(devices, finish);
   });
 }
@@ -62,7 +61,7 @@ void upload(const Devices& devices, const std::string& where, LogCategory catego
 
 void UnsyncedDevicesUpload::run(const std::string& where, LogCategory category, std::function<void(Outcome)> done) {
   const std::string placeUid = currentPlaceUid();
-  if (!OpenCache::current()) return onMain(std::move(done), Outcome::nothingPending);
+  if (!CacheManager::shared().isOpen()) return onMain(std::move(done), Outcome::nothingPending);
   CacheManager::shared().fetchUnsyncedDevices(placeUid, [where, category, done](Devices devices) {
     if (devices.empty()) return onMain(done, Outcome::nothingPending);
     platform::DispatchQueue::main().async(

@@ -4,14 +4,12 @@
 #include "app/model/Parser.hpp"
 #include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
-#include "cache/OpenCache.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
-#include "screens/home/WifiFanLiveTime.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
@@ -76,7 +74,7 @@ bool WifiFanViewPresenter::internetReachable() const {
 
 void WifiFanViewPresenter::updateUI() {
   const std::string meta = smartWifiFan ? smartWifiFan->deviceMetaUid.value_or("") : "";
-  if (!OpenCache::current()) return applyFan(nullptr);
+  if (!CacheManager::shared().isOpen()) return applyFan(nullptr);
   CacheManager::shared().fetchWifiFanByMetaUid(
       meta, onMainWhileAlive(
                 this, [](WifiFanViewPresenter& self, const std::shared_ptr<WifiFan>& fan) { self.applyFan(fan); }));
@@ -179,7 +177,7 @@ void WifiFanViewPresenter::updateConfigDetails(const platform::Notification& not
   const std::string mac = *message.sourceId;
   if (message.opCode == WifiFanCommunication::kReboot) {
     if (auto v = view.lock()) v->showMessage(mac + " Reboot completed successfully");
-    storeWifiFanLiveTime(mac, std::nullopt);
+    CacheManager::shared().storeWifiFanLiveTime(mac, std::nullopt);
     fan->recentUpdatedTime.reset();
     ProgressView::hide();
     stop(timer_);

@@ -7,6 +7,7 @@
 
 #include "screens/home/RoomFixture.hpp"
 #include "screens/home/RoomPresenter.hpp"
+#include "screens/places/SwitchboardCommands.hpp"
 #include "support/CapturedLog.hpp"
 
 namespace home_test {
@@ -63,7 +64,7 @@ TEST(RoomCommands, QueryMasterAndOneLoad) {
   auto off7 = load("y", 7, 2, 1, 0);
   const Expected cases[] = {
       // Boards without a device id and "GATEWAY" boards are never addressed.
-      {"query", RoomPresenter::statusQueries(*room),
+      {"query", switchboard_commands::stateQueries({room}),
        {{7, 0, 0, CommandType::floor, CommandModeType::query}, {3, 0, 0, CommandType::floor, CommandModeType::query}}},
       {"master with one on", RoomPresenter::masterCommands(*room, 1, caller),
        {{7, 255, 0, CommandType::deviceOp, CommandModeType::masterOnOff},
@@ -89,7 +90,7 @@ TEST(RoomCommands, QueryMasterAndOneLoad) {
       EXPECT_EQ(c.got[i].contrlloer != nullptr, mode != CommandModeType::query) << c.what;
     }
   }
-  EXPECT_EQ(RoomPresenter::statusQueries(*room)[0].deviceUid, "b7");
+  EXPECT_EQ(switchboard_commands::stateQueries({room})[0].deviceUid, "b7");
   EXPECT_EQ(one(*on3)[0].deviceUid, "x");
 }
 

@@ -48,6 +48,10 @@ TEST_F(CareTest, TheCommandOfOneLoad) {
     d->identifier = c.identifier;
     auto command = CarePresenter::deviceCommand(*d);
     EXPECT_EQ(command ? describe(*command) : "", c.command);
+    // A tap hands the same command to the screens' sender, or nothing.
+    recorder->single.clear();
+    CarePresenter().toggleDevice(d, nullptr);
+    EXPECT_EQ(recorder->single.empty() ? "" : describe(recorder->single[0]), c.command);
   }
 }
 
