@@ -74,6 +74,7 @@ int runDemo(const std::optional<std::string>& diagnosticsFolder) {
   std::fflush(stdout);
   const int status = runInteractive(makeApplicationDelegate());
   setPeerDirectory(nullptr);
+  if (diagnostics) std::printf("The log of this run stays in %s.\n", diagnostics->path().c_str());
   return status;
 }
 

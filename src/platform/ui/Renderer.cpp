@@ -30,22 +30,39 @@
 
 namespace platform::ui {
 
-const RenderedElement* Rendering::find(const std::string& reference) const {
-  for (const auto& e : elements) {
-    if (e.handle == reference) return &e;
-  }
-  for (const auto& e : elements) {
-    if (e.label == reference) return &e;
-  }
+namespace {
+
+// Whether `label` is what `reference` names: exactly, else ignoring case.
+const std::string* matchLabel(const std::vector<const std::string*>& labels, const std::string& reference) {
+  for (const std::string* label : labels)
+    if (*label == reference) return label;
   auto lower = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
   };
   const std::string wanted = lower(reference);
-  for (const auto& e : elements) {
-    if (lower(e.label) == wanted) return &e;
-  }
+  for (const std::string* label : labels)
+    if (lower(*label) == wanted) return label;
   return nullptr;
+}
+
+}  // namespace
+
+const RenderedElement* Rendering::find(const std::string& reference) const {
+  for (const auto& e : elements) {
+    if (e.handle == reference) return &e;
+  }
+  std::vector<const std::string*> labels;
+  for (const auto& e : elements) labels.push_back(&e.label);
+  const std::string* label = matchLabel(labels, reference);
+  if (!label) return nullptr;
+  return &elements[static_cast<size_t>(std::find(labels.begin(), labels.end(), label) - labels.begin())];
+}
+
+const std::string* Rendering::findDisabled(const std::string& reference) const {
+  std::vector<const std::string*> labels;
+  for (const auto& label : disabled) labels.push_back(&label);
+  return matchLabel(labels, reference);
 }
 
 namespace {
@@ -98,6 +115,7 @@ class Painter {
 
  private:
   std::string add(char prefix, RenderedElement element, bool reachable) {
+    if (interactive && !reachable) out_.disabled.push_back(element.label);
     if (!interactive || !reachable) return {};
     element.handle = prefix + std::to_string(++counters_[prefix]);
     out_.elements.push_back(std::move(element));
