@@ -2,15 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace razad {
 namespace {
@@ -38,14 +40,34 @@ void onSignal(int signal) {
   std::_Exit(128 + signal);
 }
 
-// Removes the named folders and ends the process.
-[[noreturn]] void endNow(int signal) {
+// Has the named folders removed once this process has ended, when no write
+// of the run can make them again: a shell of its own (in a process group of
+// its own, out of reach of a further Ctrl-C) waits for the end of a pipe that
+// only this process holds, then removes them.
+void removeAfterTheEnd() {
+  std::vector<std::string> args{"/bin/sh", "-c", "read -r _; rm -rf -- \"$@\"", "sh"};
   {
     std::lock_guard<std::mutex> lock(foldersMutex);
-    std::error_code ec;
-    for (const auto& folder : folders()) std::filesystem::remove_all(folder, ec);
+    if (folders().empty()) return;
+    args.insert(args.end(), folders().begin(), folders().end());
   }
-  endBy(signal);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = 0;
+  ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[0]);  // ends[1] stays open until this process ends
 }
 
 void watch() {
@@ -53,9 +75,12 @@ void watch() {
   while (::read(wakeFds[0], &byte, 1) != 1) {
   }
   signalled = byte;
+  // On a terminal the line starts after the echoed ^C.
+  std::fprintf(stderr, "%srazad: stopping; a second Ctrl-C ends it at once\n", ::isatty(STDERR_FILENO) ? "\n" : "");
   pollfd again{wakeFds[0], POLLIN, 0};
   ::poll(&again, 1, kGraceMilliseconds);  // a second signal does not wait
-  endNow(byte);
+  removeAfterTheEnd();
+  endBy(byte);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // folder), and then the process ends as the signal would have ended it
 // (endAsSignalled()). A run that does not stop within a few seconds (a crawl
 // in the middle of its walk), or a second signal, removes the folders named
-// to removeOnSignal() and ends the process at once.
+// to removeOnSignal() (the temporary home, the simulated cloud's folder) and
+// ends the process at once.
 //
 // The handlers only write to a pipe; a thread of their own does the rest.
 #include <string>
+#include <utility>
 
 namespace razad {
 
@@ -18,6 +20,18 @@ void stopOnSignals();
 // forgotten (when it has gone with its object).
 void removeOnSignal(const std::string& folder);
 void forgetOnSignal(const std::string& folder);
+// Names a folder to removeOnSignal() for the object's life.
+class RemovedOnSignal {
+ public:
+  explicit RemovedOnSignal(std::string folder) : folder_(std::move(folder)) { removeOnSignal(folder_); }
+  ~RemovedOnSignal() { forgetOnSignal(folder_); }
+  RemovedOnSignal(const RemovedOnSignal&) = delete;
+  RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+
+ private:
+  std::string folder_;
+};
+
 // Whether a signal has asked the run to stop. Any thread.
 bool stopRequested();
 // After the run's objects have gone: when a signal stopped the run, ends the

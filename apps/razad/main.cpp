@@ -42,7 +42,7 @@ class FreshHome {
 
 constexpr const char* kUsage =
     "usage: razad demo             the application on the demo home, commands from standard input;\n"
-    "                              log lines go to the day's log file, named at the start\n"
+    "                              log lines go to the day's log file, named at its start and end\n"
     "       razad demo --verbose   the same with the log lines on this terminal\n"
     "       razad script FILE      the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
     "       razad crawl            every screen of the demo home tapped on a virtual clock, with its map; exit 1\n"

@@ -132,6 +132,20 @@ TEST_F(LauncherFirstRunTest, CtrlCAndSigtermLeaveNothingButTheLog) {
   }
 }
 
+// A run that cannot stop at once (a crawl in the middle of its walk), given a
+// second signal, still takes its home and its cloud's folder with it.
+TEST_F(LauncherFirstRunTest, ARunThatCannotStopAtOnceStillLeavesNothing) {
+  LauncherSession razad(options({"crawl", "--trace"}));
+  ASSERT_TRUE(razad.waitFor("] -> ")) << razad.printed();
+  razad.signal(SIGTERM);
+  ASSERT_TRUE(razad.waitFor("razad: stopping; a second Ctrl-C ends it at once\n")) << razad.printed();
+  razad.signal(SIGTERM);
+  const int status = razad.end();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(left("razad-crawl-"), std::vector<std::string>{});
+  EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
+}
+
 // A run killed outright leaves its cloud's folder; the next start removes it.
 TEST_F(LauncherFirstRunTest, TheCloudFolderOfAKilledRunGoesAtTheNextStart) {
   {
