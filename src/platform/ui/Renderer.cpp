@@ -32,18 +32,20 @@ namespace platform::ui {
 
 namespace {
 
-// Whether `label` is what `reference` names: exactly, else ignoring case.
-const std::string* matchLabel(const std::vector<const std::string*>& labels, const std::string& reference) {
-  for (const std::string* label : labels)
-    if (*label == reference) return label;
+// The first of `count` labels (label(i)) that `reference` names: exactly,
+// else ignoring case; `count` when none does.
+template <typename Label>
+size_t matchLabel(size_t count, Label label, const std::string& reference) {
+  for (size_t i = 0; i < count; ++i)
+    if (label(i) == reference) return i;
   auto lower = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
   };
   const std::string wanted = lower(reference);
-  for (const std::string* label : labels)
-    if (lower(*label) == wanted) return label;
-  return nullptr;
+  for (size_t i = 0; i < count; ++i)
+    if (lower(label(i)) == wanted) return i;
+  return count;
 }
 
 }  // namespace
@@ -52,17 +54,15 @@ const RenderedElement* Rendering::find(const std::string& reference) const {
   for (const auto& e : elements) {
     if (e.handle == reference) return &e;
   }
-  std::vector<const std::string*> labels;
-  for (const auto& e : elements) labels.push_back(&e.label);
-  const std::string* label = matchLabel(labels, reference);
-  if (!label) return nullptr;
-  return &elements[static_cast<size_t>(std::find(labels.begin(), labels.end(), label) - labels.begin())];
+  const size_t i = matchLabel(elements.size(), [this](size_t n) -> const std::string& { return elements[n].label; },
+                              reference);
+  return i < elements.size() ? &elements[i] : nullptr;
 }
 
 const std::string* Rendering::findDisabled(const std::string& reference) const {
-  std::vector<const std::string*> labels;
-  for (const auto& label : disabled) labels.push_back(&label);
-  return matchLabel(labels, reference);
+  const size_t i = matchLabel(disabled.size(), [this](size_t n) -> const std::string& { return disabled[n]; },
+                              reference);
+  return i < disabled.size() ? &disabled[i] : nullptr;
 }
 
 namespace {
