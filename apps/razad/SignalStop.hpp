@@ -3,10 +3,10 @@
 // at its next look at its input (stopRequested()), so everything it made goes
 // with it as its objects go (its temporary home, the simulated cloud's
 // folder), and then the process ends as the signal would have ended it
-// (endAsSignalled()). A run that does not stop within a few seconds (a crawl
-// in the middle of its walk), or a second signal, removes the folders named
-// to removeOnSignal() (the temporary home, the simulated cloud's folder) and
-// ends the process at once.
+// (endAsSignalled()). A run that does not stop within a few seconds, or a
+// second signal, ends the process at once; the folders named to
+// removeOnSignal() (the temporary home, the simulated cloud's folder) are
+// removed just after its end, when no write of the run can make them again.
 //
 // The handlers only write to a pipe; a thread of their own does the rest.
 #include <string>
