@@ -119,6 +119,12 @@ CommandResult joinWifi(const std::string& rest) {
   return {};
 }
 
+// Why the element `ref` cannot be acted on, when the screen has none in reach.
+CommandResult notInReach(const Rendering& shown, const std::string& ref) {
+  if (const std::string* label = shown.findDisabled(ref)) return failure(*label + " is disabled");
+  return failure("nothing on the screen is called " + ref);
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -256,7 +262,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
   auto [ref, argument] = wholeLine ? std::pair<std::string, std::string>{wholeReference(rest), ""} : firstWord(rest);
   if (ref.empty()) return failure(command + " needs what to act on");
   const RenderedElement* e = shown.find(ref);
-  if (!e) return failure("nothing on the screen is called " + ref);
+  if (!e) return notInReach(shown, ref);
   auto view = e->view.lock();
 
   if (command == "tap" || command == "select") {

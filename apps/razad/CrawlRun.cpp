@@ -1,5 +1,6 @@
 // `razad crawl`: every road of the demo home, each on a fresh home folder.
 #include "apps/razad/Crawler.hpp"
+#include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
@@ -38,6 +39,7 @@ int runCrawl(std::ostream& out, bool trace) {
   int status = 0;
   size_t findings = 0;
   for (const auto& road : demoRoads()) {
+    if (stopRequested()) break;  // Ctrl-C or SIGTERM
     RoadHome home;
     CrawlOptions options;
     if (trace) {

@@ -14,6 +14,7 @@
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/CrawlScreens.hpp"
+#include "apps/razad/SignalStop.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Console.hpp"
@@ -184,7 +185,7 @@ class Walk {
   bool outOfBounds() {
     const double spent = platform::RunLoop::main().now() - start_;
     report_.virtualSeconds = spent;
-    if (report_.taps >= options_.maxTaps || spent >= options_.maxVirtualSeconds) stopped_ = true;
+    if (report_.taps >= options_.maxTaps || spent >= options_.maxVirtualSeconds || stopRequested()) stopped_ = true;
     return stopped_;
   }
 

@@ -10,6 +10,7 @@
 #include "apps/razad/InteractiveSession.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
+#include "apps/razad/SignalStop.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
@@ -69,11 +70,13 @@ int runDemo(const std::optional<std::string>& diagnosticsFolder) {
   }
   sim::DemoHome home;
   if (!start(home, nullptr)) return 2;
+  RemovedOnSignal cloudFolder(home.cloud().certificateFolder());
   auto gateway = startSmartConfigGateway();
   std::printf("%s\n", home.welcome().c_str());
   std::fflush(stdout);
   const int status = runInteractive(makeApplicationDelegate());
   setPeerDirectory(nullptr);
+  if (diagnostics) std::printf("The log of this run stays in %s.\n", diagnostics->path().c_str());
   return status;
 }
 
@@ -81,6 +84,7 @@ int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
   platform::RunLoop::main().useTestClock();
   sim::DemoHome home;
   if (!start(home, &err)) return 2;
+  RemovedOnSignal cloudFolder(home.cloud().certificateFolder());
   auto gateway = startSmartConfigGateway();
   out << home.welcome() << "\n";
   const int status = runScript(script, out, err, makeApplicationDelegate());
@@ -98,6 +102,7 @@ CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options) {
     report.findings.push_back({"stuck", "start", "", err.str()});
     return report;
   }
+  RemovedOnSignal cloudFolder(home.cloud().certificateFolder());
   auto gateway = startSmartConfigGateway();
   CrawlReport report = crawlApplication(road, options);
   setPeerDirectory(nullptr);

@@ -6,7 +6,8 @@
 //
 // An interactive run sends the diagnostic lines of the library code to the
 // day's file in `diagnosticsFolder` (DiagnosticsFile) and says where before
-// the first screen; without a folder they stay on standard error.
+// the first screen and again at its end; without a folder they stay on
+// standard error.
 #include <istream>
 #include <optional>
 #include <ostream>

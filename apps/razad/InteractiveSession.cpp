@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/SignalStop.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Renderer.hpp"
@@ -19,7 +20,24 @@ constexpr double kPollInterval = 0.05;  // seconds between looks at standard inp
 // Closes every screen shown: the line tells a newcomer where to start and how to leave.
 constexpr const char* kPrompt = "---- type a command: help lists them, quit ends the session";
 // Added where a screen shows no back button but the edge swipe goes back.
-constexpr const char* kEdgeHint = "---- no back button here: edge swipes back";
+constexpr const char* kEdgeHintLine = "---- no back button here: edge swipes back\n";
+
+void printPrompt() {
+  std::printf("%s\n", kPrompt);
+  std::fflush(stdout);
+}
+
+// What a command had to say: what went wrong ("! ..."), or its text (help).
+// Whether it said anything.
+bool say(const CommandResult& result) {
+  if (!result.ok) {
+    std::printf("! %s\n", result.message.c_str());
+  } else if (!result.message.empty()) {
+    std::printf("%s", result.message.c_str());
+  }
+  std::fflush(stdout);
+  return !result.ok || !result.message.empty();
+}
 
 // Whether the screen in front can only be left by the edge swipe.
 bool onlyTheEdgeGoesBack() {
@@ -78,16 +96,14 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
   double resumeAt = 0;
   bool busy = false;  // a command runs the main queue, which may fire this timer again
 
+  // Prints the screen when it changed (or `always`) and whether it did.
   auto show = [&](bool always) {
     const std::string now = interpreter.screen();
-    if (now == shown && !always) return;
+    if (now == shown && !always) return false;
     shown = now;
-    if (onlyTheEdgeGoesBack()) {
-      std::printf("%s%s\n%s\n", now.c_str(), kEdgeHint, kPrompt);
-    } else {
-      std::printf("%s%s\n", now.c_str(), kPrompt);
-    }
-    std::fflush(stdout);
+    std::printf("%s%s", now.c_str(), onlyTheEdgeGoesBack() ? kEdgeHintLine : "");
+    printPrompt();
+    return true;
   };
   show(true);
 
@@ -98,25 +114,24 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
       bool& flag;
       ~Release() { flag = false; }
     } release{busy};
+    if (stopRequested()) {  // Ctrl-C or SIGTERM: as quit
+      loop.stop();
+      return;
+    }
     show(false);
     if (loop.now() < resumeAt) return;
     input.poll();
     std::string line;
     while (loop.now() >= resumeAt && input.next(line)) {
       const CommandResult result = interpreter.execute(line);
-      if (!result.ok) {
-        std::printf("! %s\n", result.message.c_str());
-        std::fflush(stdout);
-      } else if (!result.message.empty()) {
-        std::printf("%s", result.message.c_str());
-        std::fflush(stdout);
-      }
+      const bool said = say(result);
       if (result.quit) {
         loop.stop();
         return;
       }
       if (result.waitSeconds > 0) resumeAt = loop.now() + result.waitSeconds;
-      show(result.printScreen);
+      // After a message the prompt comes again, even on an unchanged screen.
+      if (!show(result.printScreen) && said) printPrompt();
     }
     if (input.finished()) loop.stop();
   });

@@ -2,7 +2,8 @@
 // The interactive launcher: the application on the real clock's main run
 // loop, commands read from standard input (without blocking the loop), and
 // the screen printed whenever it changes, each time followed by a line that
-// names `help` and `quit`. Ends at `quit` or the end of input.
+// names `help` and `quit` (the prompt, printed again after every message).
+// Ends at `quit`, the end of input, Ctrl-C or SIGTERM.
 #include <memory>
 
 namespace platform::ui {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/SignalStop.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -19,7 +20,7 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err,
 
   std::string line;
   int number = 0;
-  while (std::getline(script, line)) {
+  while (!stopRequested() && std::getline(script, line)) {  // Ctrl-C or SIGTERM: as quit
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const CommandResult result = interpreter.execute(line);

@@ -3,7 +3,7 @@
 // commands of a script, printing each command and the screen whenever it
 // changed. The run stops at the first command that fails (an `expect` that
 // does not find its text included) and returns 1; it returns 0 at the end of
-// the script or at `quit`.
+// the script, at `quit`, or at Ctrl-C or SIGTERM.
 #include <istream>
 #include <memory>
 #include <ostream>

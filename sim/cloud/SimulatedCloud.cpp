@@ -4,12 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/Settings.hpp"
+#include "sim/cloud/CloudFolder.hpp"
 #include "sim/cloud/CloudRouter.hpp"
 #include "sim/cloud/TokenService.hpp"
 
@@ -23,17 +22,6 @@ struct Fault {
   int delayMilliseconds;
   std::string message;  // of a refusal
 };
-
-std::string makeFolder() {
-  namespace fs = std::filesystem;
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    fs::path folder = fs::temp_directory_path() / ("razad-cloud-" + std::to_string(random()));
-    std::error_code ec;
-    if (fs::create_directory(folder, ec)) return folder.string();
-  }
-  throw std::runtime_error("simulated cloud: cannot make a folder for its certificate");
-}
 
 CloudRequest recordOf(const httplib::Request& request) {
   CloudRequest record;
@@ -64,7 +52,7 @@ bool CloudRequest::hasHeader(const std::string& name) const { return headers.cou
 
 struct SimulatedCloud::Impl {
   Options options;
-  std::string folder;  // the certificate's, removed on destruction
+  std::unique_ptr<CloudFolder> folder;  // the certificate's (HTTPS only)
   ServerCertificate certificate;
   TokenService tokens;
   std::mutex dataMutex;
@@ -89,8 +77,8 @@ struct SimulatedCloud::Impl {
                options.clientSecret.value_or(platform::Settings::string("cloud.oauth.clientSecret", "")),
                options.accessTokenLifetimeSeconds) {
     if (options.https) {
-      folder = makeFolder();
-      certificate = makeSelfSignedCertificate(folder, "cloud");
+      folder = std::make_unique<CloudFolder>();
+      certificate = makeSelfSignedCertificate(folder->path(), "cloud");
     }
     router.add("POST", "/oauth/token", RouteAuth::none, [this](const CloudCall& call, httplib::Response& res,
                                                                 CloudData& data) {
@@ -170,10 +158,7 @@ SimulatedCloud::SimulatedCloud(Options options) : impl_(std::make_unique<Impl>(s
 
 SimulatedCloud::~SimulatedCloud() {
   stop();
-  if (!impl_->folder.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(impl_->folder, ec);
-  }
+  impl_->folder.reset();
 }
 
 void SimulatedCloud::start() {
@@ -220,7 +205,7 @@ std::string SimulatedCloud::origin() const {
 
 std::string SimulatedCloud::apiBaseUrl() const { return origin() + "/api"; }
 
-std::string SimulatedCloud::certificateFolder() const { return impl_->folder; }
+std::string SimulatedCloud::certificateFolder() const { return impl_->folder ? impl_->folder->path() : std::string(); }
 
 const ServerCertificate& SimulatedCloud::certificate() const { return impl_->certificate; }
 

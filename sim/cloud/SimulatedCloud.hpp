@@ -10,7 +10,8 @@
 // (real time), or not to answer at all.
 //
 // Its TLS certificate is self-signed and made when the cloud is made, in a
-// folder of its own; a client pins it by reading that folder (see
+// folder of its own (CloudFolder: one a killed process left behind goes at
+// the next cloud's making); a client pins it by reading that folder (see
 // certificateFolder()).
 #include <chrono>
 #include <functional>

@@ -30,22 +30,39 @@
 
 namespace platform::ui {
 
-const RenderedElement* Rendering::find(const std::string& reference) const {
-  for (const auto& e : elements) {
-    if (e.handle == reference) return &e;
-  }
-  for (const auto& e : elements) {
-    if (e.label == reference) return &e;
-  }
+namespace {
+
+// The first of `count` labels (label(i)) that `reference` names: exactly,
+// else ignoring case; `count` when none does.
+template <typename Label>
+size_t matchLabel(size_t count, Label label, const std::string& reference) {
+  for (size_t i = 0; i < count; ++i)
+    if (label(i) == reference) return i;
   auto lower = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
   };
   const std::string wanted = lower(reference);
+  for (size_t i = 0; i < count; ++i)
+    if (lower(label(i)) == wanted) return i;
+  return count;
+}
+
+}  // namespace
+
+const RenderedElement* Rendering::find(const std::string& reference) const {
   for (const auto& e : elements) {
-    if (lower(e.label) == wanted) return &e;
+    if (e.handle == reference) return &e;
   }
-  return nullptr;
+  const size_t i = matchLabel(elements.size(), [this](size_t n) -> const std::string& { return elements[n].label; },
+                              reference);
+  return i < elements.size() ? &elements[i] : nullptr;
+}
+
+const std::string* Rendering::findDisabled(const std::string& reference) const {
+  const size_t i = matchLabel(disabled.size(), [this](size_t n) -> const std::string& { return disabled[n]; },
+                              reference);
+  return i < disabled.size() ? &disabled[i] : nullptr;
 }
 
 namespace {
@@ -98,6 +115,7 @@ class Painter {
 
  private:
   std::string add(char prefix, RenderedElement element, bool reachable) {
+    if (interactive && !reachable) out_.disabled.push_back(element.label);
     if (!interactive || !reachable) return {};
     element.handle = prefix + std::to_string(++counters_[prefix]);
     out_.elements.push_back(std::move(element));

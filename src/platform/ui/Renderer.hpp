@@ -55,8 +55,15 @@ struct Rendering {
   // screen to go back to (empty otherwise).
   std::function<bool()> edgeSwipe;
 
+  // The labels of the disabled controls of the layer in reach (shown, with
+  // no handle).
+  std::vector<std::string> disabled;
+
   // By handle, else by exact label, else by label ignoring case.
   const RenderedElement* find(const std::string& reference) const;
+  // The label of the disabled control `reference` names, by label as find()
+  // matches them; null when none.
+  const std::string* findDisabled(const std::string& reference) const;
 };
 
 class Renderer {

@@ -135,6 +135,9 @@ TEST_F(RendererTest, AFixedScreenMatchesItsGoldenFile) {
   EXPECT_EQ(r.find("Sign out"), r.find("r3"));
   EXPECT_EQ(r.find("care")->kind, RenderedElement::Kind::Tab);
   EXPECT_EQ(r.find("Save"), nullptr) << "a disabled button has no handle";
+  ASSERT_NE(r.findDisabled("save"), nullptr) << "but is known as disabled, by label in any case";
+  EXPECT_EQ(*r.findDisabled("save"), "Save");
+  EXPECT_EQ(r.findDisabled("Sign out"), nullptr);
 
   EXPECT_TRUE(r.find("b1")->tap());  // back
   EXPECT_EQ(Renderer::render().text.find("Settings"), std::string::npos);
@@ -148,6 +151,7 @@ TEST_F(RendererTest, OnlyTheTopLayerGetsHandles) {
   EXPECT_NE(r.text.find("[Edit]"), std::string::npos) << "drawn beneath, without a handle";
   EXPECT_NE(r.text.find("+-- Alert! --\n| Please relogin\n| [b1 OK]\n+--\n"), std::string::npos) << r.text;
   ASSERT_EQ(r.elements.size(), 1u);
+  EXPECT_EQ(r.findDisabled("Save"), nullptr) << "beneath the alert, out of reach";
   EXPECT_TRUE(r.find("OK")->tap());
   EXPECT_EQ(settings->presentedViewController(), nullptr);
 

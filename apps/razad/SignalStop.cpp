@@ -1,0 +1,115 @@
+#include "apps/razad/SignalStop.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace razad {
+namespace {
+
+constexpr int kGraceMilliseconds = 5000;  // for the run to stop by itself before its folders are removed
+
+std::atomic<int> signalled{0};
+int wakeFds[2] = {-1, -1};  // the handlers write the signal's number; the watcher reads it
+std::mutex foldersMutex;
+std::vector<std::string>& folders() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+void onSignal(int signal) {
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(wakeFds[1], &byte, 1);
+}
+
+// The signal's default action on this process: it ends here.
+[[noreturn]] void endBy(int signal) {
+  std::fflush(stdout);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
+// Has the named folders removed once this process has ended, when no write
+// of the run can make them again: a shell of its own (in a process group of
+// its own, out of reach of a further Ctrl-C) waits for the end of a pipe that
+// only this process holds, then removes them.
+void removeAfterTheEnd() {
+  std::vector<std::string> args{"/bin/sh", "-c", "read -r _; rm -rf -- \"$@\"", "sh"};
+  {
+    std::lock_guard<std::mutex> lock(foldersMutex);
+    if (folders().empty()) return;
+    args.insert(args.end(), folders().begin(), folders().end());
+  }
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  pid_t pid = 0;
+  ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[0]);  // ends[1] stays open until this process ends
+}
+
+void watch() {
+  unsigned char byte = 0;
+  while (::read(wakeFds[0], &byte, 1) != 1) {
+  }
+  signalled = byte;
+  // On a terminal the line starts after the echoed ^C.
+  std::fprintf(stderr, "%srazad: stopping; a second Ctrl-C ends it at once\n", ::isatty(STDERR_FILENO) ? "\n" : "");
+  pollfd again{wakeFds[0], POLLIN, 0};
+  ::poll(&again, 1, kGraceMilliseconds);  // a second signal does not wait
+  removeAfterTheEnd();
+  endBy(byte);
+}
+
+}  // namespace
+
+void stopOnSignals() {
+  if (wakeFds[0] >= 0 || ::pipe2(wakeFds, O_CLOEXEC) != 0) return;
+  std::thread(watch).detach();
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void removeOnSignal(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(foldersMutex);
+  folders().push_back(folder);
+}
+
+void forgetOnSignal(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(foldersMutex);
+  std::erase(folders(), folder);
+}
+
+bool stopRequested() { return signalled != 0; }
+
+void endAsSignalled() {
+  if (const int signal = signalled) endBy(signal);
+}
+
+}  // namespace razad

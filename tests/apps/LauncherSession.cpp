@@ -1,0 +1,128 @@
+#include "apps/LauncherSession.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+extern char** environ;
+
+namespace razad_test {
+namespace {
+
+// This process's environment with the launcher's own variables set for it.
+std::vector<std::string> environmentFor(const LauncherSession::Options& options) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("RAZAD_HOME=", 0) == 0 || entry.rfind("RAZAD_RESOURCES=", 0) == 0 || entry.rfind("TMPDIR=", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  env.push_back("TMPDIR=" + options.temporaryFolder);
+  env.push_back("RAZAD_RESOURCES=" + options.resources);
+  if (!options.home.empty()) env.push_back("RAZAD_HOME=" + options.home);
+  return env;
+}
+
+}  // namespace
+
+LauncherSession::LauncherSession(const Options& options) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) return;
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return;
+  }
+  std::vector<std::string> args{RAZAD_LAUNCHER};
+  args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  auto env = environmentFor(options);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_ = out[0];
+}
+
+LauncherSession::~LauncherSession() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  closeInput();
+  if (output_ >= 0) ::close(output_);
+}
+
+void LauncherSession::type(const std::string& line) {
+  // A launcher that has ended makes the write fail, not this process end.
+  static const bool pipesQuiet = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  const std::string text = line + "\n";
+  if (input_ < 0 || !pipesQuiet) return;
+  [[maybe_unused]] const ssize_t written = ::write(input_, text.data(), text.size());
+}
+
+void LauncherSession::closeInput() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+}
+
+bool LauncherSession::readSome(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+  if (output_ < 0 || left <= 0) return false;
+  pollfd fd{output_, POLLIN, 0};
+  if (::poll(&fd, 1, static_cast<int>(left)) <= 0) return false;
+  char buffer[4096];
+  const ssize_t n = ::read(output_, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  printed_.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+bool LauncherSession::waitFor(const std::string& text, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (const size_t at = printed_.find(text, seen_); at != std::string::npos) {
+      seen_ = at + text.size();
+      return true;
+    }
+    if (!readSome(deadline)) return false;
+  }
+}
+
+void LauncherSession::signal(int number) {
+  if (pid_ > 0) ::kill(pid_, number);
+}
+
+int LauncherSession::end(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (readSome(deadline)) {
+  }
+  if (pid_ <= 0) return -1;
+  if (std::chrono::steady_clock::now() >= deadline) ::kill(pid_, SIGKILL);
+  int status = -1;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return status;
+}
+
+}  // namespace razad_test
