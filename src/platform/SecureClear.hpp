@@ -13,6 +13,12 @@ namespace platform {
 void clearBytes(Bytes& bytes);
 void clearText(std::string& text);
 
+// free() and realloc() that clear the block they let go first, for a library
+// that takes its allocator from us and keeps secrets in its buffers (libcurl:
+// request headers with tokens, reply bodies).
+void freeCleared(void* block);
+void* reallocCleared(void* block, size_t size);
+
 // Clears `text` when it goes out of scope.
 class ClearedOnExit {
  public:

@@ -12,6 +12,8 @@
 #include "platform/Singletons.hpp"
 #include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
+#include "platform/ui/TabBarController.hpp"
+#include "screens/account/ForgotPassword.hpp"
 #include "support/ProcessMemory.hpp"
 
 namespace app_test {
@@ -66,6 +68,29 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   EXPECT_EQ(countInProcessMemory(cacheKey), 0u);
   EXPECT_EQ(countInProcessMemory(access), 0u);
   EXPECT_EQ(countInProcessMemory(refresh), 0u);
+  EXPECT_EQ(countInProcessMemory(digest), 0u);
+}
+
+// A password reset forgets the credentials (it keeps the cache key and the
+// tokens): the password digest is gone from memory too.
+TEST_F(SignOutMemoryTest, APasswordResetLeavesNoPasswordDigest) {
+  launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+  const MaskedSecret digest = storeRandomSecret(keychain_item::kPassword, 64);
+  for (const char* change : {"one", "two", "three"}) Keychain::shared().set("unrelated", change);
+  ASSERT_GT(countInProcessMemory(digest), 0u);
+
+  // From the profile, inside the home tab's navigation.
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(root());
+  ASSERT_TRUE(tabs);
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(navigation);
+  auto reset = ForgotPassword::open(*navigation->topViewController(), true);
+  ASSERT_TRUE(reset);
+  reset->userNameTextField.lock()->setText(sim::DemoHome::kUserName);
+  reset->requestPasswordReset();
+  drain();
+  ASSERT_FALSE(Keychain::shared().contains(keychain_item::kPassword));
   EXPECT_EQ(countInProcessMemory(digest), 0u);
 }
 
