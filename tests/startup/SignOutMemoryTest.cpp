@@ -25,7 +25,6 @@
 #include "platform/RunLoop.hpp"
 #include "platform/SecureClear.hpp"
 #include "platform/Settings.hpp"
-#include "platform/Singletons.hpp"
 #include "platform/StoreWriteBatch.hpp"
 #include "platform/URLSession.hpp"
 #include "platform/UserDefaults.hpp"
@@ -78,8 +77,9 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
     platform::UserDefaults::standard().set(user_default::kViewType, std::string("zone"));
   }
   Keychain::shared().set("unrelated", "change");  // one more write of the whole file
-  // The next start reads them back from the file.
-  platform::Singletons::resetAll();
+  // Read back from the files, as the next start reads them.
+  Keychain::shared().reload();
+  platform::UserDefaults::standard().reload();
   auto delegate = launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
   ASSERT_GT(countInProcessMemory(access), 0u);  // the scan finds what is held
