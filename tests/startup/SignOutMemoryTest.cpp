@@ -31,9 +31,11 @@
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "sim/cloud/CloudData.hpp"
 #include "sim/home/DemoHome.hpp"
 #include "support/ProcessMemory.hpp"
 #include "utilities/Reachability.hpp"
+#include "utilities/StringExtensions.hpp"
 
 extern char** environ;
 
@@ -119,15 +121,19 @@ TEST_F(SignOutMemoryTest, APasswordResetLeavesNoPasswordDigest) {
 // ---- A sign-in through a cloud in another process ----
 
 constexpr const char* kCloudFolder = "RAZAD_TEST_CLOUD_FOLDER";
+// The homeowner's password for this run: the digest of the demo home's own
+// password is in the memory of every earlier test of this program.
+constexpr const char* kCloudPassword = "RAZAD_TEST_CLOUD_PASSWORD";
 constexpr const char* kCloudAddresses = "cloud.txt";
 constexpr const char* kStopCloud = "stop";
 
 // This test program again, serving only the demo home's cloud; its process
 // id, or -1.
-pid_t spawnCloud(const std::string& folder) {
+pid_t spawnCloud(const std::string& folder, const std::string& password) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back(std::string(kCloudFolder) + "=" + folder);
+  env.push_back(std::string(kCloudPassword) + "=" + password);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -153,6 +159,8 @@ TEST_F(CloudProcess, ServesTheDemoHomeUntilStopped) {
   sim::SimulatedCloud::prepareClient();  // the client's credentials, as the application's side has them
   sim::DemoHome home;
   home.start();
+  if (const char* password = std::getenv(kCloudPassword))
+    home.cloud().withData([&](sim::CloudData& data) { data.user(home.userUuid())->password = sha512(password); });
   const std::string addresses = home.cloud().apiBaseUrl() + "\n" + home.cloud().certificateFolder() + "\n" +
                                 home.cloud().origin() + "\n" + home.cloud().certificate().certificatePath + "\n";
   ASSERT_TRUE(platform::FileManager::writeAtomically(std::string(folder) + "/" + kCloudAddresses, addresses));
@@ -174,10 +182,11 @@ class CloudElsewhereTest : public AppFixture {
     if (!folder_.empty()) razad_test::removeTree(folder_);
     AppFixture::TearDown();
   }
-  // Starts the cloud process and points the application at it.
-  bool startCloud() {
+  // Starts the cloud process, the homeowner's password `password` there, and
+  // points the application at it.
+  bool startCloud(const std::string& password) {
     folder_ = razad_test::makeTempDir("razad-cloud-");
-    cloud_ = spawnCloud(folder_);
+    cloud_ = spawnCloud(folder_, password);
     if (cloud_ <= 0) return false;
     std::string text;
     for (int tick = 0; tick < 1500 && !platform::FileManager::readText(folder_ + "/" + kCloudAddresses, text); ++tick)
@@ -206,14 +215,18 @@ class CloudElsewhereTest : public AppFixture {
 // password digest goes out, the tokens and the place come back, the cache
 // key is made), the home shows, and they sign out.
 TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
-  ASSERT_TRUE(startCloud());
+  auto random = platform::crypto::randomBytes(8);
+  const std::string password = platform::toHex(random) + "a1";  // letters and digits, as the screen asks
+  std::string digestText = sha512(password);
+  const MaskedSecret digest = MaskedSecret::take(digestText);
+  ASSERT_TRUE(startCloud(password));
   auto delegate = launch();
   auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
   ASSERT_TRUE(navigation);
   auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController());
   ASSERT_TRUE(login);
   login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
-  login->passwordTextField.lock()->typeText(sim::DemoHome::kPassword);
+  login->passwordTextField.lock()->typeText(password);
   login->login();
   drain();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
@@ -226,7 +239,7 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   };
   const MaskedSecret access = masked(keychain.string(keychain_item::kToken));
   const MaskedSecret refresh = masked(keychain.string(keychain_item::kRefreshToken));
-  const MaskedSecret digest = masked(keychain.string(keychain_item::kPassword));
+  ASSERT_TRUE(keychain.contains(keychain_item::kPassword));
   auto user = platform::UserDefaults::standard().stringIfPresent(user_default::kUserUid);
   ASSERT_TRUE(user);
   auto key = keychain.data(keychain_item::kCacheKeyPrefix + *user);
@@ -234,8 +247,9 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   std::string keyText = platform::toHex(*key);
   platform::clearBytes(*key);
   const MaskedSecret cacheKey = MaskedSecret::take(keyText);
-  for (const MaskedSecret* secret : {&access, &refresh, &digest}) ASSERT_GT(secret->size(), 0u);
+  for (const MaskedSecret* secret : {&access, &refresh}) ASSERT_GT(secret->size(), 0u);
   ASSERT_GT(countInProcessMemory(access), 0u);
+  ASSERT_GT(countInProcessMemory(digest), 0u);
 
   delegate->signOut();
   drain();
