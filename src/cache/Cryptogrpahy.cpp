@@ -1,6 +1,5 @@
 #include "cache/Cryptogrpahy.hpp"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <functional>
@@ -11,22 +10,14 @@
 #include <unordered_set>
 
 #include "cache/CacheValueText.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
 
 constexpr size_t kAesBlockBytes = 16;
 
-// Overwrites the bytes before they are let go, so that no copy of a key or
-// of a deciphered value stays behind in freed memory.
-void clearBytes(platform::Bytes& bytes) {
-  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
-  bytes.clear();
-}
-
-void clearText(std::string& text) {
-  if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
-  text.clear();
-}
+using platform::clearBytes;
+using platform::clearText;
 
 // An AES-CBC context of this thread for one direction. Every value starts
 // afresh from the IV, exactly as a new context would; the context is only

@@ -44,7 +44,7 @@ void NetworkUtility::getAuthToken(std::optional<bool> isPublic, TokenCompletion 
   }
   auto& keychain = platform::Keychain::shared();
   if (auto token = keychain.string(keychain_item::kToken)) {
-    completion(token);
+    completion(std::move(token));  // handed on, not copied: a token's copies are few
     return;
   }
   if (!keychain.contains(keychain_item::kUserName) || !keychain.contains(keychain_item::kPassword)) {
@@ -54,7 +54,7 @@ void NetworkUtility::getAuthToken(std::optional<bool> isPublic, TokenCompletion 
   }
   OAuthUtility::passwordGrant([completion = std::move(completion)](Token token) {
     if (!token) platform::Keychain::shared().remove(keychain_item::kToken);
-    completion(token);
+    completion(std::move(token));
   });
 }
 

@@ -8,22 +8,50 @@
 #include "cloud/HeaderSets.hpp"
 #include "cloud/ReplyText.hpp"
 #include "platform/Json.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
+
+// Room in a grant's form beyond three times its values (each may triple when
+// percent-encoded), in bytes: the field names and the client's credentials.
+constexpr size_t kFormRoom = 512;
 
 // application/x-www-form-urlencoded (RFC 6749 appendix B).
 std::string formEncode(const std::string& text) { return platform::percentEncode(text); }
 
+// The form carries a password digest or a refresh token: the encoded copy is
+// cleared once appended.
 void addField(std::string& form, const char* name, const std::string& value) {
   if (!form.empty()) form += '&';
   form += name;
   form += '=';
-  form += formEncode(value);
+  std::string encoded = formEncode(value);
+  form += encoded;
+  platform::clearText(encoded);
 }
 
 platform::Error oauthError(long long code, const std::string& description) {
   return platform::Error(OAuth2Client::kErrorDomain, code, {{"NSLocalizedDescription", description}});
 }
+
+// Clears a parsed reply when it goes.
+struct ClearedJson {
+  std::optional<platform::Json>& json;
+  ~ClearedJson() {
+    if (json) platform::clearJson(*json);
+  }
+};
+
+// Clears the body and header values of a request when it goes (the
+// exchange keeps a copy of its own).
+struct ClearedRequest {
+  platform::URLRequest& request;
+  ~ClearedRequest() {
+    platform::clearBytes(request.body);
+    for (auto& [name, value] : request.headers) platform::clearText(value);
+  }
+};
 
 bool isBearer(const std::string& type) {
   std::string lower = type;
@@ -33,11 +61,18 @@ bool isBearer(const std::string& type) {
 
 }  // namespace
 
+void OAuth2Client::Tokens::clear() {
+  platform::clearText(accessToken);
+  if (refreshToken) platform::clearText(*refreshToken);
+  refreshToken.reset();
+}
+
 OAuth2Client::OAuth2Client(OAuth2Configuration configuration) : configuration_(std::move(configuration)) {}
 
 void OAuth2Client::passwordGrant(const std::string& userName, const std::string& password, const std::string& scope,
                                  CloudSession& session, Completion completion) {
   std::string form;
+  form.reserve(kFormRoom + 3 * (userName.size() + password.size() + scope.size()));  // grown, it would leave copies
   addField(form, "grant_type", "password");
   addField(form, "username", userName);
   addField(form, "password", password);
@@ -48,6 +83,7 @@ void OAuth2Client::passwordGrant(const std::string& userName, const std::string&
 void OAuth2Client::refreshTokenGrant(const std::string& refreshToken, CloudSession& session,
                                      Completion completion) {
   std::string form;
+  form.reserve(kFormRoom + 3 * refreshToken.size());  // grown, it would leave copies
   addField(form, "grant_type", "refresh_token");
   addField(form, "refresh_token", refreshToken);
   requestToken(std::move(form), session, std::move(completion));
@@ -70,14 +106,23 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
   }
   request.body = platform::bytesOf(form);
   bool needBearer = requireBearerTokenType;
+  platform::clearText(form);  // it may hold the password digest or the refresh token
+  const ClearedRequest clearedRequest{request};
   session.dataTask(request, [needBearer, completion = std::move(completion)](
                                 std::optional<platform::HTTPResponse> response, platform::Bytes body,
                                 std::optional<platform::Error> error) {
     if (error || !response) {
+      platform::clearBytes(body);
       completion(std::nullopt, error ? *error : oauthError(-1, "No reply from the token endpoint"));
       return;
     }
-    auto reply = platform::parseJson(replyText(body, response->headers));
+    // The reply carries the tokens: its body, its text and its JSON are
+    // cleared before they are let go.
+    std::string text = replyText(body, response->headers);
+    platform::clearBytes(body);
+    auto reply = platform::parseSecretJson(text);
+    platform::clearText(text);
+    const ClearedJson cleared{reply};
     bool isObject = reply && reply->is_object();
     if (response->statusCode != 200) {
       std::string description = "The token endpoint answered " + std::to_string(response->statusCode);
@@ -105,9 +150,9 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
         return;
       }
     }
-    Tokens tokens{access->get<std::string>(), std::nullopt};
+    std::optional<Tokens> tokens(Tokens{access->get<std::string>(), std::nullopt});
     if (auto refresh = reply->find("refresh_token"); refresh != reply->end() && refresh->is_string())
-      tokens.refreshToken = refresh->get<std::string>();
+      tokens->refreshToken = refresh->get<std::string>();
     completion(std::move(tokens), std::nullopt);
   });
 }

@@ -25,6 +25,8 @@ class OAuth2Client {
   struct Tokens {
     std::string accessToken;
     std::optional<std::string> refreshToken;
+    // Overwrites both: a holder clears them before it lets them go.
+    void clear();
   };
   // Exactly one of the two is set. Runs on the main queue.
   using Completion = std::function<void(std::optional<Tokens>, std::optional<platform::Error>)>;

@@ -6,6 +6,7 @@
 #include "cloud/NetworkUtility.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -37,6 +38,17 @@ void storeTokens(const OAuth2Client::Tokens& tokens) {
   if (tokens.refreshToken) keychain.set(keychain_item::kRefreshToken, *tokens.refreshToken);
 }
 
+void clearTokens(std::optional<OAuth2Client::Tokens>& tokens) {
+  if (tokens) tokens->clear();
+}
+
+// Hands the access token on; the reply's copies are cleared.
+void handOver(std::optional<OAuth2Client::Tokens>& tokens, const OAuthUtility::TokenCompletion& completion) {
+  std::optional<std::string> access = std::move(tokens->accessToken);
+  clearTokens(tokens);
+  completion(std::move(access));
+}
+
 }  // namespace
 
 OAuth2Client& OAuthUtility::client() { return platform::ResettableSingleton<SharedClient>::get().client; }
@@ -53,6 +65,7 @@ void OAuthUtility::passwordGrant(TokenCompletion completion) {
   auto userName = keychain.string(keychain_item::kUserName);
   auto password = keychain.string(keychain_item::kPassword);
   if (!userName || !password) {
+    if (password) platform::clearText(*password);
     completion(std::nullopt);
     return;
   }
@@ -60,14 +73,15 @@ void OAuthUtility::passwordGrant(TokenCompletion completion) {
   preparedClient().passwordGrant(*userName, *password, kScope, utility.manager(),
                                  [alive = utility.weakReference(), completion = std::move(completion)](
                                      std::optional<OAuth2Client::Tokens> tokens, std::optional<platform::Error> error) {
-                                   if (alive.expired()) return;
+                                   if (alive.expired()) return clearTokens(tokens);
                                    if (!tokens) {
                                      logFailure(error);
                                      return completion(std::nullopt);
                                    }
                                    storeTokens(*tokens);
-                                   completion(tokens->accessToken);
+                                   handOver(tokens, completion);
                                  });
+  platform::clearText(*password);
 }
 
 void OAuthUtility::renewToken(TokenCompletion completion) {
@@ -77,10 +91,10 @@ void OAuthUtility::renewToken(TokenCompletion completion) {
       refreshToken, utility.manager(),
       [alive = utility.weakReference(), completion = std::move(completion)](
           std::optional<OAuth2Client::Tokens> tokens, std::optional<platform::Error> error) {
-        if (alive.expired()) return;
+        if (alive.expired()) return clearTokens(tokens);
         if (tokens) {
           storeTokens(*tokens);
-          return completion(tokens->accessToken);
+          return handOver(tokens, completion);
         }
         logFailure(error);
         passwordGrant(completion);

@@ -1,4 +1,5 @@
 #include "platform/FileManager.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/StaleTemporaries.hpp"
 
 #include <fcntl.h>
@@ -6,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -180,12 +183,43 @@ bool FileManager::readFile(const std::string& path, Bytes& out) {
   return true;
 }
 
+// Read straight into one buffer of the file's size, with no stream buffer of
+// its own and no growth (a file read here may hold keychain items): a buffer
+// outgrown by a file that grew meanwhile is cleared before it is let go.
 bool FileManager::readText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  out = std::move(text);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return false;
+  }
+  std::string text(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1, '\0');
+  size_t got = 0;
+  bool ok = true;
+  for (;;) {
+    if (got == text.size()) {
+      std::string larger(text.size() * 2, '\0');
+      std::memcpy(larger.data(), text.data(), got);
+      clearText(text);
+      text.swap(larger);
+    }
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) {
+    clearText(text);
+    return false;
+  }
+  text.resize(got);
+  clearText(out);
+  out.swap(text);
   return true;
 }
 

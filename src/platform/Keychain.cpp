@@ -16,6 +16,8 @@
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/StoreJournal.hpp"
 #include "platform/StoreWriteBatch.hpp"
@@ -29,15 +31,45 @@ constexpr const char* kFileName = "keychain.json";
 using Item = std::variant<std::string, Bytes>;  // text or data
 using Items = std::map<std::string, Item>;
 
+// The file's text. It holds every item: whoever lets it go clears it first
+// (as the JSON it is made from is cleared here).
 std::string serialize(const Items& items) {
   Json json = Json::object();
   for (const auto& [key, item] : items) {
+    Json entry = Json::object();
     if (const auto* text = std::get_if<std::string>(&item))
-      json[key] = Json{{"text", *text}};
+      entry["text"] = *text;
     else
-      json[key] = Json{{"data", toHex(std::get<Bytes>(item))}};
+      entry["data"] = toHex(std::get<Bytes>(item));
+    json[key] = std::move(entry);
   }
-  return json.dump(2) + "\n";
+  std::string text = dumpSecretJson(json, 2, "\n");
+  clearJson(json);
+  return text;
+}
+
+// Items hold keys, tokens and password digests: each copy of them that is
+// let go is overwritten first.
+void clearItem(Item& item) {
+  if (auto* text = std::get_if<std::string>(&item))
+    clearText(*text);
+  else
+    clearBytes(std::get<Bytes>(item));
+}
+
+void clearItems(Items& items) {
+  for (auto& [key, item] : items) clearItem(item);
+  items.clear();
+}
+
+// Puts `text` in place as the whole keychain file (carrying a leftover
+// settings journal along), then clears it.
+bool writeFile(std::string text) {
+  std::vector<StoreFile> files;
+  files.push_back(StoreFile{kFileName, std::move(text), kFileMode});
+  const bool written = writeStoreFilesTogether(FileManager::libraryDir(), files);
+  clearFiles(files);
+  return written;
 }
 
 }  // namespace
@@ -50,8 +82,8 @@ struct Keychain::Impl {
   bool unsaved = false;  // memory ahead of the file (a batch's changes)
 
   void loadLocked() {
-    items.clear();
-    onDisk.clear();
+    clearItems(items);
+    clearItems(onDisk);
     unsaved = false;
     // A batch of writes that a killed process left half done is finished
     // before the file is read.
@@ -63,8 +95,10 @@ struct Keychain::Impl {
     std::string text;
     if (!FileManager::readText(path, text)) return;
     std::string error = "not a JSON object";
-    auto json = parseJson(text, &error);
+    auto json = parseSecretJson(text, &error);
+    clearText(text);
     if (!json || !json->is_object()) {
+      if (json) clearJson(*json);
       Log::write("Keychain", path + ": " + error + "; starting empty");
       return;
     }
@@ -76,8 +110,20 @@ struct Keychain::Impl {
       } else if (auto d = entry.find("data"); d != entry.end() && d->is_string()) {
         Bytes bytes;
         if (fromHex(d->get<std::string>(), bytes)) items.emplace(it.key(), std::move(bytes));
+        clearBytes(bytes);
       }
     }
+    clearJson(*json);
+    onDisk = items;
+  }
+
+  // Memory takes `next` (and, when it is what the file now holds, so does
+  // onDisk); what they held before is cleared.
+  void adoptLocked(Items&& next, bool written) {
+    clearItems(items);
+    items = std::move(next);
+    if (!written) return;
+    clearItems(onDisk);
     onDisk = items;
   }
 
@@ -85,13 +131,15 @@ struct Keychain::Impl {
   // open batch, adopts it and leaves the write to the batch's close.
   bool commitLocked(Items next) {
     if (StoreWriteBatch::isOpen()) {
-      items = std::move(next);
+      adoptLocked(std::move(next), false);
       unsaved = true;
       return true;
     }
-    if (!FileManager::writeAtomically(path, serialize(next), kFileMode)) return false;
-    items = std::move(next);
-    onDisk = items;
+    if (!writeFile(serialize(next))) {
+      clearItems(next);
+      return false;
+    }
+    adoptLocked(std::move(next), true);
     unsaved = false;
     return true;
   }
@@ -99,28 +147,49 @@ struct Keychain::Impl {
   // The file gets `item` on top of what it holds; memory gets it too.
   bool setDurablyLocked(const std::string& key, Item item) {
     Items file = onDisk;
-    file[key] = item;
-    if (!FileManager::writeAtomically(path, serialize(file), kFileMode)) return false;
+    replaceLocked(file, key, item);
+    if (!writeFile(serialize(file))) {
+      clearItems(file);
+      clearItem(item);
+      return false;
+    }
+    clearItems(onDisk);
     onDisk = std::move(file);
-    items[key] = std::move(item);
+    replaceLocked(items, key, std::move(item));
     return true;
+  }
+
+  // `in[key]` = `item`, the value it replaces cleared.
+  static void replaceLocked(Items& in, const std::string& key, Item item) {
+    auto [it, added] = in.try_emplace(key, std::move(item));
+    if (added) return;
+    clearItem(it->second);
+    it->second = std::move(item);
   }
 
   bool flushLocked() {
     if (!unsaved) return true;
-    if (!FileManager::writeAtomically(path, serialize(items), kFileMode)) {
+    if (!writeFile(serialize(items))) {
       Log::write("Keychain", "could not write " + path);
       return false;
     }
+    clearItems(onDisk);
     onDisk = items;
     unsaved = false;
     return true;
   }
 
-  // Whether `key` already holds `item`: setting it again writes nothing.
-  bool holdsLocked(const std::string& key, const Item& item) const {
+  // Setting `key` again to the value it holds writes nothing.
+  template <typename Value>
+  bool setLocked(const std::string& key, const Value& value) {
     const Item* held = findLocked(key);
-    return held && *held == item;
+    if (held) {
+      const auto* same = std::get_if<Value>(held);
+      if (same && *same == value) return true;
+    }
+    Items next = items;
+    replaceLocked(next, key, Item(value));
+    return commitLocked(std::move(next));
   }
 
   const Item* findLocked(const std::string& key) const {
@@ -134,7 +203,11 @@ Keychain::Keychain() : impl_(new Impl) {
   impl_->loadLocked();
 }
 
-Keychain::~Keychain() { delete impl_; }
+Keychain::~Keychain() {
+  clearItems(impl_->items);
+  clearItems(impl_->onDisk);
+  delete impl_;
+}
 
 Keychain& Keychain::shared() { return ResettableSingleton<Keychain>::get(); }
 
@@ -156,18 +229,12 @@ std::optional<Bytes> Keychain::data(const std::string& key) const {
 
 bool Keychain::set(const std::string& key, const std::string& value) {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->holdsLocked(key, Item(value))) return true;
-  Items next = impl_->items;
-  next[key] = value;
-  return impl_->commitLocked(std::move(next));
+  return impl_->setLocked(key, value);
 }
 
 bool Keychain::setData(const std::string& key, const Bytes& value) {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->holdsLocked(key, Item(value))) return true;
-  Items next = impl_->items;
-  next[key] = value;
-  return impl_->commitLocked(std::move(next));
+  return impl_->setLocked(key, value);
 }
 
 bool Keychain::setDurably(const std::string& key, const std::string& value) {
@@ -184,7 +251,9 @@ bool Keychain::remove(const std::string& key) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->findLocked(key)) return true;
   Items next = impl_->items;
-  next.erase(key);
+  auto gone = next.find(key);
+  clearItem(gone->second);
+  next.erase(gone);
   return impl_->commitLocked(std::move(next));
 }
 
@@ -192,8 +261,16 @@ bool Keychain::removeItems(const std::vector<std::string>& keys) {
   std::lock_guard lock(impl_->mutex);
   Items next = impl_->items;
   size_t removed = 0;
-  for (const auto& key : keys) removed += next.erase(key);
-  return removed == 0 || impl_->commitLocked(std::move(next));
+  for (const auto& key : keys) {
+    auto gone = next.find(key);
+    if (gone == next.end()) continue;
+    clearItem(gone->second);
+    next.erase(gone);
+    ++removed;
+  }
+  if (removed > 0) return impl_->commitLocked(std::move(next));
+  clearItems(next);
+  return true;
 }
 
 bool Keychain::removeAll() {
@@ -214,8 +291,11 @@ bool Keychain::flush() {
 bool Keychain::writePending(const std::function<bool(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
-  const StoreFile file{kFileName, serialize(impl_->items), kFileMode};
-  if (!write(&file)) return false;
+  StoreFile file{kFileName, serialize(impl_->items), kFileMode};
+  const bool written = write(&file);
+  clearText(file.contents);
+  if (!written) return false;
+  clearItems(impl_->onDisk);
   impl_->onDisk = impl_->items;
   impl_->unsaved = false;
   return true;

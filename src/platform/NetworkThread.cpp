@@ -17,6 +17,10 @@
 //   running      --endFinished()-->   ended (libcurl finished it)
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/SecureClear.hpp"
 
 namespace platform {
 namespace {
@@ -26,7 +30,11 @@ constexpr int kLongestPollMilliseconds = 1000;
 
 void initCurlOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  // libcurl's buffers hold request headers (tokens) and reply bodies: what
+  // it lets go is cleared first.
+  std::call_once(once, [] {
+    curl_global_init_mem(CURL_GLOBAL_DEFAULT, std::malloc, freeCleared, reallocCleared, ::strdup, std::calloc);
+  });
 }
 
 }  // namespace

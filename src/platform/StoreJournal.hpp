@@ -6,7 +6,7 @@
 // The scheme: the new contents of every file go first into one journal file
 // ("StoreWriteBatch.journal" beside them), itself written atomically (a
 // temporary file synced and renamed into place); then each file is replaced
-// atomically; then the journal is removed. A journal found at the next start
+// atomically; then the journal is removed, once every file is in place. A journal found at the next start
 // is whole (the rename made it appear at once) and names the files as they
 // are meant to be: finishStoreJournal() writes them all again and removes
 // it. No stored file changes form; the journal is private to the owner (it
@@ -30,9 +30,16 @@ struct StoreFile {
 inline constexpr const char* kStoreJournalName = "StoreWriteBatch.journal";
 
 // Writes `files` into `folder` as one (one file: a plain atomic replace; none:
-// nothing). True when the new contents are durable: every file written, or
-// the journal written and a file left for the next start to finish.
+// nothing). True when every one of them is in place. When one is not, the
+// journal stays, holding the newest contents of every file not yet in place:
+// each later write carries what it still holds for other files along with
+// its own (and takes its own file out of it), so that finishing it, at the
+// next write or the next start, never brings back an older file over a newer.
 bool writeStoreFilesTogether(const std::string& folder, const std::vector<StoreFile>& files);
+
+// Overwrites the files' contents (they hold keychain items) and empties the
+// list, before it is let go.
+void clearFiles(std::vector<StoreFile>& files);
 
 // Finishes the write a killed process left in `folder`, if any.
 void finishStoreJournal(const std::string& folder);

@@ -29,7 +29,9 @@ StoreWriteBatch::~StoreWriteBatch() {
       std::vector<StoreFile> files;
       if (defaults) files.push_back(*defaults);
       if (keychain) files.push_back(*keychain);
-      return writeStoreFilesTogether(FileManager::libraryDir(), files);
+      const bool written = writeStoreFilesTogether(FileManager::libraryDir(), files);
+      clearFiles(files);  // copies of the keychain's file
+      return written;
     });
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/SecureClear.hpp"
 #include "platform/URLSessionErrors.hpp"
 
 namespace platform {
@@ -45,12 +46,15 @@ struct SessionTransfer::Reply {
   char errorText[CURL_ERROR_SIZE] = {0};
 
   ~Reply() {
+    clearBytes(body);  // a reply not handed over
     if (easy) curl_easy_cleanup(easy);
     if (mime) curl_mime_free(mime);
     if (headerList) curl_slist_free_all(headerList);
   }
-  bool appendHeader(const std::string& line) {
+  // Takes the line (it may carry a token) and clears it.
+  bool appendHeader(std::string line) {
     curl_slist* grown = curl_slist_append(headerList, line.c_str());
+    clearText(line);
     if (!grown) return false;  // the list is left as it was
     headerList = grown;
     return true;
@@ -69,7 +73,11 @@ SessionTransfer::SessionTransfer(std::shared_ptr<SessionState> session, URLReque
       lastActivity_(RunLoop::main().now()),
       completion_(std::move(completion)) {}
 
-SessionTransfer::~SessionTransfer() = default;
+// The request's body and header values may carry a password or a token.
+SessionTransfer::~SessionTransfer() {
+  clearBytes(request_.body);
+  for (auto& [name, value] : request_.headers) clearText(value);
+}
 
 // ---- Main thread ----------------------------------------------------------
 
@@ -271,6 +279,14 @@ size_t SessionTransfer::onBody(char* data, size_t size, size_t count, void* user
     r.tooLarge = true;
     return 0;  // libcurl ends the exchange
   }
+  // Grown into a new buffer, the old one cleared: a body may carry tokens.
+  if (r.body.size() + length > r.body.capacity()) {
+    Bytes larger;
+    larger.reserve(std::max(r.body.capacity() * 2, r.body.size() + length));
+    larger.insert(larger.end(), r.body.begin(), r.body.end());
+    clearBytes(r.body);
+    r.body.swap(larger);
+  }
   r.body.insert(r.body.end(), data, data + length);
   t->noteActivity();
   return length;
@@ -285,7 +301,7 @@ size_t SessionTransfer::onHeader(char* data, size_t size, size_t count, void* us
   std::string line(data, size * count);
   if (line.rfind("HTTP/", 0) == 0) {
     r.response.headers.clear();
-    r.body.clear();
+    clearBytes(r.body);
     return size * count;
   }
   auto colon = line.find(':');

@@ -91,7 +91,7 @@ class SessionTransfer final : public NetworkTransfer,
   static CURLcode onSslContext(CURL*, void* context, void* user);
 
   const std::shared_ptr<SessionState> session_;
-  const URLRequest request_;
+  URLRequest request_;  // not changed until the destructor clears it
   const uint64_t identifier_;
   const double idleSeconds_;
   const double resourceSeconds_;

@@ -95,6 +95,8 @@ CURLcode SessionTrust::prepare(SSL_CTX* context, PinCheck& check) {
   X509_STORE* sessionStore = store();
   if (!sessionStore) return CURLE_SSL_CACERT_BADFILE;
   SSL_CTX_set1_cert_store(context, sessionStore);
+  // Replies carry tokens: OpenSSL clears what it deciphered once it is read.
+  SSL_CTX_set_options(context, SSL_OP_CLEANSE_PLAINTEXT);
   if (!pins_.empty()) {
     check.trust = this;
     // VERIFY_PEER even when the chain is not verified: a failed pin check

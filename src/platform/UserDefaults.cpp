@@ -16,6 +16,8 @@
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/StoreJournal.hpp"
 #include "platform/StoreWriteBatch.hpp"
@@ -103,12 +105,16 @@ struct UserDefaults::Impl {
     std::string text;
     if (!FileManager::readText(path, text)) return;
     std::string error = "not a JSON object";
-    auto json = parseJson(text, &error);
+    // The file may hold a password digest: its text and JSON are cleared.
+    auto json = parseSecretJson(text, &error);
+    clearText(text);
     if (!json || !json->is_object()) {
+      if (json) clearJson(*json);
       Log::write("UserDefaults", path + ": " + error + "; starting empty");
       return;
     }
     Value stored = valueFromJson(*json);
+    clearJson(*json);
     if (const Value::Map* m = stored.asMap())
       for (const auto& [k, v] : *m) values.emplace(k, fromStored(v));
   }
@@ -122,15 +128,23 @@ struct UserDefaults::Impl {
     }
   }
 
+  // Carries a leftover settings journal along (StoreJournal).
   void saveLocked() {
     unsaved = false;
-    if (!FileManager::writeAtomically(path, serializedLocked())) Log::write("UserDefaults", "could not write " + path);
+    std::vector<StoreFile> files;
+    files.push_back(StoreFile{kFileName, serializedLocked(), 0600});
+    if (!writeStoreFilesTogether(FileManager::libraryDir(), files)) Log::write("UserDefaults", "could not write " + path);
+    clearFiles(files);
   }
 
+  // The file's text; it may hold a password digest, so whoever lets it go
+  // clears it first.
   std::string serializedLocked() const {
     Json json = Json::object();
     for (const auto& [k, v] : values) json[k] = jsonFromValue(toStored(v));
-    return json.dump(2) + "\n";
+    std::string text = dumpSecretJson(json, 2, "\n");
+    clearJson(json);
+    return text;
   }
 
   const Value* findLocked(const std::string& key) const {
@@ -238,8 +252,10 @@ void UserDefaults::flush() {
 bool UserDefaults::writePending(const std::function<bool(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
-  const StoreFile file{kFileName, impl_->serializedLocked(), 0600};
-  if (!write(&file)) return false;
+  StoreFile file{kFileName, impl_->serializedLocked(), 0600};
+  const bool written = write(&file);
+  clearText(file.contents);
+  if (!written) return false;
   impl_->unsaved = false;
   return true;
 }

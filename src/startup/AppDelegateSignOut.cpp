@@ -2,8 +2,9 @@
 //
 // After a sign-out nothing of the user is left on the phone: the keychain
 // holds no credentials, tokens, place identifier, mesh pass-phrase values or
-// cache key of theirs; the user defaults hold no view type, set-up flags,
-// place identifiers or user id; the mesh store holds no place; and the local
+// cache key of theirs; the user defaults hold no view type, set-up flags
+// (the MAC address of a Wi-Fi device being set up included), place
+// identifiers or user id; the mesh store holds no place; and the local
 // cache, when it is open, has been emptied (on its serial queue) before the
 // login screen shows. The next launch shows the login screen.
 #include <functional>
@@ -24,13 +25,14 @@ constexpr ConnectionError kSignedOutStatus = ConnectionError::configuredAndConne
 constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 
 // Nothing of the user is left: their credentials, tokens and place
-// identifier in the keychain, the session's and places' defaults, the mesh
-// pass-phrase values and the cache key.
+// identifier in the keychain, the session's and places' defaults (with the
+// MAC address of a Wi-Fi device still being set up), the mesh pass-phrase
+// values and the cache key.
 const local_data::SessionWipe kSignedOut{
     {keychain_item::kUserName, keychain_item::kPassword, keychain_item::kToken, keychain_item::kRefreshToken,
      keychain_item::kCurrentPlaceUid},
     {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID, user_default::kUserName,
-     user_default::kPassword, user_default::kUserUid, user_default::kPlaceName},
+     user_default::kPassword, user_default::kUserUid, user_default::kPlaceName, user_default::kConfigMacAddress},
     /*resetViewType=*/true,
     /*clearPassphrase=*/true};
 

@@ -4,3 +4,8 @@
 // 2208, 2436 or 2688 pixels. The sign-in and one-time-password screens lay
 // themselves out by it.
 bool hasNotch();
+
+// The height in points of a form's scrolling content (the sign-in and
+// one-time-password screens) in a view `viewHeight` points tall: 75 points
+// less, and a further 50 less on a phone with a notch.
+double formContentHeight(double viewHeight);

@@ -23,3 +23,9 @@ void addPinnedSubview(View& view, const std::shared_ptr<View>& subview, bool pin
   }};
   for (const auto& [own, other] : edges) view.addConstraint(makeLayoutConstraint(subview.get(), own, &view, other));
 }
+
+std::shared_ptr<LayoutConstraint> addHeightConstraint(View& view) {
+  auto height = makeLayoutConstraint(&view, LayoutAttribute::Height, nullptr, LayoutAttribute::NotAnAttribute);
+  view.addConstraint(height);
+  return height;
+}

@@ -31,3 +31,7 @@ std::shared_ptr<platform::ui::LayoutConstraint> makeLayoutConstraint(platform::u
 // `toMargins`, to its margins).
 void addPinnedSubview(platform::ui::View& view, const std::shared_ptr<platform::ui::View>& subview, bool pin,
                       bool toMargins);
+
+// Adds to `view` a constraint of its own height (constant 0 until the screen
+// sets it) and returns it, for a screen to keep as an outlet.
+std::shared_ptr<platform::ui::LayoutConstraint> addHeightConstraint(platform::ui::View& view);

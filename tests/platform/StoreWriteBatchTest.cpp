@@ -31,7 +31,7 @@ class StoreWriteBatchTest : public razad_test::AppTest {
     // Counts the files put in place, by name; `refuse` makes them fail.
     platform::detail::setRenameHookForTesting([this](const std::string& from, const std::string& to) {
       const std::string name = to.substr(to.find_last_of('/') + 1);
-      if (refuse) return -1;
+      if (refuse || name == refusedName) return -1;
       if (++renames == killBeforeRename) _exit(7);
       ++writes[name];
       return std::rename(from.c_str(), to.c_str());
@@ -44,6 +44,7 @@ class StoreWriteBatchTest : public razad_test::AppTest {
 
   std::map<std::string, int> writes;
   bool refuse = false;
+  std::string refusedName;  // one file that cannot be put in place
   int renames = 0;
   int killBeforeRename = 0;  // 0: never
 };
@@ -175,6 +176,49 @@ TEST_F(StoreWriteBatchTest, AWriteRefusedAtTheCloseIsRetriedByTheNextOne) {
   EXPECT_EQ(keychain.string("UserName"), "alice");
   EXPECT_EQ(keychain.string("PlaceUID"), "p-1");
   EXPECT_EQ(UserDefaults().string("userUid"), "u-1");
+}
+
+// A close that cannot put one of its files in place leaves the journal. The
+// later single writes of either store carry what it still holds along with
+// their own, so finishing it (a new store object, a reload, the next start)
+// never brings the batch's values back over theirs.
+TEST_F(StoreWriteBatchTest, AJournalLeftByAFailedCloseNeverRollsBackLaterWrites) {
+  const std::string journal = platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName;
+  auto expectStores = [](const char* viewType, const char* user, const char* when) {
+    EXPECT_EQ(UserDefaults().string("view.type"), viewType) << when;
+    EXPECT_EQ(Keychain().string("UserName"), user) << when;
+  };
+  for (bool refusedOnceMore : {false, true}) {
+    SCOPED_TRACE(refusedOnceMore ? "the defaults' file refused again by the next write" : "refused once");
+    UserDefaults::standard().set("view.type", "");
+    Keychain::shared().remove("UserName");
+    refusedName = "Preferences.json";
+    {
+      StoreWriteBatch batch;
+      UserDefaults::standard().set("view.type", "zone");
+      Keychain::shared().set("UserName", "alice");
+    }
+    EXPECT_TRUE(platform::FileManager::exists(journal));
+    if (!refusedOnceMore) refusedName.clear();
+    EXPECT_TRUE(Keychain::shared().set("UserName", "bob"));
+    refusedName.clear();
+    if (refusedOnceMore) {
+      // The keychain's file is in place; the journal still holds the
+      // batch's defaults, and now bob.
+      EXPECT_TRUE(platform::FileManager::exists(journal));
+      platform::Singletons::resetAll();  // the next start finishes it
+      expectStores("zone", "bob", "next start");
+    }
+    UserDefaults::standard().set("view.type", "home");
+    expectStores("home", "bob", "new store objects");
+    EXPECT_FALSE(platform::FileManager::exists(journal));
+    UserDefaults::standard().reload();
+    Keychain::shared().reload();
+    EXPECT_EQ(UserDefaults::standard().string("view.type"), "home");
+    EXPECT_EQ(Keychain::shared().string("UserName"), "bob");
+    platform::Singletons::resetAll();
+    expectStores("home", "bob", "next start");
+  }
 }
 
 TEST_F(StoreWriteBatchTest, AValueSetAgainAsItIsWritesNothing) {

@@ -4,6 +4,8 @@
 #include "DemoHomeFixture.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/WiFiManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
@@ -59,6 +61,9 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   UserDefaults::standard().set("IsConfigDone", true);
   UserDefaults::standard().set("config.process", true);
   UserDefaults::standard().set("isWifiDevice.wifi", true);
+  // A Wi-Fi fan just set up ("Go to Home"): its MAC address waits for the fan.
+  UserDefaults::standard().set("config.macAddress", "AA:BB:CC:DD:EE:01");
+  ConnectivityManager::shared().wifiManager.startFanConnectionCheck();
   ASSERT_GT(cachedRows(platform::FileManager::home()), 0);
   ASSERT_GT(meshPlaces(), 0u);
   ASSERT_TRUE(Keychain::shared().contains(keychain_item::kCacheKeyPrefix + user));
@@ -89,8 +94,11 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   for (const char* flag : {"isBleDeviceExist", "isGatewayExist", "isWifiDevice.wifi", "config.process"}) {
     EXPECT_TRUE(defaults.contains(flag) && !defaults.boolean(flag)) << flag;
   }
-  for (const char* key : {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName", "Password", "userUid"}) {
+  const UserDefaults onDisk;  // what Preferences.json holds
+  for (const char* key :
+       {"IsConfigDone", "PlaceUID", "PlaceAuthUID", "UserName", "Password", "userUid", "config.macAddress"}) {
     EXPECT_FALSE(defaults.contains(key)) << key;
+    EXPECT_FALSE(onDisk.contains(key)) << key;
   }
   EXPECT_EQ(cachedRows(platform::FileManager::home()), 0);
   EXPECT_EQ(meshPlaces(), 0u);

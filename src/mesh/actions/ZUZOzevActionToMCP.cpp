@@ -107,6 +107,9 @@ std::optional<Bytes> buildFreeForm(const Value::Map& p) {
 
 std::optional<Bytes> ZUZOzevActionToMCP::buildMCP(const ZUZOzevAction& action) {
   const auto& p = action.parameters();
+  // "ID" is taken whole: a number past 16 bits is refused, never cut to its
+  // low 16 bits, which would build another row's message than the one asked
+  // for (65583 would become row 47).
   auto id = lookup(p, "ID").asInt();
   if (!id) return std::nullopt;
   if (*id == kFreeFormId) return buildFreeForm(p);

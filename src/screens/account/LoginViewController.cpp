@@ -19,7 +19,9 @@
 #include "screens/common/TextInputFilters.hpp"
 #include "screens/common/WindowRoot.hpp"
 #include "utilities/AnalyticsManager.hpp"
+#include "utilities/DeviceNotch.hpp"
 #include "utilities/Helper.hpp"
+#include "utilities/LayoutHelpers.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
@@ -91,11 +93,13 @@ void LoginViewController::loadView() {
   forgotPasswordButton = forgot;
   loginButton = signIn;
   registrationButton = registration;
+  verticalScrollContentConstraint = addHeightConstraint(*root);
 }
 
 void LoginViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   platform::UserDefaults::standard().set(user_default::kViewType, "");
+  if (auto height = verticalScrollContentConstraint.lock()) height->constant = formContentHeight(view()->frame().height());
   for (auto& slot : {userNameTextField, passwordTextField})
     if (auto field = slot.lock()) {
       field->selectedLineColor = Color::systemBlue();

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/FloatingLabelTextField.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/ViewController.hpp"
 
 struct User;
@@ -41,6 +42,8 @@ class LoginViewController : public platform::ui::ViewController, public platform
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField, passwordTextField;
   std::weak_ptr<platform::ui::Button> showPaswrdButton, loginButton, registrationButton, forgotPasswordButton;
   std::weak_ptr<platform::ui::Label> userNameErrorLabel, passwordErrorLabel;
+  // The height of the scrolling content, set when the view is loaded.
+  std::weak_ptr<platform::ui::LayoutConstraint> verticalScrollContentConstraint;
 
   void loadView() override;
   void viewDidLoad() override;

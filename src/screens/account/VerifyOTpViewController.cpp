@@ -13,7 +13,9 @@
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"
+#include "utilities/DeviceNotch.hpp"
 #include "utilities/Helper.hpp"
+#include "utilities/LayoutHelpers.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/SelectionAlertManager.hpp"
@@ -88,6 +90,7 @@ void VerifyOTpViewController::loadView() {
   resentOTPButton = resend;
   submitButton = submit;
   backButton = back;
+  bottomCnstrnt = addHeightConstraint(*root);
 }
 
 void VerifyOTpViewController::styleDigitField(TextField& field, bool blue) {
@@ -116,6 +119,7 @@ void VerifyOTpViewController::viewDidLoad() {
   if (submit) setUsable(*submit, false);
   if (auto first = numberFields[0].lock()) first->becomeFirstResponder();
   describeDestination();
+  if (auto height = bottomCnstrnt.lock()) height->constant = formContentHeight(view()->frame().height());
 }
 
 void VerifyOTpViewController::describeDestination() {

@@ -19,6 +19,7 @@
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/LayoutConstraint.hpp"
 #include "screens/account/RegistrationTextField.hpp"
 #include "screens/account/SignInReplyHandler.hpp"
 #include "utilities/AlertDelegate.hpp"
@@ -42,6 +43,8 @@ class VerifyOTpViewController : public platform::ui::ViewController,
   std::array<std::weak_ptr<RegistrationTextField>, 4> numberFields;
   std::weak_ptr<platform::ui::Button> submitButton, backButton, resentOTPButton;
   std::weak_ptr<platform::ui::Label> resendOtpLabel, resendOtpTextLabel, decpLabel;
+  // The height of the content, set when the view is loaded.
+  std::weak_ptr<platform::ui::LayoutConstraint> bottomCnstrnt;
 
   int counter = kCountdownSeconds;
 

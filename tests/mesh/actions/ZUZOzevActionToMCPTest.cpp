@@ -320,7 +320,6 @@ TEST(ZUZOzevActionToMCP, WriterRefusals) {
       {"ID 999", {{"ID", 999}}},
       {"ID 1001", {{"ID", 1001}}},
       {"ID -1", {{"ID", -1}}},
-      {"ID 65583 (47 in its low 16 bits)", {{"ID", 65536 + 47}, {"State", "On"}}},
       {"no ID", {{"State", "On"}}},
       {"ID as text", {{"ID", "47"}, {"State", "On"}}},
       {"missing name", {{"ID", 47}}},
@@ -336,6 +335,24 @@ TEST(ZUZOzevActionToMCP, WriterRefusals) {
   };
   for (const auto& [what, parameters] : refused)
     EXPECT_FALSE(ZUZOzevActionToMCP::buildMCP(actionWith(parameters))) << what;
+}
+
+// An "ID" past 16 bits is refused whole rather than cut to its low 16 bits,
+// which would build the message of another row than the one asked for.
+TEST(ZUZOzevActionToMCP, AnIdPastSixteenBitsIsRefusedNotWrapped) {
+  const std::pair<int, Value::Map> rows[] = {
+      {47, {{"State", "On"}}},
+      {63, {{"Level", 200}}},
+      {1000, {{"Opcode", 0x10}, {"Message", Bytes{1, 2}}}},
+  };
+  for (auto [id, parameters] : rows) {
+    parameters["ID"] = id;
+    ASSERT_TRUE(ZUZOzevActionToMCP::buildMCP(actionWith(parameters))) << id;
+    for (long long past : {65536LL, 131072LL}) {
+      parameters["ID"] = past + id;
+      EXPECT_FALSE(ZUZOzevActionToMCP::buildMCP(actionWith(parameters))) << past + id;
+    }
+  }
 }
 
 TEST(ZUZOzevActionToMCP, ReaderRefusals) {

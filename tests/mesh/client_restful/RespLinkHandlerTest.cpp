@@ -7,6 +7,7 @@
 #include "TestMessageClasses.hpp"
 #include "mesh/client_restful/api/common/RIVOzavRespLinkHandler.hpp"
 #include "platform/RunLoop.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace {
 
@@ -97,8 +98,17 @@ TEST_F(Polling, GivingUpAlwaysReportsTheTimeOut) {
     deliveries.clear();
     server().clearRequests();
     statusAnswers({{c.status, c.body}});
+    razad_test::CapturedLog log("RIVOzavRespLinkHandler");
     registerPoll(++id);
     advance(2, 1);
+    // A failed poll is logged with the status URL it went to.
+    const auto lines = log.lines();
+    if (c.status == 500) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], server().url("/zuzozev/cnc/status/1") + " Error:- Request failed: 500");
+    } else {
+      EXPECT_TRUE(lines.empty()) << c.body;
+    }
     ASSERT_EQ(deliveries.size(), 1u) << c.body;
     ASSERT_TRUE(deliveries[0].error) << c.body;
     EXPECT_EQ(deliveries[0].error->domain, "Timeout-Error");

@@ -10,6 +10,7 @@
 #include "AccountHarness.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Settings.hpp"
+#include "platform/ui/Screen.hpp"
 #include "support/CapturedLog.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
@@ -60,6 +61,25 @@ TEST_F(SignInTest, KeystrokeFiltersOverUtf16Ranges) {
     EXPECT_FALSE(password->insertText(refused)) << refused;
   EXPECT_TRUE(password->insertText("]"));
   EXPECT_EQ(password->text(), "abc]");
+}
+
+// The forms' scrolling content (sign-in and one-time password) is the view's
+// height less 75 points, and less a further 50 on a phone with a notch.
+TEST_F(SignInTest, TheFormContentLeavesRoomForTheNotch) {
+  auto& screen = platform::ui::Screen::main();
+  const double nativeHeight = screen.nativeHeight;
+  for (auto [pixels, chrome] : {std::pair{2436.0, 125.0}, std::pair{1334.0, 75.0}}) {
+    screen.nativeHeight = pixels;
+    auto login = showLogin();
+    auto otp = VerifyOTpViewController::open(*login, std::string(kMobile), std::string("asha@gmail.com"), "u-1", false);
+    ASSERT_TRUE(otp);
+    const double height = login->view()->frame().height();
+    ASSERT_TRUE(login->verticalScrollContentConstraint.lock());
+    EXPECT_EQ(login->verticalScrollContentConstraint.lock()->constant, height - chrome) << pixels;
+    ASSERT_TRUE(otp->bottomCnstrnt.lock());
+    EXPECT_EQ(otp->bottomCnstrnt.lock()->constant, otp->view()->frame().height() - chrome) << pixels;
+  }
+  screen.nativeHeight = nativeHeight;
 }
 
 TEST_F(SignInTest, TheLoginButtonFollowsBothRules) {

@@ -146,17 +146,17 @@ void RIVOzavRespLinkHandler::submitRequest(const RIVOzavRequestDetails& entry) {
   }
   const int64_t id = entry.reqId;
   entry.clientApiRef->getResponseDictionaryFromRequest(
-      info, [id](std::optional<Json> reply, std::optional<Error> error, std::shared_ptr<RIVOzavErrorResponse> er,
-                 std::optional<platform::HTTPResponse>, int64_t) {
-        sharedInstance().onPollReply(id, reply, error, std::move(er));
-      });
+      info, [id, url = entry.url](std::optional<Json> reply, std::optional<Error> error,
+                                  std::shared_ptr<RIVOzavErrorResponse> er, std::optional<platform::HTTPResponse>,
+                                  int64_t) { sharedInstance().onPollReply(id, url, reply, error, std::move(er)); });
 }
 
-void RIVOzavRespLinkHandler::onPollReply(int64_t requestID, const std::optional<Json>& reply,
-                                         const std::optional<Error>& error,
+void RIVOzavRespLinkHandler::onPollReply(int64_t requestID, const std::string& polledUrl,
+                                         const std::optional<Json>& reply, const std::optional<Error>& error,
                                          std::shared_ptr<RIVOzavErrorResponse> errorReply) {
   auto it = callbackDict_.find(requestID);
-  if (error) platform::Log::write("RIVOzavRespLinkHandler", "poll Error:- " + error->localizedDescription());
+  // The status URL this poll went to (the entry may have moved on since).
+  if (error) platform::Log::write("RIVOzavRespLinkHandler", polledUrl + " Error:- " + error->localizedDescription());
   if (it == callbackDict_.end()) return;  // dropped meanwhile
   auto entry = it->second;
 

@@ -86,7 +86,7 @@ class RIVOzavRespLinkHandler {
 
  private:
   void add(std::shared_ptr<RIVOzavRequestDetails> entry, const RIVOzavResponseLink& link);
-  void onPollReply(int64_t requestID, const std::optional<platform::Json>& reply,
+  void onPollReply(int64_t requestID, const std::string& polledUrl, const std::optional<platform::Json>& reply,
                    const std::optional<platform::Error>& error, std::shared_ptr<RIVOzavErrorResponse> errorReply);
   static void deliver(const RIVOzavRequestDetails& entry, RIVOzavMessagePtr object, std::optional<platform::Error> error,
                       std::shared_ptr<RIVOzavErrorResponse> errorReply);

@@ -1,0 +1,32 @@
+#pragma once
+// JSON that holds secrets (the keychain's file, the settings journal, token
+// replies): written to text and let go without leaving copies of its strings
+// in freed memory. nlohmann's own dump() grows its result by reallocation,
+// each step freeing a partial copy of the text; these do not.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Json.hpp"
+
+namespace platform {
+
+// The text that `json.dump(indent)` gives, built in a buffer that is cleared
+// before each time it is let go for a larger one.
+// `suffix` is written after it (a file's last line break).
+std::string dumpSecretJson(const Json& json, int indent = -1, std::string_view suffix = "");
+
+// Parses text that holds secrets, as parseJson does, so that no copy of its
+// strings stays behind in freed memory: the parser keeps each string it
+// reads in buffers of its own, grown by reallocation and let go uncleared,
+// so the text is read between two strings as long as itself (the first grows
+// those buffers once to their full size, the last overwrites them), in a
+// copy that is cleared afterwards. The JSON got must be let go with
+// clearJson.
+std::optional<Json> parseSecretJson(std::string_view text, std::string* error = nullptr);
+
+// Overwrites every string value in `json` (object keys are names, never
+// secrets) and empties it, before it is destroyed.
+void clearJson(Json& json);
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Overwriting secrets before their memory is let go, so that no copy of a
+// key, a token, a password digest or a file that holds them stays behind in
+// freed memory (where a dump of the process would still find it). The
+// compiler may not drop these writes as dead stores.
+#include <string>
+
+#include "platform/Bytes.hpp"
+
+namespace platform {
+
+// Overwrites the bytes and empties the container (its capacity stays).
+void clearBytes(Bytes& bytes);
+void clearText(std::string& text);
+
+// free() and realloc() that clear the block they let go first, for a library
+// that takes its allocator from us and keeps secrets in its buffers (libcurl:
+// request headers with tokens, reply bodies).
+void freeCleared(void* block);
+void* reallocCleared(void* block, size_t size);
+
+// Clears `text` when it goes out of scope.
+class ClearedOnExit {
+ public:
+  explicit ClearedOnExit(std::string& text) : text_(text) {}
+  ~ClearedOnExit() { clearText(text_); }
+  ClearedOnExit(const ClearedOnExit&) = delete;
+  ClearedOnExit& operator=(const ClearedOnExit&) = delete;
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace platform
