@@ -24,7 +24,7 @@ namespace platform {
 namespace {
 
 constexpr unsigned kFileMode = 0600;
-constexpr const char* kFileName = "keychain.json";
+constexpr const char* kKeychainFileName = "keychain.json";
 
 using Item = std::variant<std::string, Bytes>;  // text or data
 using Items = std::map<std::string, Item>;
@@ -56,7 +56,7 @@ struct Keychain::Impl {
     // A batch of writes that a killed process left half done is finished
     // before the file is read.
     finishStoreJournal(FileManager::libraryDir());
-    path = FileManager::libraryDir() + "/" + kFileName;
+    path = FileManager::libraryDir() + "/" + kKeychainFileName;
     // A file left readable by others is closed down before it is read.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), kFileMode);
@@ -214,7 +214,7 @@ bool Keychain::flush() {
 bool Keychain::writePending(const std::function<bool(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
-  const StoreFile file{kFileName, serialize(impl_->items), kFileMode};
+  const StoreFile file{kKeychainFileName, serialize(impl_->items), kFileMode};
   if (!write(&file)) return false;
   impl_->onDisk = impl_->items;
   impl_->unsaved = false;

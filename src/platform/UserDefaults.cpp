@@ -24,7 +24,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kBytesTag = "$bytes";
-constexpr const char* kFileName = "Preferences.json";
+constexpr const char* kDefaultsFileName = "Preferences.json";
 
 Value toStored(const Value& v) {
   if (const Bytes* b = v.asBytes()) return Value(Value::Map{{kBytesTag, Value(toHex(*b))}});
@@ -99,7 +99,7 @@ struct UserDefaults::Impl {
     // A batch of writes that a killed process left half done is finished
     // before the file is read.
     finishStoreJournal(FileManager::libraryDir());
-    path = FileManager::libraryDir() + "/" + kFileName;
+    path = FileManager::libraryDir() + "/" + kDefaultsFileName;
     std::string text;
     if (!FileManager::readText(path, text)) return;
     std::string error = "not a JSON object";
@@ -238,7 +238,7 @@ void UserDefaults::flush() {
 bool UserDefaults::writePending(const std::function<bool(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
-  const StoreFile file{kFileName, impl_->serializedLocked(), 0600};
+  const StoreFile file{kDefaultsFileName, impl_->serializedLocked(), 0600};
   if (!write(&file)) return false;
   impl_->unsaved = false;
   return true;
