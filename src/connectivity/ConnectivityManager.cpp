@@ -16,7 +16,6 @@
 namespace {
 
 bool flag(const char* key) { return platform::UserDefaults::standard().boolean(key); }
-bool gatewayConfigured() { return flag(user_default::kIsGatewayExist); }
 bool wifiDevicesConfigured() { return flag(user_default::kIsWifiDevice); }
 bool bleDevicesConfigured() { return flag(user_default::kIsBleDeviceExist); }
 bool internetReachable() { return Reachability::isConnectedToNetwork(); }
@@ -27,6 +26,8 @@ void post(const std::string& name) { platform::NotificationCenter::defaultCenter
 ConnectivityManager& ConnectivityManager::shared() {
   return platform::ResettableSingleton<ConnectivityManager>::get();
 }
+
+bool ConnectivityManager::gatewayConfigured() { return flag(user_default::kIsGatewayExist); }
 
 ConnectivityManager::ConnectivityManager() : bleManager(BLEManager::shared()), wifiManager(WiFiManager::shared()) {}
 

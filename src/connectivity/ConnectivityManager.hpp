@@ -37,6 +37,9 @@ class ConnectivityManager : public ConnectionStatuProtocol {
   static constexpr double kBridgeScanDelaySeconds = 1.0;
 
   static ConnectivityManager& shared();
+  // Whether the place has a gateway (the user default the sign-in and the
+  // gateway's set-up write).
+  static bool gatewayConfigured();
   ConnectivityManager();
   ~ConnectivityManager() override;
 

@@ -29,7 +29,7 @@ using platform::Json;
 constexpr double kCommandTickSeconds = 1.0;
 constexpr int64_t kGatewayDeviceId = 32768;
 
-void console(const std::string& line) { platform::Log::write("iotHub", line); }
+void iotHubConsole(const std::string& line) { platform::Log::write("iotHub", line); }
 void logLine(const std::string& line) { NWLog::log(line, LogCategory::iotHubCommunication); }
 
 std::string printed(const Json& value) {
@@ -87,10 +87,10 @@ void InternetCommunicationHandler::sendCommand(const Json& envelope, bool showPr
     });
   }
   logLine("Send Command : " + printed(envelope));
-  console("Send command to wifi device: " + printed(envelope));
+  iotHubConsole("Send command to wifi device: " + printed(envelope));
   std::weak_ptr<bool> alive = alive_;
   IotHubRestCallHandler::shared().sendCommand(envelope, [this, alive, showProgress](CloudReply reply) {
-    console("Received Response");
+    iotHubConsole("Received Response");
     if (showProgress) ProgressView::hide();
     if (alive.expired()) return;
     commandAnswered(reply, showProgress);
@@ -148,10 +148,10 @@ void InternetCommunicationHandler::sendPass(const std::vector<Json>& envelopes, 
   PassTexts texts = textsOf(static_cast<int>(pass));
   std::weak_ptr<bool> alive = alive_;
   for (const auto& envelope : envelopes) {
-    console("Send command");
+    iotHubConsole("Send command");
     logLine(texts.send + printed(envelope));
     IotHubRestCallHandler::shared().sendCommand(envelope, [this, alive, pass](CloudReply reply) {
-      console("Received Response");
+      iotHubConsole("Received Response");
       if (!alive.expired()) passAnswered(reply, pass);
     });
     // Spaces the posts out; the follow-up delay counts these pauses in.
@@ -172,7 +172,7 @@ void InternetCommunicationHandler::passAnswered(const CloudReply& reply, Pass pa
                               [&](const ControlObject& object) { return object.deviceID == id; });
     if (match != originalList.end()) {
       originalList.erase(match);
-      console(texts.pendingAfterRemoval + std::to_string(originalList.size()));
+      iotHubConsole(texts.pendingAfterRemoval + std::to_string(originalList.size()));
     }
   }
   dispatchPayload(*payload);
@@ -181,7 +181,7 @@ void InternetCommunicationHandler::passAnswered(const CloudReply& reply, Pass pa
 void InternetCommunicationHandler::startQueryPass() {
   ProgressView::hide();
   if (originalList.empty()) return;
-  console("Orginal list count sending to query = " + std::to_string(originalList.size()));
+  iotHubConsole("Orginal list count sending to query = " + std::to_string(originalList.size()));
   std::vector<Json> queries;
   for (ControlObject object : originalList) {
     object.withSwitch = 0;
@@ -198,7 +198,7 @@ void InternetCommunicationHandler::startQueryPass() {
 
 void InternetCommunicationHandler::startSecondPass() {
   if (originalList.empty()) return;
-  console("Orginal list count sending to command = " + std::to_string(originalList.size()));
+  iotHubConsole("Orginal list count sending to command = " + std::to_string(originalList.size()));
   std::vector<Json> commands;
   for (const auto& object : originalList) commands.push_back(MqttManager::makeCommandJSON(object));
   sendPass(commands, Pass::second);
@@ -220,7 +220,7 @@ void InternetCommunicationHandler::sendDiagnostics(const std::string& deviceUid,
 void InternetCommunicationHandler::diagnosticsAnswered(const CloudReply& reply, bool diagnose) {
   auto answer = jsonToDictionary(reply);
   if (!answer) return;
-  console(printed(*answer));
+  iotHubConsole(printed(*answer));
   logLine("Response : " + printed(*answer));
   IotHubLiveStatusResponse record = Parser::shared().parseLiveStatus(*answer);
   if (!record.deviceId) return;
@@ -282,7 +282,7 @@ void InternetCommunicationHandler::handleLiveStatusRecord(const IotHubLiveStatus
 }
 
 void InternetCommunicationHandler::stopTimer(const std::string& label) {
-  console(label);
+  iotHubConsole(label);
   if (timer) timer->invalidate();
   timer.reset();
   counter = 0;

@@ -12,14 +12,13 @@
 #include "utilities/Helper.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/Reachability.hpp"
+#include "utilities/TimeUtil.hpp"
 #include "utilities/UsageEventNames.hpp"
 
 namespace {
 
 constexpr const char* kNoBluetooth = "No connectivity via Bluetooth";
 constexpr const char* kEntityType = "WifiFan";
-
-double now() { return platform::RunLoop::main().now(); }
 
 // "Mac" (empty when absent) and, unless `withConnection` is false, the kind of
 // connection the phone is on.
@@ -57,8 +56,8 @@ void SmartFanManager::sendFrame(int64_t meshDeviceId, const platform::Bytes& fra
     case FanRoad::bluetooth:
       return sendOverBluetooth(frame, meshDeviceId);
     case FanRoad::internet:
-      return sendOverInternet(setStateCommand(frame, deviceUid, macAddress, now()), macAddress, lastUpdateTime,
-                              quiet);
+      return sendOverInternet(setStateCommand(frame, deviceUid, macAddress, TimeUtil::now()), macAddress,
+                              lastUpdateTime, quiet);
     case FanRoad::none:
       return;
   }
@@ -90,13 +89,13 @@ void SmartFanManager::sendDeleteCommand(const std::optional<std::string>& macAdd
                                         const std::optional<std::string>& deviceUid) {
   NWLog::log("Send delete command for " + macAddress.value_or(""), LogCategory::wifiFan);
   logEvent(UsageEvent::kDeleteFanCommandSent, eventParameters(macAddress));
-  MqttManager::sendWifiFanCommand(deleteCommand(macAddress, deviceUid, now()));
+  MqttManager::sendWifiFanCommand(deleteCommand(macAddress, deviceUid, TimeUtil::now()));
 }
 
 void SmartFanManager::sendRebootCommand(const std::optional<std::string>& macAddress,
                                         const std::optional<std::string>& deviceUid) {
   logEvent(UsageEvent::kRebootFanCommandSent, eventParameters(macAddress));
-  MqttManager::sendWifiFanCommand(rebootCommand(macAddress, deviceUid, now()));
+  MqttManager::sendWifiFanCommand(rebootCommand(macAddress, deviceUid, TimeUtil::now()));
 }
 
 void SmartFanManager::sendSelfDiagnostics(const std::optional<std::string>& macAddress,

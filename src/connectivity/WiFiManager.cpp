@@ -19,7 +19,7 @@
 
 namespace {
 
-void console(const std::string& line) { platform::Log::write("wifi", line); }
+void wifiConsole(const std::string& line) { platform::Log::write("wifi", line); }
 
 const char* describe(WiFiManager::NetworkStatus status) {
   switch (status) {
@@ -42,8 +42,6 @@ WiFiManager::NetworkStatus statusOf(const platform::NetworkState& state) {
   return WiFiManager::NetworkStatus::undetermined;
 }
 
-bool gatewayConfigured() { return platform::UserDefaults::standard().boolean(user_default::kIsGatewayExist); }
-
 void invalidate(std::shared_ptr<platform::Timer>& timer) {
   if (timer) timer->invalidate();
   timer.reset();
@@ -65,7 +63,7 @@ WiFiManager::~WiFiManager() {
 }
 
 void WiFiManager::reachabilityChanged(NetworkStatus status) {
-  console(std::string("Reachability: ") + describe(status));
+  wifiConsole(std::string("Reachability: ") + describe(status));
   if (status == NetworkStatus::undetermined) return;
   if (status == NetworkStatus::notReachable) {
     if (connectivityDelegate) connectivityDelegate->pathLost(false);
@@ -73,7 +71,7 @@ void WiFiManager::reachabilityChanged(NetworkStatus status) {
     return;
   }
   AnalyticsManager::shared().logEvent(status == NetworkStatus::wifi ? "wifi_connected" : "cellular_connected");
-  console(std::string("Reable via: ") + describe(status));
+  wifiConsole(std::string("Reable via: ") + describe(status));
   if (connectivityDelegate) connectivityDelegate->pathAvailable(false);
   if (status != NetworkStatus::wifi) return;
   Reachability::probeInternet([](bool ok) {
@@ -142,7 +140,7 @@ void WiFiManager::handleLiveStatus(std::optional<int64_t> connState, const std::
   double now = static_cast<double>(std::llround(platform::RunLoop::main().now()));
   platform::UserDefaults::standard().set(user_default::kLastReceivedTime, now);
   TimeUtil::shared().recentUpdatedTime = now;
-  if (gatewayConfigured()) updateGwConnected();
+  if (ConnectivityManager::gatewayConfigured()) updateGwConnected();
 }
 
 void WiFiManager::updateGwConnected() {
@@ -156,7 +154,7 @@ void WiFiManager::updateGwConnected() {
 }
 
 void WiFiManager::updateGwStatus(bool connected) {
-  if (!gatewayConfigured()) return;
+  if (!ConnectivityManager::gatewayConfigured()) return;
   if (connected) return updateGwConnected();
   if (isGWConncted) isGWConncted = false;
   reportGatewayDown();
@@ -178,18 +176,18 @@ void WiFiManager::stopConnection() {
 }
 
 void WiFiManager::stopTimer(const std::string& label) {
-  console(label);
+  wifiConsole(label);
   invalidate(timer);
   counter = 0;
 }
 
 void WiFiManager::stopLiveStatusTimer(const std::string& label) {
-  console(label);
+  wifiConsole(label);
   invalidate(liveStatusTimer);
 }
 
 void WiFiManager::stopMqttTimer(const std::string& label) {
-  console(label);
+  wifiConsole(label);
   invalidate(mqttTimer);
 }
 

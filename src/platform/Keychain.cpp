@@ -26,7 +26,7 @@ namespace platform {
 namespace {
 
 constexpr unsigned kFileMode = 0600;
-constexpr const char* kFileName = "keychain.json";
+constexpr const char* kKeychainFileName = "keychain.json";
 
 using Item = std::variant<std::string, Bytes>;  // text or data
 using Items = std::map<std::string, Item>;
@@ -66,7 +66,7 @@ void clearItems(Items& items) {
 // settings journal along), then clears it.
 bool writeFile(std::string text) {
   std::vector<StoreFile> files;
-  files.push_back(StoreFile{kFileName, std::move(text), kFileMode});
+  files.push_back(StoreFile{kKeychainFileName, std::move(text), kFileMode});
   const bool written = writeStoreFilesTogether(FileManager::libraryDir(), files);
   clearFiles(files);
   return written;
@@ -88,7 +88,7 @@ struct Keychain::Impl {
     // A batch of writes that a killed process left half done is finished
     // before the file is read.
     finishStoreJournal(FileManager::libraryDir());
-    path = FileManager::libraryDir() + "/" + kFileName;
+    path = FileManager::libraryDir() + "/" + kKeychainFileName;
     // A file left readable by others is closed down before it is read.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), kFileMode);
@@ -291,7 +291,7 @@ bool Keychain::flush() {
 bool Keychain::writePending(const std::function<bool(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
-  StoreFile file{kFileName, serialize(impl_->items), kFileMode};
+  StoreFile file{kKeychainFileName, serialize(impl_->items), kFileMode};
   const bool written = write(&file);
   clearText(file.contents);
   if (!written) return false;

@@ -26,7 +26,7 @@ namespace platform {
 namespace {
 
 constexpr const char* kBytesTag = "$bytes";
-constexpr const char* kFileName = "Preferences.json";
+constexpr const char* kDefaultsFileName = "Preferences.json";
 
 Value toStored(const Value& v) {
   if (const Bytes* b = v.asBytes()) return Value(Value::Map{{kBytesTag, Value(toHex(*b))}});
@@ -101,7 +101,7 @@ struct UserDefaults::Impl {
     // A batch of writes that a killed process left half done is finished
     // before the file is read.
     finishStoreJournal(FileManager::libraryDir());
-    path = FileManager::libraryDir() + "/" + kFileName;
+    path = FileManager::libraryDir() + "/" + kDefaultsFileName;
     std::string text;
     if (!FileManager::readText(path, text)) return;
     std::string error = "not a JSON object";
@@ -132,7 +132,7 @@ struct UserDefaults::Impl {
   void saveLocked() {
     unsaved = false;
     std::vector<StoreFile> files;
-    files.push_back(StoreFile{kFileName, serializedLocked(), 0600});
+    files.push_back(StoreFile{kDefaultsFileName, serializedLocked(), 0600});
     if (!writeStoreFilesTogether(FileManager::libraryDir(), files)) Log::write("UserDefaults", "could not write " + path);
     clearFiles(files);
   }
@@ -252,7 +252,7 @@ void UserDefaults::flush() {
 bool UserDefaults::writePending(const std::function<bool(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
-  StoreFile file{kFileName, impl_->serializedLocked(), 0600};
+  StoreFile file{kDefaultsFileName, impl_->serializedLocked(), 0600};
   const bool written = write(&file);
   clearText(file.contents);
   if (!written) return false;

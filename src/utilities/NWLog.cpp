@@ -11,9 +11,9 @@
 
 #include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
-#include "platform/RunLoop.hpp"
 #include "platform/Singletons.hpp"
 #include "utilities/DateText.hpp"
+#include "utilities/TimeUtil.hpp"
 
 namespace {
 
@@ -39,8 +39,6 @@ struct LogState {
 };
 
 LogState& state() { return platform::ResettableSingleton<LogState>::get(); }
-
-double now() { return platform::RunLoop::main().now(); }
 
 // Appends to an existing file; false (with the reason) when it cannot be
 // opened or written.
@@ -84,7 +82,7 @@ void feedRollingLogger(unsigned bit, const char* level, const char* function, co
   std::lock_guard lock(state().mutex);
   LogState& s = state();
   if ((s.dynamicLevel & bit) == 0) return;
-  double time = now();
+  double time = TimeUtil::now();
   if (s.fileLogger) s.fileLogger->logMessage(level, function, msg, time);
   if (s.consoleLogger) {
     platform::Log::write("NWLog", DateText::format(time, "yyyy-MM-dd HH:mm:ss.SSS") + " " + function + ": " + msg);
@@ -93,7 +91,7 @@ void feedRollingLogger(unsigned bit, const char* level, const char* function, co
 
 }  // namespace
 
-std::string NWLog::timestamp() { return DateText::format(now(), "dd-MM-yyyy HH:mm:ss.SSS"); }
+std::string NWLog::timestamp() { return DateText::format(TimeUtil::now(), "dd-MM-yyyy HH:mm:ss.SSS"); }
 
 std::optional<std::string> NWLog::logFileURL() {
   std::optional<std::string> name;
@@ -135,7 +133,7 @@ void NWLog::startLog(const std::string& fileName) {
   int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);  // private, as every file of the home folder
   if (fd < 0) return;
   ::close(fd);
-  std::string started = DateText::format(now(), "yyyy-MM-dd HH:mm:ss", DateText::Zone::utc) + " +0000";
+  std::string started = DateText::format(TimeUtil::now(), "yyyy-MM-dd HH:mm:ss", DateText::Zone::utc) + " +0000";
   log("Log started at " + started + " " + std::string(kBannerAsterisks, '*'), LogCategory::initialzing);
 }
 

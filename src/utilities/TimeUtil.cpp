@@ -15,8 +15,6 @@ constexpr const char* kAgeFormat = "dd-MM-yyyy HH:mm:ss";
 constexpr const char* kDisplayFormat = "dd-MM-yyyy hh:mm:ss a";
 constexpr size_t kMillisecondDigits = 13;
 
-double now() { return platform::RunLoop::main().now(); }
-
 // Whole seconds of an elapsed time, truncated toward zero; a time stamp from
 // too far in the future is stale.
 int64_t age(double elapsed) {
@@ -29,6 +27,8 @@ int64_t age(double elapsed) {
 }  // namespace
 
 TimeUtil& TimeUtil::shared() { return platform::ResettableSingleton<TimeUtil>::get(); }
+
+double TimeUtil::now() { return platform::RunLoop::main().now(); }
 
 std::string TimeUtil::formatUnixTime(double time, const std::string& format) {
   char digits[400];

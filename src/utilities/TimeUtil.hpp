@@ -22,6 +22,9 @@ class TimeUtil {
 
   static TimeUtil& shared();
 
+  // Unix time now, on the main run loop's clock (its test clock in tests).
+  static double now();
+
   // Unix time (whole seconds) at which the Wi-Fi manager last accepted a
   // gateway live status; absent until the first one.
   std::optional<double> recentUpdatedTime;

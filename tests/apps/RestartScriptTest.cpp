@@ -2,11 +2,17 @@
 // application over the same home folder (keychain, defaults, cache, place
 // store): every script is a launcher process of its own (`razad script` on the
 // demo home), so nothing is carried over in memory between them. What the
-// later starts show is what a person would see after quitting.
+// later starts show is what a person would see after quitting. The flows that
+// a run selects go two at a time from the suite's start, each on a home
+// folder of its own, and each flow's test checks what its launchers printed.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LauncherProcess.hpp"
@@ -43,15 +49,79 @@ const char* const kEmptyHome[] = {"No Floors", "No smart device found"};
 // shows what the phone kept, and never needs to download the place again.
 constexpr const char* kSignInRequest = "/api/user (";
 
-class RestartScriptTest : public razad_test::AppTest, public testing::WithParamInterface<RestartCase> {
- protected:
-  static std::string path(const char* name) { return std::string(RAZAD_SOURCE_DIR) + "/tests/apps/" + name; }
+std::string path(const char* name) { return std::string(RAZAD_SOURCE_DIR) + "/tests/apps/" + name; }
+
+// One flow's launchers, one after another on a fresh home folder, up to the
+// first that fails.
+std::vector<razad_test::LauncherRun> runFlow(const RestartCase& flow) {
+  const std::string home = razad_test::makeTempDir("razad-restart-");
+  std::vector<razad_test::LauncherRun> done;
+  for (const char* script : flow.runs) {
+    done.push_back(razad_test::runLauncherScript(home, path(script)));
+    if (!done.back().succeeded()) break;
+  }
+  razad_test::removeTree(home);
+  return done;
+}
+
+// The flows of the selected tests, run by two workers in the order of kCases.
+class FlowRuns {
+ public:
+  explicit FlowRuns(const std::vector<const RestartCase*>& flows) : flows_(flows) {
+    for (const RestartCase* flow : flows_) results_[flow->name] = promises_[flow->name].get_future().share();
+    constexpr int kAtOnce = 2;
+    for (int i = 0; i < kAtOnce; ++i)
+      workers_.emplace_back([this] {
+        for (size_t next; (next = next_++) < flows_.size();)
+          promises_[flows_[next]->name].set_value(runFlow(*flows_[next]));
+      });
+  }
+
+  // A selected flow's runs, once it has ended.
+  const std::vector<razad_test::LauncherRun>& runs(const std::string& name) const {
+    return results_.at(name).get();
+  }
+
+ private:
+  std::vector<const RestartCase*> flows_;
+  std::map<std::string, std::promise<std::vector<razad_test::LauncherRun>>> promises_;
+  std::map<std::string, std::shared_future<std::vector<razad_test::LauncherRun>>> results_;
+  std::atomic<size_t> next_{0};
+  std::vector<std::jthread> workers_;  // joined first, before the promises go
 };
+
+class RestartScriptTest : public razad_test::AppTest, public testing::WithParamInterface<RestartCase> {
+ public:
+  static void SetUpTestSuite() {
+    // The flows whose tests this run of the program selects.
+    const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
+    std::vector<const RestartCase*> selected;
+    for (const RestartCase& flow : kCases) {
+      for (int i = 0; suite && i < suite->total_test_count(); ++i) {
+        const std::string name = suite->GetTestInfo(i)->name();
+        if (suite->GetTestInfo(i)->should_run() && name.substr(name.rfind('/') + 1) == flow.name)
+          selected.push_back(&flow);
+      }
+    }
+    flows_ = new FlowRuns(selected);
+  }
+  static void TearDownTestSuite() {
+    delete flows_;
+    flows_ = nullptr;
+  }
+
+ protected:
+  static FlowRuns* flows_;
+};
+
+FlowRuns* RestartScriptTest::flows_ = nullptr;
 
 TEST_P(RestartScriptTest, WhatTheFlowStoredShowsAfterANewStart) {
   const auto& runs = GetParam().runs;
+  const auto& done = flows_->runs(GetParam().name);
   for (size_t i = 0; i < runs.size(); ++i) {
-    const auto run = razad_test::runLauncherScript(home(), path(runs[i]));
+    ASSERT_LT(i, done.size()) << runs[i] << " never ran";
+    const auto& run = done[i];
     ASSERT_TRUE(run.succeeded()) << runs[i] << "\n" << run.printed;
     if (i == 0) continue;
     for (const char* text : kEmptyHome) EXPECT_EQ(run.printed.find(text), std::string::npos) << text << "\n" << run.printed;

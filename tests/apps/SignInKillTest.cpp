@@ -3,8 +3,9 @@
 // child process runs the application from a fresh home folder, signs in and
 // exits at its k-th write; the next start on that folder must show the login
 // screen or the signed-in home with its rooms, never a home that nothing
-// fills. k runs from 1 (two children at a time) until a child signs in to the
-// end without reaching its write.
+// fills. k runs from 1 until a child signs in to the end without reaching its
+// write, two at a time: each of two slots runs its child and then that child's
+// next start, so both cores stay busy through both.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/razad/ApplicationEntry.hpp"
@@ -100,6 +102,22 @@ class SignInKillTest : public razad_test::AppTest {
     return status;
   }
 
+  // A child stopped at its write, then the next start on its folder.
+  struct Stop {
+    int status = -1;    // the child's, as waitpid gives it
+    std::string shown;  // what the next start printed
+  };
+  static Stop stopAndStartAgain(int stopAt, const std::string& nextStart) {
+    const std::string folder = razad_test::makeTempDir("razad-kill-");
+    Stop stop;
+    stop.status = waitFor(spawnChild(stopAt, folder));
+    // The next start, a launcher of its own: the first screen it printed,
+    // then the floor page.
+    stop.shown = razad_test::runLauncherScript(folder, nextStart).printed;
+    razad_test::removeTree(folder);
+    return stop;
+  }
+
   std::unique_ptr<sim::DemoHome> home_;
 };
 
@@ -140,28 +158,26 @@ TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
   const std::string nextStart = std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/next_start.txt";
   int homes = 0, logins = 0;
   int writes = -1;  // known once a child signs in to the end
-  // Two children at a time, each on its own folder.
+  // Two slots at a time, each on its own folder.
   constexpr int kAtOnce = 2;
   for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
-    std::vector<std::pair<pid_t, std::string>> children;
-    for (int stopAt = first; stopAt < first + kAtOnce; ++stopAt) {
-      std::string folder = razad_test::makeTempDir("razad-kill-");
-      children.emplace_back(spawnChild(stopAt, folder), std::move(folder));
+    std::vector<Stop> stops(kAtOnce);
+    {
+      std::vector<std::jthread> slots;
+      for (int i = 0; i < kAtOnce; ++i)
+        slots.emplace_back([&stops, i, first, &nextStart] {
+          stops[static_cast<size_t>(i)] = stopAndStartAgain(first + i, nextStart);
+        });
     }
     for (int i = 0; i < kAtOnce; ++i) {
       const int stopAt = first + i;
-      const auto& [child, folder] = children[static_cast<size_t>(i)];
-      const int status = waitFor(child);
+      const auto& [status, shown] = stops[static_cast<size_t>(i)];
       ASSERT_TRUE(WIFEXITED(status)) << "write " << stopAt << ": status " << status;
       const int code = WEXITSTATUS(status);
       ASSERT_TRUE(code == kStopped || code == 0) << "write " << stopAt << ": exit " << code;
       // The sign-in ended before that write: every write has been cut.
       if (code == 0 && writes < 0) writes = stopAt - 1;
 
-      // The next start, a launcher of its own: the first screen it printed,
-      // then the floor page.
-      const std::string shown = razad_test::runLauncherScript(folder, nextStart).printed;
-      razad_test::removeTree(folder);
       const size_t start = shown.find("> screen");
       ASSERT_NE(start, std::string::npos) << "write " << stopAt << "\n" << shown;
       const std::string firstScreen = shown.substr(start, shown.find("----", start) - start);

@@ -8,20 +8,20 @@
 namespace platform::ui {
 namespace {
 
-struct Registry {
+struct NibRegistry {
   std::mutex mutex;
   std::map<std::string, Nib::Factory> nibs;
 };
 
-Registry& registry() {
-  static Registry r;
+NibRegistry& nibRegistry() {
+  static NibRegistry r;
   return r;
 }
 
 }  // namespace
 
 void Nib::registerNib(const std::string& name, Factory factory) {
-  auto& r = registry();
+  auto& r = nibRegistry();
   std::lock_guard lock(r.mutex);
   if (factory) {
     r.nibs[name] = std::move(factory);
@@ -33,7 +33,7 @@ void Nib::registerNib(const std::string& name, Factory factory) {
 void Nib::unregisterNib(const std::string& name) { registerNib(name, nullptr); }
 
 bool Nib::exists(const std::string& name) {
-  auto& r = registry();
+  auto& r = nibRegistry();
   std::lock_guard lock(r.mutex);
   return r.nibs.count(name) > 0;
 }
@@ -41,7 +41,7 @@ bool Nib::exists(const std::string& name) {
 std::shared_ptr<View> Nib::instantiate(const std::string& name) {
   Factory factory;
   {
-    auto& r = registry();
+    auto& r = nibRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.nibs.find(name);
     if (it == r.nibs.end()) return nullptr;

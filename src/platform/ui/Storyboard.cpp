@@ -6,19 +6,19 @@
 namespace platform::ui {
 namespace {
 
-struct Registry {
+struct SceneRegistry {
   std::mutex mutex;
   std::map<std::string, std::map<std::string, Storyboard::Factory>> scenes;
   std::map<std::string, std::string> initial;
 };
 
-Registry& registry() {
-  static Registry r;
+SceneRegistry& sceneRegistry() {
+  static SceneRegistry r;
   return r;
 }
 
 Storyboard::Factory findFactory(const std::string& storyboard, const std::string& identifier) {
-  auto& r = registry();
+  auto& r = sceneRegistry();
   std::lock_guard lock(r.mutex);
   auto board = r.scenes.find(storyboard);
   if (board == r.scenes.end()) return nullptr;
@@ -29,7 +29,7 @@ Storyboard::Factory findFactory(const std::string& storyboard, const std::string
 }  // namespace
 
 void Storyboard::registerScene(const std::string& storyboard, const std::string& identifier, Factory factory) {
-  auto& r = registry();
+  auto& r = sceneRegistry();
   std::lock_guard lock(r.mutex);
   if (factory) {
     r.scenes[storyboard][identifier] = std::move(factory);
@@ -43,7 +43,7 @@ void Storyboard::unregisterScene(const std::string& storyboard, const std::strin
 }
 
 void Storyboard::setInitialScene(const std::string& storyboard, const std::string& identifier) {
-  auto& r = registry();
+  auto& r = sceneRegistry();
   std::lock_guard lock(r.mutex);
   r.initial[storyboard] = identifier;
 }
@@ -51,7 +51,7 @@ void Storyboard::setInitialScene(const std::string& storyboard, const std::strin
 bool Storyboard::hasScene(const std::string& identifier) const { return findFactory(name_, identifier) != nullptr; }
 
 std::vector<std::string> Storyboard::identifiers() const {
-  auto& r = registry();
+  auto& r = sceneRegistry();
   std::lock_guard lock(r.mutex);
   std::vector<std::string> out;
   if (auto board = r.scenes.find(name_); board != r.scenes.end()) {
@@ -71,7 +71,7 @@ ViewControllerPtr Storyboard::instantiateViewController(const std::string& ident
 ViewControllerPtr Storyboard::instantiateInitialViewController() const {
   std::string identifier;
   {
-    auto& r = registry();
+    auto& r = sceneRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.initial.find(name_);
     if (it == r.initial.end()) return nullptr;

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/RunLoop.hpp"
+#include "utilities/TimeUtil.hpp"
 
 int UsageDateFormats::firstWeekday = 1;
 
@@ -21,9 +21,6 @@ std::string format(double epochSeconds, const char* pattern) {
   size_t n = std::strftime(buffer, sizeof buffer, pattern, &tm);
   return std::string(buffer, n);
 }
-
-double now() { return platform::RunLoop::main().now(); }
-
 }  // namespace
 
 std::optional<double> UsageDateFormats::startOfWeek(double epochSeconds) {
@@ -39,15 +36,15 @@ std::optional<double> UsageDateFormats::startOfWeek(double epochSeconds) {
 }
 
 std::string UsageDateFormats::weekTitle() {
-  const double n = now();
+  const double n = TimeUtil::now();
   const double start = startOfWeek(n).value_or(n);
   return format(start, "%d %b") + " - " + format(n, "%d %b %Y");
 }
 
-std::string UsageDateFormats::monthTitle() { return format(now(), "%B %Y"); }
+std::string UsageDateFormats::monthTitle() { return format(TimeUtil::now(), "%B %Y"); }
 
 std::string UsageDateFormats::yearTitle() {
-  const std::string year = format(now(), "%Y");
+  const std::string year = format(TimeUtil::now(), "%Y");
   return "Jan " + year + " - Dec " + year;
 }
 
