@@ -19,6 +19,7 @@
 #include "platform/URLSession.hpp"
 #include "support/AppTest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/PeerWaits.hpp"
 #include "support/RefusingPort.hpp"
 #include "support/TestCertificate.hpp"
 
@@ -122,7 +123,6 @@ class URLSessionTest : public razad_test::AppTest {
 
   // Until the server has seen `count` requests: an exchange the server holds
   // never ends by itself, so drain() would wait.
-  bool waitForRequests(size_t count) { return server_.waitForRequests(count); }
 
   void TearDown() override {
     gate_.open();  // lets held handlers end before the server stops
@@ -336,7 +336,7 @@ TEST_F(URLSessionTest, TimesOutOnTheRunLoopClockWhenTheServerStaysSilent) {
     URLRequest r = request(server_.url("/slow"));
     r.timeoutInterval = c.requestTimeout;
     auto reply = start(session, r);
-    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(razad_test::runUntilRequests(server_, 1));
     platform::RunLoop::main().runFor(2.9);  // virtual time: nothing sleeps
     EXPECT_EQ(reply->calls, 0);
     platform::RunLoop::main().runFor(0.1);
@@ -391,7 +391,7 @@ TEST_F(URLSessionTest, CancelEndsTheTaskOnceWithCancelled) {
   auto reply = start(session_, request(server_.url("/hang")), &task);
   // Wait (bounded) until the exchange is under way, then cancel it: the
   // completion comes while the server still holds the request.
-  ASSERT_TRUE(waitForRequests(1));
+  ASSERT_TRUE(razad_test::runUntilRequests(server_, 1));
   task->cancel();
   drain();
   EXPECT_EQ(reply->calls, 1);
