@@ -1,6 +1,5 @@
 #include "sim/cloud/SimulatedCloud.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -14,6 +13,9 @@
 
 namespace sim {
 namespace {
+
+// How long the server waits for a handshake or a request's bytes.
+constexpr time_t kPeerPatienceSeconds = 30;
 
 struct Fault {
   CloudFault fault;
@@ -65,7 +67,6 @@ struct SimulatedCloud::Impl {
 
   mutable std::mutex stateMutex;  // faults, records, held requests
   std::condition_variable released;
-  mutable std::condition_variable recorded;
   std::vector<Fault> faults;
   std::vector<CloudRequest> records;
   uint64_t releaseGeneration = 0;
@@ -121,7 +122,6 @@ struct SimulatedCloud::Impl {
     {
       std::unique_lock<std::mutex> lock(stateMutex);
       records.push_back(recordOf(request));
-      recorded.notify_all();
       fault = takeFault(records.back().path);
       if (fault && fault->fault == CloudFault::noAnswer) {
         // Held until released or stopped; the client gives up first.
@@ -170,6 +170,10 @@ void SimulatedCloud::start() {
     impl_->server = std::make_unique<httplib::Server>();
   auto& server = *impl_->server;
   if (!server.is_valid()) throw std::runtime_error("simulated cloud: cannot set up the server");
+  // The client may be a sanitized test on a busy machine: a handshake or a
+  // request that takes seconds to arrive is slow, not lost.
+  server.set_read_timeout(kPeerPatienceSeconds);
+  server.set_write_timeout(kPeerPatienceSeconds);
   auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { impl_->answer(req, res); };
   server.Get(".*", dispatch);
   server.Post(".*", dispatch);
@@ -269,17 +273,6 @@ std::vector<CloudRequest> SimulatedCloud::requests(const std::string& pathContai
   for (auto& request : requests())
     if (request.path.find(pathContains) != std::string::npos) matching.push_back(std::move(request));
   return matching;
-}
-
-bool SimulatedCloud::waitForRequests(const std::string& pathContains, size_t count,
-                                     std::chrono::milliseconds limit) const {
-  std::unique_lock<std::mutex> lock(impl_->stateMutex);
-  return impl_->recorded.wait_for(lock, limit, [&] {
-    const auto matching = std::count_if(impl_->records.begin(), impl_->records.end(), [&](const CloudRequest& r) {
-      return r.path.find(pathContains) != std::string::npos;
-    });
-    return static_cast<size_t>(matching) >= count;
-  });
 }
 
 void SimulatedCloud::clearRequests() {

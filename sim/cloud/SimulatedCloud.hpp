@@ -13,7 +13,6 @@
 // folder of its own (CloudFolder: one a killed process left behind goes at
 // the next cloud's making); a client pins it by reading that folder (see
 // certificateFolder()).
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -141,11 +140,6 @@ class SimulatedCloud {
   std::vector<CloudRequest> requests() const;
   // Those whose path contains `pathContains`.
   std::vector<CloudRequest> requests(const std::string& pathContains) const;
-  // Blocks until `count` requests whose path contains `pathContains` have
-  // arrived, at most `limit`; whether they did. For a request the client is
-  // still waiting on (a held one), which no draining of queues can finish.
-  bool waitForRequests(const std::string& pathContains, size_t count,
-                       std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   void clearRequests();
 
   // The simulated devices behind this cloud that a run can silence by name.

@@ -193,9 +193,9 @@ TEST_F(SmartLoadsTest, RefreshAsksTheCloudOnlyForAPlaceWithSmartLoads) {
   batten->deviceId = 40010;
   ASSERT_TRUE(NWCacheStore::insertBattens(db(), {batten}, crypto()));
   loads().refreshRooms();
-  drain();
+  ASSERT_TRUE(runUntil([&] { return smartLoadsRoomUid() == std::optional<std::string>("r-9"); },
+                       "the Smart Loads room of the cloud's reply in the cache"));
   EXPECT_EQ(cloud_->requests("/rooms").size(), 1u);
-  EXPECT_EQ(smartLoadsRoomUid(), "r-9");
 }
 
 TEST_F(SmartLoadsTest, RemovingAMeshDeviceTakesEveryEntityOfItsId) {

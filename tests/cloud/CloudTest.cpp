@@ -28,10 +28,6 @@ std::string CloudLog::text() const {
   return lines_->text;
 }
 
-bool CloudTest::waitForRequests(const std::string& pathContains, size_t count) {
-  return cloud_->waitForRequests(pathContains, count);
-}
-
 void CloudTest::SetUp() {
   AppTest::SetUp();
   sim::SimulatedCloud::prepareClient();

@@ -54,9 +54,6 @@ class CloudTest : public razad_test::AppTest {
   // quiet (HTTP exchanges run on the network thread and answer on the main
   // queue). Never with a request the cloud holds: fire its time-out first.
   void settle() { drain(); }
-  // Waits (bounded, in real time) until the cloud has received `count`
-  // requests whose path contains `pathContains`.
-  bool waitForRequests(const std::string& pathContains, size_t count);
 
   // Completions that record into a Received kept alive by the fixture.
   std::shared_ptr<Received> receiver();

@@ -10,6 +10,7 @@
 #include "platform/RunLoop.hpp"
 #include "platform/Settings.hpp"
 #include "support/RefusingPort.hpp"
+#include "support/PeerWaits.hpp"
 #include "utilities/NWLog.hpp"
 
 namespace cloud_test {
@@ -283,7 +284,7 @@ TEST_F(NetworkUtilityTest, ATimedOutExchangeGivesTheTimeOutReplyOnTheRunLoopCloc
   auto r = receiver();
   CloudLog log;
   utility().get("T", unknownAddress(), completionInto(r));
-  ASSERT_TRUE(waitForRequests("/echo", 1));
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/echo", 1));
   platform::RunLoop::main().runFor(59.9);  // virtual time: the test waits none
   EXPECT_EQ(r->calls, 0);
   platform::RunLoop::main().runFor(0.1);

@@ -51,10 +51,6 @@ void ConnectivityTest::signIn() {
   cloud_->clearRequests();
 }
 
-bool ConnectivityTest::waitForRequests(const std::string& pathContains, size_t count) {
-  return cloud_->waitForRequests(pathContains, count);
-}
-
 void ConnectivityTest::setConfigured(bool gateway, bool wifi, bool ble) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("isGatewayExist", gateway);

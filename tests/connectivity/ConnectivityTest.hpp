@@ -40,10 +40,6 @@ class ConnectivityTest : public razad_test::AppTest {
   void setNetwork(bool reachable, bool cellular = false);
   // Gets the user's bearer token now, so later requests go out at once.
   void signIn();
-  // Waits (bounded, real time) until the cloud has `count` requests whose
-  // path contains `pathContains`; for requests the cloud holds, where
-  // drain() would wait for the answer.
-  bool waitForRequests(const std::string& pathContains, size_t count);
   // The configuration flags "isGatewayExist", "isWifiDevice.wifi", "isBleDeviceExist".
   void setConfigured(bool gateway, bool wifi, bool ble);
   // Moves the test clock `seconds` ahead in steps of `step`, letting cloud

@@ -2,6 +2,7 @@
 // passes, diagnostics, and the live-status records.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "platform/Settings.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/ProgressHUD.hpp"
+#include "support/PeerWaits.hpp"
 
 namespace connectivity_test {
 namespace {
@@ -49,7 +51,7 @@ class InternetCommunicationHandlerTest : public ConnectivityTest {
 TEST_F(InternetCommunicationHandlerTest, ASingleCommandGivesUpAtTheNinthTick) {
   cloud().injectFault(CloudFault::noAnswer, "/iot/operation");
   MqttManager::sendCommand(command(5, 2, 1));
-  ASSERT_TRUE(waitForRequests("/iot/operation", 1));
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/iot/operation", 1));
   auto& loop = platform::RunLoop::main();
   loop.runFor(8.9);
   EXPECT_TRUE(platform::ui::ProgressHUD::isVisible());
@@ -61,19 +63,24 @@ TEST_F(InternetCommunicationHandlerTest, ASingleCommandGivesUpAtTheNinthTick) {
 }
 
 TEST_F(InternetCommunicationHandlerTest, AnAnswerStopsTheTimeOutAndAQueryHasNone) {
-  // The answer comes a moment later in real time, five seconds later on the test clock.
-  cloud().injectFault(CloudFault::slow, "/iot/operation", 1, 200);
+  // The cloud holds its answer while five seconds pass on the test clock.
+  std::promise<void> gate;
+  answerFor([opened = gate.get_future().share()](const Json&) -> std::optional<Json> {
+    opened.wait();
+    return std::nullopt;  // the usual answer
+  });
   MqttManager::sendCommand(command(5, 2, 1));
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/iot/operation", 1));
   platform::RunLoop::main().runFor(5.0);
   EXPECT_TRUE(handler().commandTimer);
-  drain();
-  EXPECT_FALSE(handler().commandTimer);
+  gate.set_value();
+  ASSERT_TRUE(runUntil([&] { return !handler().commandTimer; }, "the answer ending the command's time-out"));
   advance(10);
   EXPECT_EQ(toast(), "");
 
   cloud().injectFault(CloudFault::noAnswer, "/iot/operation");
   MqttManager::sendCommand(command(5, 0, 0, CommandModeType::query));
-  ASSERT_TRUE(waitForRequests("/iot/operation", 2));
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/iot/operation", 2));
   platform::RunLoop::main().runFor(12.0);
   EXPECT_EQ(toast(), "");
   EXPECT_FALSE(platform::ui::ProgressHUD::isVisible());

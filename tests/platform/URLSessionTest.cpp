@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/Dispatch.hpp"
 #include "platform/Json.hpp"
@@ -19,6 +20,7 @@
 #include "platform/URLSession.hpp"
 #include "support/AppTest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/PeerWaits.hpp"
 #include "support/RefusingPort.hpp"
 #include "support/TestCertificate.hpp"
 
@@ -119,10 +121,6 @@ class URLSessionTest : public razad_test::AppTest {
     deflateEnd(&stream);
     return out;
   }
-
-  // Until the server has seen `count` requests: an exchange the server holds
-  // never ends by itself, so drain() would wait.
-  bool waitForRequests(size_t count) { return server_.waitForRequests(count); }
 
   void TearDown() override {
     gate_.open();  // lets held handlers end before the server stops
@@ -336,7 +334,7 @@ TEST_F(URLSessionTest, TimesOutOnTheRunLoopClockWhenTheServerStaysSilent) {
     URLRequest r = request(server_.url("/slow"));
     r.timeoutInterval = c.requestTimeout;
     auto reply = start(session, r);
-    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(razad_test::runUntilRequests(server_, 1));
     platform::RunLoop::main().runFor(2.9);  // virtual time: nothing sleeps
     EXPECT_EQ(reply->calls, 0);
     platform::RunLoop::main().runFor(0.1);
@@ -391,7 +389,7 @@ TEST_F(URLSessionTest, CancelEndsTheTaskOnceWithCancelled) {
   auto reply = start(session_, request(server_.url("/hang")), &task);
   // Wait (bounded) until the exchange is under way, then cancel it: the
   // completion comes while the server still holds the request.
-  ASSERT_TRUE(waitForRequests(1));
+  ASSERT_TRUE(razad_test::runUntilRequests(server_, 1));
   task->cancel();
   drain();
   EXPECT_EQ(reply->calls, 1);
@@ -421,6 +419,26 @@ TEST_F(URLSessionTest, CompletionRunsOnTheMainQueueOnlyWhenItIsDrained) {
   EXPECT_EQ(reply->calls, 1);
   EXPECT_TRUE(reply->onMainThread);
   EXPECT_EQ(platform::stringOf(reply->body), "pong");
+}
+
+// drain() covers an exchange from hand-over to delivery: handed to the
+// network thread by a worker (the network queue is busy before the worker's
+// block ends), and its reply posted to the main queue before the network
+// queue goes idle.
+TEST_F(URLSessionTest, DrainEndsWithTheReplyOfExchangesStartedOnWorkers) {
+  server_.on("GET", "/ping", [](const LoopbackRequest&, LoopbackResponse& res) { res.body = "pong"; });
+  constexpr int kExchanges = 8;
+  std::vector<std::shared_ptr<Reply>> replies(kExchanges);
+  for (auto& reply : replies)
+    platform::DispatchQueue::global().async([&] { reply = start(session_, request(server_.url("/ping"))); });
+  drain();
+  EXPECT_EQ(server_.requestCount(), static_cast<size_t>(kExchanges));
+  for (const auto& reply : replies) {
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->calls, 1);
+    EXPECT_TRUE(reply->onMainThread);
+    EXPECT_EQ(platform::stringOf(reply->body), "pong");
+  }
 }
 
 TEST_F(URLSessionTest, SharedSessionTakesTheStartUpConfigurationUntilReset) {

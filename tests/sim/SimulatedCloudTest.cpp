@@ -12,6 +12,7 @@
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/cloud/TokenService.hpp"
 #include "support/AppTest.hpp"
+#include "support/PeerWaits.hpp"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST_F(SimulatedCloudTest, ASlowAnswerComesLateAndAHeldOneNever) {
   request.timeoutInterval = 0.3;
   Reply held;
   start(*session, request, held);
-  ASSERT_TRUE(cloud->waitForRequests("/held", 1));
+  ASSERT_TRUE(razad_test::runUntilRequests(*cloud, "/held", 1));
   platform::RunLoop::main().runFor(0.3);  // the client's time-out, on the test clock
   ASSERT_TRUE(held.error);
   EXPECT_EQ(held.error->code, platform::URLError::kTimedOut);

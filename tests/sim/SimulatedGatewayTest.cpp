@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 
-#include "platform/Dispatch.hpp"
 #include "platform/NetService.hpp"
 #include "platform/URLSession.hpp"
 #include "sim/gateway/SimulatedGateway.hpp"
@@ -35,8 +34,7 @@ class SimGateway : public razad_test::AppTest {
                                                          std::optional<platform::Error>) {
       out = {r ? r->statusCode : 0, platform::stringOf(b)};
     });
-    // The exchange runs on the network queue, which draining waits for.
-    for (int i = 0; i < 10 && !out; ++i) platform::drainAllQueues();
+    EXPECT_TRUE(runUntil([&] { return out.has_value(); }, method + " " + path + " answered"));
     return out.value_or(std::pair<long, std::string>{-1, ""});
   }
 

@@ -4,7 +4,10 @@
 // test clock (virtual time; runFor() moves it, nothing sleeps).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "support/RunUntil.hpp"
 
 namespace razad_test {
 
@@ -22,8 +25,16 @@ class AppTest : public ::testing::Test {
   void TearDown() override;
   // Advances the test clock, firing timers and delayed blocks in order.
   void runFor(double seconds);
-  // Runs the main queue and waits for the worker queues until all is idle.
+  // Runs the main queue and waits for the worker queues, the network thread's
+  // exchanges among them, until all is idle. For a condition that another
+  // thread or a loopback peer brings about, wait for it with runUntil().
   void drain();
+  // Serves the main run loop until `condition` holds (see RunUntil.hpp):
+  //   ASSERT_TRUE(runUntil([&] { return done; }, "the wipe's continuation"));
+  [[nodiscard]] ::testing::AssertionResult runUntil(const std::function<bool()>& condition, const std::string& what,
+                                                    WaitBound bound = {}) {
+    return razad_test::runUntil(condition, what, bound);
+  }
   const std::string& home() const { return home_; }
 
  private:

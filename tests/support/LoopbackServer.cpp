@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <regex>
 #include <stdexcept>
@@ -16,6 +15,8 @@
 
 namespace razad_test {
 namespace {
+
+constexpr time_t kPatienceSeconds = 30;
 
 struct Route {
   std::string method;
@@ -52,13 +53,16 @@ struct LoopbackServer::Impl {
   std::string ownedFolder;  // removed on destruction
 
   mutable std::mutex mutex;
-  mutable std::condition_variable recorded;
   std::vector<Route> routes;
   std::vector<LoopbackRequest> requests;
   bool stopped = false;
 
   void start() {
     if (!server->is_valid()) throw std::runtime_error("loopback server: cannot set up (certificate?)");
+    // The client is a test, perhaps sanitized on a busy machine: a handshake
+    // or a request that takes seconds to arrive is slow, not lost.
+    server->set_read_timeout(kPatienceSeconds);
+    server->set_write_timeout(kPatienceSeconds);
     auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); };
     server->Get(".*", dispatch);
     server->Post(".*", dispatch);
@@ -91,7 +95,6 @@ struct LoopbackServer::Impl {
         for (size_t i = 1; i < match.size(); ++i) record.captures.push_back(match[i].str());
       }
       requests.push_back(record);
-      recorded.notify_all();
     }
     LoopbackResponse reply;
     if (handler) {
@@ -175,11 +178,6 @@ std::vector<LoopbackRequest> LoopbackServer::requests() const {
 size_t LoopbackServer::requestCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->requests.size();
-}
-
-bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds limit) const {
-  std::unique_lock<std::mutex> lock(impl_->mutex);
-  return impl_->recorded.wait_for(lock, limit, [&] { return impl_->requests.size() >= count; });
 }
 
 void LoopbackServer::clearRequests() {

@@ -4,7 +4,6 @@
 // a test registers (at any time, also while it runs), records every request,
 // and stops in its destructor. An HTTPS server without a given certificate
 // makes a fresh self-signed one in a temporary folder that it removes again.
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -71,9 +70,6 @@ class LoopbackServer {
   // Requests in the order they arrived (recorded before their handler runs).
   std::vector<LoopbackRequest> requests() const;
   size_t requestCount() const;
-  // Blocks until `count` requests have arrived, at most `limit`; whether they
-  // did. For an exchange the server holds, which no draining of queues ends.
-  bool waitForRequests(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   void clearRequests();
 
   // Stops listening and waits for the server thread and running handlers.

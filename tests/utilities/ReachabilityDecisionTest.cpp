@@ -15,6 +15,7 @@
 #include "platform/ui/Console.hpp"
 #include "support/AppTest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/PeerWaits.hpp"
 #include "support/RefusingPort.hpp"
 #include "utilities/Reachability.hpp"
 
@@ -157,7 +158,7 @@ TEST_F(InternetProbeTest, ASilentServerIsFalseOnceAfterTheTimeOut) {
   std::vector<bool> answers;
   Reachability::probeInternet([&answers](bool reached) { answers.push_back(reached); });
   // The time-out runs on the test clock once the server holds the request.
-  ASSERT_TRUE(server_.waitForRequests(1));
+  ASSERT_TRUE(razad_test::runUntilRequests(server_, 1));
   platform::RunLoop::main().runFor(0.3);
   gate->open();
   drain();

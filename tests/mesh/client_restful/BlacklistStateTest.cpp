@@ -24,7 +24,7 @@ class BlacklistState : public rest_test::EndpointTest {
     MeshServiceApi::sharedInstance().blacklistDeviceStateRequest(
         0x8002, [this](const platform::Value& v) { state = v; },
         [this](const platform::Error& e) { failure = e; });
-    rest_test::settleUntil([&] { return state || failure; });
+    EXPECT_TRUE(rest_test::settleUntil([&] { return state || failure; }, "the state or a failure"));
   }
   std::optional<platform::Value> state;
   std::optional<platform::Error> failure;

@@ -49,11 +49,13 @@ class GatewayTest : public razad_test::AppTest {
   }
   // Waits until the handshake settles in `state` (or another final state).
   bool settlesIn(int64_t state) {
-    settleUntil([&] {
-      int64_t s = RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState();
-      return !states().empty() && s != RIVOzavAuthenticationApi::kInProgress;
-    });
-    return RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState() == state;
+    const bool settled = settleUntil(
+        [&] {
+          int64_t s = RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState();
+          return !states().empty() && s != RIVOzavAuthenticationApi::kInProgress;
+        },
+        "the handshake's end");
+    return settled && RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState() == state;
   }
 
  private:

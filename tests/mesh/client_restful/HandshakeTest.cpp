@@ -27,7 +27,7 @@ class Handshake : public GatewayTest {
     auto o = std::make_shared<rest_test::Outcome>();
     RIVOzavApiClient::sharedRestLibInstanceForURL(RIVOzavConfig::sharedInstance().serverUrlCNC())
         .getResponseDictionaryFromRequest(info, rest_test::recordInto(o));
-    settleUntil([&] { return o->calls > 0; });
+    EXPECT_TRUE(settleUntil([&] { return o->calls > 0; }));
     return o;
   }
 };
@@ -191,7 +191,7 @@ TEST_F(Handshake, InnerStatus419RenewsWithOneExchange) {
   auto o = call("/ping");
   ASSERT_TRUE(o->error);
   EXPECT_EQ(o->error->code, 419);
-  settleUntil([&] { return states().size() >= 4; });
+  EXPECT_TRUE(settleUntil([&] { return states().size() >= 4; }));
   EXPECT_EQ(states(), (States{2, 1, 2, 1}));
   EXPECT_EQ(RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState(), 1);
   EXPECT_EQ(gateway().handshakeCount("seed"), 1);
@@ -245,7 +245,7 @@ TEST_F(Handshake, AReplyNumberOutsideTheWindowRenewsTheSession) {
   auto o = call("/ping");
   ASSERT_TRUE(o->error);
   EXPECT_EQ(o->error->code, 419);
-  settleUntil([&] { return states().size() >= 4; });
+  EXPECT_TRUE(settleUntil([&] { return states().size() >= 4; }));
   EXPECT_EQ(states(), (States{2, 1, 2, 1}));
   EXPECT_EQ(gateway().handshakeCount("exchange"), 2);
 }

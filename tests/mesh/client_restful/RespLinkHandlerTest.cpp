@@ -45,10 +45,12 @@ class Polling : public rest_test::ApiClientTest {
   // Moves the clock and waits for the polls it starts to be answered.
   void advance(double seconds, size_t expectedRequests) {
     runFor(seconds);
-    settleUntil([&] {
-      return server().requestCount() == expectedRequests && RIVOzavApiClient::pendingRequestsQueueCapicity() == 0;
-    });
-    EXPECT_EQ(server().requestCount(), expectedRequests);
+    EXPECT_TRUE(settleUntil(
+        [&] {
+          return server().requestCount() == expectedRequests && RIVOzavApiClient::pendingRequestsQueueCapicity() == 0;
+        },
+        std::to_string(expectedRequests) + " polls answered"))
+        << server().requestCount() << " requests";
   }
   std::string status(size_t i) const {
     return deliveries.at(i).object ? deliveries.at(i).object->asDictionary().value("status", "") : "(none)";
@@ -166,7 +168,7 @@ TEST_F(Polling, CredentialsStayWithTheServerThatAnswered) {
   });
   registerPoll(1, other.url("/status"));
   runFor(2);
-  settleUntil([&] { return !deliveries.empty(); });
+  EXPECT_TRUE(settleUntil([&] { return !deliveries.empty(); }));
   ASSERT_EQ(other.requestCount(), 1u);
   EXPECT_EQ(other.requests()[0].headers.count("ZuzozevApplicationCode"), 0u);
   EXPECT_EQ(status(0), "Completed");

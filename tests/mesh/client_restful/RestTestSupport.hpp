@@ -4,6 +4,7 @@
 
 #include "platform/Dispatch.hpp"
 #include "platform/Json.hpp"
+#include "support/RunUntil.hpp"
 #include "support/TestCertificate.hpp"
 
 namespace rest_test {
@@ -11,17 +12,15 @@ namespace rest_test {
 // Writes the certificate of `certificate` as DER to `path`; returns the path.
 std::string writeDer(const razad_test::TestCertificate& certificate, const std::string& path);
 
-// Serves the main queue, the workers and the network queue until `done()`
-// holds, for a bounded number of rounds. Draining waits for every exchange in
-// flight, so no real time passes between rounds; time-outs and retries run on
-// the test clock (runFor).
+// Drains every queue, serves the main run loop until `done()` holds (see
+// RunUntil.hpp) and drains again, so that what the awaited step set going has
+// ended too. Time-outs and retries run on the test clock (runFor).
 template <typename Done>
-bool settleUntil(Done done) {
-  for (int round = 0; round < 20; ++round) {
-    platform::drainAllQueues();
-    if (done()) return true;
-  }
-  return done();
+[[nodiscard]] ::testing::AssertionResult settleUntil(Done done, const std::string& what = "the awaited step") {
+  platform::drainAllQueues();
+  auto reached = razad_test::runUntil(done, what);
+  platform::drainAllQueues();
+  return reached;
 }
 
 inline platform::Json json(const char* text) { return platform::Json::parse(text); }

@@ -84,7 +84,9 @@ TEST_F(ModelsOverGateway, APollThatNeverCompletesIsTheMeshTimeOut) {
   PowerModelApi::sharedInstance().setPowerState(5, 1, [](uint16_t, uint8_t) { ADD_FAILURE(); }, failure);
   for (int attempt = 0; attempt < 5 && failures.empty(); ++attempt) {
     runFor(attempt == 0 ? 2 : 12);
-    settleUntil([&] { return gateway().requests().size() >= static_cast<size_t>(attempt + 2); });
+    ASSERT_TRUE(settleUntil([&] {
+      return gateway().requests().size() >= static_cast<size_t>(attempt + 2) || !failures.empty();
+    }));
   }
   ASSERT_TRUE(settleUntil([&] { return !failures.empty(); }));
   EXPECT_EQ(failures[0].domain, kMeshErrorDomain);

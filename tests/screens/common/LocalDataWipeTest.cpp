@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,13 +76,19 @@ TEST_F(LocalDataWipeTest, PlaceWipeEmptiesTheCacheBeforeTheDefaultsGoAndThenCont
     storePlace();
     ASSERT_EQ(placeRows(), 1u);
     ASSERT_TRUE(hasCacheKey());
+    // The cache queue is held busy: the wipe queues behind its work, and
+    // nothing has gone when wipePlace returns.
+    std::promise<void> release;
+    CacheManager::shared().cacheDispatchQueue().async([held = release.get_future().share()] { held.wait(); });
     bool done = false;
     local_data::wipePlace(row.what, [&] { done = true; });
-    // Queued behind the cache's work: nothing has gone yet.
     EXPECT_FALSE(done);
     EXPECT_TRUE(placeDefaultsLeft());
-    drain();
-    EXPECT_TRUE(done);
+    EXPECT_EQ(placeRows(), 1u);
+    // The defaults go on the cache queue right after the emptying, and the
+    // continuation follows on the main queue.
+    release.set_value();
+    ASSERT_TRUE(runUntil([&] { return done; }, "the wipe's continuation"));
     EXPECT_FALSE(placeDefaultsLeft());
     EXPECT_EQ(hasCacheKey(), row.keyKept);
     EXPECT_EQ(CacheManager::shared().holdsCrypto(), false);  // the emptying drops the cipher
