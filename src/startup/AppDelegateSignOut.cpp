@@ -27,14 +27,17 @@ constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 // Nothing of the user is left: their credentials, tokens and place
 // identifier in the keychain, the session's and places' defaults (with the
 // MAC address of a Wi-Fi device still being set up), the mesh pass-phrase
-// values and the cache key.
+// values and the cache key. The place's three defaults are named here as well
+// as in wipePlace: here they go at once, in the session's one write, while
+// wipePlace removes them again only once the cache is emptied.
 const local_data::SessionWipe kSignedOut{
-    {keychain_item::kUserName, keychain_item::kPassword, keychain_item::kToken, keychain_item::kRefreshToken,
-     keychain_item::kCurrentPlaceUid},
-    {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID, user_default::kUserName,
-     user_default::kPassword, user_default::kUserUid, user_default::kPlaceName, user_default::kConfigMacAddress},
-    /*resetViewType=*/true,
-    /*clearPassphrase=*/true};
+    .keychainItems = {keychain_item::kUserName, keychain_item::kPassword, keychain_item::kToken,
+                      keychain_item::kRefreshToken, keychain_item::kCurrentPlaceUid},
+    .defaults = {user_default::kIsConfigDone, user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID,
+                 user_default::kUserName, user_default::kPassword, user_default::kUserUid, user_default::kPlaceName,
+                 user_default::kConfigMacAddress},
+    .resetViewType = true,
+    .clearPassphrase = true};
 
 }  // namespace
 

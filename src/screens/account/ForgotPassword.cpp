@@ -96,10 +96,11 @@ namespace {
 
 // A reset keeps the cache key and the user's tokens; the credentials, the
 // profile picture and the last fan's address go with the place.
-const local_data::SessionWipe kResetSession{{keychain_item::kUserName, keychain_item::kPassword},
-                                            {user_default::kProfilePicture, user_default::kConfigMacAddress},
-                                            /*resetViewType=*/true,
-                                            /*clearPassphrase=*/false};
+const local_data::SessionWipe kResetSession{
+    .keychainItems = {keychain_item::kUserName, keychain_item::kPassword},
+    .defaults = {user_default::kProfilePicture, user_default::kConfigMacAddress},
+    .resetViewType = true,
+    .clearPassphrase = false};
 
 }  // namespace
 
