@@ -42,12 +42,24 @@ size_t countIn(const unsigned char* data, size_t size, const std::string& masked
   size_t found = 0;
   const unsigned char first = static_cast<unsigned char>(masked[0]) ^ MaskedSecret::kMask;
   for (size_t i = 0; i + n <= size; ++i) {
-    if (data[i] != first) continue;
+    const void* next = std::memchr(data + i, first, size - n + 1 - i);
+    if (!next) break;
+    i = static_cast<size_t>(static_cast<const unsigned char*>(next) - data);
     size_t k = 1;
     while (k < n && (data[i + k] ^ MaskedSecret::kMask) == static_cast<unsigned char>(masked[k])) ++k;
     if (k == n) ++found;
   }
   return found;
+}
+
+// Whether some page of [at, at + size) is in memory. A page never touched
+// reads as zeros and holds nothing; reading the gigabytes a sanitizer
+// reserves page by page would take minutes. When it cannot be told, it may be.
+bool anyPageResident(uintptr_t at, size_t size) {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> pages((size + page - 1) / page);
+  if (::mincore(reinterpret_cast<void*>(at), size, pages.data()) != 0) return true;
+  return std::any_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
 }
 
 }  // namespace
@@ -82,6 +94,7 @@ size_t countInProcessMemory(const MaskedSecret& secret) {
     // two windows is found once.
     for (uintptr_t at = region.begin; at < region.end; at += kWindow) {
       const size_t want = std::min<size_t>(kWindow + overlap, region.end - at);
+      if (!anyPageResident(at, want)) continue;
       const ssize_t got = ::pread(mem, window, want, static_cast<off_t>(at));
       if (got <= 0) break;
       // A match that starts in the overlap does not fit in it: it is counted
