@@ -47,10 +47,7 @@ struct ClearedJson {
 // exchange keeps a copy of its own).
 struct ClearedRequest {
   platform::URLRequest& request;
-  ~ClearedRequest() {
-    platform::clearBytes(request.body);
-    for (auto& [name, value] : request.headers) platform::clearText(value);
-  }
+  ~ClearedRequest() { request.clearSecrets(); }
 };
 
 bool isBearer(const std::string& type) {

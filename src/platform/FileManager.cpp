@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -198,11 +197,9 @@ bool FileManager::readText(const std::string& path, std::string& out) {
   size_t got = 0;
   bool ok = true;
   for (;;) {
-    if (got == text.size()) {
-      std::string larger(text.size() * 2, '\0');
-      std::memcpy(larger.data(), text.data(), got);
-      clearText(text);
-      text.swap(larger);
+    if (got == text.size()) {  // the file grew meanwhile
+      reserveCleared(text, text.size());
+      text.resize(text.capacity());
     }
     const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;

@@ -1,6 +1,5 @@
 #include "platform/SecretJson.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -17,23 +16,15 @@ class ClearingStringOutput : public nlohmann::detail::output_adapter_protocol<ch
  public:
   explicit ClearingStringOutput(std::string& out) : out_(out) {}
   void write_character(char c) override {
-    reserveFor(1);
+    reserveCleared(out_, 1);
     out_.push_back(c);
   }
   void write_characters(const char* s, std::size_t length) override {
-    reserveFor(length);
+    reserveCleared(out_, length);
     out_.append(s, length);
   }
 
  private:
-  void reserveFor(std::size_t more) {
-    if (out_.size() + more <= out_.capacity()) return;
-    std::string larger;
-    larger.reserve(std::max(out_.capacity() * 2, out_.size() + more));
-    larger.append(out_);
-    clearText(out_);
-    out_.swap(larger);
-  }
   std::string& out_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace platform {
 
@@ -19,6 +20,26 @@ void clearText(std::string& text) {
   if (text.capacity() > 0) OPENSSL_cleanse(text.data(), text.capacity());
   text.clear();
 }
+
+namespace {
+
+template <typename Buffer>
+void grow(Buffer& buffer, size_t more) {
+  if (buffer.size() + more <= buffer.capacity()) return;
+  Buffer larger;
+  larger.reserve(std::max(buffer.capacity() * 2, buffer.size() + more));
+  larger.insert(larger.end(), buffer.begin(), buffer.end());
+  if constexpr (std::is_same_v<Buffer, std::string>)
+    clearText(buffer);
+  else
+    clearBytes(buffer);
+  buffer.swap(larger);
+}
+
+}  // namespace
+
+void reserveCleared(std::string& text, size_t more) { grow(text, more); }
+void reserveCleared(Bytes& bytes, size_t more) { grow(bytes, more); }
 
 void freeCleared(void* block) {
   if (!block) return;

@@ -13,6 +13,12 @@ namespace platform {
 void clearBytes(Bytes& bytes);
 void clearText(std::string& text);
 
+// Makes room for `more` bytes past the end. A buffer too small is never
+// grown in place (a reallocation lets the old block go uncleared): its
+// contents move to a larger one, at least twice its size, and it is cleared.
+void reserveCleared(std::string& text, size_t more);
+void reserveCleared(Bytes& bytes, size_t more);
+
 // free() and realloc() that clear the block they let go first, for a library
 // that takes its allocator from us and keeps secrets in its buffers (libcurl:
 // request headers with tokens, reply bodies).

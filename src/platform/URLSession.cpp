@@ -11,12 +11,18 @@
 #include <cctype>
 
 #include "platform/RunLoop.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/URLSessionErrors.hpp"
 #include "platform/URLSessionTransfer.hpp"
 
 namespace platform {
+
+void URLRequest::clearSecrets() {
+  clearBytes(body);
+  for (auto& [name, value] : headers) clearText(value);
+}
 
 bool HeaderLess::operator()(const std::string& a, const std::string& b) const {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

@@ -41,6 +41,10 @@ struct URLRequest {
   // Seconds without progress before the request fails with kTimedOut; 0 or
   // less: the session's timeoutIntervalForRequest.
   double timeoutInterval = 10.0;
+
+  // Overwrites the body and the header values (a password, a token) and
+  // empties them, before the request is let go.
+  void clearSecrets();
 };
 
 struct HTTPResponse {

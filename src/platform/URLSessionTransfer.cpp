@@ -74,10 +74,7 @@ SessionTransfer::SessionTransfer(std::shared_ptr<SessionState> session, URLReque
       completion_(std::move(completion)) {}
 
 // The request's body and header values may carry a password or a token.
-SessionTransfer::~SessionTransfer() {
-  clearBytes(request_.body);
-  for (auto& [name, value] : request_.headers) clearText(value);
-}
+SessionTransfer::~SessionTransfer() { request_.clearSecrets(); }
 
 // ---- Main thread ----------------------------------------------------------
 
@@ -279,14 +276,7 @@ size_t SessionTransfer::onBody(char* data, size_t size, size_t count, void* user
     r.tooLarge = true;
     return 0;  // libcurl ends the exchange
   }
-  // Grown into a new buffer, the old one cleared: a body may carry tokens.
-  if (r.body.size() + length > r.body.capacity()) {
-    Bytes larger;
-    larger.reserve(std::max(r.body.capacity() * 2, r.body.size() + length));
-    larger.insert(larger.end(), r.body.begin(), r.body.end());
-    clearBytes(r.body);
-    r.body.swap(larger);
-  }
+  reserveCleared(r.body, length);  // a body may carry tokens
   r.body.insert(r.body.end(), data, data + length);
   t->noteActivity();
   return length;
