@@ -65,11 +65,7 @@ void clearItems(Items& items) {
 // Puts `text` in place as the whole keychain file (carrying a leftover
 // settings journal along), then clears it.
 bool writeFile(std::string text) {
-  std::vector<StoreFile> files;
-  files.push_back(StoreFile{kKeychainFileName, std::move(text), kFileMode});
-  const bool written = writeStoreFilesTogether(FileManager::libraryDir(), files);
-  clearFiles(files);
-  return written;
+  return writeStoreFile(FileManager::libraryDir(), StoreFile{kKeychainFileName, std::move(text), kFileMode});
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ bool isPlainName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
+// Overwrites the files' contents (they hold keychain items) and empties the
+// list, before it is let go.
+void clearFiles(std::vector<StoreFile>& files) {
+  for (auto& file : files) clearText(file.contents);
+  files.clear();
+}
+
 // The journal's text holds keychain items: built and let go without copies.
 std::string journalText(const std::vector<StoreFile>& files) {
   Json list = Json::array();
@@ -84,13 +91,18 @@ std::vector<StoreFile> leftoverFiles(const std::string& journal) {
 
 }  // namespace
 
-void clearFiles(std::vector<StoreFile>& files) {
-  for (auto& file : files) clearText(file.contents);
-  files.clear();
+bool writeStoreFile(const std::string& folder, StoreFile file) {
+  std::vector<StoreFile> files;
+  files.push_back(std::move(file));
+  return writeStoreFilesTogether(folder, std::move(files));
 }
 
-bool writeStoreFilesTogether(const std::string& folder, const std::vector<StoreFile>& files) {
+bool writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> files) {
   std::lock_guard lock(journalMutex());
+  struct Cleared {
+    std::vector<StoreFile>& files;
+    ~Cleared() { clearFiles(files); }
+  } clearedAsked{files};
   if (files.empty()) return true;
   const std::string journal = folder + "/" + kStoreJournalName;
   // A journal still here holds files that a close could not put in place.
@@ -105,10 +117,7 @@ bool writeStoreFilesTogether(const std::string& folder, const std::vector<StoreF
   });
   const size_t carried = together.size();
   together.insert(together.end(), files.begin(), files.end());
-  struct Cleared {
-    std::vector<StoreFile>& files;
-    ~Cleared() { clearFiles(files); }
-  } cleared{together};
+  const Cleared cleared{together};
 
   if (together.size() == 1 && !hadJournal) return writeEach(folder, together).front();
   std::string text = journalText(together);

@@ -35,11 +35,11 @@ inline constexpr const char* kStoreJournalName = "StoreWriteBatch.journal";
 // each later write carries what it still holds for other files along with
 // its own (and takes its own file out of it), so that finishing it, at the
 // next write or the next start, never brings back an older file over a newer.
-bool writeStoreFilesTogether(const std::string& folder, const std::vector<StoreFile>& files);
-
-// Overwrites the files' contents (they hold keychain items) and empties the
-// list, before it is let go.
-void clearFiles(std::vector<StoreFile>& files);
+// The files' contents (they hold keychain items) are cleared before it
+// returns, as is every copy it made of them.
+bool writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> files);
+// One file, as writeStoreFilesTogether: a leftover journal is carried along.
+bool writeStoreFile(const std::string& folder, StoreFile file);
 
 // Finishes the write a killed process left in `folder`, if any.
 void finishStoreJournal(const std::string& folder);

@@ -29,9 +29,7 @@ StoreWriteBatch::~StoreWriteBatch() {
       std::vector<StoreFile> files;
       if (defaults) files.push_back(*defaults);
       if (keychain) files.push_back(*keychain);
-      const bool written = writeStoreFilesTogether(FileManager::libraryDir(), files);
-      clearFiles(files);  // copies of the keychain's file
-      return written;
+      return writeStoreFilesTogether(FileManager::libraryDir(), std::move(files));
     });
   });
 }

@@ -131,10 +131,8 @@ struct UserDefaults::Impl {
   // Carries a leftover settings journal along (StoreJournal).
   void saveLocked() {
     unsaved = false;
-    std::vector<StoreFile> files;
-    files.push_back(StoreFile{kDefaultsFileName, serializedLocked(), 0600});
-    if (!writeStoreFilesTogether(FileManager::libraryDir(), files)) Log::write("UserDefaults", "could not write " + path);
-    clearFiles(files);
+    if (!writeStoreFile(FileManager::libraryDir(), StoreFile{kDefaultsFileName, serializedLocked(), 0600}))
+      Log::write("UserDefaults", "could not write " + path);
   }
 
   // The file's text; it may hold a password digest, so whoever lets it go
