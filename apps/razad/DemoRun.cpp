@@ -22,21 +22,6 @@
 namespace razad {
 namespace {
 
-bool start(sim::DemoHome& home, std::ostream* err) {
-  try {
-    home.start();
-    setPeerDirectory(&home.cloud().peers());
-    return true;
-  } catch (const std::exception& e) {
-    if (err) {
-      *err << "razad: the demo home cannot start: " << e.what() << "\n";
-    } else {
-      std::fprintf(stderr, "razad: the demo home cannot start: %s\n", e.what());
-    }
-    return false;
-  }
-}
-
 // The demo home's gateway waiting in SmartConfig mode, on loopback.
 std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigGateway() {
   sim::pointSmartConfigAtLoopback();
@@ -44,6 +29,31 @@ std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigGateway() {
   gateway.mac = {0x02, 0x00, 0x00, 0x00, 0x90, 0x00};
   gateway.address = {192, 168, 1, 41};
   return sim::startSmartConfigDevice({false, {gateway}});
+}
+
+// What a run keeps beside a started demo home: its cloud's folder, removed
+// even when a signal ends the run, and the gateway waiting in SmartConfig mode.
+struct StartedHome {
+  explicit StartedHome(sim::DemoHome& home) : cloudFolder(home.cloud().certificateFolder()) {}
+  RemovedOnSignal cloudFolder;
+  std::unique_ptr<sim::SimSmartConfigDevice> gateway = startSmartConfigGateway();
+};
+
+// Starts the demo home and points the peer commands at it; null (said on
+// `err`, else on standard error) when it cannot start.
+std::unique_ptr<StartedHome> start(sim::DemoHome& home, std::ostream* err) {
+  try {
+    home.start();
+    setPeerDirectory(&home.cloud().peers());
+    return std::make_unique<StartedHome>(home);
+  } catch (const std::exception& e) {
+    if (err) {
+      *err << "razad: the demo home cannot start: " << e.what() << "\n";
+    } else {
+      std::fprintf(stderr, "razad: the demo home cannot start: %s\n", e.what());
+    }
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -69,9 +79,8 @@ int runDemo(const std::optional<std::string>& diagnosticsFolder) {
     }
   }
   sim::DemoHome home;
-  if (!start(home, nullptr)) return 2;
-  RemovedOnSignal cloudFolder(home.cloud().certificateFolder());
-  auto gateway = startSmartConfigGateway();
+  const auto started = start(home, nullptr);
+  if (!started) return 2;
   std::printf("%s\n", home.welcome().c_str());
   std::fflush(stdout);
   const int status = runInteractive(makeApplicationDelegate());
@@ -83,9 +92,8 @@ int runDemo(const std::optional<std::string>& diagnosticsFolder) {
 int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
   platform::RunLoop::main().useTestClock();
   sim::DemoHome home;
-  if (!start(home, &err)) return 2;
-  RemovedOnSignal cloudFolder(home.cloud().certificateFolder());
-  auto gateway = startSmartConfigGateway();
+  const auto started = start(home, &err);
+  if (!started) return 2;
   out << home.welcome() << "\n";
   const int status = runScript(script, out, err, makeApplicationDelegate());
   setPeerDirectory(nullptr);
@@ -96,14 +104,13 @@ CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options) {
   platform::RunLoop::main().useTestClock();
   sim::DemoHome home;
   std::ostringstream err;
-  if (!start(home, &err)) {
+  const auto started = start(home, &err);
+  if (!started) {
     CrawlReport report;
     report.road = road.name;
     report.findings.push_back({"stuck", "start", "", err.str()});
     return report;
   }
-  RemovedOnSignal cloudFolder(home.cloud().certificateFolder());
-  auto gateway = startSmartConfigGateway();
   CrawlReport report = crawlApplication(road, options);
   setPeerDirectory(nullptr);
   return report;

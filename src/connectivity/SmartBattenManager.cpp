@@ -88,7 +88,7 @@ void SmartBattenManager::handleReply(const platform::Bytes& bytes, int64_t devic
 
 void SmartBattenManager::handleIntensity(uint8_t level, int64_t deviceId) {
   auto& cache = CacheManager::shared();
-  const bool open = CacheManager::shared().isOpen();
+  const bool open = cache.isOpen();
   const auto redraw = [](bool) { postOnMain(AppNotification::updateSwitchesUI); };
   if (level >= kOffLevel) {
     if (open) {
