@@ -87,8 +87,8 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   ASSERT_GT(countInProcessMemory(access), 0u);  // the scan finds what is held
 
   delegate->signOut();
-  drain();
-  ASSERT_EQ(shownScene(), "LoginViewController");
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
+  drain();  // and whatever the sign-out set going ends
   EXPECT_EQ(countInProcessMemory(cacheKey), 0u);
   EXPECT_EQ(countInProcessMemory(access), 0u);
   EXPECT_EQ(countInProcessMemory(refresh), 0u);
@@ -113,8 +113,9 @@ TEST_F(SignOutMemoryTest, APasswordResetLeavesNoPasswordDigest) {
   ASSERT_TRUE(reset);
   reset->userNameTextField.lock()->setText(sim::DemoHome::kUserName);
   reset->requestPasswordReset();
+  ASSERT_TRUE(runUntil([] { return !Keychain::shared().contains(keychain_item::kPassword); },
+                       "the reset forgetting the password"));
   drain();
-  ASSERT_FALSE(Keychain::shared().contains(keychain_item::kPassword));
   EXPECT_EQ(countInProcessMemory(digest), 0u);
 }
 
@@ -228,8 +229,8 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
   login->passwordTextField.lock()->typeText(password);
   login->login();
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "HomeTabBarController"; }, "the home after the sign-in"));
   drain();
-  ASSERT_EQ(shownScene(), "HomeTabBarController");
 
   auto& keychain = Keychain::shared();
   auto masked = [](std::optional<std::string> text) {
@@ -252,8 +253,8 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   ASSERT_GT(countInProcessMemory(digest), 0u);
 
   delegate->signOut();
-  drain();
-  ASSERT_EQ(shownScene(), "LoginViewController");
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
+  drain();  // and whatever the sign-out set going ends
   const size_t counts[] = {countInProcessMemory(cacheKey), countInProcessMemory(access),
                            countInProcessMemory(refresh), countInProcessMemory(digest)};
   std::printf("after sign-out: cache key %zu, access token %zu, refresh token %zu, password digest %zu\n", counts[0],

@@ -73,7 +73,7 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   delegate->signOut();
   // The login screen waits for the cache to be emptied on its own queue.
   EXPECT_EQ(shownScene(), "HomeTabBarController");
-  drain();
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
   bool insideNavigation = false;
   EXPECT_EQ(shownScene(&insideNavigation), "LoginViewController");
   EXPECT_TRUE(insideNavigation);
