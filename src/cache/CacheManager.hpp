@@ -283,8 +283,8 @@ class CacheManager {
                                     std::function<void(bool saved, bool hasGateway)> completion);
   // The number of loads that are on in each room (by room uuid), counted on
   // the queue without making the caller wait; nothing when closed. The one
-  // count of switched-on loads: the place, floor, room and Care screens (whose
-  // designs call it fetchRoomDeviceStatuses) ask it through RoomLoadCounter.
+  // count of switched-on loads: the place, floor, room and Care screens ask it
+  // through RoomLoadCounter.
   void countRoomDevicesOn(std::vector<std::string> roomUids,
                           std::function<void(std::optional<std::map<std::string, int64_t>>)> completion);
 

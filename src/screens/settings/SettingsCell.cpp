@@ -23,7 +23,7 @@ SettingsActionCardCell::SettingsActionCardCell()
        std::initializer_list<std::shared_ptr<View>>{iconImage, descriptionLabel, dateTimeLabel, buttonTitle})
     cellView->addSubview(v);
   contentView()->addSubview(cellView);
-  // The nib's design: a 150-point row, its card inset by 10, the button along
+  // The nib's layout: a 150-point row, its card inset by 10, the button along
   // the card's foot.
   setFrame({0, 0, 375, 150});
   contentView()->setFrame(bounds());
