@@ -12,9 +12,3 @@ bool hasNotch() {
   constexpr std::array<double, 5> kNotchHeights = {1624, 1792, 2208, 2436, 2688};
   return std::find(kNotchHeights.begin(), kNotchHeights.end(), Screen::main().nativeHeight) != kNotchHeights.end();
 }
-
-double formContentHeight(double viewHeight) {
-  constexpr double kChrome = 75;      // points
-  constexpr double kNotchChrome = 50; // points, beside the notch
-  return viewHeight - kChrome - (hasNotch() ? kNotchChrome : 0);
-}

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "utilities/DeviceNotch.hpp"
+
 using namespace platform::ui;
 
 std::shared_ptr<LayoutConstraint> makeLayoutConstraint(View* first, LayoutAttribute firstAttribute, View* second,
@@ -28,4 +30,10 @@ std::shared_ptr<LayoutConstraint> addHeightConstraint(View& view) {
   auto height = makeLayoutConstraint(&view, LayoutAttribute::Height, nullptr, LayoutAttribute::NotAnAttribute);
   view.addConstraint(height);
   return height;
+}
+
+double formContentHeight(double viewHeight) {
+  constexpr double kChrome = 75;       // points
+  constexpr double kNotchChrome = 50;  // points, beside the notch
+  return viewHeight - kChrome - (hasNotch() ? kNotchChrome : 0);
 }

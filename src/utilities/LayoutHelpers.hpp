@@ -1,5 +1,5 @@
 #pragma once
-// Navigation and constraint helpers. Main thread only.
+// Navigation, constraint and layout helpers. Main thread only.
 #include <memory>
 
 #include "platform/ui/LayoutConstraint.hpp"
@@ -35,3 +35,8 @@ void addPinnedSubview(platform::ui::View& view, const std::shared_ptr<platform::
 // Adds to `view` a constraint of its own height (constant 0 until the screen
 // sets it) and returns it, for a screen to keep as an outlet.
 std::shared_ptr<platform::ui::LayoutConstraint> addHeightConstraint(platform::ui::View& view);
+
+// The height in points of a form's scrolling content (the sign-in and
+// one-time-password screens) in a view `viewHeight` points tall: 75 points
+// less, and a further 50 less on a phone with a notch (hasNotch()).
+double formContentHeight(double viewHeight);

@@ -19,7 +19,6 @@
 #include "screens/common/TextInputFilters.hpp"
 #include "screens/common/WindowRoot.hpp"
 #include "utilities/AnalyticsManager.hpp"
-#include "utilities/DeviceNotch.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/LayoutHelpers.hpp"
 #include "utilities/NWLog.hpp"

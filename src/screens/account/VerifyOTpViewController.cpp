@@ -13,7 +13,6 @@
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "utilities/AnalyticsManager.hpp"
-#include "utilities/DeviceNotch.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/LayoutHelpers.hpp"
 #include "utilities/ProgressView.hpp"
