@@ -3,33 +3,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 
-extern char** environ;
+#include "support/ChildProcess.hpp"
 
 namespace razad_test {
-namespace {
-
-// This process's environment with the launcher's own variables set for it.
-std::vector<std::string> environmentFor(const LauncherSession::Options& options) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("RAZAD_HOME=", 0) == 0 || entry.rfind("RAZAD_RESOURCES=", 0) == 0 || entry.rfind("TMPDIR=", 0) == 0)
-      continue;
-    env.push_back(entry);
-  }
-  env.push_back("TMPDIR=" + options.temporaryFolder);
-  env.push_back("RAZAD_RESOURCES=" + options.resources);
-  if (!options.home.empty()) env.push_back("RAZAD_HOME=" + options.home);
-  return env;
-}
-
-}  // namespace
 
 LauncherSession::LauncherSession(const Options& options) {
   int in[2], out[2];
@@ -39,24 +21,13 @@ LauncherSession::LauncherSession(const Options& options) {
     ::close(in[1]);
     return;
   }
-  std::vector<std::string> args{RAZAD_LAUNCHER};
-  args.insert(args.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  auto env = environmentFor(options);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
-  posix_spawn_file_actions_destroy(&actions);
+  ChildOptions child;
+  child.variables = {{"TMPDIR", options.temporaryFolder},
+                     {"RAZAD_RESOURCES", options.resources},
+                     {"RAZAD_HOME", options.home.empty() ? std::nullopt : std::optional(options.home)}};
+  child.input = in[0];
+  child.output = child.errors = out[1];
+  pid_ = startProcess(RAZAD_LAUNCHER, options.arguments, child);
   ::close(in[0]);
   ::close(out[1]);
   input_ = in[1];

@@ -6,9 +6,7 @@
 // fills. k runs from 1 until a child signs in to the end without reaching its
 // write, two at a time: each of two slots runs its child and then that child's
 // next start, so both cores stay busy through both.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,8 +32,7 @@
 #include "platform/ui/Application.hpp"
 #include "sim/home/DemoHome.hpp"
 #include "support/AppTest.hpp"
-
-extern char** environ;
+#include "support/ChildProcess.hpp"
 
 namespace {
 
@@ -75,31 +72,10 @@ class SignInKillTest : public razad_test::AppTest {
   // This test program again, running only the child below on `folder`; its
   // process id, or -1.
   static pid_t spawnChild(int stopAt, const std::string& folder) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kStopAtWrite) + "=" + std::to_string(stopAt));
-    env.push_back(std::string(kChildHome) + "=" + folder);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=SignInKillTest.ChildSignsInAndStopsAtItsWrite";
-    std::string quiet = "--gtest_brief=1";
-    char* argv[] = {self.data(), filter.data(), quiet.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-  }
-
-  static int waitFor(pid_t child) {
-    int status = -1;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return status;
+    razad_test::ChildOptions options;
+    options.variables = {{kStopAtWrite, std::to_string(stopAt)}, {kChildHome, folder}};
+    options.output = options.errors = razad_test::ChildOptions::kDiscard;
+    return razad_test::startThisProgram("SignInKillTest.ChildSignsInAndStopsAtItsWrite", options);
   }
 
   // A child stopped at its write, then the next start on its folder.
@@ -110,7 +86,7 @@ class SignInKillTest : public razad_test::AppTest {
   static Stop stopAndStartAgain(int stopAt, const std::string& nextStart) {
     const std::string folder = razad_test::makeTempDir("razad-kill-");
     Stop stop;
-    stop.status = waitFor(spawnChild(stopAt, folder));
+    stop.status = razad_test::waitForChild(spawnChild(stopAt, folder));
     // The next start, a launcher of its own: the first screen it printed,
     // then the floor page.
     stop.shown = razad_test::runLauncherScript(folder, nextStart).printed;

@@ -5,16 +5,10 @@
 // by the test and reach the application only through its own stores, or,
 // for a sign-in through the cloud, the simulated cloud runs in a process of
 // its own (it keeps its own records of the tokens it issues).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <thread>
-#include <vector>
 
 #include "DemoHomeFixture.hpp"
 #include "app/model/StoredKeys.hpp"
@@ -33,11 +27,10 @@
 #include "screens/account/LoginViewController.hpp"
 #include "sim/cloud/CloudData.hpp"
 #include "sim/home/DemoHome.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/ProcessMemory.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/StringExtensions.hpp"
-
-extern char** environ;
 
 namespace app_test {
 namespace {
@@ -131,23 +124,10 @@ constexpr const char* kStopCloud = "stop";
 // This test program again, serving only the demo home's cloud; its process
 // id, or -1.
 pid_t spawnCloud(const std::string& folder, const std::string& password) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kCloudFolder) + "=" + folder);
-  env.push_back(std::string(kCloudPassword) + "=" + password);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=CloudProcess.ServesTheDemoHomeUntilStopped";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
+  razad_test::ChildOptions options;
+  options.variables = {{kCloudFolder, folder}, {kCloudPassword, password}};
+  options.output = razad_test::ChildOptions::kDiscard;
+  return razad_test::startThisProgram("CloudProcess.ServesTheDemoHomeUntilStopped", options);
 }
 
 // The child: the demo home's cloud, its addresses written for the parent,
@@ -177,8 +157,7 @@ class CloudElsewhereTest : public AppFixture {
   void TearDown() override {
     if (cloud_ > 0) {
       platform::FileManager::writeAtomically(folder_ + "/" + kStopCloud, "");
-      int status = 0;
-      waitpid(cloud_, &status, 0);
+      razad_test::waitForChild(cloud_);
     }
     if (!folder_.empty()) razad_test::removeTree(folder_);
     AppFixture::TearDown();
