@@ -35,21 +35,6 @@ platform::Error oauthError(long long code, const std::string& description) {
   return platform::Error(OAuth2Client::kErrorDomain, code, {{"NSLocalizedDescription", description}});
 }
 
-// Clears a parsed reply when it goes.
-struct ClearedJson {
-  std::optional<platform::Json>& json;
-  ~ClearedJson() {
-    if (json) platform::clearJson(*json);
-  }
-};
-
-// Clears the body and header values of a request when it goes (the
-// exchange keeps a copy of its own).
-struct ClearedRequest {
-  platform::URLRequest& request;
-  ~ClearedRequest() { request.clearSecrets(); }
-};
-
 bool isBearer(const std::string& type) {
   std::string lower = type;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -104,7 +89,9 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
   request.body = platform::bytesOf(form);
   bool needBearer = requireBearerTokenType;
   platform::clearText(form);  // it may hold the password digest or the refresh token
-  const ClearedRequest clearedRequest{request};
+  // The exchange keeps a copy of its own: this one's body and header values
+  // are cleared when it goes.
+  const platform::ClearedOnExit clearedRequest{[&request] { request.clearSecrets(); }};
   session.dataTask(request, [needBearer, completion = std::move(completion)](
                                 std::optional<platform::HTTPResponse> response, platform::Bytes body,
                                 std::optional<platform::Error> error) {
@@ -119,7 +106,9 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
     platform::clearBytes(body);
     auto reply = platform::parseSecretJson(text);
     platform::clearText(text);
-    const ClearedJson cleared{reply};
+    const platform::ClearedOnExit cleared{[&reply] {
+      if (reply) platform::clearJson(*reply);
+    }};
     bool isObject = reply && reply->is_object();
     if (response->statusCode != 200) {
       std::string description = "The token endpoint answered " + std::to_string(response->statusCode);

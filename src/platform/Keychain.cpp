@@ -2,10 +2,14 @@
 
 // The file is {"<key>": {"text": "..."}} or {"<key>": {"data": "<hex>"}} per
 // item, readable only by the owner (0600). Outside a StoreWriteBatch a change
-// is applied in memory only once the new file has replaced the old one, so
-// memory and file agree even when a write fails. Inside one, memory runs ahead
-// of the file until the batch closes (or flush()) writes it. Nothing here
-// prints an item's value.
+// is applied in memory only once it is stored: the new file has replaced the
+// old one, or the settings journal holds it (StoreJournal: a file that could
+// not be put in place is put there by the next write or start, and read from
+// the journal until then). So memory and file agree even when a write fails:
+// a write refused whole leaves both as they were, and a refused write carried
+// by the journal is in memory and comes back at the next start. Inside a
+// batch, memory runs ahead of the file until the batch closes (or flush())
+// writes it. Nothing here prints an item's value.
 
 #include <sys/stat.h>
 
@@ -64,7 +68,7 @@ void clearItems(Items& items) {
 
 // Puts `text` in place as the whole keychain file (carrying a leftover
 // settings journal along), then clears it.
-bool writeFile(std::string text) {
+StoreWrite writeFile(std::string text) {
   return writeStoreFile(FileManager::libraryDir(), StoreFile{kKeychainFileName, std::move(text), kFileMode});
 }
 
@@ -73,7 +77,7 @@ bool writeFile(std::string text) {
 struct Keychain::Impl {
   mutable std::mutex mutex;
   Items items;
-  Items onDisk;  // what the file holds
+  Items onDisk;  // what the file holds, or the settings journal for it
   std::string path;
   bool unsaved = false;  // memory ahead of the file (a batch's changes)
 
@@ -81,15 +85,14 @@ struct Keychain::Impl {
     clearItems(items);
     clearItems(onDisk);
     unsaved = false;
-    // A batch of writes that a killed process left half done is finished
-    // before the file is read.
-    finishStoreJournal(FileManager::libraryDir());
     path = FileManager::libraryDir() + "/" + kKeychainFileName;
     // A file left readable by others is closed down before it is read.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), kFileMode);
+    // A batch of writes left half done is finished first (or read from its
+    // journal when it still cannot be).
     std::string text;
-    if (!FileManager::readText(path, text)) return;
+    if (!readStoreFile(FileManager::libraryDir(), kKeychainFileName, text)) return;
     std::string error = "not a JSON object";
     auto json = parseSecretJson(text, &error);
     clearText(text);
@@ -98,18 +101,25 @@ struct Keychain::Impl {
       Log::write("Keychain", path + ": " + error + "; starting empty");
       return;
     }
+    size_t unusable = 0;
     for (auto it = json->begin(); it != json->end(); ++it) {
       const Json& entry = it.value();
-      if (!entry.is_object()) continue;
-      if (auto t = entry.find("text"); t != entry.end() && t->is_string()) {
+      auto t = entry.is_object() ? entry.find("text") : entry.end();
+      auto d = entry.is_object() ? entry.find("data") : entry.end();
+      Bytes bytes;
+      if (t != entry.end() && t->is_string()) {
         items.emplace(it.key(), t->get<std::string>());
-      } else if (auto d = entry.find("data"); d != entry.end() && d->is_string()) {
-        Bytes bytes;
-        if (fromHex(d->get<std::string>(), bytes)) items.emplace(it.key(), std::move(bytes));
-        clearBytes(bytes);
+      } else if (d != entry.end() && d->is_string() && fromHex(d->get<std::string>(), bytes)) {
+        items.emplace(it.key(), std::move(bytes));
+      } else {
+        ++unusable;
       }
+      clearBytes(bytes);
     }
     clearJson(*json);
+    if (unusable > 0)
+      Log::write("Keychain", path + ": " + std::to_string(unusable) + " item(s) neither text nor hex data; " +
+                                 (items.empty() ? "starting empty" : "those left out"));
     onDisk = items;
   }
 
@@ -131,7 +141,7 @@ struct Keychain::Impl {
       unsaved = true;
       return true;
     }
-    if (!writeFile(serialize(next))) {
+    if (!stored(writeFile(serialize(next)))) {
       clearItems(next);
       return false;
     }
@@ -144,7 +154,7 @@ struct Keychain::Impl {
   bool setDurablyLocked(const std::string& key, Item item) {
     Items file = onDisk;
     replaceLocked(file, key, item);
-    if (!writeFile(serialize(file))) {
+    if (!stored(writeFile(serialize(file)))) {
       clearItems(file);
       clearItem(item);
       return false;
@@ -165,7 +175,7 @@ struct Keychain::Impl {
 
   bool flushLocked() {
     if (!unsaved) return true;
-    if (!writeFile(serialize(items))) {
+    if (!stored(writeFile(serialize(items)))) {
       Log::write("Keychain", "could not write " + path);
       return false;
     }
@@ -284,17 +294,17 @@ bool Keychain::flush() {
   return impl_->flushLocked();
 }
 
-bool Keychain::writePending(const std::function<bool(const StoreFile*)>& write) {
+StoreWrite Keychain::writePending(const std::function<StoreWrite(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
   StoreFile file{kKeychainFileName, serialize(impl_->items), kFileMode};
-  const bool written = write(&file);
+  const StoreWrite written = write(&file);
   clearText(file.contents);
-  if (!written) return false;
+  if (!stored(written)) return written;
   clearItems(impl_->onDisk);
   impl_->onDisk = impl_->items;
   impl_->unsaved = false;
-  return true;
+  return written;
 }
 
 void Keychain::reload() {

@@ -13,6 +13,7 @@
 namespace platform {
 
 struct StoreFile;
+enum class StoreWrite;
 
 class Keychain {
  public:
@@ -20,7 +21,9 @@ class Keychain {
 
   std::optional<std::string> string(const std::string& key) const;
   std::optional<Bytes> data(const std::string& key) const;
-  // Each returns false when the item could not be persisted. Inside an open
+  // Each returns false when the item could not be persisted: the file holds
+  // it, or the settings journal does when the file could not be put in place
+  // (StoreJournal: the next write or start puts it there). Inside an open
   // StoreWriteBatch the change is kept in memory and true returned; a caller
   // that must know the item is on disk before it goes on calls flush().
   bool set(const std::string& key, const std::string& value);
@@ -42,8 +45,9 @@ class Keychain {
   bool flush();
   // For the close of a StoreWriteBatch: under the keychain's lock, hands
   // `write` the file that the kept-back changes make (null when there are
-  // none); they count as written when it answers true. Returns its answer.
-  bool writePending(const std::function<bool(const StoreFile*)>& write);
+  // none); they count as written when it answers that they are stored (in
+  // place or in the settings journal). Returns its answer.
+  StoreWrite writePending(const std::function<StoreWrite(const StoreFile*)>& write);
   void reload();
 
   Keychain();

@@ -4,6 +4,7 @@
 // freed memory (where a dump of the process would still find it). The
 // compiler may not drop these writes as dead stores.
 #include <string>
+#include <utility>
 
 #include "platform/Bytes.hpp"
 
@@ -25,16 +26,19 @@ void reserveCleared(Bytes& bytes, size_t more);
 void freeCleared(void* block);
 void* reallocCleared(void* block, size_t size);
 
-// Clears `text` when it goes out of scope.
+// Runs `clear` when it goes out of scope, however the scope is left: for the
+// copies of a secret (a text, a parsed file, a request) that every way out
+// must overwrite, e.g. `const ClearedOnExit cleared{[&] { clearText(text); }};`.
+template <typename Clear>
 class ClearedOnExit {
  public:
-  explicit ClearedOnExit(std::string& text) : text_(text) {}
-  ~ClearedOnExit() { clearText(text_); }
+  explicit ClearedOnExit(Clear clear) : clear_(std::move(clear)) {}
+  ~ClearedOnExit() { clear_(); }
   ClearedOnExit(const ClearedOnExit&) = delete;
   ClearedOnExit& operator=(const ClearedOnExit&) = delete;
 
  private:
-  std::string& text_;
+  Clear clear_;
 };
 
 }  // namespace platform

@@ -45,10 +45,7 @@ std::string journalText(const std::vector<StoreFile>& files) {
 std::optional<std::vector<StoreFile>> readJournal(const std::string& text) {
   auto json = parseSecretJson(text);
   if (!json) return std::nullopt;
-  struct Cleared {
-    Json& json;
-    ~Cleared() { clearJson(json); }
-  } cleared{*json};
+  const ClearedOnExit cleared{[&] { clearJson(*json); }};
   if (!json->is_object()) return std::nullopt;
   auto list = json->find("files");
   if (list == json->end() || !list->is_array()) return std::nullopt;
@@ -79,37 +76,44 @@ std::vector<bool> writeEach(const std::string& folder, const std::vector<StoreFi
 
 bool all(const std::vector<bool>& landed) { return std::find(landed.begin(), landed.end(), false) == landed.end(); }
 
-// The journal in `folder` as it stands (none when there is none, or when it
-// cannot be read: the next start sets such a one aside).
-std::vector<StoreFile> leftoverFiles(const std::string& journal) {
+std::string journalPath(const std::string& folder) { return folder + "/" + kStoreJournalName; }
+
+// The files of the journal standing at `journal`: none when there is none or
+// it cannot be read. One that is not a journal of whole files is named on
+// the log and removed.
+std::optional<std::vector<StoreFile>> standingJournal(const std::string& journal) {
   std::string text;
-  if (!FileManager::readText(journal, text)) return {};
+  if (!FileManager::readText(journal, text)) return std::nullopt;
   auto files = readJournal(text);
   clearText(text);
-  return files ? std::move(*files) : std::vector<StoreFile>{};
+  if (!files) {
+    Log::write("StoreJournal", journal + ": not a journal of whole files; removed");
+    FileManager::removeItem(journal);
+  }
+  return files;
 }
 
 }  // namespace
 
-bool writeStoreFile(const std::string& folder, StoreFile file) {
+StoreWrite writeStoreFile(const std::string& folder, StoreFile file) {
   std::vector<StoreFile> files;
   files.push_back(std::move(file));
   return writeStoreFilesTogether(folder, std::move(files));
 }
 
-bool writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> files) {
+StoreWrite writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> files) {
   std::lock_guard lock(journalMutex());
-  struct Cleared {
-    std::vector<StoreFile>& files;
-    ~Cleared() { clearFiles(files); }
-  } clearedAsked{files};
-  if (files.empty()) return true;
-  const std::string journal = folder + "/" + kStoreJournalName;
-  // A journal still here holds files that a close could not put in place.
-  // Written now beside these, they cannot come back later over what is
-  // written here; the journal takes these files' new contents in their place.
-  std::vector<StoreFile> together = leftoverFiles(journal);
-  const bool hadJournal = !together.empty() || FileManager::exists(journal);
+  const ClearedOnExit clearedAsked{[&] { clearFiles(files); }};
+  if (files.empty()) return StoreWrite::inPlace;
+  const std::string journal = journalPath(folder);
+  // A journal still standing holds files that an earlier write could not put
+  // in place. Written now beside these, they cannot come back later over
+  // what is written here; the journal takes these files' new contents in
+  // place of their older ones.
+  std::vector<StoreFile> together;
+  const ClearedOnExit cleared{[&] { clearFiles(together); }};
+  if (auto standing = standingJournal(journal)) together = std::move(*standing);
+  const bool hadJournal = FileManager::exists(journal);
   std::erase_if(together, [&](StoreFile& left) {
     const bool replaced = std::any_of(files.begin(), files.end(), [&](const StoreFile& f) { return f.name == left.name; });
     if (replaced) clearText(left.contents);
@@ -117,46 +121,47 @@ bool writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> f
   });
   const size_t carried = together.size();
   together.insert(together.end(), files.begin(), files.end());
-  const Cleared cleared{together};
 
-  if (together.size() == 1 && !hadJournal) return writeEach(folder, together).front();
+  if (together.size() == 1 && !hadJournal)
+    return writeEach(folder, together).front() ? StoreWrite::inPlace : StoreWrite::failed;
   std::string text = journalText(together);
   const bool journaled = FileManager::writeAtomically(journal, text, 0600);
   clearText(text);
   if (!journaled) {
     Log::write("StoreJournal", "could not write " + journal);
-    return false;
+    return StoreWrite::failed;
   }
   const auto landed = writeEach(folder, together);
   if (all(landed)) {
     FileManager::removeItem(journal);
-    return true;
+    return StoreWrite::inPlace;
   }
   // The journal stays, with every file's newest contents, for the next write
-  // or the next start to finish; the files asked for count as written only
-  // when each of them is in place.
+  // or the next read of a store to finish; until then the stores take it as
+  // their files.
   Log::write("StoreJournal", "could not put every file in place; " + journal + " kept");
-  return std::all_of(landed.begin() + static_cast<std::ptrdiff_t>(carried), landed.end(), [](bool b) { return b; });
+  const bool askedInPlace =
+      std::all_of(landed.begin() + static_cast<std::ptrdiff_t>(carried), landed.end(), [](bool b) { return b; });
+  return askedInPlace ? StoreWrite::inPlace : StoreWrite::journaled;
 }
 
-void finishStoreJournal(const std::string& folder) {
+bool readStoreFile(const std::string& folder, const std::string& name, std::string& text) {
   std::lock_guard lock(journalMutex());
-  const std::string journal = folder + "/" + kStoreJournalName;
-  std::string text;
-  if (!FileManager::readText(journal, text)) return;
-  auto files = readJournal(text);
-  clearText(text);
-  if (!files) {
-    Log::write("StoreJournal", journal + ": not a journal of whole files; removed");
-    FileManager::removeItem(journal);
-    return;
+  const std::string journal = journalPath(folder);
+  if (auto standing = standingJournal(journal)) {
+    const ClearedOnExit cleared{[&] { clearFiles(*standing); }};
+    if (all(writeEach(folder, *standing))) {
+      FileManager::removeItem(journal);
+    } else {
+      Log::write("StoreJournal", "could not finish " + journal);
+      for (auto& file : *standing) {
+        if (file.name != name) continue;
+        text.swap(file.contents);
+        return true;
+      }
+    }
   }
-  if (all(writeEach(folder, *files))) {
-    FileManager::removeItem(journal);
-  } else {
-    Log::write("StoreJournal", "could not finish " + journal);
-  }
-  clearFiles(*files);
+  return FileManager::readText(folder + "/" + name, text);
 }
 
 }  // namespace platform

@@ -6,14 +6,23 @@
 // The scheme: the new contents of every file go first into one journal file
 // ("StoreWriteBatch.journal" beside them), itself written atomically (a
 // temporary file synced and renamed into place); then each file is replaced
-// atomically; then the journal is removed, once every file is in place. A journal found at the next start
-// is whole (the rename made it appear at once) and names the files as they
-// are meant to be: finishStoreJournal() writes them all again and removes
-// it. No stored file changes form; the journal is private to the owner (it
-// holds keychain items) and nothing else reads it.
+// atomically; then the journal is removed, once every file is in place. A
+// journal found later is whole (the rename made it appear at once) and names
+// the files as they are meant to be: the next write carries it along, and a
+// store that reads its file (readStoreFile) finishes it first.
 //
-// Threads: any thread; calls are serialised on one lock. The stores call
-// finishStoreJournal() before they read their file.
+// While a journal stands it keeps every file of the write that left it, each
+// with its newest contents: a later write takes its own files' entries out
+// and puts their new contents in their place. So the journal, not the file,
+// is what a store takes as its file while one stands: readStoreFile answers
+// the journal's entry when the file could not be put in place.
+//
+// No stored file changes form; the journal is private to the owner (it holds
+// keychain items) and nothing else reads it. A journal that cannot be read
+// whole is named on the log and removed (nothing in it can be trusted, and
+// it may hold keychain items).
+//
+// Threads: any thread; calls are serialised on one lock.
 #include <string>
 #include <vector>
 
@@ -29,19 +38,36 @@ struct StoreFile {
 
 inline constexpr const char* kStoreJournalName = "StoreWriteBatch.journal";
 
-// Writes `files` into `folder` as one (one file: a plain atomic replace; none:
-// nothing). True when every one of them is in place. When one is not, the
-// journal stays, holding the newest contents of every file not yet in place:
-// each later write carries what it still holds for other files along with
-// its own (and takes its own file out of it), so that finishing it, at the
-// next write or the next start, never brings back an older file over a newer.
-// The files' contents (they hold keychain items) are cleared before it
-// returns, as is every copy it made of them.
-bool writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> files);
-// One file, as writeStoreFilesTogether: a leftover journal is carried along.
-bool writeStoreFile(const std::string& folder, StoreFile file);
+// How far a write went.
+enum class StoreWrite {
+  // Nothing was written: every file, and any journal, stands as before.
+  failed,
+  // The journal holds the new contents but a file is not in place yet: they
+  // survive a kill, the next write or start puts them in place, and
+  // readStoreFile answers them meanwhile.
+  journaled,
+  // Every file asked for is in place.
+  inPlace,
+};
 
-// Finishes the write a killed process left in `folder`, if any.
-void finishStoreJournal(const std::string& folder);
+// Whether the new contents survive a kill (in place or in the journal): the
+// store then takes them as its file.
+inline bool stored(StoreWrite write) { return write != StoreWrite::failed; }
+
+// Writes `files` into `folder` as one (one file without a journal standing: a
+// plain atomic replace; none: nothing). A journal standing is carried along:
+// its other files go into the new journal beside these, so that finishing
+// it never brings back an older file over a newer. The files' contents (they
+// hold keychain items) are cleared before it returns, as is every copy it
+// made of them.
+StoreWrite writeStoreFilesTogether(const std::string& folder, std::vector<StoreFile> files);
+// One file, as writeStoreFilesTogether.
+StoreWrite writeStoreFile(const std::string& folder, StoreFile file);
+
+// Reads the file `name` of `folder` as a store takes it: a journal standing
+// is finished first, and when it still stands (a file it could not put in
+// place) its entry for `name` is the answer. False when there is neither.
+// `text` holds keychain items: the caller clears it.
+bool readStoreFile(const std::string& folder, const std::string& name, std::string& text);
 
 }  // namespace platform

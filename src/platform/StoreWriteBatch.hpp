@@ -12,7 +12,9 @@
 // A crash before the close loses the batch's changes and nothing else: each
 // file stays as its last complete write left it. A crash inside the close
 // leaves the journal, which the next start finishes before either store is
-// read.
+// read. So does a close that could not put one of its files in place: both
+// stores then take the journal's contents as their files, and every later
+// write builds on them.
 //
 // Threads: any thread. Batches may nest and overlap across threads.
 namespace platform {

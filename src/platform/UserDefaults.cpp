@@ -4,9 +4,10 @@
 // {"$bytes": "<hex>"} so that they come back as bytes, not as text.
 // Every change rewrites the whole file atomically while the lock is held (a
 // value set again as it is changes nothing and writes nothing), so
-// the file always matches the last completed change; while a StoreWriteBatch
-// is open the rewrite waits for its close, and the file matches the state
-// before the batch until then.
+// the file always matches the last completed change (or the settings journal
+// does, when the file could not be put in place: StoreJournal); while a
+// StoreWriteBatch is open the rewrite waits for its close, and the file
+// matches the state before the batch until then.
 
 #include <cctype>
 #include <cstdio>
@@ -98,12 +99,11 @@ struct UserDefaults::Impl {
   void loadLocked() {
     values.clear();
     unsaved = false;
-    // A batch of writes that a killed process left half done is finished
-    // before the file is read.
-    finishStoreJournal(FileManager::libraryDir());
     path = FileManager::libraryDir() + "/" + kDefaultsFileName;
+    // A batch of writes left half done is finished first (or read from its
+    // journal when it still cannot be).
     std::string text;
-    if (!FileManager::readText(path, text)) return;
+    if (!readStoreFile(FileManager::libraryDir(), kDefaultsFileName, text)) return;
     std::string error = "not a JSON object";
     // The file may hold a password digest: its text and JSON are cleared.
     auto json = parseSecretJson(text, &error);
@@ -131,7 +131,7 @@ struct UserDefaults::Impl {
   // Carries a leftover settings journal along (StoreJournal).
   void saveLocked() {
     unsaved = false;
-    if (!writeStoreFile(FileManager::libraryDir(), StoreFile{kDefaultsFileName, serializedLocked(), 0600}))
+    if (!stored(writeStoreFile(FileManager::libraryDir(), StoreFile{kDefaultsFileName, serializedLocked(), 0600})))
       Log::write("UserDefaults", "could not write " + path);
   }
 
@@ -247,15 +247,14 @@ void UserDefaults::flush() {
   if (impl_->unsaved) impl_->saveLocked();
 }
 
-bool UserDefaults::writePending(const std::function<bool(const StoreFile*)>& write) {
+StoreWrite UserDefaults::writePending(const std::function<StoreWrite(const StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
   StoreFile file{kDefaultsFileName, impl_->serializedLocked(), 0600};
-  const bool written = write(&file);
+  const StoreWrite written = write(&file);
   clearText(file.contents);
-  if (!written) return false;
-  impl_->unsaved = false;
-  return true;
+  if (stored(written)) impl_->unsaved = false;
+  return written;
 }
 
 void UserDefaults::reload() {

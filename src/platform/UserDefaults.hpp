@@ -13,6 +13,7 @@
 namespace platform {
 
 struct StoreFile;
+enum class StoreWrite;
 
 class UserDefaults {
  public:
@@ -37,8 +38,9 @@ class UserDefaults {
   void flush();
   // For the close of a StoreWriteBatch: under the store's lock, hands `write`
   // the file that the kept-back changes make (null when there are none);
-  // they count as written when it answers true. Returns its answer.
-  bool writePending(const std::function<bool(const StoreFile*)>& write);
+  // they count as written when it answers that they are stored (in place or
+  // in the settings journal). Returns its answer.
+  StoreWrite writePending(const std::function<StoreWrite(const StoreFile*)>& write);
   // Drops everything (tests and sign-out).
   void clear();
   // Re-reads the file (after the home folder changes).

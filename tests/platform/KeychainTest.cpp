@@ -6,6 +6,7 @@
 
 #include "platform/FileManager.hpp"
 #include "support/AppTest.hpp"
+#include "support/CapturedLog.hpp"
 
 using platform::Bytes;
 using platform::Keychain;
@@ -96,6 +97,29 @@ TEST_F(KeychainTest, FileReadableByOthersIsClosedDownOnLoad) {
   Keychain fresh;
   EXPECT_EQ(fresh.string("UserName"), "alice");
   EXPECT_EQ(fileMode(), 0600u);
+}
+
+// A file that is JSON but whose items are not what the keychain keeps is
+// named on the log with what was done, as a malformed one is.
+TEST_F(KeychainTest, AFileOfUnusableItemsIsNamedOnTheLog) {
+  struct Case {
+    const char* contents;
+    const char* said;  // after "<file>: "
+    std::optional<std::string> userName;
+  };
+  for (const Case& c : {
+           Case{"[1, 2]", "not a JSON object; starting empty", std::nullopt},
+           Case{R"({"UserName": 5, "Password": {"text": 7}, "key": ["00"]})",
+                "3 item(s) neither text nor hex data; starting empty", std::nullopt},
+           Case{R"({"UserName": {"text": "alice"}, "key": {"data": "not hex"}})",
+                "1 item(s) neither text nor hex data; those left out", "alice"},
+       }) {
+    ASSERT_TRUE(platform::FileManager::writeAtomically(file(), c.contents));
+    razad_test::CapturedLog log("Keychain");
+    Keychain keychain;
+    EXPECT_EQ(log.lines(), std::vector<std::string>{file() + ": " + c.said}) << c.contents;
+    EXPECT_EQ(keychain.string("UserName"), c.userName) << c.contents;
+  }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(StoreWriteBatchTest, AnItemStoredDurablyInsideABatchWritesOnlyItself) {
   EXPECT_EQ(keychain.data("cryptography-key.u-1"), (platform::Bytes{7, 7}));
 }
 
-TEST_F(StoreWriteBatchTest, AJournalThatCannotBeReadIsSetAsideAndTheFilesStand) {
+TEST_F(StoreWriteBatchTest, AJournalThatCannotBeReadIsRemovedAndTheFilesStand) {
   UserDefaults::standard().set("view.type", "zone");
   const std::string journal = platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName;
   for (const char* text : {"{\"files\":[{\"name\":\"../escape\",\"mode\":384,\"contents\":\"x\"}]}", "not json"}) {
@@ -219,6 +219,88 @@ TEST_F(StoreWriteBatchTest, AJournalLeftByAFailedCloseNeverRollsBackLaterWrites)
     platform::Singletons::resetAll();
     expectStores("home", "bob", "next start");
   }
+}
+
+// A close that puts one of its two files in place and leaves the other in
+// the journal: both stores take the journal as their files. A durable
+// keychain write that follows (the cache key) builds on the batch's keychain,
+// so every later start reads both of the batch's values: whichever file was
+// refused, whether it is taken again before the durable write or only after
+// the next start, and whether the process was killed before the durable
+// write.
+TEST_F(StoreWriteBatchTest, AHalfDoneCloseAndADurableWriteAfterItLeaveTheBatchWhole) {
+  const std::string journal = platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName;
+  auto expectBatch = [](const std::string& when) {
+    EXPECT_EQ(UserDefaults::standard().string("view.type"), "zone") << when;
+    EXPECT_EQ(Keychain::shared().string("UserName"), "alice") << when;
+  };
+  auto expectAll = [&](const std::string& when) {
+    expectBatch(when);
+    EXPECT_EQ(Keychain::shared().string("CacheKey"), "k-1") << when;
+  };
+  auto closeTheBatch = [] {
+    StoreWriteBatch batch;
+    UserDefaults::standard().set("view.type", "zone");
+    Keychain::shared().set("UserName", "alice");
+  };
+  for (const char* refused : {"keychain.json", "Preferences.json"}) {
+    for (const bool killedFirst : {false, true}) {
+      for (const bool takenBeforeTheDurableWrite : {false, true}) {
+        SCOPED_TRACE(std::string(refused) + " refused" + (killedFirst ? ", killed before the durable write" : "") +
+                     (takenBeforeTheDurableWrite ? ", taken again before it" : ", still refused at it"));
+        refusedName.clear();
+        platform::Singletons::resetAll();
+        UserDefaults::standard().set("view.type", "");
+        Keychain::shared().set("UserName", "nobody");
+        Keychain::shared().remove("CacheKey");
+        ASSERT_FALSE(platform::FileManager::exists(journal));
+
+        refusedName = refused;
+        if (killedFirst) {
+          EXPECT_EXIT(
+              {
+                closeTheBatch();
+                _exit(7);
+              },
+              ::testing::ExitedWithCode(7), "");
+          platform::Singletons::resetAll();  // the next start, the file still refused
+        } else {
+          closeTheBatch();
+        }
+        EXPECT_TRUE(platform::FileManager::exists(journal));
+        expectBatch("before the durable write");
+        if (takenBeforeTheDurableWrite) refusedName.clear();
+        EXPECT_TRUE(Keychain::shared().setDurably("CacheKey", "k-1"));
+        platform::Singletons::resetAll();
+        expectAll("the next start");
+        refusedName.clear();
+        platform::Singletons::resetAll();
+        expectAll("a start with the file taken");
+        EXPECT_FALSE(platform::FileManager::exists(journal));
+      }
+    }
+  }
+}
+
+// A single write whose file is refused while a journal stands goes into the
+// journal beside the other file: memory holds it, and so does every start.
+TEST_F(StoreWriteBatchTest, ARefusedWriteCarriedByTheJournalIsInMemoryAndComesBack) {
+  Keychain::shared().set("UserName", "alice");
+  refusedName = "Preferences.json";
+  {
+    StoreWriteBatch batch;
+    UserDefaults::standard().set("view.type", "zone");
+    Keychain::shared().set("UserName", "bob");
+  }
+  refusedName = "keychain.json";
+  EXPECT_TRUE(Keychain::shared().set("UserName", "carol"));
+  EXPECT_EQ(Keychain::shared().string("UserName"), "carol");
+  platform::Singletons::resetAll();
+  EXPECT_EQ(Keychain::shared().string("UserName"), "carol");
+  refusedName.clear();
+  platform::Singletons::resetAll();
+  EXPECT_EQ(Keychain::shared().string("UserName"), "carol");
+  EXPECT_EQ(UserDefaults::standard().string("view.type"), "zone");
 }
 
 TEST_F(StoreWriteBatchTest, AValueSetAgainAsItIsWritesNothing) {

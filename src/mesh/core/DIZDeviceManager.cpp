@@ -50,10 +50,12 @@ void DIZDeviceManager::loadSensorActuatorTypes() {
     if (!platform::FileManager::exists(path)) platform::Settings::reportMissingResource(kSensorActuatorTypesResource);
     return;
   }
-  if (auto json = platform::parseJson(text))
+  auto json = platform::parseJson(text);
+  if (json && json->is_object())
     sensorActuatorTypes_ = platform::valueFromJson(*json);
   else
-    platform::Settings::reportUnusableResource(kSensorActuatorTypesResource, path, "not JSON");
+    platform::Settings::reportUnusableResource(kSensorActuatorTypesResource, path,
+                                               json ? "not a JSON object" : "not JSON");
 }
 
 void DIZDeviceManager::setHostIdNumber(uint16_t hostId) { DAVEDE::sharedInstance().setHostId(hostId); }

@@ -357,14 +357,17 @@ TEST_F(RegistryTest, SensorActuatorTypesAreReadFromTheResourceWhenPresent) {
   platform::Settings::set("resources.dir", dir);
   platform::Singletons::resetAll();
   EXPECT_TRUE(registry().sensorActuatorTypes()["types"].isArray());
-  std::ofstream(dir + "/SensorActuatorTypes.json") << "not json";
-  platform::Singletons::resetAll();
-  razad_test::CapturedLog said("resources");
-  EXPECT_TRUE(registry().sensorActuatorTypes().isNull());
-  EXPECT_EQ(said.lines(), std::vector<std::string>{"The resource \"SensorActuatorTypes.json\" at " + dir +
-                                                   "/SensorActuatorTypes.json could not be used: not JSON. Mend or "
-                                                   "replace it, or set RAZAD_RESOURCES to a folder that holds a "
-                                                   "sound copy."});
+  // A file that cannot be used is named and not taken.
+  for (const auto& [contents, problem] : {std::pair{"not json", "not JSON"}, std::pair{"[{\"id\":1}]", "not a JSON object"}}) {
+    std::ofstream(dir + "/SensorActuatorTypes.json") << contents;
+    platform::Singletons::resetAll();
+    razad_test::CapturedLog said("resources");
+    EXPECT_TRUE(registry().sensorActuatorTypes().isNull()) << contents;
+    EXPECT_EQ(said.lines(), std::vector<std::string>{"The resource \"SensorActuatorTypes.json\" at " + dir +
+                                                     "/SensorActuatorTypes.json could not be used: " + problem +
+                                                     ". Mend or replace it, or set RAZAD_RESOURCES to a folder that "
+                                                     "holds a sound copy."});
+  }
   razad_test::removeTree(dir);
 }
 
