@@ -187,13 +187,14 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
 
   // Nothing of the output is read before the end: that would unblock it.
   using Clock = std::chrono::steady_clock;
+  std::vector<int> ended(runs.size());
   std::vector<Clock::duration> took(runs.size());  // from the last signal to the end
   {
     std::vector<std::jthread> ends;
     for (size_t i = 0; i < runs.size(); ++i) {
       for (int n = 0; n < cases[i].signals; ++n) runs[i]->signal(SIGTERM);
       ends.emplace_back([&, i, signalled = Clock::now()] {
-        runs[i]->waitForEndUnread(std::chrono::seconds(30));
+        ended[i] = runs[i]->waitForEndUnread(std::chrono::seconds(30));
         took[i] = Clock::now() - signalled;
       });
     }
@@ -204,6 +205,7 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
     const int status = runs[i]->end();
     std::printf("%s, %d SIGTERM: ended %.2f s after the last\n", blocked.what, blocked.signals,
                 std::chrono::duration<double>(took[i]).count());
+    EXPECT_TRUE(ended[i]) << blocked.what << ", " << blocked.signals << " SIGTERM: still running after 30 s";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
         << blocked.what << ", " << blocked.signals << " SIGTERM: status " << status;
     if (blocked.signals == 2) EXPECT_LT(took[i], kGracePeriod) << blocked.what << ": the second did not end it at once";
