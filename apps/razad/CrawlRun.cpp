@@ -1,5 +1,6 @@
 // `razad crawl`: every road of the demo home, each on a fresh home folder.
 #include "apps/razad/Crawler.hpp"
+#include "apps/razad/DiagnosticsFile.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
 #include "platform/Dispatch.hpp"
@@ -11,36 +12,42 @@
 namespace razad {
 namespace {
 
-// A fresh home folder and fresh singletons for one road, removed after it.
+// A fresh home folder and fresh singletons for one road, removed after it;
+// the log lines keep going to `log`, when given.
 class RoadHome {
  public:
-  RoadHome() : home_("razad-crawl") {
+  explicit RoadHome(DiagnosticsFile* log) : home_("razad-crawl"), log_(log) {
     platform::drainAllQueues();
     if (home_.made()) platform::FileManager::setHome(home_.path());
     platform::Settings::reset();
-    platform::Singletons::resetAll();
-    platform::RunLoop::main().reset();
+    resetSingletons();
   }
   ~RoadHome() {
     platform::drainAllQueues();
-    platform::Singletons::resetAll();
-    platform::RunLoop::main().reset();
+    resetSingletons();
   }
   RoadHome(const RoadHome&) = delete;
   RoadHome& operator=(const RoadHome&) = delete;
 
  private:
+  void resetSingletons() {
+    platform::Singletons::resetAll();
+    if (log_) log_->attach();
+    platform::RunLoop::main().reset();
+  }
+
   TemporaryHome home_;  // removed after the resets above
+  DiagnosticsFile* log_;
 };
 
 }  // namespace
 
-int runCrawl(std::ostream& out, bool trace) {
+int runCrawl(std::ostream& out, bool trace, DiagnosticsFile* log) {
   int status = 0;
   size_t findings = 0;
   for (const auto& road : demoRoads()) {
     if (stopRequested()) break;  // Ctrl-C or SIGTERM
-    RoadHome home;
+    RoadHome home(log);
     CrawlOptions options;
     if (trace) {
       options.trace = &out;

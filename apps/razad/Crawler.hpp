@@ -101,9 +101,12 @@ CrawlReport crawlApplication(const CrawlRoad& road, const CrawlOptions& options 
 // folder and singletons).
 CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options = {});
 
+class DiagnosticsFile;
+
 // `razad crawl`: every road, each on a fresh home folder, with its map and
 // findings (and with `trace`, each tap as it happens); returns 1 when any
-// road has a finding.
-int runCrawl(std::ostream& out, bool trace = false);
+// road has a finding. The log lines go to `log` when given: it stays the
+// sink through the resets between roads.
+int runCrawl(std::ostream& out, bool trace = false, DiagnosticsFile* log = nullptr);
 
 }  // namespace razad

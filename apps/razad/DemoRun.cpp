@@ -6,7 +6,6 @@
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/Crawler.hpp"
-#include "apps/razad/DiagnosticsFile.hpp"
 #include "apps/razad/InteractiveSession.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
@@ -67,17 +66,8 @@ bool checkResources() {
   return complete;
 }
 
-int runDemo(const std::optional<std::string>& diagnosticsFolder) {
+int runDemo() {
   platform::RunLoop::main().useRealClock();
-  std::unique_ptr<DiagnosticsFile> diagnostics;  // outlives the home, whose threads may still write
-  if (diagnosticsFolder) {
-    diagnostics = DiagnosticsFile::open(*diagnosticsFolder);
-    if (diagnostics) {
-      std::printf("Log lines go to %s (razad demo --verbose shows them here).\n", diagnostics->path().c_str());
-    } else {
-      std::printf("razad: cannot write a log file in %s; log lines show here.\n", diagnosticsFolder->c_str());
-    }
-  }
   sim::DemoHome home;
   const auto started = start(home, nullptr);
   if (!started) return 2;
@@ -85,7 +75,6 @@ int runDemo(const std::optional<std::string>& diagnosticsFolder) {
   std::fflush(stdout);
   const int status = runInteractive(makeApplicationDelegate());
   setPeerDirectory(nullptr);
-  if (diagnostics) std::printf("The log of this run stays in %s.\n", diagnostics->path().c_str());
   return status;
 }
 

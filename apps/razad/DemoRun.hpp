@@ -3,15 +3,8 @@
 // first, the homeowner's credentials are printed, then the application runs,
 // interactively on the real clock or from a script on the test clock. The
 // return value is the session's or the script's; 2 when the home cannot start.
-//
-// An interactive run sends the diagnostic lines of the library code to the
-// day's file in `diagnosticsFolder` (DiagnosticsFile) and says where before
-// the first screen and again at its end; without a folder they stay on
-// standard error.
 #include <istream>
-#include <optional>
 #include <ostream>
-#include <string>
 
 namespace razad {
 
@@ -22,7 +15,7 @@ namespace razad {
 // are a run's first lines. False when something is missing.
 bool checkResources();
 
-int runDemo(const std::optional<std::string>& diagnosticsFolder);
+int runDemo();
 int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err);
 
 }  // namespace razad

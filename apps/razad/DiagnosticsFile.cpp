@@ -31,9 +31,12 @@ std::unique_ptr<DiagnosticsFile> DiagnosticsFile::open(const std::string& folder
   if (!file) return nullptr;
   ::chmod(path.c_str(), 0600);  // the person's own diagnostics
   std::unique_ptr<DiagnosticsFile> log(new DiagnosticsFile(path, std::move(file)));
-  DiagnosticsFile* sink = log.get();
-  platform::Log::setSink([sink](std::string_view channel, std::string_view message) { sink->write(channel, message); });
+  log->attach();
   return log;
+}
+
+void DiagnosticsFile::attach() {
+  platform::Log::setSink([this](std::string_view channel, std::string_view message) { write(channel, message); });
 }
 
 DiagnosticsFile::DiagnosticsFile(std::string path, std::ofstream file) : path_(std::move(path)), file_(std::move(file)) {}

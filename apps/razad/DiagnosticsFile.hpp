@@ -6,7 +6,8 @@
 // "HH:mm:ss.SSS", the channel and the message.
 //
 // While an object lives it is platform::Log's sink (any thread may write);
-// its end restores the default sink.
+// its end restores the default sink. A reset of the process's singletons
+// restores it too: attach() makes the file the sink again.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class DiagnosticsFile {
   DiagnosticsFile& operator=(const DiagnosticsFile&) = delete;
 
   const std::string& path() const { return path_; }
+  void attach();
   // The day's file name for the local date of `epochSeconds`.
   static std::string fileName(double epochSeconds);
 

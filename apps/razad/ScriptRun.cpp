@@ -20,7 +20,9 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err,
 
   std::string line;
   int number = 0;
-  while (!stopRequested() && std::getline(script, line)) {  // Ctrl-C or SIGTERM: as quit
+  while (!stopRequested()) {  // Ctrl-C or SIGTERM: as quit
+    out.flush();  // what the run has shown reaches its reader before it waits for a line
+    if (!std::getline(script, line)) break;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const CommandResult result = interpreter.execute(line);

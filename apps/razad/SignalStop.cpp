@@ -20,6 +20,7 @@ namespace {
 constexpr int kGraceMilliseconds = 5000;  // for the run to stop by itself before its folders are removed
 
 std::atomic<int> signalled{0};
+std::atomic<bool> saidStopping{false};
 int wakeFds[2] = {-1, -1};  // the handlers write the signal's number; the watcher reads it
 std::mutex foldersMutex;
 std::vector<std::string>& folders() {
@@ -32,9 +33,9 @@ void onSignal(int signal) {
   [[maybe_unused]] const ssize_t written = ::write(wakeFds[1], &byte, 1);
 }
 
-// The signal's default action on this process: it ends here.
+// The signal's default action on this process: it ends here. Nothing is
+// flushed: the run may hold the output's lock.
 [[noreturn]] void endBy(int signal) {
-  std::fflush(stdout);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
   std::_Exit(128 + signal);
@@ -75,8 +76,6 @@ void watch() {
   while (::read(wakeFds[0], &byte, 1) != 1) {
   }
   signalled = byte;
-  // On a terminal the line starts after the echoed ^C.
-  std::fprintf(stderr, "%srazad: stopping; a second Ctrl-C ends it at once\n", ::isatty(STDERR_FILENO) ? "\n" : "");
   pollfd again{wakeFds[0], POLLIN, 0};
   ::poll(&again, 1, kGraceMilliseconds);  // a second signal does not wait
   removeAfterTheEnd();
@@ -106,10 +105,23 @@ void forgetOnSignal(const std::string& folder) {
   std::erase(folders(), folder);
 }
 
-bool stopRequested() { return signalled != 0; }
+bool stopRequested() {
+  const int signal = signalled;
+  if (signal == 0) return false;
+  if (!saidStopping.exchange(true)) {
+    const char* name = signal == SIGINT ? "Ctrl-C" : "SIGTERM";
+    // On a terminal the line starts after the echoed ^C.
+    std::fprintf(stderr, "%srazad: stopping on %s%s; a second %s ends it at once\n",
+                 ::isatty(STDERR_FILENO) ? "\n" : "", name, signal == SIGINT ? " (SIGINT)" : "", name);
+  }
+  return true;
+}
 
 void endAsSignalled() {
-  if (const int signal = signalled) endBy(signal);
+  const int signal = signalled;
+  if (signal == 0) return;
+  std::fflush(stdout);
+  endBy(signal);
 }
 
 }  // namespace razad

@@ -1,7 +1,5 @@
 #include "apps/razad/TemporaryHome.hpp"
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "apps/razad/SignalStop.hpp"
@@ -9,17 +7,23 @@
 namespace razad {
 
 TemporaryHome::TemporaryHome(const char* prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) return;
-  path_ = pattern;
-  removeOnSignal(path_);
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::temp_directory_path(ec);
+  if (ec) return;
+  folder_.emplace(parent, std::string(prefix) + "-");
+  if (made()) removeOnSignal(path());
 }
 
 TemporaryHome::~TemporaryHome() {
-  std::error_code ec;
   if (!made()) return;
-  std::filesystem::remove_all(path_, ec);
-  forgetOnSignal(path_);
+  const std::string folder = path();
+  folder_.reset();  // removed before it is forgotten
+  forgetOnSignal(folder);
+}
+
+const std::string& TemporaryHome::path() const {
+  static const std::string none;
+  return made() ? folder_->path() : none;
 }
 
 }  // namespace razad

@@ -2,9 +2,14 @@
 // A home folder made for one run of the launcher in the system's temporary
 // folder, named after `prefix` ("razad-home", "razad-crawl"), and removed
 // with everything in it when the object goes, or on Ctrl-C or SIGTERM when
-// the run cannot stop in time (SignalStop). Empty when the folder could not
-// be made; the caller then keeps the home it had.
+// the run cannot stop in time (SignalStop). A run killed outright leaves it;
+// the next run that makes one of the same prefix removes it
+// (platform::OwnedFolder). Empty when the folder could not be made; the
+// caller then keeps the home it had.
+#include <optional>
 #include <string>
+
+#include "platform/OwnedFolder.hpp"
 
 namespace razad {
 
@@ -15,11 +20,11 @@ class TemporaryHome {
   TemporaryHome(const TemporaryHome&) = delete;
   TemporaryHome& operator=(const TemporaryHome&) = delete;
 
-  bool made() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
+  bool made() const { return folder_ && folder_->made(); }
+  const std::string& path() const;
 
  private:
-  std::string path_;
+  std::optional<platform::OwnedFolder> folder_;
 };
 
 }  // namespace razad

@@ -1,23 +1,30 @@
 // The launcher: plays the phone's role for the application.
-//   razad demo          the application on the demo home, real clock, commands on standard input;
-//                       log lines go to the day's log file (--verbose: to standard error)
+//   razad demo          the application on the demo home, real clock, commands on standard input
 //   razad script FILE   the same with the commands of FILE on the test clock; exit 1 when one fails
 //   razad crawl         walks every screen of the demo home on the test clock, prints the map; exit 1 on a finding
 //   razad help          how to call it and the commands it takes
-// A wrong argument is named before the usage (exit 2). Ctrl-C and SIGTERM end
-// a run as quit does (SignalStop).
+// What a run prints is for a person: the screens, the map, the findings. The
+// log lines of the library code go to the day's log file, named at the start
+// and at the end; with --verbose they show on standard error instead.
+// A wrong argument is named before the usage (exit 2); a home or temporary
+// folder that cannot be written is named (exit 1). Ctrl-C and SIGTERM end a
+// run as quit does (SignalStop).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
+#include "apps/razad/DiagnosticsFile.hpp"
 #include "apps/razad/HomeFolderCheck.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
@@ -34,21 +41,53 @@ class FreshHome {
     home_.emplace("razad-home");
     if (home_->made()) platform::FileManager::setHome(home_->path());
   }
-  // Whether the run has a home of its own that goes at its end.
-  bool isFresh() const { return home_ && home_->made(); }
+  // Where the run's day's log goes: a home of the run's own goes at its end,
+  // so its log stays in the temporary folder.
+  std::string logFolder() const {
+    std::error_code ec;
+    return home_ && home_->made() ? std::filesystem::temp_directory_path(ec).string()
+                                  : platform::FileManager::logDir();
+  }
 
  private:
   std::optional<razad::TemporaryHome> home_;
 };
 
+// Where a run's log lines go: the day's log file in a folder, named before
+// the run and again at its end, or standard error (--verbose, or when the
+// file cannot be written). Outlives the run, whose threads may still write.
+class DayLog {
+ public:
+  DayLog(bool verbose, const std::string& folder, const char* command) {
+    if (verbose) return;
+    file_ = razad::DiagnosticsFile::open(folder);
+    if (file_) {
+      std::printf("Log lines go to %s (razad %s --verbose shows them here).\n", file_->path().c_str(), command);
+    } else {
+      std::printf("razad: cannot write a log file in %s; log lines show here.\n", folder.c_str());
+    }
+    std::fflush(stdout);
+  }
+  ~DayLog() {
+    if (file_) std::printf("The log of this run stays in %s.\n", file_->path().c_str());
+  }
+  DayLog(const DayLog&) = delete;
+  DayLog& operator=(const DayLog&) = delete;
+
+  razad::DiagnosticsFile* file() const { return file_.get(); }
+
+ private:
+  std::unique_ptr<razad::DiagnosticsFile> file_;
+};
+
 constexpr const char* kUsage =
-    "usage: razad demo             the application on the demo home, commands from standard input;\n"
-    "                              log lines go to the day's log file, named at its start and end\n"
-    "       razad demo --verbose   the same with the log lines on this terminal\n"
+    "usage: razad demo             the application on the demo home, commands from standard input\n"
     "       razad script FILE      the same with the commands of FILE on a virtual clock; exit 1 when one fails\n"
     "       razad crawl            every screen of the demo home tapped on a virtual clock, with its map; exit 1\n"
     "                              on a finding (razad crawl --trace: each tap as it happens)\n"
-    "       razad help             this text and the commands\n";
+    "       razad help             this text and the commands\n"
+    "Log lines go to the day's log file, named at the start and end of a run; --verbose after demo, script FILE\n"
+    "or crawl shows them here instead.\n";
 
 // Says which argument is wrong, then how to call the launcher; the exit status.
 int wrongArguments(const std::string& what) {
@@ -57,12 +96,30 @@ int wrongArguments(const std::string& what) {
   return 2;
 }
 
-// What is wrong with the words after a command that takes `option` or
-// nothing (empty when nothing is).
-std::string unexpectedOption(int argc, char** argv, const char* option) {
-  if (argc > 3) return std::string("too many arguments for ") + argv[1] + ": " + argv[3];
-  if (argc == 3 && std::strcmp(argv[2], option) != 0)
-    return std::string("unknown option for ") + argv[1] + ": " + argv[2] + " (it takes " + option + ")";
+// The words after a command: its options and the others.
+struct Arguments {
+  std::vector<std::string> words;
+  std::set<std::string> options;
+  bool has(const char* option) const { return options.count(option) != 0; }
+};
+
+// Reads the words after the command, which takes each of `options` once and
+// at most `places` other words; what is wrong (empty when nothing is).
+std::string readArguments(int argc, char** argv, const std::vector<std::string>& options, size_t places,
+                          Arguments& into) {
+  const std::string command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string word = argv[i];
+    const bool option = !options.empty() && word.size() > 1 && word[0] == '-';
+    if (option && std::find(options.begin(), options.end(), word) == options.end()) {
+      std::string takes = options.front();
+      for (size_t o = 1; o < options.size(); ++o) takes += " or " + options[o];
+      return "unknown option for " + command + ": " + word + " (it takes " + takes + ")";
+    }
+    if (option ? !into.options.insert(word).second : into.words.size() == places)
+      return "too many arguments for " + command + ": " + word;
+    if (!option) into.words.push_back(word);
+  }
   return {};
 }
 
@@ -70,49 +127,60 @@ int demo(bool verbose) {
   // Without its resources the demo could only fail later, its sign-in long
   // after these lines have scrolled away: they are its last words.
   if (!razad::checkResources()) return 2;
+  if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
-  // A home of the run's own goes at its end; its day's log stays in the temporary folder.
-  std::optional<std::string> logFolder;
-  if (!verbose)
-    logFolder = home.isFresh() ? std::filesystem::temp_directory_path().string() : platform::FileManager::logDir();
-  return razad::runDemo(logFolder);
+  DayLog log(verbose, home.logFolder(), "demo");
+  return razad::runDemo();
 }
 
-int script(const char* path) {
+int script(const std::string& path, bool verbose) {
   std::ifstream script(path);
   if (!script) {
-    std::fprintf(stderr, "razad: cannot read %s\n", path);
+    std::fprintf(stderr, "razad: cannot read %s\n", path.c_str());
     return 2;
   }
   razad::checkResources();
+  if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
+  DayLog log(verbose, home.logFolder(), "script FILE");
   return razad::runDemoScript(script, std::cout, std::cerr);
+}
+
+int crawl(bool trace, bool verbose) {
+  razad::checkResources();
+  if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
+  std::error_code ec;
+  DayLog log(verbose, std::filesystem::temp_directory_path(ec).string(), "crawl");
+  return razad::runCrawl(std::cout, trace, log.file());
 }
 
 int run(int argc, char** argv) {
   if (argc < 2) return wrongArguments("no command given");
   const std::string command = argv[1];
+  Arguments arguments;
   if (command == "help" || command == "--help") {
-    if (argc > 2) return wrongArguments("too many arguments for " + command + ": " + argv[2]);
+    if (auto wrong = readArguments(argc, argv, {}, 0, arguments); !wrong.empty()) return wrongArguments(wrong);
     std::fputs(kUsage, stdout);
     std::fputs(razad::helpText().c_str(), stdout);
     return 0;
   }
   if (command == "demo") {
-    if (auto wrong = unexpectedOption(argc, argv, "--verbose"); !wrong.empty()) return wrongArguments(wrong);
-    return demo(argc == 3);
+    if (auto wrong = readArguments(argc, argv, {"--verbose"}, 0, arguments); !wrong.empty())
+      return wrongArguments(wrong);
+    return demo(arguments.has("--verbose"));
   }
   if (command == "crawl") {
-    if (auto wrong = unexpectedOption(argc, argv, "--trace"); !wrong.empty()) return wrongArguments(wrong);
-    razad::checkResources();
-    return razad::runCrawl(std::cout, argc == 3);
+    if (auto wrong = readArguments(argc, argv, {"--trace", "--verbose"}, 0, arguments); !wrong.empty())
+      return wrongArguments(wrong);
+    return crawl(arguments.has("--trace"), arguments.has("--verbose"));
   }
   if (command == "script") {
-    if (argc < 3) return wrongArguments("script needs the FILE of commands to run");
-    if (argc > 3) return wrongArguments(std::string("too many arguments for script: ") + argv[3]);
-    return script(argv[2]);
+    if (auto wrong = readArguments(argc, argv, {"--verbose"}, 1, arguments); !wrong.empty())
+      return wrongArguments(wrong);
+    if (arguments.words.empty()) return wrongArguments("script needs the FILE of commands to run");
+    return script(arguments.words.front(), arguments.has("--verbose"));
   }
   return wrongArguments("unknown command: " + command);
 }

@@ -1,14 +1,18 @@
-// The launcher on a home folder that cannot be written (a file stands where a
-// folder must be; tests run as a user whom folder modes do not stop): it says
-// so with the folder, and stops before any screen, with a failing status.
+// The launcher on a home folder or a temporary folder that cannot be written
+// (a file stands where a folder must be, or nothing does; tests run as a user
+// whom folder modes do not stop): it says so with the folder, and stops
+// before any screen, with a failing status.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "LauncherProcess.hpp"
+#include "apps/LauncherSession.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
@@ -35,6 +39,32 @@ TEST_F(HomeFolderCheckTest, AHomeThatCannotBeWrittenIsNamedAndTheRunStops) {
     EXPECT_NE(run.printed.find(said), std::string::npos) << run.printed;
     EXPECT_NE(run.printed.find("Set RAZAD_HOME to a folder this user can write.\n"), std::string::npos);
     EXPECT_EQ(run.printed.find("Login"), std::string::npos) << "no screen:\n" << run.printed;
+  }
+}
+
+TEST_F(HomeFolderCheckTest, ATemporaryFolderThatCannotBeWrittenIsNamedAndTheRunStops) {
+  const std::string missing = home() + "/missing";
+  const std::string file = home() + "/file";
+  std::ofstream(file) << "a file, not a folder";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string temporaryFolder;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"demo"}, missing, "there is no such folder"},
+      {{"script", script()}, file, "it is not a folder"},
+      {{"crawl"}, missing, "there is no such folder"},
+  };
+  for (const auto& run : cases) {
+    razad_test::LauncherSession razad({run.arguments, run.temporaryFolder});
+    const int status = razad.end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << razad.printed();
+    EXPECT_NE(razad.printed().find("razad: cannot write the temporary folder " + run.temporaryFolder + ": " +
+                                   run.reason + ". Set TMPDIR to a folder this user can write.\n"),
+              std::string::npos)
+        << razad.printed();
+    EXPECT_EQ(razad.printed().find("Login"), std::string::npos) << "no screen:\n" << razad.printed();
   }
 }
 

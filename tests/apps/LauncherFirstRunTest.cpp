@@ -1,19 +1,29 @@
 // The launcher as a newcomer first meets it, each run a process of its own
 // started as from a terminal: a wrong argument named before the usage, a
-// disabled control called so, the prompt after every message, the demo's log
-// still there after quit, and nothing of the run left in the temporary folder
-// after quit, Ctrl-C or SIGTERM (a killed run's cloud folder goes at the next
-// start). The first session README shows signs in.
+// disabled control called so, the prompt after every message, screens and
+// maps without log lines, the day's log still there after quit, and nothing
+// of the run left in the temporary folder after quit, Ctrl-C or SIGTERM, even
+// from a run blocked on its output or its input (what a killed run left goes
+// at the next start). The first session README shows signs in.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "apps/LauncherProcess.hpp"
 #include "apps/LauncherSession.hpp"
 #include "support/AppTest.hpp"
 
@@ -23,7 +33,15 @@ namespace fs = std::filesystem;
 using razad_test::LauncherSession;
 
 constexpr const char* kPrompt = "---- type a command: help lists them, quit ends the session\n";
-constexpr const char* kLogNamed = "Log lines go to ";
+// How long a run that cannot stop by itself has after a signal.
+constexpr auto kGracePeriod = std::chrono::seconds(5);
+using razad_test::logNamed;
+
+std::string readFile(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
 
 class LauncherFirstRunTest : public razad_test::AppTest {
  protected:
@@ -43,12 +61,11 @@ class LauncherFirstRunTest : public razad_test::AppTest {
       if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
     return found;
   }
-  // The path a demo named for its log, from its first words.
-  static std::string logNamed(const std::string& printed) {
-    const size_t at = printed.find(kLogNamed);
-    if (at == std::string::npos) return {};
-    const size_t from = at + std::string(kLogNamed).size();
-    return printed.substr(from, printed.find(" (", from) - from);
+  // A script file of the test's own.
+  std::string scriptOf(const std::string& name, const std::string& commands) const {
+    const std::string path = home() + "/" + name;
+    std::ofstream(path) << commands;
+    return path;
   }
 };
 
@@ -61,7 +78,9 @@ TEST_F(LauncherFirstRunTest, AWrongArgumentIsNamedBeforeTheUsage) {
   const WrongArguments cases[] = {
       {{"demo", "--bogus"}, "razad: unknown option for demo: --bogus (it takes --verbose)\n"},
       {{"demo", "--verbose", "more"}, "razad: too many arguments for demo: more\n"},
-      {{"crawl", "--fast"}, "razad: unknown option for crawl: --fast (it takes --trace)\n"},
+      {{"crawl", "--fast"}, "razad: unknown option for crawl: --fast (it takes --trace or --verbose)\n"},
+      {{"crawl", "--trace", "--trace"}, "razad: too many arguments for crawl: --trace\n"},
+      {{"script", "a.txt", "--quiet"}, "razad: unknown option for script: --quiet (it takes --verbose)\n"},
       {{"-h"}, "razad: unknown command: -h\n"},
       {{}, "razad: no command given\n"},
       {{"script"}, "razad: script needs the FILE of commands to run\n"},
@@ -107,18 +126,20 @@ TEST_F(LauncherFirstRunTest, TheLogADemoNamedOutlivesItAndNothingElseOfItStays) 
   EXPECT_EQ(fs::path(log).parent_path(), fs::path(temporary()));
   EXPECT_NE(razad.printed().find("The log of this run stays in " + log + ".\n"), std::string::npos)
       << razad.printed();
-  std::ifstream file(log);
-  std::stringstream lines;
-  lines << file.rdbuf();
-  EXPECT_FALSE(lines.str().empty()) << log;
+  EXPECT_FALSE(readFile(log).empty()) << log;
   EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
   EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
 }
 
-// Ctrl-C and SIGTERM end a demo as quit does, then as the signal would: its
-// home and its cloud's folder go, its log stays.
+// Ctrl-C and SIGTERM end a demo as quit does, then as the signal would: it
+// says which signal stops it; its home and its cloud's folder go, its log
+// stays.
 TEST_F(LauncherFirstRunTest, CtrlCAndSigtermLeaveNothingButTheLog) {
-  for (const int number : {SIGINT, SIGTERM}) {
+  const std::pair<int, const char*> signals[] = {
+      {SIGINT, "razad: stopping on Ctrl-C (SIGINT); a second Ctrl-C ends it at once\n"},
+      {SIGTERM, "razad: stopping on SIGTERM; a second SIGTERM ends it at once\n"},
+  };
+  for (const auto& [number, said] : signals) {
     LauncherSession razad(options({"demo"}));
     ASSERT_TRUE(razad.waitFor(kPrompt)) << razad.printed();
     EXPECT_EQ(left("razad-home-").size(), 1u);
@@ -126,41 +147,171 @@ TEST_F(LauncherFirstRunTest, CtrlCAndSigtermLeaveNothingButTheLog) {
     razad.signal(number);
     const int status = razad.end();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number << ": " << status << razad.printed();
+    EXPECT_NE(razad.printed().find(said), std::string::npos) << razad.printed();
     EXPECT_EQ(left("razad-home-"), std::vector<std::string>{}) << number;
     EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{}) << number;
     EXPECT_TRUE(fs::exists(logNamed(razad.printed()))) << number << razad.printed();
   }
 }
 
-// A run that cannot stop at once (a crawl in the middle of its walk), given a
-// second signal, still takes its home and its cloud's folder with it.
-TEST_F(LauncherFirstRunTest, ARunThatCannotStopAtOnceStillLeavesNothing) {
-  LauncherSession razad(options({"crawl", "--trace"}));
-  ASSERT_TRUE(razad.waitFor("] -> ")) << razad.printed();
-  razad.signal(SIGTERM);
-  ASSERT_TRUE(razad.waitFor("razad: stopping; a second Ctrl-C ends it at once\n")) << razad.printed();
-  razad.signal(SIGTERM);
-  const int status = razad.end();
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  EXPECT_EQ(left("razad-crawl-"), std::vector<std::string>{});
+// Runs that cannot stop by themselves: one blocked writing to a pipe that
+// nobody reads (its screens fill it), one reading its script from a FIFO
+// that is held open and never written. One SIGTERM ends each once the grace
+// period is over, a second at once; none leaves its home or its cloud's
+// folder.
+TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLeavesNothing) {
+  std::string screens;
+  for (int i = 0; i < 1000; ++i) screens += "screen\n";
+  const std::string manyScreens = scriptOf("screens.txt", screens);
+  const std::string fifo = home() + "/commands";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // held open, never written
+  ASSERT_GE(writer, 0);
+
+  struct Blocked {
+    const char* what;
+    std::string script;
+    int signals;
+  };
+  const Blocked cases[] = {{"output full", manyScreens, 1}, {"output full", manyScreens, 2},
+                           {"input empty", fifo, 1},        {"input empty", fifo, 2}};
+  std::vector<std::unique_ptr<LauncherSession>> runs;
+  for (const auto& blocked : cases) runs.push_back(std::make_unique<LauncherSession>(options({"script", blocked.script})));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (cases[i].script == fifo) {
+      ASSERT_TRUE(runs[i]->waitFor("----\n")) << runs[i]->printed();  // its first screen; then it reads
+    } else {
+      ASSERT_TRUE(runs[i]->waitUntilOutputFull());
+    }
+  }
+
+  // Nothing of the output is read before the end: that would unblock it.
+  using Clock = std::chrono::steady_clock;
+  std::vector<int> ended(runs.size());
+  std::vector<Clock::duration> took(runs.size());  // from the last signal to the end
+  {
+    std::vector<std::jthread> ends;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      for (int n = 0; n < cases[i].signals; ++n) runs[i]->signal(SIGTERM);
+      ends.emplace_back([&, i, signalled = Clock::now()] {
+        ended[i] = runs[i]->waitForEndUnread(std::chrono::seconds(30));
+        took[i] = Clock::now() - signalled;
+      });
+    }
+  }
+  ::close(writer);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const auto& blocked = cases[i];
+    const int status = runs[i]->end();
+    std::printf("%s, %d SIGTERM: ended %.2f s after the last\n", blocked.what, blocked.signals,
+                std::chrono::duration<double>(took[i]).count());
+    EXPECT_TRUE(ended[i]) << blocked.what << ", " << blocked.signals << " SIGTERM: still running after 30 s";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << blocked.what << ", " << blocked.signals << " SIGTERM: status " << status;
+    if (blocked.signals == 2) EXPECT_LT(took[i], kGracePeriod) << blocked.what << ": the second did not end it at once";
+  }
+  EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
   EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
 }
 
-// A run killed outright leaves its cloud's folder; the next start removes it.
-TEST_F(LauncherFirstRunTest, TheCloudFolderOfAKilledRunGoesAtTheNextStart) {
+// A run killed outright leaves its home (the demo account's keychain in it)
+// and its cloud's folder, and one killed while it made a folder leaves it
+// half made: the next start removes them, and never the folders of a run
+// that still lives.
+TEST_F(LauncherFirstRunTest, WhatKilledRunsLeftGoesAtTheNextStartButNotWhatALiveOneHolds) {
+  LauncherSession living(options({"demo"}));
+  ASSERT_TRUE(living.waitFor(kPrompt)) << living.printed();
+  const auto livingHome = left("razad-home-");
+  const auto livingCloud = left("razad-cloud-");
+  ASSERT_EQ(livingHome.size(), 1u);
+  ASSERT_EQ(livingCloud.size(), 1u);
   {
     LauncherSession killed(options({"demo"}));
     ASSERT_TRUE(killed.waitFor(kPrompt)) << killed.printed();
     killed.signal(SIGKILL);
     killed.end();
   }
-  ASSERT_EQ(left("razad-cloud-").size(), 1u);
-  const std::string script = home() + "/quit.txt";
-  std::ofstream(script) << "quit\n";
-  LauncherSession next(options({"script", script}));
+  ASSERT_EQ(left("razad-home-").size(), 2u);
+  ASSERT_EQ(left("razad-cloud-").size(), 2u);
+  // Killed before its owner file was locked and given its name.
+  const fs::path halfMade = fs::path(temporary()) / "razad-cloud-halfmade";
+  fs::create_directories(halfMade);
+  std::ofstream(halfMade / ".owner-new");
+
+  LauncherSession next(options({"script", scriptOf("quit.txt", "quit\n")}));
   const int status = next.end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << next.printed();
-  EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
+  EXPECT_EQ(left("razad-home-"), livingHome);
+  EXPECT_EQ(left("razad-cloud-"), livingCloud);
+  living.type("quit");
+  living.end();
+}
+
+// The lines of a day's log as standard error shows them ("channel: message"),
+// and the channel of its first line.
+struct Logged {
+  std::set<std::string> lines;
+  std::string firstChannel;
+};
+
+Logged logged(const std::string& log) {
+  Logged found;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    // "HH:mm:ss.SSS channel: message"; the further lines of a message have no time.
+    if (line.size() < 14 || line[2] != ':' || line[8] != '.' || line[12] != ' ') continue;
+    const std::string shown = line.substr(13);
+    if (found.lines.empty()) found.firstChannel = shown.substr(0, shown.find(": "));
+    found.lines.insert(shown);
+  }
+  return found;
+}
+
+// What a crawl and a script print is for a person: the screens, the map and
+// the findings, while every log line goes to the day's log, named at the start
+// and at the end; with --verbose the log lines show among them. A crawl is
+// stopped by SIGTERM once it has logged.
+TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
+  const std::string signIn = scriptOf("sign_in.txt", "type f1 9000000001\ntype f2 demo-home-1\ntap Login\nwait 5\n");
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"script", signIn}, {"crawl"}}) {
+    const bool crawl = command.front() == "crawl";
+    // Each run in a temporary folder of its own, for a day's log of its own.
+    auto optionsIn = [&](const std::string& name, std::vector<std::string> arguments) {
+      const std::string folder = temporary() + "/" + name;
+      fs::create_directories(folder);
+      return LauncherSession::Options{std::move(arguments), folder};
+    };
+
+    LauncherSession quiet(optionsIn(command.front() + "-quiet", command));
+    ASSERT_TRUE(quiet.waitFor(" --verbose shows them here).\n")) << quiet.printed();
+    const std::string log = logNamed(quiet.printed());
+    if (crawl) {
+      for (int tick = 0; tick < 3000 && readFile(log).empty(); ++tick)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      quiet.signal(SIGTERM);
+    }
+    quiet.end();
+    const Logged quietLog = logged(readFile(log));
+    ASSERT_FALSE(quietLog.lines.empty()) << command.front() << ": nothing in " << log;
+    EXPECT_NE(quiet.printed().find(crawl ? "\ncrawl: " : "> tap Login\n"), std::string::npos) << quiet.printed();
+    EXPECT_NE(quiet.printed().find("The log of this run stays in " + log + ".\n"), std::string::npos)
+        << quiet.printed();
+    std::istringstream printed(quiet.printed());
+    for (std::string line; std::getline(printed, line);)
+      EXPECT_FALSE(quietLog.lines.count(line)) << command.front() << " printed a log line: " << line;
+
+    std::vector<std::string> verboseCommand = command;
+    verboseCommand.push_back("--verbose");
+    LauncherSession verbose(optionsIn(command.front() + "-verbose", verboseCommand));
+    if (crawl) {
+      EXPECT_TRUE(verbose.waitFor(quietLog.firstChannel + ": ")) << verbose.printed();
+      verbose.signal(SIGTERM);
+    }
+    verbose.end();
+    EXPECT_EQ(verbose.printed().find("Log lines go to "), std::string::npos) << verbose.printed();
+    EXPECT_NE(verbose.printed().find(quietLog.firstChannel + ": "), std::string::npos)
+        << command.front() << " --verbose shows no log line:\n" << verbose.printed();
+  }
 }
 
 // The commands of README's first session, as a newcomer types them, sign the

@@ -7,11 +7,28 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <optional>
+#include <thread>
 
 #include "support/ChildProcess.hpp"
 
 namespace razad_test {
+namespace {
+
+// Whether the signal `number` waits, not yet taken, for the process `pid`.
+bool pending(int pid, int number) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const unsigned long long bit = 1ULL << (number - 1);
+  for (std::string line; std::getline(status, line);) {
+    if ((line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) &&
+        (std::stoull(line.substr(7), nullptr, 16) & bit) != 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 LauncherSession::LauncherSession(const Options& options) {
   int in[2], out[2];
@@ -80,8 +97,40 @@ bool LauncherSession::waitFor(const std::string& text, std::chrono::seconds limi
   }
 }
 
+bool LauncherSession::waitUntilOutputFull(std::chrono::seconds limit) {
+  // A writer of the pipe's own, which never writes: a pipe with no room
+  // left does not poll writable.
+  const std::string pipe = "/proc/self/fd/" + std::to_string(output_);
+  const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writer < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool full = false;
+  while (!full && std::chrono::steady_clock::now() < deadline) {
+    pollfd fd{writer, POLLOUT, 0};
+    full = ::poll(&fd, 1, 0) == 0;
+    if (!full) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(writer);
+  return full;
+}
+
 void LauncherSession::signal(int number) {
-  if (pid_ > 0) ::kill(pid_, number);
+  if (pid_ <= 0 || ::kill(pid_, number) != 0 || number == SIGKILL) return;
+  for (int tick = 0; tick < 1000 && pending(pid_, number); ++tick)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool LauncherSession::waitForEndUnread(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (pid_ > 0) {
+    siginfo_t info{};
+    // WNOWAIT: end() still collects its status.
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+    if (info.si_pid == pid_) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
 }
 
 int LauncherSession::end(std::chrono::seconds limit) {

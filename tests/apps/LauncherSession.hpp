@@ -30,7 +30,15 @@ class LauncherSession {
   // Reads its output until `text` shows after what earlier calls waited for,
   // at most `limit`; whether it showed.
   bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60));
+  // Waits, reading nothing, until its output pipe has no room left, so that
+  // its next write blocks (at most `limit`); whether it came to that.
+  bool waitUntilOutputFull(std::chrono::seconds limit = std::chrono::seconds(60));
+  // Sends the signal and waits until the launcher has taken it: two of a
+  // kind sent at once would come as one.
   void signal(int number);
+  // Waits for its end without reading its output, at most `limit`; whether
+  // it ended. end() then reads what it printed and gives its status.
+  bool waitForEndUnread(std::chrono::seconds limit);
   // Reads its output to the end and waits for it (at most `limit`, then it is
   // killed); its status as waitpid gives it.
   int end(std::chrono::seconds limit = std::chrono::seconds(60));

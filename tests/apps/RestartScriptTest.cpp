@@ -45,8 +45,8 @@ const RestartCase kCases[] = {
 
 // Never on a screen after a start: the empty home of a lost cache.
 const char* const kEmptyHome[] = {"No Floors", "No smart device found"};
-// The sign-in's request, as the launcher's log shows its reply: a start
-// shows what the phone kept, and never needs to download the place again.
+// The sign-in's request, as the day's log shows its reply: a start shows
+// what the phone kept, and never needs to download the place again.
 constexpr const char* kSignInRequest = "/api/user (";
 
 std::string path(const char* name) { return std::string(RAZAD_SOURCE_DIR) + "/tests/apps/" + name; }
@@ -123,9 +123,13 @@ TEST_P(RestartScriptTest, WhatTheFlowStoredShowsAfterANewStart) {
     ASSERT_LT(i, done.size()) << runs[i] << " never ran";
     const auto& run = done[i];
     ASSERT_TRUE(run.succeeded()) << runs[i] << "\n" << run.printed;
-    if (i == 0) continue;
+    if (i == 0) {
+      // The flow signs in: the log shows that request.
+      EXPECT_NE(run.log.find(kSignInRequest), std::string::npos) << runs[i] << "\n" << run.log;
+      continue;
+    }
     for (const char* text : kEmptyHome) EXPECT_EQ(run.printed.find(text), std::string::npos) << text << "\n" << run.printed;
-    EXPECT_EQ(run.printed.find(kSignInRequest), std::string::npos) << runs[i] << " signed in again\n" << run.printed;
+    EXPECT_EQ(run.log.find(kSignInRequest), std::string::npos) << runs[i] << " signed in again\n" << run.log;
   }
 }
 
