@@ -5,9 +5,9 @@
 // An NWCacheStore object finds the folder, creates it and the file (readable
 // by the owner only) and opens the connection, once per process; the
 // connection is closed and opened again only to set aside a file whose rows
-// the user's key cannot read (setAsideUnreadableRows). The operations are static: each takes the open
-// connection first and, where it stores or compares values, the user's cipher
-// last. Values are stored and compared enciphered (Cryptogrpahy), so a filter
+// the user's key cannot read (setAsideUnreadableRows). The operations are
+// static: each takes the open connection first and, where it stores or
+// compares values, the user's cipher last. Values are stored and compared enciphered (Cryptogrpahy), so a filter
 // on a column compares it with the enciphered wanted value.
 //
 // Threads: the operations run on the caller's thread, which is the cache
