@@ -4,6 +4,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 #include "platform/Log.hpp"
 
 namespace {
@@ -101,47 +103,68 @@ bool failWith(std::string* error, const char* what) {
   return false;
 }
 
+// Opens the file at `path` as the connection keeps it; throws as SQLiteCpp
+// does, telling in `notADatabase` whether the file itself is the reason.
+std::unique_ptr<SQLite::Database> openDatabase(const std::string& path, bool* notADatabase) {
+  // The connection's own lock serialises every use of the handle, so
+  // SQLite's per-call mutex would only be paid for again.
+  auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                         SQLite::OPEN_NOMUTEX);
+  // This process keeps one connection, but another may hold the file's
+  // write lock for a moment (a connection of an earlier start-up still
+  // finishing its work, a copy being taken): a write then waits for it
+  // instead of failing and losing the user's change.
+  db->setBusyTimeout(kBusyTimeoutMs);
+  // SQLite opens any file and finds out what it holds at the first
+  // statement: a file that is not a database would fail every statement
+  // of the process ("file is not a database") while counting as open.
+  // Until the schema has been read, closing checkpoints nothing, so a
+  // file found unreadable keeps its log as it was.
+  sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  try {
+    db->execAndGet("SELECT count(*) FROM sqlite_master");
+  } catch (const SQLite::Exception& e) {
+    const int code = e.getErrorCode() & 0xff;  // the primary code of an extended one
+    if (notADatabase) *notADatabase = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    throw;
+  }
+  sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // Write-ahead logging: a commit appends to one log file instead of a
+  // rollback journal written, synced and deleted. The log is synced at its
+  // checkpoints rather than at every commit: a power cut may lose the last
+  // saves of this copy of the cloud's data, never leave the file damaged.
+  db->tryExec("PRAGMA journal_mode=WAL");
+  db->tryExec("PRAGMA synchronous=NORMAL");
+  sqlite3_trace_v2(db->getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
+  return db;
+}
+
 }  // namespace
 
 std::shared_ptr<CacheConnection> CacheConnection::open(const std::string& path, std::string* error,
                                                       bool* notADatabase) {
   if (notADatabase) *notADatabase = false;
   try {
-    // The connection's own lock serialises every use of the handle, so
-    // SQLite's per-call mutex would only be paid for again.
-    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
-                                                           SQLite::OPEN_NOMUTEX);
-    // This process keeps one connection, but another may hold the file's
-    // write lock for a moment (a connection of an earlier start-up still
-    // finishing its work, a copy being taken): a write then waits for it
-    // instead of failing and losing the user's change.
-    db->setBusyTimeout(kBusyTimeoutMs);
-    // SQLite opens any file and finds out what it holds at the first
-    // statement: a file that is not a database would fail every statement
-    // of the process ("file is not a database") while counting as open.
-    // Until the schema has been read, closing checkpoints nothing, so a
-    // file found unreadable keeps its log as it was.
-    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    try {
-      db->execAndGet("SELECT count(*) FROM sqlite_master");
-    } catch (const SQLite::Exception& e) {
-      const int code = e.getErrorCode() & 0xff;  // the primary code of an extended one
-      if (notADatabase) *notADatabase = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-      throw;
-    }
-    sqlite3_db_config(db->getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // Write-ahead logging: a commit appends to one log file instead of a
-    // rollback journal written, synced and deleted. The log is synced at its
-    // checkpoints rather than at every commit: a power cut may lose the last
-    // saves of this copy of the cloud's data, never leave the file damaged.
-    db->tryExec("PRAGMA journal_mode=WAL");
-    db->tryExec("PRAGMA synchronous=NORMAL");
-    sqlite3_trace_v2(db->getHandle(), SQLITE_TRACE_STMT, traceStatement, nullptr);
-    return std::shared_ptr<CacheConnection>(new CacheConnection(std::move(db), path));
+    return std::shared_ptr<CacheConnection>(new CacheConnection(openDatabase(path, notADatabase), path));
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return nullptr;
   }
+}
+
+bool CacheConnection::reopenAfter(const std::function<bool()>& whileClosed, std::string* error) {
+  std::lock_guard lock(mutex_);
+  if (savepointDepth_ > 0) return failWith(error, "a transaction is open");
+  statements_.clear();
+  db_.reset();  // the last connection to the file: its log is checkpointed into it
+  const bool done = whileClosed();
+  try {
+    db_ = openDatabase(path_, nullptr);
+  } catch (const std::exception& e) {
+    return failWith(error, e.what());
+  }
+  if (afterCommit_) afterCommitForTesting(afterCommit_);
+  return done;
 }
 
 CacheConnection::CacheConnection(std::unique_ptr<SQLite::Database> db, std::string path)
@@ -156,6 +179,7 @@ bool CacheConnection::forcedFailure(const std::string& sql, std::string* error) 
 }
 
 SQLite::Statement& CacheConnection::prepared(const std::string& sql) {
+  if (!db_) throw std::runtime_error("the database could not be opened again");
   auto found = statements_.find(sql);
   if (found != statements_.end()) return *found->second;
   // The texts come from a fixed set of readers and writers; the bound keeps a
@@ -274,6 +298,7 @@ bool CacheConnection::transaction(const std::function<bool()>& body, std::string
 void CacheConnection::afterCommitForTesting(std::function<void()> afterCommit) {
   std::lock_guard lock(mutex_);
   afterCommit_ = std::move(afterCommit);
+  if (!db_) return;
   // In WAL mode SQLite calls this hook once a commit is in the log.
   sqlite3_wal_hook(
       db_->getHandle(),

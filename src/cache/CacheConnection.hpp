@@ -1,6 +1,7 @@
 #pragma once
 // The local cache's database connection: one SQLite connection (through
-// SQLiteCpp), opened once per process and kept open.
+// SQLiteCpp), opened once per process and kept open; it is closed and opened
+// again only to set aside a file whose rows cannot be read (reopenAfter).
 //
 // Threads: the cache's serial queue runs most statements, but a few readers
 // and writers use the connection on their own thread (the main thread among
@@ -52,6 +53,16 @@ class CacheConnection {
   ~CacheConnection();
   CacheConnection(const CacheConnection&) = delete;
   CacheConnection& operator=(const CacheConnection&) = delete;
+
+  // Closes the file, runs `whileClosed` (which may move the file away) and
+  // opens the file of the same path again: a new, empty one when it was
+  // moved. The lock is held throughout, so no statement of another thread
+  // falls in between; callers of the connection keep the same object. True
+  // when `whileClosed` succeeded and the file is open again; refused (false,
+  // nothing done) inside a transaction. `error` tells why the file is not
+  // open again (or the refusal); when it cannot be opened, every later
+  // statement fails.
+  bool reopenAfter(const std::function<bool()>& whileClosed, std::string* error = nullptr);
 
   // The database file, as the connection describes itself.
   const std::string& description() const { return path_; }

@@ -4,7 +4,11 @@
 //    of a random UUID, of which the cipher takes the first 16 characters;
 //  - one random 256-bit key per user, made on the user's first use.
 // Material that cannot be stored is not handed out: a cache written under it
-// could never be read again. Values are never logged.
+// could never be read again. Stored material that the cipher cannot take (an
+// IV text under 16 bytes, a key of other than 16, 24 or 32 bytes) counts as
+// none: it is named on the log and replaced, and the rows written before
+// then are found unreadable when the cipher is made (CacheManager).
+// Values are never logged.
 // Callers serialise their calls (the cache manager holds its cipher lock).
 #include <optional>
 #include <string>

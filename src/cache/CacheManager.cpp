@@ -38,6 +38,7 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
     slot.user.clear();
     queue_->async([] { Cryptogrpahy::forgetRememberedTexts(); });
   }
+  if (slot.unreadableRowsKept) return nullptr;
   auto ivText = CacheKeys::ivText(keychain_item::kCacheIv);
   auto key = CacheKeys::userKey(keyItem);
   if (!ivText || !key) return nullptr;
@@ -45,7 +46,35 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   if (!crypto->isUsable()) return nullptr;
   slot.crypto = std::move(crypto);
   slot.user = user;
+  checkRowsReadable(slot.crypto);
   return slot.crypto;
+}
+
+// Queued before any work that the new cipher is handed to: rows that it
+// cannot read (a key or IV lost or replaced since they were written) would
+// stay beside what it writes for ever, and no query would find them. The file
+// is set aside and a new one made, so the place is downloaded again; when it
+// cannot be moved, no cipher is handed out for it again in this process.
+void CacheManager::checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto) {
+  if (!connection_) return;
+  queue_->async([connection = connection_, crypto = std::move(crypto), slot = cryptoSlot_] {
+    std::string table;
+    if (NWCacheStore::rowsReadableWith(*connection, *crypto, &table)) return;
+    const std::string problem = "rows of \"" + table + "\" cannot be read with the user's key";
+    if (NWCacheStore::setAsideUnreadableRows(*connection, problem)) return;
+    std::lock_guard lock(slot->mutex);
+    slot->unreadableRowsKept = true;
+    slot->crypto.reset();
+    slot->user.clear();
+  });
+}
+
+bool CacheManager::cannotBeOpened() {
+  if (!connection_) return true;
+  getCrypto();
+  queue_->sync([] {});  // the check of a cipher just made
+  std::lock_guard lock(cryptoSlot_->mutex);
+  return cryptoSlot_->unreadableRowsKept;
 }
 
 void CacheManager::CryptoSlot::drop() {

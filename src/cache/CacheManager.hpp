@@ -26,6 +26,9 @@
 //   cipher of user A -> cipher of user B                   getCrypto() (A's texts forgotten on the queue)
 //   cipher of A -> no cipher (A's key gone from keychain)  getCrypto()
 //   cipher -> no cipher, texts forgotten                   dropCrypto(), deleteAll()
+//   cipher made -> rows checked on the queue first         getCrypto(): rows it cannot read are set
+//                                                          aside with their file; a file that cannot be
+//                                                          moved leaves no cipher for the process
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,7 +75,9 @@ class CacheManager {
   platform::DispatchQueue& cacheDispatchQueue() const { return *queue_; }
 
   // The cipher of the signed-in user (user default "userUid"); nothing while
-  // no user id is stored, and nothing when the key material cannot be had.
+  // no user id is stored, nothing when the key material cannot be had, and
+  // nothing once the file is found to hold rows that a cipher could not read
+  // and could not be set aside.
   // Each user has a random 256-bit key, made on first use and kept in the
   // keychain; the IV text (32 upper-case hexadecimal digits of a random UUID)
   // is made once for the phone and kept in the keychain too.
@@ -88,6 +93,12 @@ class CacheManager {
   void dropCrypto();
   // Whether a cipher is held (tests and diagnostics).
   bool holdsCrypto() const;
+  // Whether the stored data cannot be opened: there is no connection (the
+  // file could not be opened, or was not a database and could not be set
+  // aside), or the file holds rows that the signed-in user's key cannot read
+  // and could not be set aside. Makes the user's cipher when there is none
+  // and waits for the check of its rows. Not on the cache queue.
+  bool cannotBeOpened();
 
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.
@@ -329,7 +340,13 @@ class CacheManager {
     mutable std::mutex mutex;
     std::string user;
     std::shared_ptr<Cryptogrpahy> crypto;
+    // The file holds rows that a cipher could not read and could not be set
+    // aside: no cipher is made again in this process.
+    bool unreadableRowsKept = false;
     void drop();
   };
+  // Queues the check of the cache's rows against a cipher just made
+  // (NWCacheStore::rowsReadableWith), setting the file aside when they fail.
+  void checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto);
   std::shared_ptr<CryptoSlot> cryptoSlot_ = std::make_shared<CryptoSlot>();
 };

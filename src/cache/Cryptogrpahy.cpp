@@ -206,7 +206,7 @@ size_t Cryptogrpahy::rememberedTextCount() {
 }
 
 bool Cryptogrpahy::isUsable() const {
-  return (key_.size() == 16 || key_.size() == 24 || key_.size() == 32) && iv_.size() == kAesBlockBytes;
+  return isUsableKeySize(key_.size()) && iv_.size() == kAesBlockBytes;
 }
 
 std::optional<platform::Bytes> Cryptogrpahy::encrypt(std::string_view text) const {

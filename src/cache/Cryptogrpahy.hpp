@@ -14,6 +14,7 @@
 // their stored bytes), so a redraw deciphers only what changed; when a key is
 // let go, forgetRememberedTexts() clears those of every thread. The key's
 // bytes are cleared when the object goes.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ class Cryptogrpahy {
   // Whether the key and IV can drive AES (16, 24 or 32 key bytes; at least 16
   // IV bytes). An object that cannot must not be used.
   bool isUsable() const;
+  // The same rule for key material before an object is made of it.
+  static bool isUsableKeySize(size_t bytes) { return bytes == 16 || bytes == 24 || bytes == 32; }
+  static bool isUsableIvSize(size_t bytes) { return bytes >= 16; }
   const platform::Bytes& key() const { return key_; }
 
   // The stored form of a text; nothing for the empty text or a cipher failure.

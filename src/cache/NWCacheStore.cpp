@@ -32,17 +32,23 @@ NWCacheStore::NWCacheStore()
 // place it would fail every statement of every start.
 std::shared_ptr<CacheConnection> NWCacheStore::openInPlaceOfUnreadable(const std::string& problem) const {
   const std::string path = filePath();
-  auto aside = platform::FileManager::setAside(path, kSetAsideLabel, {"-wal", "-shm", "-journal"});
-  if (!aside) {
-    writeCacheLine("NWCache Store - " + path + ": " + problem + "; it could not be set aside");
-    return nullptr;
-  }
-  writeCacheLine("NWCache Store - " + path + ": " + problem + "; set aside as " + *aside + ", starting empty");
-  platform::FileManager::makePrivate(path);
+  if (!setAsideLogged(path, kSetAsideLabel, problem)) return nullptr;
   std::string error;
   auto connection = CacheConnection::open(path, &error);
   if (!connection) writeCacheLine("NWCache Store - Connection error " + error);
   return connection;
+}
+
+std::optional<std::string> NWCacheStore::setAsideLogged(const std::string& path, const char* label,
+                                                        const std::string& problem) {
+  auto aside = platform::FileManager::setAside(path, label, {"-wal", "-shm", "-journal"});
+  if (!aside) {
+    writeCacheLine("NWCache Store - " + path + ": " + problem + "; it could not be set aside");
+    return std::nullopt;
+  }
+  writeCacheLine("NWCache Store - " + path + ": " + problem + "; set aside as " + *aside + ", starting empty");
+  platform::FileManager::makePrivate(path);
+  return aside;
 }
 
 std::string NWCacheStore::filePath() const {

@@ -3,10 +3,11 @@
 // folder's NWCache/, its one connection, and every statement run on it.
 //
 // An NWCacheStore object finds the folder, creates it and the file (readable
-// by the owner only) and opens the connection, once per process; it never
-// reopens or closes it. The operations are static: each takes the open
-// connection first and, where it stores or compares values, the user's cipher
-// last. Values are stored and compared enciphered (Cryptogrpahy), so a filter
+// by the owner only) and opens the connection, once per process; the
+// connection is closed and opened again only to set aside a file whose rows
+// the user's key cannot read (setAsideUnreadableRows). The operations are
+// static: each takes the open connection first and, where it stores or
+// compares values, the user's cipher last. Values are stored and compared enciphered (Cryptogrpahy), so a filter
 // on a column compares it with the enciphered wanted value.
 //
 // Threads: the operations run on the caller's thread, which is the cache
@@ -45,6 +46,8 @@ class NWCacheStore {
   // What a file set aside because it is not a database is named after
   // (FileManager::setAside).
   static constexpr const char* kSetAsideLabel = "not-a-database";
+  // And a file set aside because its rows cannot be read with the user's key.
+  static constexpr const char* kUnreadableRowsLabel = "unreadable-rows";
 
   template <typename T>
   using List = std::vector<std::shared_ptr<T>>;
@@ -348,6 +351,21 @@ class NWCacheStore {
   // Marks the record of that id uploaded; logs "Updated" or "Update Error".
   static bool markHistorySynced(CacheConnection& connection, std::optional<int64_t> id);
 
+  // --- Rows written under another key (NWCacheStoreReadability): a key or
+  // IV lost or replaced leaves rows that no query can match or read, which
+  // would otherwise stay beside the place written next for ever.
+  // Whether the rows decipher with `crypto`: every value of every place row,
+  // and the identity of every row of the other enciphered tables. A table
+  // that is missing or cannot be queried has no rows to lose. When a row does
+  // not, `table` is told its table.
+  static bool rowsReadableWith(CacheConnection& connection, const Cryptogrpahy& crypto, std::string* table = nullptr);
+  // Sets the open file aside as unreadable with the user's key ("<file>.
+  // unreadable-rows-<time>", with its log files) and opens a new one with
+  // every table in its place, so the next sign-in downloads the place again.
+  // `problem` goes on the log line. False (the file kept and open, said on the
+  // log) when it cannot be moved.
+  static bool setAsideUnreadableRows(CacheConnection& connection, const std::string& problem);
+
   // --- Emptying the cache (NWCacheStoreDeletion). Each empties its tables
   // in one transaction: all of them, or, on a failure, none.
   // Places, floors, rooms, switch boards, loads, gateways and Wi-Fi fans.
@@ -359,6 +377,10 @@ class NWCacheStore {
   // Sets the unreadable file aside and opens a new one in its place; null
   // (said on the log) when either cannot be done.
   std::shared_ptr<CacheConnection> openInPlaceOfUnreadable(const std::string& problem) const;
+  // Sets the file at `path` aside under `label` with its log files and says
+  // so on the log, with `problem`; the name it now has, or nothing.
+  static std::optional<std::string> setAsideLogged(const std::string& path, const char* label,
+                                                   const std::string& problem);
 
   std::string applicationSupportPath_;
   FileAccessor fileAccessor_;

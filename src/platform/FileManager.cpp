@@ -253,9 +253,9 @@ std::optional<std::string> FileManager::setAside(const std::string& path, const 
   std::string aside = path + "." + why + "-" + stamp;
   // Two in the same second: the earlier one is kept too.
   for (int n = 2; exists(aside); ++n) aside = path + "." + why + "-" + stamp + "-" + std::to_string(n);
-  if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+  if (renameFile(path, aside) != 0) return std::nullopt;
   for (const auto& suffix : companions)
-    if (exists(path + suffix)) ::rename((path + suffix).c_str(), (aside + suffix).c_str());
+    if (exists(path + suffix)) renameFile(path + suffix, aside + suffix);
   syncParentFolder(path);
   return aside;
 }

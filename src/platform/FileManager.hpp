@@ -61,8 +61,8 @@ class FileManager {
 };
 
 namespace detail {
-// Test seam: replaces rename(2) inside writeAtomically (returns 0 or -1 like
-// rename). An empty hook restores the real call.
+// Test seam: replaces rename(2) inside writeAtomically and setAside (returns
+// 0 or -1 like rename). An empty hook restores the real call.
 using RenameHook = std::function<int(const std::string& from, const std::string& to)>;
 void setRenameHookForTesting(RenameHook hook);
 }  // namespace detail

@@ -10,6 +10,7 @@
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
@@ -119,14 +120,30 @@ void AppDelegate::showFirstScreen() {
   auto& cache = CacheManager::shared();
   cache.migrateDatabase();
   if (!window) return;
+  if (cache.cannotBeOpened()) return showSavedDataUnusable();
   const FirstScreen first = FirstScreen::forViewType(viewType);
-  if (first.scene == FirstScreen::kHomeScene && cache.connection() && !cache.holdsPlace(currentPlaceUid())) {
+  if (first.scene == FirstScreen::kHomeScene && !cache.holdsPlace(currentPlaceUid())) {
     auto& keychain = platform::Keychain::shared();
     if (LoginViewController::openToSignInAgain(keychain.string(keychain_item::kUserName).value_or(""),
                                                keychain.string(keychain_item::kPassword)))
       return;
   }
   first.install(*window);
+}
+
+// Stored data that cannot be opened (and could not be set aside) would show
+// every screen empty, as if the place held nothing, and no download could be
+// kept: the person is told so, in front of the login screen with the stored
+// user name, and nothing is signed in.
+void AppDelegate::showSavedDataUnusable() {
+  const auto userName = platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
+  if (!LoginViewController::openToSignInAgain(userName, std::nullopt))
+    FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
+  auto alert = std::make_shared<platform::ui::AlertController>(DIZPersistentStoreCoordinator::kOpenFailedDescription,
+                                                               DIZPersistentStoreCoordinator::kOpenFailedReason,
+                                                               platform::ui::AlertController::Style::Alert);
+  alert->addAction(std::make_shared<platform::ui::AlertAction>("OK", platform::ui::AlertAction::Style::Default));
+  presentOnRoot(alert, false);
 }
 
 void AppDelegate::storeCurrentSsid(bool internetReachable) {

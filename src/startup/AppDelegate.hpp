@@ -88,6 +88,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void setupLog();
   void showLogin();
   void showAuthenticationFailed();
+  void showSavedDataUnusable();
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 
   AccountLinkReturn accountLink_;

@@ -1,15 +1,23 @@
-// The signed-in home's cache file replaced by bytes that are not a database
-// (its log files gone), then new starts of the launcher over the same home
-// folder: the damaged file is kept beside the new one under a name that says
-// what it is, and the home shows its rooms again, at this start and the next.
+// The signed-in home's cache made unreadable, then new starts of the
+// launcher over the same home folder: the unreadable file is kept beside the
+// new one under a name that says what it is, and the home shows its rooms
+// again, at this start and the next. Unreadable as bytes that are not a
+// database (its log files gone), or as rows written under a key or IV that
+// is no longer there: one the cipher cannot take in the keychain, or the
+// keychain lost with the cache kept.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "LauncherProcess.hpp"
+#include "platform/Json.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
@@ -28,13 +36,40 @@ class DamagedCacheRestartTest : public razad_test::AppTest {
     return bytes;
   }
 
-  std::vector<std::string> setAside() const {
+  std::vector<std::string> setAside(const std::string& why = "not-a-database") const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(cacheFolder())) {
       const std::string name = entry.path().filename().string();
-      if (name.rfind("KastrelSS.sqlite3.not-a-database-", 0) == 0) names.push_back(name);
+      if (name.rfind("KastrelSS.sqlite3." + why + "-", 0) == 0) names.push_back(name);
     }
     return names;
+  }
+
+  // The rows of each place table in the cache file.
+  std::map<std::string, int> rowCounts() const {
+    std::map<std::string, int> counts;
+    sqlite3* db = nullptr;
+    const std::string path = (cacheFolder() / "KastrelSS.sqlite3").string();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      for (const char* table : {"place", "floors", "room", "switchboards"}) {
+        sqlite3_exec(
+            db, (std::string("SELECT COUNT(*) FROM \"") + table + "\"").c_str(),
+            [](void* out, int, char** values, char**) {
+              *static_cast<int*>(out) = std::stoi(values[0]);
+              return 0;
+            },
+            &counts[table], nullptr);
+      }
+    }
+    sqlite3_close(db);
+    return counts;
+  }
+
+  // The texts that show the home empty: never on a screen after a start.
+  static void expectTheHome(const razad_test::LauncherRun& run, const std::string& which) {
+    EXPECT_TRUE(run.succeeded()) << which << "\n" << run.printed;
+    for (const char* empty : {"No Floors", "No smart device found", "No smart switch found"})
+      EXPECT_EQ(run.printed.find(empty), std::string::npos) << which << ": " << empty;
   }
 };
 
@@ -51,18 +86,80 @@ TEST_F(DamagedCacheRestartTest, ACacheThatIsNotADatabaseIsSetAsideAndTheHomeDown
   fs::remove(cacheFolder() / "KastrelSS.sqlite3-wal");
   fs::remove(cacheFolder() / "KastrelSS.sqlite3-shm");
 
-  for (int start = 1; start <= 2; ++start) {
-    const auto run = razad_test::runLauncherScript(home(), script("restart/home.txt"));
-    EXPECT_TRUE(run.succeeded()) << "start " << start << "\n" << run.printed;
-    for (const char* empty : {"No Floors", "No smart device found", "No smart switch found"})
-      EXPECT_EQ(run.printed.find(empty), std::string::npos) << "start " << start << ": " << empty;
-  }
+  for (int start = 1; start <= 2; ++start)
+    expectTheHome(razad_test::runLauncherScript(home(), script("restart/home.txt")), "start " + std::to_string(start));
 
   const auto kept = setAside();
   ASSERT_EQ(kept.size(), 1u);  // the second start found a sound file
   std::ifstream in(cacheFolder() / kept.front(), std::ios::binary);
   const std::string keptBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(keptBytes, noise());
+}
+
+// What changed in the keychain between the sign-in and the next start, the
+// launcher runs after it, and the log line that names the material replaced
+// (none when the keychain is gone).
+struct KeyCase {
+  const char* name;
+  std::function<void(platform::Json& keychain)> change;  // nothing: the file removed
+  std::vector<const char*> runs;
+  const char* named;
+};
+
+void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+
+class UnreadableRowsRestartTest : public DamagedCacheRestartTest, public ::testing::WithParamInterface<KeyCase> {};
+
+const KeyCase kKeyCases[] = {
+    {"an IV shorter than a block",
+     [](platform::Json& keychain) { keychain["cryptography-iv"] = {{"text", "0123"}}; },
+     {"restart/home.txt", "restart/home.txt"},
+     "NWCache - the item cryptography-iv in the keychain cannot be used (4 bytes, at least 16 needed)"},
+    {"a key of five bytes",
+     [](platform::Json& keychain) {
+       for (auto it = keychain.begin(); it != keychain.end(); ++it)
+         if (it.key().rfind("cryptography-key.", 0) == 0) it.value() = {{"data", "0102030405"}};
+     },
+     {"restart/home.txt", "restart/home.txt"},
+     "NWCache - the user's cache key in the keychain cannot be used (5 bytes, 16, 24 or 32 needed)"},
+    {"the keychain lost, the cache kept", nullptr, {"restart/sign_in.txt", "restart/home.txt"}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnreadableRowsRestartTest, ::testing::ValuesIn(kKeyCases));
+
+// The rows written before cannot be read any more: the first start after the
+// change names the material replaced, sets the cache aside and downloads the
+// place again (or signs in anew, without a keychain), and every later start
+// shows it from the phone, with the place's rows once.
+TEST_P(UnreadableRowsRestartTest, TheCacheIsSetAsideAndThePlaceDownloadedOnce) {
+  const KeyCase& row = GetParam();
+  const auto signIn = razad_test::runLauncherScript(home(), script("restart/sign_in.txt"));
+  ASSERT_TRUE(signIn.succeeded()) << signIn.printed;
+  const std::map<std::string, int> downloaded = {{"place", 1}, {"floors", 2}, {"room", 4}, {"switchboards", 10}};
+  ASSERT_EQ(rowCounts(), downloaded);
+
+  const fs::path keychainFile = fs::path(home()) / "Library" / "keychain.json";
+  if (row.change) {
+    std::ifstream in(keychainFile);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto keychain = platform::parseJson(text);
+    ASSERT_TRUE(keychain && keychain->is_object());
+    row.change(*keychain);
+    std::ofstream(keychainFile, std::ios::trunc) << keychain->dump();
+  } else {
+    ASSERT_TRUE(fs::remove(keychainFile));
+  }
+
+  std::vector<razad_test::LauncherRun> runs;
+  for (const char* run : row.runs) {
+    runs.push_back(razad_test::runLauncherScript(home(), script(run)));
+    expectTheHome(runs.back(), run);
+  }
+  if (row.named) EXPECT_NE(runs.front().printed.find(row.named), std::string::npos) << runs.front().printed;
+  EXPECT_NE(runs.front().printed.find("cannot be read with the user's key; set aside as"), std::string::npos)
+      << runs.front().printed;
+  EXPECT_EQ(setAside("unreadable-rows").size(), 1u);  // the later start found the rows readable
+  EXPECT_EQ(rowCounts(), downloaded);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class CacheTest : public razad_test::AppTest {
     signIn();
     ASSERT_TRUE(cache().connection());
     ASSERT_TRUE(cache().getCrypto());
+    drain();  // the check of the rows that a new cipher queues
     NWCacheStore::setupTables(db());
     clearLog();
   }

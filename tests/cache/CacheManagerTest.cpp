@@ -14,6 +14,7 @@
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
+#include "support/RefusingRenames.hpp"
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST_F(CacheManagerTest, WithoutAConnectionNothingIsQueuedAndCallersHearAtOnce) 
   EXPECT_TRUE(fetched);
   drain();
   EXPECT_TRUE(logLines().empty());
+  EXPECT_TRUE(cache().cannotBeOpened());
 }
 
 TEST_F(CacheManagerTest, NoCipherWithoutAUserAndNoKeychainAccess) {
@@ -226,13 +228,116 @@ TEST_F(CacheManagerTest, TheCipherLivesAsLongAsItsKey) {
   EXPECT_EQ(Cryptogrpahy::rememberedTextCount(), 0u);
 }
 
-TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesLeavesTheCacheClosed) {
+// Stored key material that cannot drive AES counts as none: it is named on
+// the log (never its value) and replaced, and the cache opens; material the
+// cipher takes stays as it is.
+TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesIsNamedAndReplaced) {
+  struct Case {
+    const char* what;
+    bool iv;
+    size_t bytes;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"an empty IV", true, 0, true},        {"an IV of 15 bytes", true, 15, true},
+      {"an IV of one block", true, 16, false}, {"an IV of 40 bytes", true, 40, false},
+      {"a key of 5 bytes", false, 5, true},  {"a key of 31 bytes", false, 31, true},
+      {"an AES-192 key", false, 24, false},
+  };
   signIn();
-  platform::Keychain::shared().set(keychain_item::kCacheIv, "0123");  // shorter than a block
+  auto& keychain = platform::Keychain::shared();
+  const std::string keyItem = keychain_item::kCacheKeyPrefix + kUserA;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    keychain.set(keychain_item::kCacheIv, "0123456789ABCDEF0123456789ABCDEF");
+    keychain.setData(keyItem, platform::Bytes(32, 1));
+    if (c.iv)
+      keychain.set(keychain_item::kCacheIv, std::string(c.bytes, 'A'));
+    else
+      keychain.setData(keyItem, platform::Bytes(c.bytes, 1));
+    const auto before = c.iv ? keychain.data(keychain_item::kCacheIv) : keychain.data(keyItem);
+    cache().dropCrypto();
+    drain();
+    clearLog();
+
+    auto crypto = cache().getCrypto();
+    ASSERT_TRUE(crypto);
+    EXPECT_EQ(crypto->decrypt(crypto->encrypt("abc")), "abc");
+    const auto after = c.iv ? keychain.data(keychain_item::kCacheIv) : keychain.data(keyItem);
+    EXPECT_EQ(after != before, c.replaced);
+    if (!c.iv) EXPECT_EQ(crypto->key(), after);
+    const std::string named = c.iv ? "NWCache - the item cryptography-iv in the keychain cannot be used ("
+                                   : "NWCache - the user's cache key in the keychain cannot be used (";
+    const auto lines = logLines();
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.rfind(named, 0) == 0; });
+    EXPECT_EQ(line != lines.end(), c.replaced);
+    if (line != lines.end())
+      EXPECT_EQ(*line, named + std::to_string(c.bytes) +
+                           (c.iv ? " bytes, at least 16 needed): a new one is made"
+                                 : " bytes, 16, 24 or 32 needed): a new one is made"));
+  }
+}
+
+// Rows that the user's cipher cannot read (its key replaced, or lost with the
+// cache kept) would stay beside the next place for ever, matched by no query:
+// the first cipher of a key finds them, the file is set aside with its log
+// under a name that says why, and the place is written anew into a new file.
+// A file whose rows read is left as it is.
+TEST_F(CacheManagerTest, RowsThatTheKeyCannotReadAreSetAsideWithTheirFile) {
+  ASSERT_EQ(signInAndSaveAPlace(), true);
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  const auto asideFiles = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().rfind("KastrelSS.sqlite3.unreadable-rows-", 0) == 0)
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  cache().dropCrypto();
+  drain();
+  ASSERT_TRUE(cache().getCrypto());
+  drain();
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_TRUE(cache().holdsPlace("place-1"));
+
+  platform::Keychain::shared().setData(keychain_item::kCacheKeyPrefix + kUserA, platform::Bytes(32, 7));
+  cache().dropCrypto();
+  drain();
+  clearLog();
+  EXPECT_FALSE(cache().holdsPlace("place-1"));
+  const auto aside = asideFiles();
+  ASSERT_FALSE(aside.empty());
+  const std::string path = folder + "/KastrelSS.sqlite3";
+  const auto lines = logLines();
+  const std::string said = "NWCache Store - " + path + ": rows of \"place\" cannot be read with the user's key";
+  EXPECT_NE(std::find(lines.begin(), lines.end(), said + "; set aside as " + aside[0] + ", starting empty"), lines.end());
+  EXPECT_FALSE(cache().cannotBeOpened());
+
+  std::optional<bool> saved;
+  cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+  drain();
+  EXPECT_EQ(saved, true);
+  EXPECT_EQ(count("place"), 1u);  // the new row alone
+  EXPECT_TRUE(cache().holdsPlace("place-1"));
+}
+
+// When that file cannot be moved, no cipher is handed out for it: the cache
+// counts as one that cannot be opened, as one without a connection does.
+TEST_F(CacheManagerTest, UnreadableRowsThatCannotBeSetAsideLeaveTheCacheUnopenable) {
+  ASSERT_EQ(signInAndSaveAPlace(), true);
+  razad_test::RefusingRenames refused("KastrelSS.sqlite3");
+  platform::Keychain::shared().setData(keychain_item::kCacheKeyPrefix + kUserA, platform::Bytes(32, 7));
+  cache().dropCrypto();
+  drain();
+  EXPECT_TRUE(cache().cannotBeOpened());
   EXPECT_EQ(cache().getCrypto(), nullptr);
-  platform::Keychain::shared().set(keychain_item::kCacheIv, "0123456789ABCDEF0123456789ABCDEF");
-  platform::Keychain::shared().setData(keychain_item::kCacheKeyPrefix + kUserA, platform::Bytes(5, 1));
-  EXPECT_EQ(cache().getCrypto(), nullptr);
+  EXPECT_FALSE(cache().isOpen());
+  EXPECT_EQ(count("place"), 1u);  // kept as it was
+  const auto lines = logLines();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const auto& l) { return l.find("; it could not be set aside") != std::string::npos; }),
+            lines.end());
 }
 
 TEST_F(CacheManagerTest, WhatOneLaunchWroteTheNextReadsBack) {
@@ -307,9 +412,9 @@ TEST_F(CacheManagerTest, GatewayFlagOfAPlace) {
   EXPECT_EQ(rows("SELECT gwEnabled FROM place WHERE uuid IS NULL").front().front(), cipher->encrypt("0"));
   EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "", *cipher), std::nullopt);
 
-  // Under another user's key the row is not found.
-  signIn(kUserB);
-  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", *cache().getCrypto()), std::nullopt);
+  // Under another key the row is not found.
+  const Cryptogrpahy other(platform::Bytes(32, 7), platform::bytesOf("0123456789ABCDEF"));
+  EXPECT_EQ(NWCacheStore::fetchGatewayEnabled(*connection, "place-1", other), std::nullopt);
 }
 
 TEST_F(CacheManagerTest, ADatabaseErrorReadsAsNoFlag) {

@@ -203,10 +203,9 @@ TEST_F(RowWriterTest, WritingAgainReplacesByTheEncipheredIdentity) {
   EXPECT_EQ(gateways[1]->smartDeviceUid, "b-gw");
   EXPECT_EQ(gateways[1]->id, 3);
 
-  // Under another user's key, the same identity is another value.
-  signIn(kUserB);
-  auto other = cache().getCrypto();
-  ASSERT_TRUE(NWCacheStore::insertSwitchboards(db(), {b}, *other));
+  // Under another key, the same identity is another value.
+  const Cryptogrpahy other(platform::Bytes(32, 7), platform::bytesOf("0123456789ABCDEF"));
+  ASSERT_TRUE(NWCacheStore::insertSwitchboards(db(), {b}, other));
   EXPECT_EQ(count("switchboards"), 3u);
 }
 

@@ -85,9 +85,8 @@ platform::Bytes plainBytes(const platform::Value& v) {
 
 platform::Error storeError(const std::string& reason) {
   return platform::Error(DIZPersistentStoreCoordinator::kErrorDomain, DIZPersistentStoreCoordinator::kOpenFailedCode,
-                         {{"NSLocalizedDescription", "Failed to initialize the application's saved data"},
-                          {"NSLocalizedFailureReason",
-                           "There was an error creating or loading the application's saved data."},
+                         {{"NSLocalizedDescription", DIZPersistentStoreCoordinator::kOpenFailedDescription},
+                          {"NSLocalizedFailureReason", DIZPersistentStoreCoordinator::kOpenFailedReason},
                           {"NSUnderlyingError", reason}});
 }
 

@@ -30,9 +30,14 @@ class Database;
 
 class DIZPersistentStoreCoordinator {
  public:
-  // The error domain and code of a store that cannot be opened.
+  // The error domain and code of a store that cannot be opened, and its
+  // description and failure reason: the application's words for saved data
+  // that cannot be opened (the start-up tells a person so in them).
   static constexpr const char* kErrorDomain = "DIZ_STORE_ERROR_DOMAIN";
   static constexpr long long kOpenFailedCode = 9999;
+  static constexpr const char* kOpenFailedDescription = "Failed to initialize the application's saved data";
+  static constexpr const char* kOpenFailedReason =
+      "There was an error creating or loading the application's saved data.";
 
   // One stored object as read: attributes (secrets opened) and the primary
   // keys it points to through each to-one relationship.
