@@ -43,13 +43,6 @@ struct ClearedJson {
   }
 };
 
-// Clears the body and header values of a request when it goes (the
-// exchange keeps a copy of its own).
-struct ClearedRequest {
-  platform::URLRequest& request;
-  ~ClearedRequest() { request.clearSecrets(); }
-};
-
 bool isBearer(const std::string& type) {
   std::string lower = type;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -104,8 +97,7 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
   request.body = platform::bytesOf(form);
   bool needBearer = requireBearerTokenType;
   platform::clearText(form);  // it may hold the password digest or the refresh token
-  const ClearedRequest clearedRequest{request};
-  session.dataTask(request, [needBearer, completion = std::move(completion)](
+  session.dataTask(std::move(request), [needBearer, completion = std::move(completion)](
                                 std::optional<platform::HTTPResponse> response, platform::Bytes body,
                                 std::optional<platform::Error> error) {
     if (error || !response) {
@@ -136,7 +128,7 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
       return;
     }
     auto access = reply->find("access_token");
-    if (access == reply->end() || !access->is_string() || access->get<std::string>().empty()) {
+    if (access == reply->end() || !access->is_string() || access->get_ref<const std::string&>().empty()) {
       completion(std::nullopt, oauthError(response->statusCode, "The token reply has no access token"));
       return;
     }

@@ -20,7 +20,7 @@ class BearerTokenTest : public CloudTest {
     int count = 0;
     NetworkUtility::getAuthToken(isPublic, [&](auto t) {
       ++count;
-      token = t;
+      token = plainToken(t);
     });
     settle();
     if (calls) *calls = count;
@@ -84,7 +84,7 @@ TEST_F(BearerTokenTest, ARefusedPasswordGrantGivesNothingAndRemovesTheToken) {
 
 TEST_F(BearerTokenTest, RenewalWithoutRefreshTokenOrCredentialsGivesNothing) {
   std::optional<std::string> renewed = "unset";
-  OAuthUtility::renewToken([&](auto token) { renewed = token; });
+  OAuthUtility::renewToken([&](auto token) { renewed = plainToken(token); });
   settle();
   EXPECT_FALSE(renewed);
   // The refresh grant is still asked, with the empty text.
@@ -100,7 +100,7 @@ TEST_F(BearerTokenTest, ASuccessfulRefreshReplacesBothTokens) {
   auto first = askToken(std::nullopt);
   auto firstRefresh = keychain().string("refreshToken.login");
   std::optional<std::string> renewed;
-  OAuthUtility::renewToken([&](auto token) { renewed = token; });
+  OAuthUtility::renewToken([&](auto token) { renewed = plainToken(token); });
   settle();
   ASSERT_TRUE(renewed);
   EXPECT_NE(renewed, first);
