@@ -152,6 +152,10 @@ std::string dumpSecretJson(const Json& json, int indent, std::string_view suffix
 }
 
 std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
+  // A UTF-8 byte-order mark before the value is read past, as parseJson
+  // does (inside the wrapping it would be an error).
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   const std::string padding(text.size() + 1, ' ');
   std::string wrapped;
   wrapped.reserve(3 * text.size() + 16);

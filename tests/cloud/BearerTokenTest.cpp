@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CloudTest.hpp"
+#include "cloud/CloudSettings.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/OAuthUtility.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
 #include "sim/cloud/TokenService.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace cloud_test {
 namespace {
@@ -108,6 +112,21 @@ TEST_F(BearerTokenTest, ASuccessfulRefreshReplacesBothTokens) {
   EXPECT_NE(keychain().string("refreshToken.login"), firstRefresh);
   EXPECT_EQ(cloud().passwordGrants(), 1);
   EXPECT_EQ(cloud().refreshGrants(), 1);
+}
+
+// A token reply may begin with a UTF-8 byte-order mark, as any other reply.
+TEST_F(BearerTokenTest, ATokenReplyThatBeginsWithAByteOrderMarkIsRead) {
+  razad_test::LoopbackServer endpoint;
+  endpoint.on("POST", "/oauth/token", [](const razad_test::LoopbackRequest&, razad_test::LoopbackResponse& reply) {
+    reply.contentType = "application/json";
+    reply.body =
+        "\xEF\xBB\xBF{\"access_token\":\"access-1\",\"token_type\":\"bearer\",\"refresh_token\":\"refresh-1\"}";
+  });
+  platform::Settings::set(cloud_settings::kBaseUrl, endpoint.url("/api"));
+  platform::Singletons::resetAll();  // the cloud client made afresh for that address
+  addSignedInUser();
+  EXPECT_EQ(askToken(std::nullopt), "access-1");
+  EXPECT_EQ(keychain().string("refreshToken.login"), "refresh-1");
 }
 
 TEST_F(BearerTokenTest, TheClientIsConfiguredForTheCloudHost) {

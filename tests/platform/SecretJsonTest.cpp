@@ -18,6 +18,7 @@ TEST(SecretJsonTest, ReadsWhatParseJsonReads) {
   const std::string texts[] = {
       R"({"b":1,"a":"x","c":[true,null,-2,3.5,18446744073709551615,{"d":{}}],"e":[]})",
       R"({"name":"first","other":1,"name":"last"})",  // the first place, the last value
+      "\xEF\xBB\xBF{\"text\":\"after a byte-order mark\"}",
       R"(  "a lone string"  )",
       "42",
       R"([[[["deep"]]]])",
@@ -26,6 +27,7 @@ TEST(SecretJsonTest, ReadsWhatParseJsonReads) {
       R"(1,2)",
       R"(["unclosed")",
       "",
+      "\xEF\xBB\xBF",
   };
   for (const std::string& text : texts) {
     std::string plainError, secretError;
