@@ -99,10 +99,11 @@ bool CloudSession::isCloudAddress(const std::string& url) const {
   return cloud_ && parsed && parsed->origin() == cloud_->origin();
 }
 
-void CloudSession::dataTask(const platform::URLRequest& request, platform::URLSession::Completion completion) {
+void CloudSession::dataTask(platform::URLRequest request, platform::URLSession::Completion completion) {
   auto url = CloudURL::parse(request.url);
   bool cloudHost = url && cloud_ && url->host == cloud_->host;
   if (cloudHost && url->scheme == "https" && pinnedKeys_.empty()) {
+    request.clearSecrets();
     platform::RunLoop::main().post([completion = std::move(completion)] {
       completion(std::nullopt, {},
                  platform::Error(platform::URLError::kDomain, platform::URLError::kServerCertificateUntrusted,
@@ -110,5 +111,5 @@ void CloudSession::dataTask(const platform::URLRequest& request, platform::URLSe
     });
     return;
   }
-  (cloudHost ? pinned_ : other_)->dataTask(request, std::move(completion));
+  (cloudHost ? pinned_ : other_)->dataTask(std::move(request), std::move(completion));
 }

@@ -26,8 +26,10 @@ class CloudSession {
   CloudSession& operator=(const CloudSession&) = delete;
 
   // Sends through the session that the address's host calls for; the
-  // completion runs on the main queue exactly once.
-  void dataTask(const platform::URLRequest& request, platform::URLSession::Completion completion);
+  // completion runs on the main queue exactly once. The request (its header
+  // values may carry a token or a password) is handed on, or cleared when
+  // it is not sent.
+  void dataTask(platform::URLRequest request, platform::URLSession::Completion completion);
 
   // True when `url` has the origin (scheme, host and port) of the cloud API.
   bool isCloudAddress(const std::string& url) const;

@@ -14,21 +14,48 @@ platform::Headers defaults() {
   return headers;
 }
 
-platform::Headers bearer(const std::optional<std::string>& token) {
+namespace {
+
+// "Bearer <token>", built in one buffer of its final size.
+std::string bearerValue(const std::optional<platform::SecretText>& token) {
+  static constexpr std::string_view kScheme = "Bearer ";
+  std::string value;
+  value.reserve(kScheme.size() + (token ? token->size() : 0));
+  value.append(kScheme);
+  if (token) value.append(token->text());
+  return value;
+}
+
+}  // namespace
+
+platform::Headers bearer(const std::optional<platform::SecretText>& token) {
   auto headers = defaults();
-  headers["Authorization"] = "Bearer " + token.value_or("");
+  headers["Authorization"] = bearerValue(token);
   return headers;
 }
 
-platform::Headers picture(const std::optional<std::string>& token) {
+platform::Headers picture(const std::optional<platform::SecretText>& token) {
   auto headers = plain();
-  headers["Authorization"] = "Bearer " + token.value_or("");
+  headers["Authorization"] = bearerValue(token);
   return headers;
 }
 
 platform::Headers basic(const std::optional<std::string>& userName, const std::optional<std::string>& password) {
   auto headers = defaults();
-  headers["Authorization"] = userName && password ? "Basic " + base64(*userName + ":" + *password) : "Basic ";
+  if (!userName || !password) {
+    headers["Authorization"] = "Basic ";
+    return headers;
+  }
+  std::string credentials;
+  credentials.reserve(userName->size() + 1 + password->size());
+  credentials.append(*userName).append(":").append(*password);
+  std::string encoded = base64(credentials);
+  platform::clearText(credentials);
+  std::string value;
+  value.reserve(6 + encoded.size());
+  value.append("Basic ").append(encoded);
+  platform::clearText(encoded);
+  headers["Authorization"] = std::move(value);
   return headers;
 }
 

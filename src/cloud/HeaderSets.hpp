@@ -11,15 +11,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/SecureClear.hpp"
 #include "platform/URLSession.hpp"
 
 namespace header_sets {
 
-// An absent token leaves "Bearer " with nothing after it.
-platform::Headers bearer(const std::optional<std::string>& token);
+// An absent token leaves "Bearer " with nothing after it. The header values
+// that carry credentials are built without leaving copies behind; a request
+// clears them when it goes.
+platform::Headers bearer(const std::optional<platform::SecretText>& token);
 platform::Headers defaults();
 platform::Headers plain();
-platform::Headers picture(const std::optional<std::string>& token);
+platform::Headers picture(const std::optional<platform::SecretText>& token);
 // Either part absent: "Basic " alone.
 platform::Headers basic(const std::optional<std::string>& userName, const std::optional<std::string>& password);
 

@@ -6,13 +6,14 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 
 enum class HttpMethod { get, put, post, delete_, upload, getImage };
 
 struct ResendRecord {
   HttpMethod kind = HttpMethod::get;
   std::string url{};
-  std::optional<std::string> sentToken{};  // the bearer token the refused request carried
+  std::optional<platform::SecretText> sentToken{};  // the bearer token the refused request carried
   std::optional<platform::Bytes> body{};  // put, post with a body, upload
   platform::Json parameters = platform::Json::object();  // post without a body
   // Exactly one completion is set, by the operation that is re-sent.

@@ -43,12 +43,13 @@ IotHubRestCallHandler::IotHubRestCallHandler() : utility(&NetworkUtility::shared
 
 platform::Value::Map IotHubRestCallHandler::loadCommunication() { return Communication::load(); }
 
-void IotHubRestCallHandler::withToken(std::function<void(NetworkUtility&, std::optional<std::string>)> send) {
+void IotHubRestCallHandler::withToken(
+    std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send) {
   NetworkUtility* pipeline = utility;
   NetworkUtility::getAuthToken(false, [alive = pipeline->weakReference(), pipeline,
-                                       send = std::move(send)](std::optional<std::string> token) {
+                                       send = std::move(send)](const NetworkUtility::Token& token) {
     if (alive.expired()) return;
-    send(*pipeline, std::move(token));
+    send(*pipeline, token);
   });
 }
 

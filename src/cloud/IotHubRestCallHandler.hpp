@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cloud/CloudReply.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Value.hpp"
 
 class NetworkUtility;
@@ -52,5 +53,5 @@ class IotHubRestCallHandler {
   static int64_t liveStatusTimeMark;
 
  private:
-  void withToken(std::function<void(NetworkUtility&, std::optional<std::string>)> send);
+  void withToken(std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send);
 };

@@ -43,8 +43,8 @@ void NetworkUtility::getAuthToken(std::optional<bool> isPublic, TokenCompletion 
     return;
   }
   auto& keychain = platform::Keychain::shared();
-  if (auto token = keychain.string(keychain_item::kToken)) {
-    completion(std::move(token));  // handed on, not copied: a token's copies are few
+  if (Token token = keychain.string(keychain_item::kToken)) {
+    completion(std::move(token));
     return;
   }
   if (!keychain.contains(keychain_item::kUserName) || !keychain.contains(keychain_item::kPassword)) {
@@ -64,7 +64,11 @@ platform::URLRequest NetworkUtility::makeRequest(const std::string& url, const s
                                                  platform::Headers headers) const {
   // Credentials are for the cloud API only, never for an address that came
   // from elsewhere (an incoming link, a device on the local network).
-  if (!manager_->isCloudAddress(url)) headers.erase("Authorization");
+  if (auto credentials = headers.find("Authorization");
+      credentials != headers.end() && !manager_->isCloudAddress(url)) {
+    platform::clearText(credentials->second);
+    headers.erase(credentials);
+  }
   platform::URLRequest request;
   request.url = url;
   request.method = method;
@@ -75,12 +79,12 @@ platform::URLRequest NetworkUtility::makeRequest(const std::string& url, const s
 
 void NetworkUtility::send(platform::URLRequest request, ReplyHandler onReply) {
   std::weak_ptr<bool> alive = alive_;
-  manager_->dataTask(request, [alive, onReply = std::move(onReply)](std::optional<platform::HTTPResponse> response,
-                                                                     platform::Bytes body,
-                                                                     std::optional<platform::Error> error) {
-    if (alive.expired()) return;
-    onReply(Exchange{std::move(response), std::move(body), std::move(error)});
-  });
+  manager_->dataTask(std::move(request),
+                     [alive, onReply = std::move(onReply)](std::optional<platform::HTTPResponse> response,
+                                                           platform::Bytes body, std::optional<platform::Error> error) {
+                       if (alive.expired()) return;
+                       onReply(Exchange{std::move(response), std::move(body), std::move(error)});
+                     });
 }
 
 void NetworkUtility::sendWithRules(platform::URLRequest request, ReplyRules rules, Completion completion) {
@@ -91,12 +95,12 @@ void NetworkUtility::sendWithRules(platform::URLRequest request, ReplyRules rule
 
 // ---- Operations with the reply rules ----
 
-void NetworkUtility::postJSON(Token token, const platform::Json& parameters, const std::string& url,
+void NetworkUtility::postJSON(const Token& token, const platform::Json& parameters, const std::string& url,
                               std::optional<bool> isPublic, Completion completion) {
-  postJSON(std::move(token), parameters, url, isPublic, std::move(completion), false);
+  postJSON(token, parameters, url, isPublic, std::move(completion), false);
 }
 
-void NetworkUtility::postJSON(Token token, const platform::Json& parameters, const std::string& url,
+void NetworkUtility::postJSON(const Token& token, const platform::Json& parameters, const std::string& url,
                               std::optional<bool> isPublic, Completion completion, bool isResend) {
   bool publicCall = isPublic.value_or(false);
   auto headers = token && !publicCall ? header_sets::bearer(token) : header_sets::defaults();
@@ -108,25 +112,26 @@ void NetworkUtility::postJSON(Token token, const platform::Json& parameters, con
   sendWithRules(std::move(request), std::move(rules), std::move(completion));
 }
 
-void NetworkUtility::postRequest(Token token, const std::string& url, const platform::Bytes& body,
+void NetworkUtility::postRequest(const Token& token, const std::string& url, const platform::Bytes& body,
                                  Completion completion) {
-  postRequest(std::move(token), url, body, std::move(completion), false);
+  postRequest(token, url, body, std::move(completion), false);
 }
 
-void NetworkUtility::postRequest(Token token, const std::string& url, const platform::Bytes& body,
+void NetworkUtility::postRequest(const Token& token, const std::string& url, const platform::Bytes& body,
                                  Completion completion, bool isResend) {
   auto request = makeRequest(url, "POST", header_sets::bearer(token));
   request.body = body;
-  sendWithRules(std::move(request),
-                ReplyRules{.url = url,
-                           .trace = false,
-                           .conversion = Conversion::json,
-                           .resend = ResendRecord{.kind = HttpMethod::post, .url = url, .sentToken = token, .body = body},
-                           .isResend = isResend},
-                std::move(completion));
+  sendWithRules(
+      std::move(request),
+      ReplyRules{.url = url,
+                 .trace = false,
+                 .conversion = Conversion::json,
+                 .resend = ResendRecord{.kind = HttpMethod::post, .url = url, .sentToken = token, .body = body},
+                 .isResend = isResend},
+      std::move(completion));
 }
 
-void NetworkUtility::getJSON(Token token, const std::string& url, Completion completion) {
+void NetworkUtility::getJSON(const Token& token, const std::string& url, Completion completion) {
   if (!token) {
     completion(unOtherizedJsonObject);
     return;
@@ -135,20 +140,20 @@ void NetworkUtility::getJSON(Token token, const std::string& url, Completion com
                 ReplyRules{.url = url, .conversion = Conversion::json}, std::move(completion));
 }
 
-void NetworkUtility::get(Token token, const std::string& url, Completion completion) {
-  request(std::move(token), url, "GET", std::move(completion), false);
+void NetworkUtility::get(const Token& token, const std::string& url, Completion completion) {
+  request(token, url, "GET", std::move(completion), false);
 }
 
-void NetworkUtility::delete_(Token token, const std::string& url, Completion completion) {
-  request(std::move(token), url, "DELETE", std::move(completion), false);
+void NetworkUtility::delete_(const Token& token, const std::string& url, Completion completion) {
+  request(token, url, "DELETE", std::move(completion), false);
 }
 
-void NetworkUtility::request(Token token, const std::string& url, const std::string& method,
+void NetworkUtility::request(const Token& token, const std::string& url, const std::string& method,
                              Completion completion) {
-  request(std::move(token), url, method, std::move(completion), false);
+  request(token, url, method, std::move(completion), false);
 }
 
-void NetworkUtility::request(Token token, const std::string& url, const std::string& method,
+void NetworkUtility::request(const Token& token, const std::string& url, const std::string& method,
                              Completion completion, bool isResend) {
   if (!token) {
     completion(std::nullopt);
@@ -164,11 +169,12 @@ void NetworkUtility::request(Token token, const std::string& url, const std::str
       std::move(completion));
 }
 
-void NetworkUtility::getString(Token token, const std::string& url, StringCompletion completion) {
-  getString(std::move(token), url, std::move(completion), false);
+void NetworkUtility::getString(const Token& token, const std::string& url, StringCompletion completion) {
+  getString(token, url, std::move(completion), false);
 }
 
-void NetworkUtility::getString(Token token, const std::string& url, StringCompletion completion, bool isResend) {
+void NetworkUtility::getString(const Token& token, const std::string& url, StringCompletion completion,
+                               bool isResend) {
   if (!token) {
     completion(std::nullopt, 400);
     return;
@@ -191,11 +197,11 @@ void NetworkUtility::getString(Token token, const std::string& url, StringComple
        });
 }
 
-void NetworkUtility::getData(Token token, const std::string& url, DataCompletion completion) {
-  getData(std::move(token), url, std::move(completion), false);
+void NetworkUtility::getData(const Token& token, const std::string& url, DataCompletion completion) {
+  getData(token, url, std::move(completion), false);
 }
 
-void NetworkUtility::getData(Token token, const std::string& url, DataCompletion completion, bool isResend) {
+void NetworkUtility::getData(const Token& token, const std::string& url, DataCompletion completion, bool isResend) {
   if (!token) {
     completion(std::nullopt);
     return;
@@ -215,28 +221,29 @@ void NetworkUtility::getData(Token token, const std::string& url, DataCompletion
        });
 }
 
-void NetworkUtility::putRequest(Token token, const std::string& url, const std::optional<platform::Bytes>& body,
+void NetworkUtility::putRequest(const Token& token, const std::string& url, const std::optional<platform::Bytes>& body,
                                 Completion completion) {
-  putRequest(std::move(token), url, body, std::move(completion), false);
+  putRequest(token, url, body, std::move(completion), false);
 }
 
-void NetworkUtility::putRequest(Token token, const std::string& url, const std::optional<platform::Bytes>& body,
+void NetworkUtility::putRequest(const Token& token, const std::string& url, const std::optional<platform::Bytes>& body,
                                 Completion completion, bool isResend) {
   auto request = makeRequest(url, "PUT", token ? header_sets::bearer(token) : header_sets::defaults());
   if (body) request.body = *body;
-  sendWithRules(std::move(request),
-                ReplyRules{.url = url,
-                           .resend = ResendRecord{.kind = HttpMethod::put, .url = url, .sentToken = token, .body = body},
-                           .isResend = isResend},
-                std::move(completion));
+  sendWithRules(
+      std::move(request),
+      ReplyRules{.url = url,
+                 .resend = ResendRecord{.kind = HttpMethod::put, .url = url, .sentToken = token, .body = body},
+                 .isResend = isResend},
+      std::move(completion));
 }
 
-void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::Bytes>& picture,
+void NetworkUtility::uploadMultipart(const Token& token, const std::optional<platform::Bytes>& picture,
                                      const std::string& url, Completion completion) {
-  uploadMultipart(std::move(token), picture, url, std::move(completion), false);
+  uploadMultipart(token, picture, url, std::move(completion), false);
 }
 
-void NetworkUtility::uploadMultipart(Token token, const std::optional<platform::Bytes>& picture,
+void NetworkUtility::uploadMultipart(const Token& token, const std::optional<platform::Bytes>& picture,
                                      const std::string& url, Completion completion, bool isResend) {
   if (!token || !picture) {
     completion(std::nullopt);

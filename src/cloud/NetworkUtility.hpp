@@ -25,13 +25,15 @@
 #include "cloud/CloudReply.hpp"
 #include "cloud/HttpMethod.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/URLSession.hpp"
 
 class CloudSession;
 
 class NetworkUtility {
  public:
-  using Token = std::optional<std::string>;
+  // The bearer token: each copy clears itself when it goes.
+  using Token = std::optional<platform::SecretText>;
   using Completion = CloudCompletion;
   // The reply value and the HTTP status (absent when there was no reply).
   using StringCompletion = std::function<void(CloudReply, std::optional<long>)>;
@@ -63,19 +65,19 @@ class NetworkUtility {
   static void getAuthToken(std::optional<bool> isPublic, TokenCompletion completion);
 
   // ---- Requests with the reply rules ----
-  void postJSON(Token token, const platform::Json& parameters, const std::string& url,
+  void postJSON(const Token& token, const platform::Json& parameters, const std::string& url,
                 std::optional<bool> isPublic, Completion completion);
-  void postRequest(Token token, const std::string& url, const platform::Bytes& body, Completion completion);
-  void getJSON(Token token, const std::string& url, Completion completion);
-  void get(Token token, const std::string& url, Completion completion);
+  void postRequest(const Token& token, const std::string& url, const platform::Bytes& body, Completion completion);
+  void getJSON(const Token& token, const std::string& url, Completion completion);
+  void get(const Token& token, const std::string& url, Completion completion);
   // DELETE (`delete` is a C++ keyword).
-  void delete_(Token token, const std::string& url, Completion completion);
-  void request(Token token, const std::string& url, const std::string& method, Completion completion);
-  void getString(Token token, const std::string& url, StringCompletion completion);
-  void getData(Token token, const std::string& url, DataCompletion completion);
-  void putRequest(Token token, const std::string& url, const std::optional<platform::Bytes>& body,
+  void delete_(const Token& token, const std::string& url, Completion completion);
+  void request(const Token& token, const std::string& url, const std::string& method, Completion completion);
+  void getString(const Token& token, const std::string& url, StringCompletion completion);
+  void getData(const Token& token, const std::string& url, DataCompletion completion);
+  void putRequest(const Token& token, const std::string& url, const std::optional<platform::Bytes>& body,
                   Completion completion);
-  void uploadMultipart(Token token, const std::optional<platform::Bytes>& picture, const std::string& url,
+  void uploadMultipart(const Token& token, const std::optional<platform::Bytes>& picture, const std::string& url,
                        Completion completion);
 
   // ---- Requests without status rules ----
@@ -106,17 +108,17 @@ class NetworkUtility {
   };
 
   // The operations with the flag telling a re-send from a first send.
-  void postJSON(Token token, const platform::Json& parameters, const std::string& url, std::optional<bool> isPublic,
-                Completion completion, bool isResend);
-  void postRequest(Token token, const std::string& url, const platform::Bytes& body, Completion completion,
+  void postJSON(const Token& token, const platform::Json& parameters, const std::string& url,
+                std::optional<bool> isPublic, Completion completion, bool isResend);
+  void postRequest(const Token& token, const std::string& url, const platform::Bytes& body, Completion completion,
                    bool isResend);
-  void request(Token token, const std::string& url, const std::string& method, Completion completion,
+  void request(const Token& token, const std::string& url, const std::string& method, Completion completion,
                bool isResend);
-  void getString(Token token, const std::string& url, StringCompletion completion, bool isResend);
-  void getData(Token token, const std::string& url, DataCompletion completion, bool isResend);
-  void putRequest(Token token, const std::string& url, const std::optional<platform::Bytes>& body,
+  void getString(const Token& token, const std::string& url, StringCompletion completion, bool isResend);
+  void getData(const Token& token, const std::string& url, DataCompletion completion, bool isResend);
+  void putRequest(const Token& token, const std::string& url, const std::optional<platform::Bytes>& body,
                   Completion completion, bool isResend);
-  void uploadMultipart(Token token, const std::optional<platform::Bytes>& picture, const std::string& url,
+  void uploadMultipart(const Token& token, const std::optional<platform::Bytes>& picture, const std::string& url,
                        Completion completion, bool isResend);
 
   // Builds and sends one request; `onReply` runs on the main queue while the
@@ -140,7 +142,7 @@ class NetworkUtility {
   // Renewal after a 401 (NetworkUtilityRenewal.cpp). `blocked` answers the
   // caller when no renewal may run.
   void renewAndResend(ResendRecord record, bool isResend, std::function<void()> blocked);
-  void renewed(Token token);
+  void renewed(const Token& token);
   void resend(ResendRecord record);
 
   // The requests waiting for the renewal that is running; absent when none

@@ -46,7 +46,7 @@ void NetworkUtility::renewAndResend(ResendRecord record, bool isResend, std::fun
     renewalWaiters_->push_back(std::move(record));
     return;
   }
-  auto stored = platform::Keychain::shared().string(keychain_item::kToken);
+  const Token stored = platform::Keychain::shared().string(keychain_item::kToken);
   if (!isResend && stored && record.sentToken != stored) {
     resend(std::move(record));
     return;
@@ -62,14 +62,14 @@ void NetworkUtility::renewAndResend(ResendRecord record, bool isResend, std::fun
   std::weak_ptr<bool> alive = alive_;
   OAuthUtility::renewToken([this, alive](Token token) {
     if (alive.expired()) return;
-    renewed(std::move(token));
+    renewed(token);
   });
 }
 
-void NetworkUtility::renewed(Token token) {
+void NetworkUtility::renewed(const Token& token) {
   auto& keychain = platform::Keychain::shared();
   if (token)
-    keychain.set(keychain_item::kToken, *token);
+    keychain.set(keychain_item::kToken, token->text());
   else
     keychain.remove(keychain_item::kToken);
   isAuthTokenRefreshed = true;

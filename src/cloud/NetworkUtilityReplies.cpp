@@ -120,9 +120,9 @@ void NetworkUtility::plainPostString(const std::string& url, const platform::Jso
 
 void NetworkUtility::postBasicAuth(const std::string& url, const platform::Bytes& body, Completion completion) {
   auto& keychain = platform::Keychain::shared();
-  auto request = makeRequest(
-      url, "POST",
-      header_sets::basic(keychain.string(keychain_item::kUserName), keychain.string(keychain_item::kPassword)));
+  auto password = keychain.string(keychain_item::kPassword);
+  auto request = makeRequest(url, "POST", header_sets::basic(keychain.string(keychain_item::kUserName), password));
+  if (password) platform::clearText(*password);
   request.body = body;
   // Sent through the pinned session like every other cloud request: the
   // header carries the user's password.

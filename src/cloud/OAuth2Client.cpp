@@ -89,10 +89,7 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
   request.body = platform::bytesOf(form);
   bool needBearer = requireBearerTokenType;
   platform::clearText(form);  // it may hold the password digest or the refresh token
-  // The exchange keeps a copy of its own: this one's body and header values
-  // are cleared when it goes.
-  const platform::ClearedOnExit clearedRequest{[&request] { request.clearSecrets(); }};
-  session.dataTask(request, [needBearer, completion = std::move(completion)](
+  session.dataTask(std::move(request), [needBearer, completion = std::move(completion)](
                                 std::optional<platform::HTTPResponse> response, platform::Bytes body,
                                 std::optional<platform::Error> error) {
     if (error || !response) {
@@ -125,7 +122,7 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
       return;
     }
     auto access = reply->find("access_token");
-    if (access == reply->end() || !access->is_string() || access->get<std::string>().empty()) {
+    if (access == reply->end() || !access->is_string() || access->get_ref<const std::string&>().empty()) {
       completion(std::nullopt, oauthError(response->statusCode, "The token reply has no access token"));
       return;
     }

@@ -44,7 +44,7 @@ void clearTokens(std::optional<OAuth2Client::Tokens>& tokens) {
 
 // Hands the access token on; the reply's copies are cleared.
 void handOver(std::optional<OAuth2Client::Tokens>& tokens, const OAuthUtility::TokenCompletion& completion) {
-  std::optional<std::string> access = std::move(tokens->accessToken);
+  std::optional<platform::SecretText> access(std::move(tokens->accessToken));
   clearTokens(tokens);
   completion(std::move(access));
 }
@@ -85,7 +85,8 @@ void OAuthUtility::passwordGrant(TokenCompletion completion) {
 }
 
 void OAuthUtility::renewToken(TokenCompletion completion) {
-  auto refreshToken = platform::Keychain::shared().string(keychain_item::kRefreshToken).value_or("");
+  std::string refreshToken = platform::Keychain::shared().string(keychain_item::kRefreshToken).value_or("");
+  const platform::ClearedOnExit clearedRefreshToken(refreshToken);
   auto& utility = NetworkUtility::shared();
   preparedClient().refreshTokenGrant(
       refreshToken, utility.manager(),

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "cloud/OAuth2Client.hpp"
+#include "platform/SecureClear.hpp"
 
 class OAuthUtility {
  public:
-  using TokenCompletion = std::function<void(std::optional<std::string>)>;
+  using TokenCompletion = std::function<void(std::optional<platform::SecretText>)>;
 
   // The shared client, made on first use.
   static OAuth2Client& client();

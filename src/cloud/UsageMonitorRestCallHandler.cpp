@@ -18,7 +18,7 @@ void UsageMonitorRestCallHandler::getUsageSummary(const platform::Json& paramete
   if (!url) return completion(std::nullopt);
   NetworkUtility* pipeline = utility;
   NetworkUtility::getAuthToken(false, [alive = pipeline->weakReference(), pipeline, parameters, url = *url,
-                                       completion = std::move(completion)](std::optional<std::string> token) {
+                                       completion = std::move(completion)](const NetworkUtility::Token& token) {
     if (alive.expired()) return;
     pipeline->postJSON(token, parameters, url, false, completion);
   });

@@ -52,12 +52,13 @@ void UserProfileNetworkInterface::cannotForm(const Completion& completion) const
 }
 
 void UserProfileNetworkInterface::withToken(
-    std::optional<bool> isPublic, std::function<void(NetworkUtility&, std::optional<std::string>)> send) {
+    std::optional<bool> isPublic,
+    std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send) {
   NetworkUtility* utility = responseFromRequest;
   NetworkUtility::getAuthToken(isPublic, [alive = utility->weakReference(), utility,
-                                          send = std::move(send)](std::optional<std::string> token) {
+                                          send = std::move(send)](const NetworkUtility::Token& token) {
     if (alive.expired()) return;
-    send(*utility, std::move(token));
+    send(*utility, token);
   });
 }
 

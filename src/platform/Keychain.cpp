@@ -39,6 +39,9 @@ using Items = std::map<std::string, Item>;
 // (as the JSON it is made from is cleared here).
 std::string serialize(const Items& items) {
   Json json = Json::object();
+  // The object's entries cannot be moved: grown, it would copy every entry
+  // before and let the old copies go uncleared.
+  json.get_ref<Json::object_t&>().reserve(items.size());
   for (const auto& [key, item] : items) {
     Json entry = Json::object();
     if (const auto* text = std::get_if<std::string>(&item))
@@ -109,7 +112,7 @@ struct Keychain::Impl {
       Bytes bytes;
       if (t != entry.end() && t->is_string()) {
         items.emplace(it.key(), t->get<std::string>());
-      } else if (d != entry.end() && d->is_string() && fromHex(d->get<std::string>(), bytes)) {
+      } else if (d != entry.end() && d->is_string() && fromHex(d->get_ref<const std::string&>(), bytes)) {
         items.emplace(it.key(), std::move(bytes));
       } else {
         ++unusable;

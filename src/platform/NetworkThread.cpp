@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Log.hpp"
 #include "platform/SecureClear.hpp"
 
 namespace platform {
@@ -28,16 +29,18 @@ namespace {
 // Longest wait on the sockets; wake() and libcurl's own timers cut it short.
 constexpr int kLongestPollMilliseconds = 1000;
 
-void initCurlOnce() {
-  static std::once_flag once;
-  // libcurl's buffers hold request headers (tokens) and reply bodies: what
-  // it lets go is cleared first.
-  std::call_once(once, [] {
-    curl_global_init_mem(CURL_GLOBAL_DEFAULT, std::malloc, freeCleared, reallocCleared, ::strdup, std::calloc);
-  });
-}
-
 }  // namespace
+
+CURLcode readyCurl() {
+  static const CURLcode ready = [] {
+    const CURLcode result =
+        curl_global_init_mem(CURL_GLOBAL_DEFAULT, std::malloc, freeCleared, reallocCleared, ::strdup, std::calloc);
+    if (result != CURLE_OK)
+      Log::write("network", std::string("libcurl could not be made ready: ") + curl_easy_strerror(result));
+    return result;
+  }();
+  return ready;
+}
 
 NetworkThread& NetworkThread::shared() {
   // Never destroyed: exchanges may end while the process exits.
@@ -46,8 +49,9 @@ NetworkThread& NetworkThread::shared() {
 }
 
 NetworkThread::NetworkThread() {
-  initCurlOnce();
-  multi_ = curl_multi_init();
+  // Without libcurl, or without a multi handle, every exchange ends at once
+  // with CURLE_FAILED_INIT.
+  if (readyCurl() == CURLE_OK) multi_ = curl_multi_init();
   queue_ = DispatchQueue::serial("network");
 }
 

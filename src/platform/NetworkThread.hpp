@@ -34,6 +34,12 @@ class NetworkTransfer {
   virtual void end(CURLcode result) = 0;
 };
 
+// Makes libcurl ready for the process, once, before any other libcurl call:
+// from then on it lets go of every block through the clearing allocator (its
+// buffers hold request headers with tokens, and reply bodies). CURLE_OK, or
+// why libcurl could not be made ready (then no exchange is started).
+CURLcode readyCurl();
+
 class NetworkThread {
  public:
   static NetworkThread& shared();

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <openssl/crypto.h>
 
@@ -30,6 +32,101 @@ class ClearingStringOutput : public nlohmann::detail::output_adapter_protocol<ch
 
 using Serializer = nlohmann::detail::serializer<Json>;
 
+// Builds the JSON that a parse reads, as nlohmann's own builder does (a name
+// given twice in an object keeps its first place and its last value), but
+// an object's members are gathered as they are read and moved into the
+// object once it is complete, into room made for all of them: an object
+// grown member by member copies every member before at each growth (its
+// entries cannot be moved) and lets the old copies go uncleared. Strings are
+// copied out of the reader's buffer, which keeps its size. Nesting deeper
+// than `maxDepth` stops the parse.
+class SecretJsonBuilder {
+ public:
+  explicit SecretJsonBuilder(size_t maxDepth) : maxDepth_(maxDepth) {}
+  ~SecretJsonBuilder() {
+    for (Open& open : open_) {
+      clearJson(open.array);
+      for (auto& [name, value] : open.members) clearJson(value);
+    }
+    clearJson(root_);
+  }
+  SecretJsonBuilder(const SecretJsonBuilder&) = delete;
+  SecretJsonBuilder& operator=(const SecretJsonBuilder&) = delete;
+
+  bool null() { return add(Json(nullptr)); }
+  bool boolean(bool value) { return add(Json(value)); }
+  bool number_integer(Json::number_integer_t value) { return add(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return add(Json(value)); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return add(Json(value)); }
+  bool string(Json::string_t& value) { return add(Json(value)); }
+  bool binary(Json::binary_t& value) { return add(Json::binary(value)); }
+  bool start_object(std::size_t) { return open(true); }
+  bool key(Json::string_t& name) {
+    open_.back().name = name;
+    return true;
+  }
+  bool end_object() {
+    Json object = Json::object();
+    auto& entries = object.get_ref<Json::object_t&>();
+    entries.reserve(open_.back().members.size());
+    for (auto& [name, value] : open_.back().members) entries.emplace_back(std::move(name), std::move(value));
+    open_.pop_back();
+    return add(std::move(object));
+  }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() {
+    Json array = std::move(open_.back().array);
+    open_.pop_back();
+    return add(std::move(array));
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  bool tooDeep() const { return tooDeep_; }
+  // What was read, once the parse succeeded.
+  Json take() { return std::move(root_); }
+
+ private:
+  struct Open {
+    Json array;                                         // an array's elements
+    std::vector<std::pair<std::string, Json>> members;  // an object's
+    std::string name;                                   // of the member being read
+  };
+
+  bool open(bool object) {
+    if (open_.size() >= maxDepth_) {
+      tooDeep_ = true;
+      return false;
+    }
+    open_.push_back(Open{object ? Json() : Json::array(), {}, {}});
+    return true;
+  }
+
+  bool add(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return true;
+    }
+    Open& open = open_.back();
+    if (open.array.is_array()) {
+      open.array.push_back(std::move(value));
+      return true;
+    }
+    for (auto& [name, held] : open.members) {
+      if (name != open.name) continue;
+      clearJson(held);
+      held = std::move(value);
+      return true;
+    }
+    open.members.emplace_back(std::move(open.name), std::move(value));
+    return true;
+  }
+
+  const size_t maxDepth_;
+  std::vector<Open> open_;
+  Json root_;
+  bool tooDeep_ = false;
+};
+
 }  // namespace
 
 std::string dumpSecretJson(const Json& json, int indent, std::string_view suffix) {
@@ -55,20 +152,31 @@ std::string dumpSecretJson(const Json& json, int indent, std::string_view suffix
 }
 
 std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
+  // A UTF-8 byte-order mark before the value is read past, as parseJson
+  // does (inside the wrapping it would be an error).
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   const std::string padding(text.size() + 1, ' ');
   std::string wrapped;
   wrapped.reserve(3 * text.size() + 16);
   wrapped.append("[\"").append(padding).append("\",").append(text).append(",\"").append(padding).append("\"]");
-  auto parsed = parseJson(wrapped, error);
+  SecretJsonBuilder builder(kMaxJsonDepth + 1);  // the wrapping is one level more
+  const bool read = Json::sax_parse(wrapped.data(), wrapped.data() + wrapped.size(), &builder);
   clearText(wrapped);
-  if (!parsed) return std::nullopt;
-  if (!parsed->is_array() || parsed->size() != 3) {  // the text was more than one value
-    clearJson(*parsed);
+  if (!read) {
+    if (error)
+      *error = builder.tooDeep() ? "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+                                 : "malformed JSON";
+    return std::nullopt;
+  }
+  Json parsed = builder.take();
+  if (parsed.size() != 3) {  // the text was more than one value
+    clearJson(parsed);
     if (error) *error = "malformed JSON";
     return std::nullopt;
   }
-  Json inner = std::move((*parsed)[1]);
-  clearJson(*parsed);
+  Json inner = std::move(parsed[1]);
+  clearJson(parsed);
   return inner;
 }
 

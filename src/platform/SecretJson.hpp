@@ -21,8 +21,9 @@ std::string dumpSecretJson(const Json& json, int indent = -1, std::string_view s
 // reads in buffers of its own, grown by reallocation and let go uncleared,
 // so the text is read between two strings as long as itself (the first grows
 // those buffers once to their full size, the last overwrites them), in a
-// copy that is cleared afterwards. The JSON got must be let go with
-// clearJson.
+// copy that is cleared afterwards; and each object is made with room for all
+// its members at once (grown, it would copy them). The JSON got must be let
+// go with clearJson.
 std::optional<Json> parseSecretJson(std::string_view text, std::string* error = nullptr);
 
 // Overwrites every string value in `json` (object keys are names, never

@@ -41,6 +41,15 @@ void grow(Buffer& buffer, size_t more) {
 void reserveCleared(std::string& text, size_t more) { grow(text, more); }
 void reserveCleared(Bytes& bytes, size_t more) { grow(bytes, more); }
 
+SecretText::SecretText(std::string text) noexcept : text_(std::move(text)) { clearText(text); }
+
+SecretText::SecretText(SecretText&& other) noexcept : text_(std::move(other.text_)) { clearText(other.text_); }
+
+SecretText& SecretText::operator=(SecretText other) noexcept {
+  text_.swap(other.text_);
+  return *this;
+}
+
 void freeCleared(void* block) {
   if (!block) return;
   OPENSSL_cleanse(block, malloc_usable_size(block));

@@ -5,6 +5,7 @@
 // compiler may not drop these writes as dead stores.
 #include <string>
 #include <utility>
+#include <string_view>
 
 #include "platform/Bytes.hpp"
 
@@ -39,6 +40,32 @@ class ClearedOnExit {
 
  private:
   Clear clear_;
+};
+
+// A secret text (a bearer token) whose every copy overwrites its bytes when
+// it lets them go: destroyed, assigned over or moved from. A copy passed by
+// value, captured by a callback or kept in a record leaves nothing behind.
+// It never turns into a plain std::string unless asked (text()).
+class SecretText {
+ public:
+  SecretText() = default;
+  // Takes the text (a short one's bytes are cleared from the argument).
+  SecretText(std::string text) noexcept;
+  SecretText(const char* text) : SecretText(std::string(text)) {}
+  SecretText(const SecretText& other) = default;
+  SecretText(SecretText&& other) noexcept;
+  // The text it held goes with `other`, cleared.
+  SecretText& operator=(SecretText other) noexcept;
+  ~SecretText() { clearText(text_); }
+
+  const std::string& text() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  size_t size() const { return text_.size(); }
+  friend bool operator==(const SecretText& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const SecretText& a, const SecretText& b) { return a.text_ == b.text_; }
+
+ private:
+  std::string text_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/NetworkThread.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/SecureClear.hpp"
 #include "platform/Settings.hpp"
@@ -88,6 +89,9 @@ std::optional<long long> checkURL(const std::string& url) {
 // Adds the session's header fields under the request's own, then checks the
 // request; the error to end it with, if it cannot be sent.
 std::optional<Error> prepare(const URLSessionConfiguration& config, URLRequest& request) {
+  if (const CURLcode ready = readyCurl(); ready != CURLE_OK)
+    return url_errors::make(URLError::kUnknown, request.url,
+                            std::string("The network library could not be made ready: ") + curl_easy_strerror(ready));
   if (auto problem = checkURL(request.url)) return url_errors::make(*problem, request.url);
   if (!methodIsToken(request.method))
     return url_errors::make(URLError::kUnknown, request.url, "The request has an invalid method.");

@@ -36,7 +36,7 @@ void AccountLinkReturn::handleUserActivity(const platform::ui::UserActivity& act
 
 void AccountLinkReturn::handleAlexaLink(const std::string& address) {
   auto& keychain = platform::Keychain::shared();
-  if (!keychain.string(keychain_item::kUserName) || !keychain.string(keychain_item::kPassword)) {
+  if (!keychain.contains(keychain_item::kUserName) || !keychain.contains(keychain_item::kPassword)) {
     Helper::showToast(kSignInFirst);
     return;
   }

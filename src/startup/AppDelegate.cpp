@@ -125,7 +125,7 @@ void AppDelegate::showFirstScreen() {
   if (first.scene == FirstScreen::kHomeScene && !cache.holdsPlace(currentPlaceUid())) {
     auto& keychain = platform::Keychain::shared();
     if (LoginViewController::openToSignInAgain(keychain.string(keychain_item::kUserName).value_or(""),
-                                               keychain.string(keychain_item::kPassword)))
+                                               keychain.contains(keychain_item::kPassword)))
       return;
   }
   first.install(*window);

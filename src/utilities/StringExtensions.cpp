@@ -5,6 +5,7 @@
 
 #include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
+#include "platform/SecureClear.hpp"
 #include "utilities/GraphemeClusters.hpp"
 
 namespace {
@@ -75,7 +76,16 @@ std::string capitalised(std::string_view part) {
 
 }  // namespace
 
-std::string sha512(std::string_view text) { return platform::toHex(platform::crypto::sha512(platform::bytesOf(text))); }
+std::string sha512(std::string_view text) {
+  // The text is a password and its digest stands in for it: neither is let
+  // go uncleared.
+  platform::Bytes plain = platform::bytesOf(text);
+  platform::Bytes digest = platform::crypto::sha512(plain);
+  platform::clearBytes(plain);
+  std::string hex = platform::toHex(digest);
+  platform::clearBytes(digest);
+  return hex;
+}
 
 std::optional<std::string> firstLetter(std::string_view text) { return GraphemeClusters::first(text); }
 

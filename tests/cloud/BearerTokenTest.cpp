@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CloudTest.hpp"
+#include "cloud/CloudSettings.hpp"
 #include "cloud/NetworkUtility.hpp"
 #include "cloud/OAuthUtility.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Settings.hpp"
+#include "platform/Singletons.hpp"
 #include "sim/cloud/TokenService.hpp"
+#include "support/LoopbackServer.hpp"
 
 namespace cloud_test {
 namespace {
@@ -20,7 +24,7 @@ class BearerTokenTest : public CloudTest {
     int count = 0;
     NetworkUtility::getAuthToken(isPublic, [&](auto t) {
       ++count;
-      token = t;
+      token = plainToken(t);
     });
     settle();
     if (calls) *calls = count;
@@ -84,7 +88,7 @@ TEST_F(BearerTokenTest, ARefusedPasswordGrantGivesNothingAndRemovesTheToken) {
 
 TEST_F(BearerTokenTest, RenewalWithoutRefreshTokenOrCredentialsGivesNothing) {
   std::optional<std::string> renewed = "unset";
-  OAuthUtility::renewToken([&](auto token) { renewed = token; });
+  OAuthUtility::renewToken([&](auto token) { renewed = plainToken(token); });
   settle();
   EXPECT_FALSE(renewed);
   // The refresh grant is still asked, with the empty text.
@@ -100,7 +104,7 @@ TEST_F(BearerTokenTest, ASuccessfulRefreshReplacesBothTokens) {
   auto first = askToken(std::nullopt);
   auto firstRefresh = keychain().string("refreshToken.login");
   std::optional<std::string> renewed;
-  OAuthUtility::renewToken([&](auto token) { renewed = token; });
+  OAuthUtility::renewToken([&](auto token) { renewed = plainToken(token); });
   settle();
   ASSERT_TRUE(renewed);
   EXPECT_NE(renewed, first);
@@ -108,6 +112,21 @@ TEST_F(BearerTokenTest, ASuccessfulRefreshReplacesBothTokens) {
   EXPECT_NE(keychain().string("refreshToken.login"), firstRefresh);
   EXPECT_EQ(cloud().passwordGrants(), 1);
   EXPECT_EQ(cloud().refreshGrants(), 1);
+}
+
+// A token reply may begin with a UTF-8 byte-order mark, as any other reply.
+TEST_F(BearerTokenTest, ATokenReplyThatBeginsWithAByteOrderMarkIsRead) {
+  razad_test::LoopbackServer endpoint;
+  endpoint.on("POST", "/oauth/token", [](const razad_test::LoopbackRequest&, razad_test::LoopbackResponse& reply) {
+    reply.contentType = "application/json";
+    reply.body =
+        "\xEF\xBB\xBF{\"access_token\":\"access-1\",\"token_type\":\"bearer\",\"refresh_token\":\"refresh-1\"}";
+  });
+  platform::Settings::set(cloud_settings::kBaseUrl, endpoint.url("/api"));
+  platform::Singletons::resetAll();  // the cloud client made afresh for that address
+  addSignedInUser();
+  EXPECT_EQ(askToken(std::nullopt), "access-1");
+  EXPECT_EQ(keychain().string("refreshToken.login"), "refresh-1");
 }
 
 TEST_F(BearerTokenTest, TheClientIsConfiguredForTheCloudHost) {

@@ -9,6 +9,7 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "support/AppTest.hpp"
 
@@ -17,6 +18,11 @@ namespace cloud_test {
 inline constexpr const char* kUserName = "9876543210";
 // A password in the form the sign-in screen stores it (a SHA-512 hex text).
 inline constexpr const char* kPassword = "3c9909afec25354d551dae21590bb26e38d53f2173b8d3dc3eee4c047e7ab1c1";
+
+// A bearer token as plain text, to compare.
+inline std::optional<std::string> plainToken(const std::optional<platform::SecretText>& token) {
+  return token ? std::optional<std::string>(token->text()) : std::nullopt;
+}
 
 // Collects the lines of the log channel "cloud" while it lives.
 class CloudLog {

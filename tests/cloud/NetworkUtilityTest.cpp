@@ -219,7 +219,7 @@ TEST_F(NetworkUtilityTest, OtherStatusesHandTheBodyOn) {
 
 TEST_F(NetworkUtilityTest, JsonOperationsParseTheBody) {
   std::string uuid = addSignedInUser();
-  std::optional<std::string> token;
+  NetworkUtility::Token token;
   NetworkUtility::getAuthToken(std::nullopt, [&](auto t) { token = t; });
   settle();
   ASSERT_TRUE(token);
@@ -346,7 +346,7 @@ TEST_F(NetworkUtilityTest, PlainOperationsHaveNoStatusRulesAndLogTheirFailures) 
 
 TEST_F(NetworkUtilityTest, ConsoleLinesCarryNoBody) {
   addSignedInUser();
-  std::optional<std::string> token;
+  NetworkUtility::Token token;
   NetworkUtility::getAuthToken(std::nullopt, [&](auto t) { token = t; });
   settle();
   CloudLog log;
@@ -355,7 +355,7 @@ TEST_F(NetworkUtilityTest, ConsoleLinesCarryNoBody) {
   settle();
   std::string out = log.text();
   EXPECT_EQ(out.find("hunter2"), std::string::npos);
-  EXPECT_EQ(out.find(*token), std::string::npos);
+  EXPECT_EQ(out.find(token->text()), std::string::npos);
   EXPECT_NE(out.find("response: 404"), std::string::npos);
 }
 

@@ -131,11 +131,10 @@ TEST_F(TokenMemoryTest, ATokenReplyLeavesNothingOnceTheTokensAreRemoved) {
   platform::Singletons::resetAll();  // the cloud client made afresh for that address
   addSignedInUser();
 
-  std::optional<std::string> token;
-  NetworkUtility::getAuthToken(std::nullopt, [&](std::optional<std::string> t) { token = std::move(t); });
+  NetworkUtility::Token token;
+  NetworkUtility::getAuthToken(std::nullopt, [&](NetworkUtility::Token t) { token = std::move(t); });
   settle();
   ASSERT_TRUE(token);
-  platform::clearText(*token);
   token.reset();
   ASSERT_TRUE(platform::Keychain::shared().contains(keychain_item::kRefreshToken));
   ASSERT_GT(countInProcessMemory(access), 0u);  // held in the keychain

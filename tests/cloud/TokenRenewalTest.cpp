@@ -19,7 +19,7 @@ class TokenRenewalTest : public CloudTest {
   std::string signIn() {
     userUuid = addSignedInUser();
     std::optional<std::string> token;
-    NetworkUtility::getAuthToken(std::nullopt, [&](auto t) { token = t; });
+    NetworkUtility::getAuthToken(std::nullopt, [&](auto t) { token = plainToken(t); });
     settle();
     EXPECT_TRUE(token);
     cloud().clearRequests();

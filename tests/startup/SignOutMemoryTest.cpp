@@ -5,6 +5,11 @@
 // by the test and reach the application only through its own stores, or,
 // for a sign-in through the cloud, the simulated cloud runs in a process of
 // its own (it keeps its own records of the tokens it issues).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -13,6 +18,7 @@
 #include "DemoHomeFixture.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cloud/CloudSettings.hpp"
+#include "cloud/IotHubRestCallHandler.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
@@ -118,25 +124,40 @@ constexpr const char* kCloudFolder = "RAZAD_TEST_CLOUD_FOLDER";
 // The homeowner's password for this run: the digest of the demo home's own
 // password is in the memory of every earlier test of this program.
 constexpr const char* kCloudPassword = "RAZAD_TEST_CLOUD_PASSWORD";
+// The reading end of a pipe whose writing end only the parent holds: it
+// reads as ended once the parent closes it or ends.
+constexpr const char* kCloudParentPipe = "RAZAD_TEST_CLOUD_PARENT_PIPE";
 constexpr const char* kCloudAddresses = "cloud.txt";
-constexpr const char* kStopCloud = "stop";
+// Written by the parent, removed by the cloud once its access tokens expired.
+constexpr const char* kExpireTokens = "expire";
 
-// This test program again, serving only the demo home's cloud; its process
-// id, or -1.
-pid_t spawnCloud(const std::string& folder, const std::string& password) {
+// This test program again, serving only the demo home's cloud until the pipe
+// `parent` ends; its process id, or -1.
+pid_t spawnCloud(const std::string& folder, const std::string& password, int parent) {
   razad_test::ChildOptions options;
-  options.variables = {{kCloudFolder, folder}, {kCloudPassword, password}};
+  options.variables = {{kCloudFolder, folder}, {kCloudPassword, password}, {kCloudParentPipe, std::to_string(parent)}};
   options.output = razad_test::ChildOptions::kDiscard;
-  return razad_test::startThisProgram("CloudProcess.ServesTheDemoHomeUntilStopped", options);
+  return razad_test::startThisProgram("CloudProcess.ServesTheDemoHomeWhileItsParentLives", options);
+}
+
+// Whether the pipe from the parent has ended (closed, or the parent gone).
+bool parentEnded(int pipe) {
+  pollfd readable{pipe, POLLIN, 0};
+  if (::poll(&readable, 1, 0) == 0) return false;
+  char byte = 0;
+  return ::read(pipe, &byte, 1) <= 0;
 }
 
 // The child: the demo home's cloud, its addresses written for the parent,
-// served until the parent asks it to stop (two minutes at most).
+// served for as long as the parent lives and keeps the pipe open. It expires
+// its access tokens when asked.
 class CloudProcess : public razad_test::AppTest {};
 
-TEST_F(CloudProcess, ServesTheDemoHomeUntilStopped) {
+TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
   const char* folder = std::getenv(kCloudFolder);
-  if (!folder) GTEST_SKIP() << "run by CloudElsewhereTest.ASignInThroughTheCloudLeavesNothingOfItself";
+  const char* pipe = std::getenv(kCloudParentPipe);
+  if (!folder || !pipe) GTEST_SKIP() << "run by the tests of CloudElsewhereTest";
+  const int parent = std::atoi(pipe);
   sim::SimulatedCloud::prepareClient();  // the client's credentials, as the application's side has them
   sim::DemoHome home;
   home.start();
@@ -145,8 +166,13 @@ TEST_F(CloudProcess, ServesTheDemoHomeUntilStopped) {
   const std::string addresses = home.cloud().apiBaseUrl() + "\n" + home.cloud().certificateFolder() + "\n" +
                                 home.cloud().origin() + "\n" + home.cloud().certificate().certificatePath + "\n";
   ASSERT_TRUE(platform::FileManager::writeAtomically(std::string(folder) + "/" + kCloudAddresses, addresses));
-  for (int tick = 0; tick < 6000 && !platform::FileManager::exists(std::string(folder) + "/" + kStopCloud); ++tick) {
+  const std::string expire = std::string(folder) + "/" + kExpireTokens;
+  while (!parentEnded(parent)) {
     platform::RunLoop::main().runFor(0.02);
+    if (platform::FileManager::exists(expire)) {
+      home.cloud().expireAccessTokens();
+      platform::FileManager::removeItem(expire);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   home.stop();
@@ -154,9 +180,14 @@ TEST_F(CloudProcess, ServesTheDemoHomeUntilStopped) {
 
 class CloudElsewhereTest : public AppFixture {
  protected:
+  struct Named {
+    std::string name;
+    const MaskedSecret* secret;
+  };
+
   void TearDown() override {
     if (cloud_ > 0) {
-      platform::FileManager::writeAtomically(folder_ + "/" + kStopCloud, "");
+      stopCloud();
       razad_test::waitForChild(cloud_);
     }
     if (!folder_.empty()) razad_test::removeTree(folder_);
@@ -166,7 +197,12 @@ class CloudElsewhereTest : public AppFixture {
   // points the application at it.
   bool startCloud(const std::string& password) {
     folder_ = razad_test::makeTempDir("razad-cloud-");
-    cloud_ = spawnCloud(folder_, password);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    ::fcntl(ends[0], F_SETFD, 0);  // the reading end goes to the cloud
+    cloud_ = spawnCloud(folder_, password, ends[0]);
+    ::close(ends[0]);
+    toCloud_ = ends[1];
     if (cloud_ <= 0) return false;
     std::string text;
     for (int tick = 0; tick < 1500 && !platform::FileManager::readText(folder_ + "/" + kCloudAddresses, text); ++tick)
@@ -186,62 +222,137 @@ class CloudElsewhereTest : public AppFixture {
     onNetwork(platform::ConnectionKind::WiFi, std::string("HomeWiFi"));
     return true;
   }
+  // What this process's end does to the pipe.
+  void stopCloud() {
+    if (toCloud_ >= 0) ::close(toCloud_);
+    toCloud_ = -1;
+  }
+  // The cloud's access tokens expire; true once done.
+  bool expireAccessTokens() {
+    const std::string request = folder_ + "/" + kExpireTokens;
+    if (!platform::FileManager::writeAtomically(request, "")) return false;
+    for (int tick = 0; tick < 1500 && platform::FileManager::exists(request); ++tick)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !platform::FileManager::exists(request);
+  }
 
-  std::string folder_;
-  pid_t cloud_ = -1;
-};
+  // The demo homeowner signs in on the sign-in screen (the password digest
+  // goes out, the tokens and the place come back, the cache key is made)
+  // until the home shows; the digest and cache key of the session, masked.
+  std::shared_ptr<AppDelegate> signIn(MaskedSecret& digest, MaskedSecret& cacheKey) {
+    auto random = platform::crypto::randomBytes(8);
+    const std::string password = platform::toHex(random) + "a1";  // letters and digits, as the screen asks
+    std::string digestText = sha512(password);
+    digest = MaskedSecret::take(digestText);
+    if (!startCloud(password)) return nullptr;
+    auto delegate = launch();
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
+    auto login = navigation ? std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()) : nullptr;
+    if (!login) return nullptr;
+    login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
+    login->passwordTextField.lock()->typeText(password);
+    login->login();
+    if (!runUntil([&] { return shownScene() == "HomeTabBarController"; }, "the home after the sign-in"))
+      return nullptr;
+    drain();
+    auto user = platform::UserDefaults::standard().stringIfPresent(user_default::kUserUid);
+    auto key = user ? Keychain::shared().data(keychain_item::kCacheKeyPrefix + *user) : std::nullopt;
+    if (!key) return nullptr;
+    std::string keyText = platform::toHex(*key);
+    platform::clearBytes(*key);
+    cacheKey = MaskedSecret::take(keyText);
+    return delegate;
+  }
 
-// The demo homeowner signs in on the sign-in screen through the cloud (the
-// password digest goes out, the tokens and the place come back, the cache
-// key is made), the home shows, and they sign out.
-TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
-  auto random = platform::crypto::randomBytes(8);
-  const std::string password = platform::toHex(random) + "a1";  // letters and digits, as the screen asks
-  std::string digestText = sha512(password);
-  const MaskedSecret digest = MaskedSecret::take(digestText);
-  ASSERT_TRUE(startCloud(password));
-  auto delegate = launch();
-  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
-  ASSERT_TRUE(navigation);
-  auto login = std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController());
-  ASSERT_TRUE(login);
-  login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
-  login->passwordTextField.lock()->typeText(password);
-  login->login();
-  ASSERT_TRUE(runUntil([&] { return shownScene() == "HomeTabBarController"; }, "the home after the sign-in"));
-  drain();
-
-  auto& keychain = Keychain::shared();
-  auto masked = [](std::optional<std::string> text) {
+  // The keychain item `item`, masked (empty when there is none).
+  static MaskedSecret stored(const char* item) {
+    auto text = Keychain::shared().string(item);
     std::string plain = text.value_or("");
     if (text) platform::clearText(*text);
     return MaskedSecret::take(plain);
-  };
-  const MaskedSecret access = masked(keychain.string(keychain_item::kToken));
-  const MaskedSecret refresh = masked(keychain.string(keychain_item::kRefreshToken));
-  ASSERT_TRUE(keychain.contains(keychain_item::kPassword));
-  auto user = platform::UserDefaults::standard().stringIfPresent(user_default::kUserUid);
-  ASSERT_TRUE(user);
-  auto key = keychain.data(keychain_item::kCacheKeyPrefix + *user);
-  ASSERT_TRUE(key);
-  std::string keyText = platform::toHex(*key);
-  platform::clearBytes(*key);
-  const MaskedSecret cacheKey = MaskedSecret::take(keyText);
+  }
+
+  // Signs out, and counts the places each of `secrets` is left in: none.
+  void expectNothingLeftAfterSignOut(AppDelegate& delegate, const std::vector<Named>& secrets, const std::string& run) {
+    delegate.signOut();
+    ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
+    drain();  // and whatever the sign-out set going ends
+    std::string counts;
+    for (const Named& named : secrets) {
+      const size_t places = countInProcessMemory(*named.secret);
+      counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places);
+      EXPECT_EQ(places, 0u) << named.name;
+    }
+    std::printf("%s: %s\n", run.c_str(), counts.c_str());
+  }
+
+  std::string folder_;
+  pid_t cloud_ = -1;
+  int toCloud_ = -1;
+};
+
+// The demo homeowner signs in through the cloud, the home shows, and they
+// sign out.
+TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
+  MaskedSecret digest, cacheKey;
+  auto delegate = signIn(digest, cacheKey);
+  ASSERT_TRUE(delegate);
+  const MaskedSecret access = stored(keychain_item::kToken);
+  const MaskedSecret refresh = stored(keychain_item::kRefreshToken);
+  ASSERT_TRUE(Keychain::shared().contains(keychain_item::kPassword));
   for (const MaskedSecret* secret : {&access, &refresh}) ASSERT_GT(secret->size(), 0u);
   ASSERT_GT(countInProcessMemory(access), 0u);
   ASSERT_GT(countInProcessMemory(digest), 0u);
 
-  delegate->signOut();
-  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
-  drain();  // and whatever the sign-out set going ends
-  const size_t counts[] = {countInProcessMemory(cacheKey), countInProcessMemory(access),
-                           countInProcessMemory(refresh), countInProcessMemory(digest)};
-  std::printf("after sign-out: cache key %zu, access token %zu, refresh token %zu, password digest %zu\n", counts[0],
-              counts[1], counts[2], counts[3]);
-  EXPECT_EQ(counts[0], 0u);
-  EXPECT_EQ(counts[1], 0u);
-  EXPECT_EQ(counts[2], 0u);
-  EXPECT_EQ(counts[3], 0u);
+  expectNothingLeftAfterSignOut(
+      *delegate,
+      {{"cache key", &cacheKey}, {"access token", &access}, {"refresh token", &refresh}, {"password digest", &digest}},
+      "after sign-out");
+}
+
+// A session whose access token expired several times (each time a request
+// was refused, the token renewed with the refresh token, and the request sent
+// again) leaves none of its tokens after the sign-out.
+TEST_F(CloudElsewhereTest, ASessionThatRenewedItsTokenLeavesNothingOfIt) {
+  constexpr int kRenewals = 4;
+  MaskedSecret digest, cacheKey;
+  auto delegate = signIn(digest, cacheKey);
+  ASSERT_TRUE(delegate);
+  std::vector<MaskedSecret> tokens;  // access, refresh, access, refresh, ...
+  tokens.push_back(stored(keychain_item::kToken));
+  tokens.push_back(stored(keychain_item::kRefreshToken));
+  for (int renewal = 1; renewal <= kRenewals; ++renewal) {
+    ASSERT_TRUE(expireAccessTokens());
+    bool answered = false;
+    IotHubRestCallHandler::shared().getLiveStatus([&](const CloudReply&) { answered = true; });
+    ASSERT_TRUE(runUntil([&] { return answered; }, "the reply after a renewal"));
+    drain();
+    tokens.push_back(stored(keychain_item::kToken));
+    tokens.push_back(stored(keychain_item::kRefreshToken));
+    ASSERT_NE(tokens[tokens.size() - 2].masked(), tokens[tokens.size() - 4].masked()) << "renewal " << renewal;
+  }
+  ASSERT_GT(countInProcessMemory(tokens.back()), 0u);
+
+  std::vector<Named> secrets{{"cache key", &cacheKey}, {"password digest", &digest}};
+  for (size_t i = 0; i < tokens.size(); ++i)
+    secrets.push_back({(i % 2 == 0 ? "access token " : "refresh token ") + std::to_string(i / 2), &tokens[i]});
+  expectNothingLeftAfterSignOut(*delegate, secrets, "after " + std::to_string(kRenewals) + " renewals and sign-out");
+}
+
+// The cloud process lives only as long as the pipe from its parent: when the
+// parent ends, the kernel closes the pipe as stopCloud() does.
+TEST_F(CloudElsewhereTest, TheCloudEndsWithItsParent) {
+  ASSERT_TRUE(startCloud("password1"));
+  stopCloud();
+  int status = 0;
+  pid_t ended = 0;
+  for (int tick = 0; tick < 3000 && ended == 0; ++tick) {
+    ended = waitpid(cloud_, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(ended, cloud_) << "the cloud still runs a minute after its parent ended";
+  cloud_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -3,6 +3,15 @@
 // in its writable memory (heap, anonymous mappings, thread stacks, data
 // segments), live or freed, read through /proc/self/mem.
 //
+// A block let go is not left as it was: the allocator writes its own list
+// pointers over its first 16 bytes. So a place is where the secret stands
+// past its first kOverwritten bytes (its tail): a freed copy whose start was
+// overwritten counts, and a whole copy counts once.
+//
+// The scan takes no memory from the heap (its buffers are mappings of their
+// own): a freed block that holds a secret is read as it was left, never
+// first handed back out to the scan.
+//
 // A secret is handed over masked (each byte XOR kMask), and compared masked,
 // so that the scan's own copy is never one of the places it counts; a test
 // masks a secret as soon as it has it and clears its plain copies.
@@ -23,6 +32,18 @@ class MaskedSecret {
  private:
   std::string masked_;
 };
+
+// A random secret of `bytes` bytes as hex text (twice as long), masked.
+MaskedSecret randomHexSecret(size_t bytes);
+
+// A block of the heap of `blockSize` bytes (malloc) with `secret` written at
+// `offset`, from its masked form; no other plain copy is made, and the writes
+// stay even when the block is freed next.
+void* plantInHeapBlock(const MaskedSecret& secret, size_t blockSize, size_t offset);
+
+// The bytes at the start of a freed block that the allocator may overwrite.
+// A secret no longer than twice this is looked for whole.
+constexpr size_t kOverwritten = 16;
 
 // Places where `secret` stands in the process's writable memory.
 size_t countInProcessMemory(const MaskedSecret& secret);

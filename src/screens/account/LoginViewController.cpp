@@ -4,6 +4,7 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -42,16 +43,12 @@ bool LoginViewController::showAsRoot(ViewController& from) {
   return makeWindowRootInNavigation(login);
 }
 
-bool LoginViewController::openToSignInAgain(const std::string& userName,
-                                            const std::optional<std::string>& passwordDigest) {
+bool LoginViewController::openToSignInAgain(const std::string& userName, bool passwordStored) {
   auto login = instantiate();
   if (!login || !makeWindowRootInNavigation(login)) return false;
   if (auto name = login->userNameTextField.lock()) name->setText(userName);
-  if (!passwordDigest || !Reachability::isConnectedToNetwork()) return true;
-  User user;
-  user.firstName = userName;
-  user.password = *passwordDigest;
-  login->requestSignIn(user);
+  if (!passwordStored || !Reachability::isConnectedToNetwork()) return true;
+  login->requestSignIn(userName);
   return true;
 }
 
@@ -208,11 +205,11 @@ void LoginViewController::login() {
       if (reached && ssid) platform::UserDefaults::standard().set(user_default::kLastUsedSsid, *ssid);
     });
   }
-  User user;
-  user.firstName = name->text();
-  user.password = sha512(password->text());
-  const bool stored = keychain.set(keychain_item::kUserName, *user.firstName) &&
-                      keychain.set(keychain_item::kPassword, *user.password);
+  const std::string userName = name->text();
+  std::string digest = sha512(password->text());
+  const bool stored =
+      keychain.set(keychain_item::kUserName, userName) && keychain.set(keychain_item::kPassword, digest);
+  platform::clearText(digest);
   defaults.set(user_default::kViewType, "");
   keychain.remove(keychain_item::kToken);
   defaults.set(user_default::kName, "");
@@ -224,11 +221,15 @@ void LoginViewController::login() {
     NWLog::log("Login: the credentials could not be stored on this phone", LogCategory::login);
     return Helper::showToast(kSomethingWentWrong);
   }
-  requestSignIn(user);
+  requestSignIn(userName);
 }
 
-void LoginViewController::requestSignIn(const User& user) {
+// The cloud is asked with the credentials in the keychain: the user sent
+// along carries the name only.
+void LoginViewController::requestSignIn(const std::string& userName) {
   ProgressView::showWithStatus("Loading...");
+  User user;
+  user.firstName = userName;
   UserProfileNetworkInterface::shared().getUser(
       user, whileAlive(this, [user](LoginViewController& self, const CloudReply& reply) {
         self.handleLoginResponse(reply, user);

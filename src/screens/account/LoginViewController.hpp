@@ -31,12 +31,12 @@ class LoginViewController : public platform::ui::ViewController, public platform
   static bool showAsRoot(platform::ui::ViewController& from);
   // For a start that finds the user signed in but the place missing from the
   // cache: a new sign-in screen as the window's root with the stored user
-  // name filled in; with the stored password digest and a network, the user
-  // is asked for again with those credentials and the reply routed as a
+  // name filled in; with the password digest stored and a network, the user
+  // is asked for again with the stored credentials and the reply routed as a
   // sign-in's, which stores the place again and opens the home. Without
   // them, or when the cloud refuses, the screen stays for the person to sign
   // in. False when the scene or the window is missing.
-  static bool openToSignInAgain(const std::string& userName, const std::optional<std::string>& passwordDigest);
+  static bool openToSignInAgain(const std::string& userName, bool passwordStored);
   const char* kind() const override { return "LoginViewController"; }
 
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField, passwordTextField;
@@ -68,7 +68,7 @@ class LoginViewController : public platform::ui::ViewController, public platform
 
  private:
   void showError(const std::weak_ptr<platform::ui::Label>& label, const char* text);
-  // Sends the sign-in of `user` (name and password digest) with the progress
-  // shown; the reply goes to handleLoginResponse.
-  void requestSignIn(const User& user);
+  // Sends the sign-in of `userName` with the credentials stored in the
+  // keychain, with the progress shown; the reply goes to handleLoginResponse.
+  void requestSignIn(const std::string& userName);
 };

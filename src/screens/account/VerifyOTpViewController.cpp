@@ -263,8 +263,8 @@ void VerifyOTpViewController::showVerifyResult() {
 
 void VerifyOTpViewController::continueAfterVerification() {
   if (!fromForgotPassword_.value_or(false)) {
+    // The cloud is asked with the credentials in the keychain.
     User user;
-    user.password = platform::Keychain::shared().string(keychain_item::kPassword);
     user.firstName = platform::Keychain::shared().string(keychain_item::kUserName);
     ProgressView::showWithStatus("Loading...");
     UserProfileNetworkInterface::shared().getUser(
