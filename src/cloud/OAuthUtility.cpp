@@ -86,7 +86,7 @@ void OAuthUtility::passwordGrant(TokenCompletion completion) {
 
 void OAuthUtility::renewToken(TokenCompletion completion) {
   std::string refreshToken = platform::Keychain::shared().string(keychain_item::kRefreshToken).value_or("");
-  const platform::ClearedOnExit clearedRefreshToken(refreshToken);
+  const platform::ClearedOnExit clearedRefreshToken{[&refreshToken] { platform::clearText(refreshToken); }};
   auto& utility = NetworkUtility::shared();
   preparedClient().refreshTokenGrant(
       refreshToken, utility.manager(),

@@ -137,7 +137,7 @@ void AppDelegate::showFirstScreen() {
 // user name, and nothing is signed in.
 void AppDelegate::showSavedDataUnusable() {
   const auto userName = platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
-  if (!LoginViewController::openToSignInAgain(userName, std::nullopt))
+  if (!LoginViewController::openToSignInAgain(userName, false))
     FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
   auto alert = std::make_shared<platform::ui::AlertController>(DIZPersistentStoreCoordinator::kOpenFailedDescription,
                                                                DIZPersistentStoreCoordinator::kOpenFailedReason,
