@@ -105,9 +105,11 @@ set(RAZAD_TEST_DEFINITIONS
 
 # razad_test(NAME DIR DEPS libs... [SPLIT_OFF ENTRY FILTER ...]): one test
 # program of the files in tests/DIR, run by ctest as NAME. Each SPLIT_OFF pair
-# runs the tests that the gtest FILTER names as a ctest entry ENTRY of its own
-# and leaves them out of NAME's entry, so that the long parts of one program
-# run side by side.
+# runs the tests that the gtest FILTER names (patterns joined by ':', none
+# negative) as a ctest entry ENTRY of its own, less those of the pairs before
+# it, and leaves them out of NAME's entry, so that the long parts of one
+# program run side by side. A narrow pair followed by a broad one splits a
+# group in two: the broad one takes the rest of it, whatever it holds.
 function(razad_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS;SPLIT_OFF" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
@@ -130,13 +132,17 @@ function(razad_test name dir)
     math(EXPR next "${i} + 1")
     list(GET ARG_SPLIT_OFF ${i} entry)
     list(GET ARG_SPLIT_OFF ${next} filter)
-    add_test(NAME ${entry} COMMAND ${name} "--gtest_filter=${filter}")
+    if(split_off STREQUAL "")
+      add_test(NAME ${entry} COMMAND ${name} "--gtest_filter=${filter}")
+      set(split_off "${filter}")
+    else()
+      add_test(NAME ${entry} COMMAND ${name} "--gtest_filter=${filter}-${split_off}")
+      string(APPEND split_off ":${filter}")
+    endif()
     list(APPEND entries ${entry})
-    string(APPEND split_off ":${filter}")
     math(EXPR i "${i} + 2")
   endwhile()
-  if(split_off)
-    string(SUBSTRING "${split_off}" 1 -1 split_off)
+  if(NOT split_off STREQUAL "")
     add_test(NAME ${name} COMMAND ${name} "--gtest_filter=-${split_off}")
   else()
     add_test(NAME ${name} COMMAND ${name})

@@ -4,8 +4,10 @@
 // exits at its k-th write; the next start on that folder must show the login
 // screen or the signed-in home with its rooms, never a home that nothing
 // fills. k runs from 1 until a child signs in to the end without reaching its
-// write, two at a time: each of two slots runs its child and then that child's
-// next start, so both cores stay busy through both.
+// write, four at a time: each of four slots runs its child and then that
+// child's next start, so that on a busy machine the run, a minute of
+// processor time, gets the share of four processes (ctest counts it as four
+// of its jobs).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,8 +136,8 @@ TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
   const std::string nextStart = std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/next_start.txt";
   int homes = 0, logins = 0;
   int writes = -1;  // known once a child signs in to the end
-  // Two slots at a time, each on its own folder.
-  constexpr int kAtOnce = 2;
+  // Four slots at a time, each on its own folder.
+  constexpr int kAtOnce = 4;
   for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
     std::vector<Stop> stops(kAtOnce);
     {
