@@ -270,10 +270,14 @@ Logged logged(const std::string& log) {
 // What a crawl and a script print is for a person: the screens, the map and
 // the findings, while every log line goes to the day's log, named at the start
 // and at the end; with --verbose the log lines show among them. A crawl is
-// stopped by SIGTERM once it has logged.
+// stopped by SIGTERM once it walks: traced (its taps, not log lines), so that
+// the signal finds it tapping, where it looks for a stop at every tap, and not
+// setting up its first road, which on a busy machine may outlast the grace
+// period.
 TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
   const std::string signIn = scriptOf("sign_in.txt", "type f1 9000000001\ntype f2 demo-home-1\ntap Login\nwait 5\n");
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"script", signIn}, {"crawl"}}) {
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"script", signIn}, {"crawl", "--trace"}}) {
     const bool crawl = command.front() == "crawl";
     // Each run in a temporary folder of its own, for a day's log of its own.
     auto optionsIn = [&](const std::string& name, std::vector<std::string> arguments) {
@@ -286,8 +290,7 @@ TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
     ASSERT_TRUE(quiet.waitFor(" --verbose shows them here).\n")) << quiet.printed();
     const std::string log = logNamed(quiet.printed());
     if (crawl) {
-      for (int tick = 0; tick < 3000 && readFile(log).empty(); ++tick)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ASSERT_TRUE(quiet.waitFor("] -> ", std::chrono::seconds(300))) << quiet.printed();
       quiet.signal(SIGTERM);
     }
     quiet.end();
@@ -300,8 +303,9 @@ TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
     for (std::string line; std::getline(printed, line);)
       EXPECT_FALSE(quietLog.lines.count(line)) << command.front() << " printed a log line: " << line;
 
-    std::vector<std::string> verboseCommand = command;
-    verboseCommand.push_back("--verbose");
+    // The verbose crawl is not traced: it is stopped at its first log line.
+    const std::vector<std::string> verboseCommand =
+        crawl ? std::vector<std::string>{"crawl", "--verbose"} : std::vector<std::string>{"script", signIn, "--verbose"};
     LauncherSession verbose(optionsIn(command.front() + "-verbose", verboseCommand));
     if (crawl) {
       EXPECT_TRUE(verbose.waitFor(quietLog.firstChannel + ": ")) << verbose.printed();
