@@ -10,6 +10,7 @@
 #include "sim/cloud/CloudFolder.hpp"
 #include "sim/cloud/CloudRouter.hpp"
 #include "sim/cloud/TokenService.hpp"
+#include "sim/http/LoopbackHttpServer.hpp"
 
 namespace sim {
 namespace {
@@ -180,11 +181,7 @@ void SimulatedCloud::start() {
   server.Put(".*", dispatch);
   server.Delete(".*", dispatch);
   server.Patch(".*", dispatch);
-  impl_->port = server.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) throw std::runtime_error("simulated cloud: cannot listen on 127.0.0.1");
-  impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
-  // A stop() before the accept loop runs would be lost: wait for it (bounded).
-  for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->port = sim::listenOnLoopback(server, impl_->thread, "simulated cloud");
 }
 
 void SimulatedCloud::stop() {

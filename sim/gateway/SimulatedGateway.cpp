@@ -17,6 +17,7 @@
 #include "sim/gateway/GatewayModelDevices.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/NetService.hpp"
+#include "sim/http/LoopbackHttpServer.hpp"
 
 namespace gw = rivozav_gateway;
 using platform::Bytes;
@@ -266,10 +267,7 @@ void SimulatedGateway::start() {
   s.Put(".*", plain);
   s.Patch(".*", plain);
   s.Delete(".*", plain);
-  impl_->port = s.bind_to_any_port("127.0.0.1");
-  if (impl_->port <= 0) throw std::runtime_error("simulated gateway: cannot listen on 127.0.0.1");
-  impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-  for (int i = 0; i < 5000 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->port = sim::listenOnLoopback(s, impl_->thread, "simulated gateway");
 }
 
 void SimulatedGateway::stop() {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "sim/http/LoopbackHttpServer.hpp"
+
 namespace sim {
 namespace {
 
@@ -53,11 +55,7 @@ SimulatedAccessPoint::SimulatedAccessPoint(Options options)
   };
   server_->http.Get(R"(/api/(deviceid|Status))", handle);
   server_->http.Post(R"(/api/(WiFiCredential|uuid|IoTHub|complete))", handle);
-  server_->port = server_->http.bind_to_any_port("127.0.0.1");
-  if (server_->port <= 0) throw std::runtime_error("the simulated access point cannot listen on 127.0.0.1");
-  server_->thread = std::thread([server = server_.get()] { server->http.listen_after_bind(); });
-  // Bounded wait for the accept loop (the socket already listens).
-  for (int i = 0; i < 5000 && !server_->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  server_->port = sim::listenOnLoopback(server_->http, server_->thread, "simulated access point");
 }
 
 SimulatedAccessPoint::~SimulatedAccessPoint() {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "sim/http/LoopbackHttpServer.hpp"
 #include "support/AppTest.hpp"
 
 namespace razad_test {
@@ -70,11 +71,7 @@ struct LoopbackServer::Impl {
     server->Patch(".*", dispatch);
     server->Delete(".*", dispatch);
     server->Options(".*", dispatch);
-    port = server->bind_to_any_port("127.0.0.1");
-    if (port <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
-    thread = std::thread([this] { server->listen_after_bind(); });
-    // stop() before the accept loop runs would be lost; wait for it (bounded).
-    for (int i = 0; i < 5000 && !server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port = sim::listenOnLoopback(*server, thread, "loopback server");
   }
 
   void answer(const httplib::Request& req, httplib::Response& res) {
