@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LauncherProcess.hpp"
+#include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
 #include "support/AppTest.hpp"
 
@@ -37,12 +38,7 @@ class DamagedCacheRestartTest : public razad_test::AppTest {
   }
 
   std::vector<std::string> setAside(const std::string& why = "not-a-database") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(cacheFolder())) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("KastrelSS.sqlite3." + why + "-", 0) == 0) names.push_back(name);
-    }
-    return names;
+    return razad_test::entriesStartingWith(cacheFolder().string(), "KastrelSS.sqlite3." + why + "-");
   }
 
   // The rows of each place table in the cache file.
@@ -91,8 +87,8 @@ TEST_F(DamagedCacheRestartTest, ACacheThatIsNotADatabaseIsSetAsideAndTheHomeDown
 
   const auto kept = setAside();
   ASSERT_EQ(kept.size(), 1u);  // the second start found a sound file
-  std::ifstream in(cacheFolder() / kept.front(), std::ios::binary);
-  const std::string keptBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string keptBytes;
+  ASSERT_TRUE(platform::FileManager::readText(kept.front(), keptBytes));
   EXPECT_EQ(keptBytes, noise());
 }
 
@@ -140,8 +136,8 @@ TEST_P(UnreadableRowsRestartTest, TheCacheIsSetAsideAndThePlaceDownloadedOnce) {
 
   const fs::path keychainFile = fs::path(home()) / "Library" / "keychain.json";
   if (row.change) {
-    std::ifstream in(keychainFile);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    ASSERT_TRUE(platform::FileManager::readText(keychainFile.string(), text));
     auto keychain = platform::parseJson(text);
     ASSERT_TRUE(keychain && keychain->is_object());
     row.change(*keychain);

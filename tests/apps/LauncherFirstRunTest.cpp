@@ -25,6 +25,7 @@
 
 #include "apps/LauncherProcess.hpp"
 #include "apps/LauncherSession.hpp"
+#include "platform/FileManager.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
@@ -38,9 +39,9 @@ constexpr auto kGracePeriod = std::chrono::seconds(5);
 using razad_test::logNamed;
 
 std::string readFile(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
+  std::string text;
+  platform::FileManager::readText(path, text);
+  return text;
 }
 
 class LauncherFirstRunTest : public razad_test::AppTest {
@@ -56,10 +57,7 @@ class LauncherFirstRunTest : public razad_test::AppTest {
   }
   // The folders of the temporary folder whose name starts with `prefix`.
   std::vector<std::string> left(const std::string& prefix) const {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(temporary()))
-      if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
-    return found;
+    return razad_test::entriesStartingWith(temporary(), prefix);
   }
   // A script file of the test's own.
   std::string scriptOf(const std::string& name, const std::string& commands) const {

@@ -7,9 +7,10 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
+
+#include "platform/FileManager.hpp"
 
 namespace razad_test {
 
@@ -42,9 +43,7 @@ inline LauncherRun runLauncherScript(const std::string& home, const std::string&
   run.status = ::pclose(pipe);
   // Read and removed, so that the log of the next run on this home is its own.
   if (const std::string path = logNamed(run.printed); !path.empty()) {
-    std::stringstream lines;
-    lines << std::ifstream(path).rdbuf();
-    run.log = lines.str();
+    platform::FileManager::readText(path, run.log);
     std::remove(path.c_str());
   }
   return run;

@@ -286,14 +286,7 @@ TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesIsNamedAndReplaced) {
 TEST_F(CacheManagerTest, RowsThatTheKeyCannotReadAreSetAsideWithTheirFile) {
   ASSERT_EQ(signInAndSaveAPlace(), true);
   const std::string folder = platform::FileManager::home() + "/NWCache";
-  const auto asideFiles = [&] {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-      if (entry.path().filename().string().rfind("KastrelSS.sqlite3.unreadable-rows-", 0) == 0)
-        names.push_back(entry.path().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
+  const auto asideFiles = [&] { return razad_test::entriesStartingWith(folder, "KastrelSS.sqlite3.unreadable-rows-"); };
   cache().dropCrypto();
   drain();
   ASSERT_TRUE(cache().getCrypto());

@@ -24,10 +24,7 @@ class FileManagerTest : public razad_test::AppTest {
   }
   // Files in `dir` whose names start with `prefix`.
   static int countStartingWith(const std::string& dir, const std::string& prefix) {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().filename().string().rfind(prefix, 0) == 0) ++n;
-    return n;
+    return static_cast<int>(razad_test::entriesStartingWith(dir, prefix).size());
   }
 };
 

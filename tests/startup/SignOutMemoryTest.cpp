@@ -55,17 +55,22 @@ MaskedSecret storeRandomSecret(const char* item, size_t bytes) {
   return MaskedSecret::take(text);
 }
 
+// The cache key of `user` as the keychain's file writes it (hex text),
+// masked; empty when there is none.
+MaskedSecret storedCacheKey(const std::string& user) {
+  auto key = Keychain::shared().data(keychain_item::kCacheKeyPrefix + user);
+  std::string text = key ? platform::toHex(*key) : std::string();
+  if (key) platform::clearBytes(*key);
+  return MaskedSecret::take(text);
+}
+
 class SignOutMemoryTest : public DemoHomeFixture {};
 
 TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
-  // The cache key, as hex text: what the keychain's file holds of it.
-  auto key = Keychain::shared().data(keychain_item::kCacheKeyPrefix + home->userUuid());
-  ASSERT_TRUE(key);
-  std::string keyText = platform::toHex(*key);
-  platform::clearBytes(*key);
-  const MaskedSecret cacheKey = MaskedSecret::take(keyText);
+  const MaskedSecret cacheKey = storedCacheKey(home->userUuid());
+  ASSERT_GT(cacheKey.size(), 0u);
 
   // A renewal stores tokens, a sign-in the password digest and the tokens
   // with the session's defaults in one batch (through the journal).
@@ -256,12 +261,8 @@ class CloudElsewhereTest : public AppFixture {
       return nullptr;
     drain();
     auto user = platform::UserDefaults::standard().stringIfPresent(user_default::kUserUid);
-    auto key = user ? Keychain::shared().data(keychain_item::kCacheKeyPrefix + *user) : std::nullopt;
-    if (!key) return nullptr;
-    std::string keyText = platform::toHex(*key);
-    platform::clearBytes(*key);
-    cacheKey = MaskedSecret::take(keyText);
-    return delegate;
+    cacheKey = storedCacheKey(user.value_or(""));
+    return cacheKey.size() > 0 ? delegate : nullptr;
   }
 
   // The keychain item `item`, masked (empty when there is none).

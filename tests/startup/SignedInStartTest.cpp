@@ -109,10 +109,9 @@ TEST_F(SignedInStartTest, SavedDataThatCannotBeOpenedOrSetAsideIsSaidAtEveryStar
       platform::Singletons::resetAll();
     }
     EXPECT_TRUE(std::filesystem::exists(file));
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
-      EXPECT_EQ(entry.path().filename().string().rfind(std::string(CacheManager::kFileName) + ".", 0),
-                std::string::npos)
-          << entry.path();
+    EXPECT_EQ(razad_test::entriesStartingWith(std::filesystem::path(file).parent_path().string(),
+                                              std::string(CacheManager::kFileName) + "."),
+              std::vector<std::string>{});
     std::filesystem::remove(file);  // the next case starts from a new file
   }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/RunUntil.hpp"
 
@@ -18,6 +19,9 @@ void pinProcessEnvironment();
 // Makes a fresh, empty temporary folder; removed by removeTree().
 std::string makeTempDir(const std::string& prefix = "razad-test-");
 void removeTree(const std::string& path);
+// The entries of `folder` whose names start with `prefix`, as paths, sorted;
+// none when the folder cannot be read.
+std::vector<std::string> entriesStartingWith(const std::string& folder, const std::string& prefix);
 
 class AppTest : public ::testing::Test {
  protected:
