@@ -1,50 +1,59 @@
 #include "platform/Json.hpp"
 
-#include <algorithm>
-
 namespace platform {
 namespace {
 
-// The deepest nesting of arrays and objects in `text`, counted outside
-// strings; stops counting once past `limit`. Exact for well-formed JSON; on
-// malformed text it agrees with the parser up to the parser's first error,
-// which is as far as the parser builds.
-size_t nestingDepth(std::string_view text, size_t limit) {
-  size_t depth = 0, deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) break;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
+// Builds the JSON a parse reads, as the library's own builder does, and
+// stops the parse at the first array or object that opens deeper than
+// `maxDepth`: nothing deeper is ever built, and a fault met earlier in the
+// text is the one reported.
+class DepthBoundedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  DepthBoundedBuilder(Json& root, size_t maxDepth)
+      : json_sax_dom_parser(root, /*allow_exceptions=*/false), maxDepth_(maxDepth) {}
+
+  bool start_object(std::size_t size) { return enter() && json_sax_dom_parser::start_object(size); }
+  bool start_array(std::size_t size) { return enter() && json_sax_dom_parser::start_array(size); }
+  bool end_object() {
+    --depth_;
+    return json_sax_dom_parser::end_object();
   }
-  return deepest;
-}
+  bool end_array() {
+    --depth_;
+    return json_sax_dom_parser::end_array();
+  }
+
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool enter() {
+    if (depth_ == maxDepth_) {
+      tooDeep_ = true;
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
+
+  const size_t maxDepth_;
+  size_t depth_ = 0;
+  bool tooDeep_ = false;
+};
 
 }  // namespace
 
+std::string jsonRefusal(bool tooDeep) {
+  return tooDeep ? "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" : "malformed JSON";
+}
+
 std::optional<Json> parseJson(std::string_view text, std::string* error) {
-  if (nestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth) {
-    if (error) *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  Json json;
+  DepthBoundedBuilder builder(json, kMaxJsonDepth);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    if (error) *error = jsonRefusal(builder.tooDeep());
     return std::nullopt;
   }
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    if (error) *error = "malformed JSON";
-    return std::nullopt;
-  }
-  return j;
+  return json;
 }
 
 Value valueFromJson(const Json& json) {

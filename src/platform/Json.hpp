@@ -21,8 +21,14 @@ constexpr size_t kMaxJsonDepth = 64;
 // The one entry for JSON text from outside (cloud replies, files, settings).
 // Parses text; nullopt on malformed input or nesting deeper than
 // kMaxJsonDepth, with the reason in `error` when given (never throws). The
-// depth is measured before the parser builds anything.
+// parse stops at the first fault in the text, and that is the reason given:
+// an array or object that opens past the limit stops it before anything
+// deeper is built.
 std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
+// The reason every reader of JSON gives for a text it refuses: the parse
+// stopped where an array or object opened past kMaxJsonDepth (`tooDeep`), or
+// at any other fault ("malformed JSON").
+std::string jsonRefusal(bool tooDeep);
 Value valueFromJson(const Json& json);
 // Bytes become lower-case hex strings.
 Json jsonFromValue(const Value& value);

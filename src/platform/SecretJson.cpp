@@ -40,6 +40,11 @@ using Serializer = nlohmann::detail::serializer<Json>;
 // entries cannot be moved) and lets the old copies go uncleared. Strings are
 // copied out of the reader's buffer, which keeps its size. Nesting deeper
 // than `maxDepth` stops the parse.
+//
+// The text is read as the middle one of three values in an array between two
+// strings: an array or object that opens in that array after the text's
+// value is a second value in the text, which parseJson refuses at the comma
+// before it, so the text is malformed however deep that value nests.
 class SecretJsonBuilder {
  public:
   explicit SecretJsonBuilder(size_t maxDepth) : maxDepth_(maxDepth) {}
@@ -81,7 +86,8 @@ class SecretJsonBuilder {
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
-  bool tooDeep() const { return tooDeep_; }
+  // The parse stopped where the text's own value nested too deep.
+  bool tooDeep() const { return tooDeep_ && !secondValue_; }
   // What was read, once the parse succeeded.
   Json take() { return std::move(root_); }
 
@@ -93,6 +99,7 @@ class SecretJsonBuilder {
   };
 
   bool open(bool object) {
+    if (open_.size() == 1 && open_.front().array.size() >= 2) secondValue_ = true;
     if (open_.size() >= maxDepth_) {
       tooDeep_ = true;
       return false;
@@ -125,6 +132,7 @@ class SecretJsonBuilder {
   std::vector<Open> open_;
   Json root_;
   bool tooDeep_ = false;
+  bool secondValue_ = false;
 };
 
 }  // namespace
@@ -164,15 +172,13 @@ std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
   const bool read = Json::sax_parse(wrapped.data(), wrapped.data() + wrapped.size(), &builder);
   clearText(wrapped);
   if (!read) {
-    if (error)
-      *error = builder.tooDeep() ? "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"
-                                 : "malformed JSON";
+    if (error) *error = jsonRefusal(builder.tooDeep());
     return std::nullopt;
   }
   Json parsed = builder.take();
   if (parsed.size() != 3) {  // the text was more than one value
     clearJson(parsed);
-    if (error) *error = "malformed JSON";
+    if (error) *error = jsonRefusal(false);
     return std::nullopt;
   }
   Json inner = std::move(parsed[1]);

@@ -1,8 +1,9 @@
 // JSON that holds secrets is read as parseJson reads it (the same values in
-// the same order, the same refusals), and reading it leaves no copy of its
-// strings behind once the JSON is cleared.
+// the same order, the same refusals for the same reasons), and reading it
+// leaves no copy of its strings behind once the JSON is cleared.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/Json.hpp"
@@ -14,32 +15,64 @@ namespace {
 
 using razad_test::MaskedSecret;
 
-TEST(SecretJsonTest, ReadsWhatParseJsonReads) {
-  const std::string texts[] = {
-      R"({"b":1,"a":"x","c":[true,null,-2,3.5,18446744073709551615,{"d":{}}],"e":[]})",
-      R"({"name":"first","other":1,"name":"last"})",  // the first place, the last value
-      "\xEF\xBB\xBF{\"text\":\"after a byte-order mark\"}",
-      R"(  "a lone string"  )",
-      "42",
-      R"([[[["deep"]]]])",
-      R"({"a":1,})",
-      R"({"a":1} {"b":2})",
-      R"(1,2)",
-      R"(["unclosed")",
-      "",
-      "\xEF\xBB\xBF",
+std::string nestedArrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string nestedObjects(size_t depth) {
+  std::string text;
+  for (size_t level = 0; level < depth; ++level) text += "{\"a\":";
+  return text + "1" + std::string(depth, '}');
+}
+
+// What a reader made of a text: the JSON it read, or why it refused it.
+std::string answer(const std::optional<platform::Json>& json, const std::string& error) {
+  return json ? json->dump() : "refused: " + error;
+}
+
+// Each row's answer is both readers' answer. A refusal names the first fault
+// the parse meets: a text malformed before it nests past the limit is
+// malformed, one that nests past the limit first is too deep.
+TEST(SecretJsonTest, ReadsAndRefusesWhatParseJsonDoesForTheSameReason) {
+  constexpr size_t kLimit = platform::kMaxJsonDepth;
+  const std::string malformed = "refused: malformed JSON";
+  const std::string tooDeep = "refused: JSON nested deeper than 64 levels";
+  struct Row {
+    std::string name, text, answer;
   };
-  for (const std::string& text : texts) {
+  const Row rows[] = {
+      {"members keep their order", R"({"b":1,"a":"x","c":[true,null,-2,3.5,18446744073709551615,{"d":{}}],"e":[]})",
+       R"({"b":1,"a":"x","c":[true,null,-2,3.5,18446744073709551615,{"d":{}}],"e":[]})"},
+      {"a name given twice: the first place, the last value", R"({"name":"first","other":1,"name":"last"})",
+       R"({"name":"last","other":1})"},
+      {"after a byte-order mark", "\xEF\xBB\xBF{\"text\":\"after a byte-order mark\"}",
+       R"({"text":"after a byte-order mark"})"},
+      {"a lone string", R"(  "a lone string"  )", R"("a lone string")"},
+      {"a lone number", "42", "42"},
+      {"arrays at the limit", nestedArrays(kLimit), nestedArrays(kLimit)},
+      {"objects at the limit", nestedObjects(kLimit), nestedObjects(kLimit)},
+      {"brackets inside a string", "[\"" + std::string(kLimit + 1, '[') + "\"]",
+       "[\"" + std::string(kLimit + 1, '[') + "\"]"},
+      {"arrays one past the limit", nestedArrays(kLimit + 1), tooDeep},
+      {"objects one past the limit", nestedObjects(kLimit + 1), tooDeep},
+      {"unclosed past the limit", std::string(kLimit + 1, '['), tooDeep},
+      {"past the limit, then malformed", std::string(kLimit + 1, '[') + "}", tooDeep},
+      {"malformed, then past the limit", "[1,," + nestedArrays(kLimit + 1) + "]", malformed},
+      {"a second value past the limit", "1," + nestedArrays(kLimit + 1), malformed},
+      {"a third value past the limit", R"({"a":1},"x",)" + nestedObjects(kLimit + 1), malformed},
+      {"a trailing comma", R"({"a":1,})", malformed},
+      {"two values", R"({"a":1} {"b":2})", malformed},
+      {"two values apart by a comma", "1,2", malformed},
+      {"a second string", R"(1,"x")", malformed},
+      {"unclosed", R"(["unclosed")", malformed},
+      {"nothing", "", malformed},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", malformed},
+  };
+  for (const Row& row : rows) {
     std::string plainError, secretError;
-    const auto plain = platform::parseJson(text, &plainError);
-    auto secret = platform::parseSecretJson(text, &secretError);
-    ASSERT_EQ(secret.has_value(), plain.has_value()) << text;
-    if (plain) {
-      EXPECT_EQ(secret->dump(), plain->dump()) << text;
-      platform::clearJson(*secret);
-    } else {
-      EXPECT_EQ(secretError, plainError) << text;
-    }
+    const auto plain = platform::parseJson(row.text, &plainError);
+    auto secret = platform::parseSecretJson(row.text, &secretError);
+    EXPECT_EQ(answer(plain, plainError), row.answer) << "parseJson: " << row.name;
+    EXPECT_EQ(answer(secret, secretError), row.answer) << "parseSecretJson: " << row.name;
+    if (secret) platform::clearJson(*secret);
   }
 }
 
