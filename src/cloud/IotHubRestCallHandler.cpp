@@ -43,22 +43,13 @@ IotHubRestCallHandler::IotHubRestCallHandler() : utility(&NetworkUtility::shared
 
 platform::Value::Map IotHubRestCallHandler::loadCommunication() { return Communication::load(); }
 
-void IotHubRestCallHandler::withToken(
-    std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send) {
-  NetworkUtility* pipeline = utility;
-  NetworkUtility::getAuthToken(false, [alive = pipeline->weakReference(), pipeline,
-                                       send = std::move(send)](const NetworkUtility::Token& token) {
-    if (alive.expired()) return;
-    send(*pipeline, token);
-  });
-}
-
 void IotHubRestCallHandler::sendCommand(const Json& envelope, Completion completion) {
   auto url = CloudAddress{"operation"}.resolve();
   if (!url) return completion(std::nullopt);
-  withToken([url = *url, envelope, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
-    pipeline.postJSON(token, envelope, url, false, completion);
-  });
+  utility->withToken(false,
+                     [url = *url, envelope, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
+                       pipeline.postJSON(token, envelope, url, false, completion);
+                     });
 }
 
 void IotHubRestCallHandler::getDeviceStatus(const std::optional<std::string>& deviceUid,
@@ -68,7 +59,7 @@ void IotHubRestCallHandler::getDeviceStatus(const std::optional<std::string>& de
   address.encodeWhole = true;
   auto url = address.resolve();
   if (!url) return completion(std::nullopt);
-  withToken([url = *url, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
+  utility->withToken(false, [url = *url, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
     pipeline.get(token, url, completion);
   });
 }
@@ -78,7 +69,7 @@ void IotHubRestCallHandler::getLiveStatus(Completion completion) {
   auto url = CloudAddress{"getLiveStatus", {{"{time}", timeMark}}}.resolve();
   if (!url) return completion(std::nullopt);
   liveStatusTimeMark = 0;
-  withToken([url = *url, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
+  utility->withToken(false, [url = *url, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
     pipeline.get(token, url, completion);
   });
 }
@@ -91,10 +82,9 @@ void IotHubRestCallHandler::deleteDevice(const DeviceList& devices, Completion c
   if (!url) return completion(std::nullopt);
   auto body = deviceListBody(devices);
   if (!body) return completion(std::nullopt);
-  withToken([url = *url, body = std::move(*body), completion = std::move(completion)](NetworkUtility& pipeline,
-                                                                                     auto token) {
-    pipeline.putRequest(token, url, body, completion);
-  });
+  utility->withToken(false,
+                     [url = *url, body = std::move(*body), completion = std::move(completion)](
+                         NetworkUtility& pipeline, auto token) { pipeline.putRequest(token, url, body, completion); });
 }
 
 void IotHubRestCallHandler::provisionDevice(const std::string& uuid, const std::string& entityType,
@@ -103,7 +93,7 @@ void IotHubRestCallHandler::provisionDevice(const std::string& uuid, const std::
   address.encodeWhole = true;
   auto url = address.resolve();
   if (!url) return completion(std::nullopt);
-  withToken([url = *url, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
+  utility->withToken(false, [url = *url, completion = std::move(completion)](NetworkUtility& pipeline, auto token) {
     pipeline.get(token, url, completion);
   });
 }
@@ -117,8 +107,7 @@ void IotHubRestCallHandler::addDevice(const DeviceList& devices, Completion comp
   if (!url) return completion(std::nullopt);
   auto body = deviceListBody(devices);
   if (!body) return completion(std::nullopt);
-  withToken([url = *url, body = std::move(*body), completion = std::move(completion)](NetworkUtility& pipeline,
-                                                                                     auto token) {
-    pipeline.postRequest(token, url, body, completion);
-  });
+  utility->withToken(false,
+                     [url = *url, body = std::move(*body), completion = std::move(completion)](
+                         NetworkUtility& pipeline, auto token) { pipeline.postRequest(token, url, body, completion); });
 }

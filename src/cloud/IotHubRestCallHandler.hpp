@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "cloud/CloudReply.hpp"
-#include "platform/SecureClear.hpp"
 #include "platform/Value.hpp"
 
 class NetworkUtility;
@@ -51,7 +50,4 @@ class IotHubRestCallHandler {
 
   // The live-status time mark (process-wide, main thread only).
   static int64_t liveStatusTimeMark;
-
- private:
-  void withToken(std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send);
 };

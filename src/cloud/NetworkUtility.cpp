@@ -58,6 +58,13 @@ void NetworkUtility::getAuthToken(std::optional<bool> isPublic, TokenCompletion 
   });
 }
 
+void NetworkUtility::withToken(std::optional<bool> isPublic, TokenSend send) {
+  getAuthToken(isPublic, [this, alive = weakReference(), send = std::move(send)](const Token& token) {
+    if (alive.expired()) return;
+    send(*this, token);
+  });
+}
+
 // ---- Sending ----
 
 platform::URLRequest NetworkUtility::makeRequest(const std::string& url, const std::string& method,

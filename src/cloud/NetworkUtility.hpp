@@ -39,6 +39,8 @@ class NetworkUtility {
   using StringCompletion = std::function<void(CloudReply, std::optional<long>)>;
   using DataCompletion = std::function<void(std::optional<platform::Bytes>)>;
   using TokenCompletion = std::function<void(Token)>;
+  // Sends a request with the token it is given.
+  using TokenSend = std::function<void(NetworkUtility&, const Token&)>;
 
   static NetworkUtility& shared();
   NetworkUtility();
@@ -63,6 +65,9 @@ class NetworkUtility {
   // The bearer token to use: nothing for a public call; else the stored token,
   // else one from the password grant with the stored credentials, else nothing.
   static void getAuthToken(std::optional<bool> isPublic, TokenCompletion completion);
+  // Asks getAuthToken for the token and calls `send` with this utility and
+  // it, unless the utility is gone by the time the token comes.
+  void withToken(std::optional<bool> isPublic, TokenSend send);
 
   // ---- Requests with the reply rules ----
   void postJSON(const Token& token, const platform::Json& parameters, const std::string& url,

@@ -16,10 +16,8 @@ platform::Value::Map UsageMonitorRestCallHandler::loadCommunication() { return C
 void UsageMonitorRestCallHandler::getUsageSummary(const platform::Json& parameters, CloudCompletion completion) {
   auto url = CloudAddress{"usageSummury"}.resolve();
   if (!url) return completion(std::nullopt);
-  NetworkUtility* pipeline = utility;
-  NetworkUtility::getAuthToken(false, [alive = pipeline->weakReference(), pipeline, parameters, url = *url,
-                                       completion = std::move(completion)](const NetworkUtility::Token& token) {
-    if (alive.expired()) return;
-    pipeline->postJSON(token, parameters, url, false, completion);
+  utility->withToken(false, [parameters, url = *url, completion = std::move(completion)](
+                                NetworkUtility& pipeline, const NetworkUtility::Token& token) {
+    pipeline.postJSON(token, parameters, url, false, completion);
   });
 }

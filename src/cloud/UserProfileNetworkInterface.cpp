@@ -51,25 +51,15 @@ void UserProfileNetworkInterface::cannotForm(const Completion& completion) const
   completion(responseFromRequest->faiedJsonObject);
 }
 
-void UserProfileNetworkInterface::withToken(
-    std::optional<bool> isPublic,
-    std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send) {
-  NetworkUtility* utility = responseFromRequest;
-  NetworkUtility::getAuthToken(isPublic, [alive = utility->weakReference(), utility,
-                                          send = std::move(send)](const NetworkUtility::Token& token) {
-    if (alive.expired()) return;
-    send(*utility, token);
-  });
-}
-
 // ---- Account ----
 
 void UserProfileNetworkInterface::getUser(const User&, Completion completion) {
   auto url = CloudAddress{"getUser"}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
-    utility.getJSON(token, url, completion);
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+                                   utility.getJSON(token, url, completion);
+                                 });
 }
 
 void UserProfileNetworkInterface::registerUser(const User& user, Completion completion) {
@@ -84,10 +74,9 @@ void UserProfileNetworkInterface::registerUser(const User& user, Completion comp
                {"securityAnswer", ""}};
   auto url = CloudAddress{"postUser"}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(true, [url = *url, body = std::move(body), completion = std::move(completion)](NetworkUtility& utility,
-                                                                                          auto token) {
-    utility.postJSON(token, body, url, true, completion);
-  });
+  responseFromRequest->withToken(
+      true, [url = *url, body = std::move(body), completion = std::move(completion)](
+                NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
 }
 
 void UserProfileNetworkInterface::forgotPassword(const User& user, Completion completion) {
@@ -98,10 +87,9 @@ void UserProfileNetworkInterface::forgotPassword(const User& user, Completion co
   Json body = {{"userName", *user.firstName}, {"tenantUid", cloudTenantUid()}};
   auto url = CloudAddress{"forgotPassword"}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(true, [url = *url, body = std::move(body), completion = std::move(completion)](NetworkUtility& utility,
-                                                                                          auto token) {
-    utility.postJSON(token, body, url, true, completion);
-  });
+  responseFromRequest->withToken(
+      true, [url = *url, body = std::move(body), completion = std::move(completion)](
+                NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
 }
 
 void UserProfileNetworkInterface::resetPassword(const std::string& password, const std::string& uuid,
@@ -109,10 +97,9 @@ void UserProfileNetworkInterface::resetPassword(const std::string& password, con
   Json body = {{"uuid", uuid}, {"password", password}};
   auto url = CloudAddress{"resetPassword"}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(true, [url = *url, body = std::move(body), completion = std::move(completion)](NetworkUtility& utility,
-                                                                                          auto token) {
-    utility.postJSON(token, body, url, true, completion);
-  });
+  responseFromRequest->withToken(
+      true, [url = *url, body = std::move(body), completion = std::move(completion)](
+                NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
 }
 
 void UserProfileNetworkInterface::generateOtp(const std::string& uuid, const std::string& otp,
@@ -120,18 +107,18 @@ void UserProfileNetworkInterface::generateOtp(const std::string& uuid, const std
   auto body = prettyBody({{"uuid", uuid}, {"otp", otp}});
   auto url = CloudAddress{"generateOtp"}.resolve();
   if (!body || !url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
-                              NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
+  responseFromRequest->withToken(
+      std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
+                        NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
 }
 
 void UserProfileNetworkInterface::resendOtp(const std::string& uuid, Completion completion) {
   Json body = {{"uuid", uuid}, {"tenantUid", cloudTenantUid()}};
   auto url = CloudAddress{"resendOtp"}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(true, [url = *url, body = std::move(body), completion = std::move(completion)](NetworkUtility& utility,
-                                                                                          auto token) {
-    utility.postJSON(token, body, url, true, completion);
-  });
+  responseFromRequest->withToken(
+      true, [url = *url, body = std::move(body), completion = std::move(completion)](
+                NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
 }
 
 void UserProfileNetworkInterface::updateUser(const User* user, Completion completion) {
@@ -139,26 +126,29 @@ void UserProfileNetworkInterface::updateUser(const User* user, Completion comple
   auto body = prettyBody({{"firstName", textOrNull(user->firstName)}, {"uuid", textOrNull(user->uuid)}});
   auto url = CloudAddress{"getUser"}.resolve();
   if (!body || !url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
-                              NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
+  responseFromRequest->withToken(
+      std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
+                        NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
 }
 
 void UserProfileNetworkInterface::getProfilePicture(PictureCompletion completion) {
   auto url = CloudAddress{"profilePic"}.resolve();
   if (!url) return completion(std::nullopt);
-  withToken(std::nullopt, [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
-    utility.getData(token, url, completion);
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+                                   utility.getData(token, url, completion);
+                                 });
 }
 
 void UserProfileNetworkInterface::uploadProfilePicture(const platform::ui::ImagePtr& image, Completion completion) {
   if (!image || image->data().empty()) return completion(std::nullopt);
   auto url = CloudAddress{"profilePic"}.resolve();
   if (!url) return completion(std::nullopt);
-  withToken(std::nullopt, [url = *url, picture = image->data(), completion = std::move(completion)](
-                              NetworkUtility& utility, auto token) {
-    utility.uploadMultipart(token, picture, url, completion);
-  });
+  responseFromRequest->withToken(
+      std::nullopt,
+      [url = *url, picture = image->data(), completion = std::move(completion)](NetworkUtility& utility, auto token) {
+        utility.uploadMultipart(token, picture, url, completion);
+      });
 }
 
 // ---- Place, rooms, installer and history ----
@@ -168,16 +158,17 @@ void UserProfileNetworkInterface::putPlace(const Place& place, Completion comple
   auto body = prettyBody({{"name", *place.name}});
   auto url = CloudAddress{"putPlace"}.resolve();
   if (!body || !url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
-                              NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
+  responseFromRequest->withToken(
+      std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
+                        NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
 }
 
 void UserProfileNetworkInterface::saveToCloud(const Place& place, Completion completion) {
   auto body = prettyBody(ObjectMapper::toJson(place));
   auto url = CloudAddress{"saveToCloud"}.resolve();
   if (!body || !url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
-                              NetworkUtility& utility, auto token) {
+  responseFromRequest->withToken(std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
+                                                   NetworkUtility& utility, auto token) {
     utility.putRequest(token, url, body, [completion](CloudReply reply) {
       if (reply) completion(std::move(reply));
     });
@@ -187,25 +178,28 @@ void UserProfileNetworkInterface::saveToCloud(const Place& place, Completion com
 void UserProfileNetworkInterface::deletePlace(const std::string& uuid, Completion completion) {
   auto url = CloudAddress{"deletePlace", {{"{uuid}", uuid}}}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
-    utility.delete_(token, url, completion);
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+                                   utility.delete_(token, url, completion);
+                                 });
 }
 
 void UserProfileNetworkInterface::getPlaceDetails(const std::string& uuid, Completion completion) {
   auto url = CloudAddress{"getPlaceDetails", {{"{uuid}", uuid}}}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
-    utility.get(token, url, completion);
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+                                   utility.get(token, url, completion);
+                                 });
 }
 
 void UserProfileNetworkInterface::getPlaceConfigStatus(const std::string& placeAuthUid, Completion completion) {
   auto url = CloudAddress{"placeConfigStatus", {}, placeAuthUid}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
-    utility.get(token, url, completion);
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+                                   utility.get(token, url, completion);
+                                 });
 }
 
 void UserProfileNetworkInterface::updateStatus(const std::string& uuid, const std::string& status,
@@ -213,42 +207,44 @@ void UserProfileNetworkInterface::updateStatus(const std::string& uuid, const st
   auto body = prettyBody(placeBody(Json::object()));
   auto url = CloudAddress{"updateStatus", {{"{uuid}", uuid}, {"{status}", status}}}.resolve();
   if (!body || !url) return cannotForm(completion);
-  withToken(std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
-                              NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
+  responseFromRequest->withToken(
+      std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
+                        NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
 }
 
 void UserProfileNetworkInterface::verifyElectrician(const std::string& electricianUid, Completion completion) {
   Json body = placeBody({{"electricianUid", electricianUid}});
   auto url = CloudAddress{"vrifyElectrician"}.resolve();
   if (!url) return cannotForm(completion);
-  withToken(false, [url = *url, body = std::move(body), completion = std::move(completion)](NetworkUtility& utility,
-                                                                                           auto token) {
-    utility.postJSON(token, body, url, false, completion);
-  });
+  responseFromRequest->withToken(
+      false, [url = *url, body = std::move(body), completion = std::move(completion)](
+                 NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, false, completion); });
 }
 
 void UserProfileNetworkInterface::getRooms(const std::optional<std::string>& placeUid, RoomCompletion completion) {
   if (!placeUid) return completion(std::nullopt);
   auto url = CloudAddress{"getRoom", {{"{placeUid}", *placeUid}}}.resolve();
   if (!url) return completion(std::nullopt);
-  withToken(std::nullopt, [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
-    utility.get(token, url, [completion](CloudReply reply) {
-      rooms_reply::Outcome outcome;
-      auto room = rooms_reply::firstRoom(reply, outcome);
-      if (outcome != rooms_reply::Outcome::noRoom) completion(std::move(room));
-    });
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+                                   utility.get(token, url, [completion](CloudReply reply) {
+                                     rooms_reply::Outcome outcome;
+                                     auto room = rooms_reply::firstRoom(reply, outcome);
+                                     if (outcome != rooms_reply::Outcome::noRoom) completion(std::move(room));
+                                   });
+                                 });
 }
 
 void UserProfileNetworkInterface::getRoomsForCache(const std::optional<std::string>& placeUid) {
   if (!placeUid) return;
   auto url = CloudAddress{"getRoom", {{"{placeUid}", *placeUid}}}.resolve();
   if (!url) return;
-  withToken(std::nullopt, [url = *url, handler = roomsReplyHandler](NetworkUtility& utility, auto token) {
-    utility.get(token, url, [handler](CloudReply reply) {
-      if (handler) handler(reply);
-    });
-  });
+  responseFromRequest->withToken(std::nullopt,
+                                 [url = *url, handler = roomsReplyHandler](NetworkUtility& utility, auto token) {
+                                   utility.get(token, url, [handler](CloudReply reply) {
+                                     if (handler) handler(reply);
+                                   });
+                                 });
 }
 
 void UserProfileNetworkInterface::uploadDeviceHistory(const std::vector<std::shared_ptr<DeviceOpHistory>>& history,

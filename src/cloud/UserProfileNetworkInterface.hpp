@@ -19,7 +19,6 @@
 #include "cloud/CloudReply.hpp"
 #include "platform/Bytes.hpp"
 #include "platform/Seam.hpp"
-#include "platform/SecureClear.hpp"
 #include "platform/ui/Image.hpp"
 
 class NetworkUtility;
@@ -74,7 +73,4 @@ class UserProfileNetworkInterface {
 
  private:
   void cannotForm(const Completion& completion) const;
-  // Asks for the token and sends from its callback while the utility exists.
-  void withToken(std::optional<bool> isPublic,
-                 std::function<void(NetworkUtility&, const std::optional<platform::SecretText>&)> send);
 };
