@@ -17,8 +17,9 @@
 namespace header_sets {
 
 // An absent token leaves "Bearer " with nothing after it. The header values
-// that carry credentials are built without leaving copies behind; a request
-// clears them when it goes.
+// that carry credentials are built without leaving copies behind; the
+// transfer that sends a request clears them when it ends, and the cloud
+// session clears those of a request it refuses to send.
 platform::Headers bearer(const std::optional<platform::SecretText>& token);
 platform::Headers defaults();
 platform::Headers plain();

@@ -7,8 +7,9 @@
 // connection, time-out, refused pinning): a time-out (-1001) becomes
 // `timeOutJsonObject`, any other failure `faiedJsonObject`.
 //
-// The log (channel "cloud") gets one line per reply with its address and
-// status, never a body: bodies carry passwords, tokens and device keys.
+// The log (channel "cloud") gets at most one line per reply, with its address
+// and status, never a body: bodies carry password digests, tokens and device
+// keys.
 #include "app/model/StoredKeys.hpp"
 #include "cloud/HeaderSets.hpp"
 #include "cloud/NetworkUtility.hpp"
@@ -125,7 +126,7 @@ void NetworkUtility::postBasicAuth(const std::string& url, const platform::Bytes
   if (password) platform::clearText(*password);
   request.body = body;
   // Sent through the pinned session like every other cloud request: the
-  // header carries the user's password.
+  // header carries the user's password digest.
   send(std::move(request), [completion = std::move(completion)](Exchange exchange) {
     if (!exchange.response || exchange.error) return completion(std::nullopt);
     completion(platform::parseJson(replyText(exchange.body, exchange.response->headers)));

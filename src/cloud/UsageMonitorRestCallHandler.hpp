@@ -2,7 +2,7 @@
 // The usage summary operation of the maker's cloud: one POST of the body the
 // usage presenters build, to "baseUrl" + "usageSummury" of the endpoint
 // table. The reply (or the canned failure, or nothing) goes to the completion
-// on the main queue, once per reply: twice after a renewed token. When the
+// on the main queue, once: after a renewed token, the re-send's. When the
 // address cannot be formed the completion runs at once with nothing and no
 // token is asked for. Keeps no state between calls. Main thread.
 #include "cloud/CloudReply.hpp"

@@ -7,7 +7,7 @@
 namespace keychain_item {
 
 inline constexpr const char* kUserName = "UserName";                // the user's mobile number
-inline constexpr const char* kPassword = "Password";                // SHA-512 hex digest, as sign-in sends it
+inline constexpr const char* kPassword = "Password";                // SHA-512 hex digest: what the password grant sends
 inline constexpr const char* kToken = "token.login";                // current access token
 inline constexpr const char* kRefreshToken = "refreshToken.login";  // refresh token of the last grant
 inline constexpr const char* kInstallerOtp = "otp.otp";             // until the installer flow reaches the home

@@ -9,8 +9,7 @@ struct User {
   using Text = std::optional<std::string>;
 
   User() = default;
-  // Every field in order (the sign-in screen passes the user name and the
-  // hashed password and leaves the rest blank).
+  // Every field in order.
   User(Text firstName, Text lastName, Text countryCode, Text validationCode, Text uuid, Text password,
        Text status, Text email, Text roles, std::optional<double> createdTime, std::optional<double> modifiedTIme,
        Text timezone, Text timezoneOffset, Text tag, Text parentTag, Text phoneNumber, Text securityAnswer)
@@ -37,7 +36,11 @@ struct User {
   Text countryCode;
   Text validationCode;
   Text uuid;
-  Text password;  // SHA-512 of the password as lower-case hex
+  // SHA-512 of the password as lower-case hex: set by the registration
+  // screen for registerUser to send, or read from a reply's "password". A
+  // plain text, never cleared. The sign-in screen sends the user name only:
+  // the password grant takes the digest from the keychain.
+  Text password;
   Text status;
   Text email;
   Text roles;
