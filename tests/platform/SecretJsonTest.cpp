@@ -47,6 +47,7 @@ TEST(SecretJsonTest, ReadsAndRefusesWhatParseJsonDoesForTheSameReason) {
        R"({"text":"after a byte-order mark"})"},
       {"a lone string", R"(  "a lone string"  )", R"("a lone string")"},
       {"a lone number", "42", "42"},
+      {"nested arrays around a string", R"([[[["deep"]]]])", R"([[[["deep"]]]])"},
       {"arrays at the limit", nestedArrays(kLimit), nestedArrays(kLimit)},
       {"objects at the limit", nestedObjects(kLimit), nestedObjects(kLimit)},
       {"brackets inside a string", "[\"" + std::string(kLimit + 1, '[') + "\"]",
