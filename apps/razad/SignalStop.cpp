@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -105,13 +106,27 @@ void removeAfterTheEnd() {
   ::close(ends[0]);  // ends[1] stays open until this process ends
 }
 
+// Waits for the grace period, or for a second signal, which does not wait;
+// whether one came. A handler that runs on this thread cuts the wait short
+// (EINTR) and leaves its byte in the pipe.
+bool secondSignalWithinTheGrace() {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(kGraceMilliseconds);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd again{wakeFds[0], POLLIN, 0};
+    const int ready = ::poll(&again, 1, static_cast<int>(left));
+    if (ready >= 0) return ready == 1;
+  }
+}
+
 void watch() {
   unsigned char byte = 0;
   while (::read(wakeFds[0], &byte, 1) != 1) {
   }
   signalled = byte;
-  pollfd again{wakeFds[0], POLLIN, 0};
-  const bool second = ::poll(&again, 1, kGraceMilliseconds) == 1;  // a second signal does not wait
+  const bool second = secondSignalWithinTheGrace();
   // The run did not stop in time: what it has not said, the watcher says.
   const char* how = endedByTheWatcher(byte, second);
   if (!saidStopping.exchange(true)) sayEnded(how);

@@ -228,7 +228,9 @@ TEST_F(LauncherFirstRunTest, CtrlCAndSigtermLeaveNothingButTheLog) {
     EXPECT_NE(first, std::string::npos) << logged;
     EXPECT_NE(last, std::string::npos) << logged;
     EXPECT_LT(first, last) << logged;
-    if (!ends.empty() && ends.back().first == log) EXPECT_LT(ends.back().second, first) << "one run after the other";
+    if (!ends.empty() && ends.back().first == log) {
+      EXPECT_LT(ends.back().second, first) << "one run after the other";
+    }
     ends.emplace_back(log, last);
   }
 }
@@ -293,7 +295,9 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
     EXPECT_TRUE(ended[i]) << blocked.what << ", " << blocked.signals << " SIGTERM: still running after 30 s";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
         << blocked.what << ", " << blocked.signals << " SIGTERM: status " << status;
-    if (blocked.signals == 2) EXPECT_LT(took[i], kGracePeriod) << blocked.what << ": the second did not end it at once";
+    if (blocked.signals == 2) {
+      EXPECT_LT(took[i], kGracePeriod) << blocked.what << ": the second did not end it at once";
+    }
     const std::string how = blocked.signals == 1 ? "stopped on SIGTERM; the run did not stop by itself within 5 s"
                                                  : "stopped on SIGTERM; a second signal ended it at once";
     if (blocked.script == fifo) {
@@ -303,7 +307,12 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
     const std::string logged = readFile(logNamed(runs[i]->printed()));
     const std::string run = "razad script " + blocked.script;
     EXPECT_NE(logged.find(firstLogLine(run, pids[i])), std::string::npos) << blocked.what << "\n" << logged;
-    EXPECT_NE(logged.find(lastLogLine(run, pids[i], how)), std::string::npos) << blocked.what << "\n" << logged;
+    // A pipe full by its count of pages may still take a short write into its
+    // last one: the run on a full output may get as far as its next look at
+    // its input, and stop by itself.
+    std::string last = lastLogLine(run, pids[i], how);
+    if (blocked.script != fifo) last = last.substr(0, last.find(';'));
+    EXPECT_NE(logged.find(last), std::string::npos) << blocked.what << "\n" << logged;
   }
   EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
   EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
