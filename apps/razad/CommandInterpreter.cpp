@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -64,6 +65,13 @@ std::optional<double> number(const std::string& text) {
   return v;
 }
 
+// Seconds as a person writes them: "10", "0.5".
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
 CommandResult failure(std::string message) {
   CommandResult r;
   r.ok = false;
@@ -114,9 +122,14 @@ CommandResult joinWifi(const std::string& rest) {
   state.ssid = name;
   state.bssid = trim(bssid).empty() ? std::nullopt : std::optional<std::string>(trim(bssid));
   phone.setState(state);
-  if (phone.locationAuthorization() == platform::LocationAuthorization::NotDetermined)
+  CommandResult r;
+  r.answer = "wifi: the phone is on " + name + (state.bssid ? " (" + *state.bssid + ")" : "");
+  r.answerAlways = true;
+  if (phone.locationAuthorization() == platform::LocationAuthorization::NotDetermined) {
     phone.setLocationAuthorization(platform::LocationAuthorization::AuthorizedWhenInUse);
-  return {};
+    r.answer += "; location allowed";
+  }
+  return r;
 }
 
 // Why the element `ref` cannot be acted on, when the screen has none in reach.
@@ -176,6 +189,8 @@ CommandResult CommandInterpreter::execute(const std::string& line) {
   for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   CommandResult result = act(command, rest);
   settle();
+  if (result.ok && result.answer.empty() && result.message.empty() && !result.quit && !result.printScreen)
+    result.answer = "nothing changed on the screen";  // what a touch did shows on the screen, when it does
   return result;
 }
 
@@ -204,13 +219,16 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     } else {
       r.waitSeconds = *seconds;
     }
+    r.answer = "waited " + secondsText(*seconds) + " s";
     return r;
   }
   if (command == "expect") {
     const std::string wanted = wholeReference(rest);
     if (wanted.empty()) return failure("expect needs a text");
     if (screen().find(wanted) == std::string::npos) return failure("expected to see: " + wanted);
-    return {};
+    CommandResult r;
+    r.answer = "on the screen: " + wanted;
+    return r;
   }
   if (command == "open") return openScene(wholeReference(rest));
   if (command == "peer") return peerCommand(rest);

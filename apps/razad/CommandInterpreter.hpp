@@ -7,7 +7,8 @@
 //
 // On the test clock (scripts) a command runs every queue until idle before it
 // returns, and `wait` moves virtual time. On the real clock `wait` only
-// reports how long to wait; the session does the waiting.
+// reports how long to wait; the session does the waiting, and answers once
+// it is over.
 #include <string>
 
 #include "platform/ui/Renderer.hpp"
@@ -45,12 +46,20 @@ inline constexpr CommandHelp kCommands[] = {
 // Every command with its line, then what REF stands for.
 std::string helpText();
 
+// What a command did. A session and a script answer every command the same
+// way: what went wrong, or its text (`help`), or the screen when it changed,
+// and `answer` where the screen does not show what the command did.
 struct CommandResult {
   bool ok = true;
   bool quit = false;
   bool printScreen = false;  // the command asked for the screen
   std::string message;       // what went wrong, or what to say (`help`)
-  double waitSeconds = 0;    // real clock: how long the session should wait
+  // What the command did, in a line ("gateway: back, answering again"),
+  // said when the screen did not change; with `answerAlways` before the
+  // screen too, as what it changed is not on it (a peer, the phone's Wi-Fi).
+  std::string answer;
+  bool answerAlways = false;
+  double waitSeconds = 0;  // real clock: how long the session should wait
 };
 
 class CommandInterpreter {

@@ -45,14 +45,16 @@ class RoadHome {
 int runCrawl(std::ostream& out, bool trace, DiagnosticsFile* log) {
   int status = 0;
   size_t findings = 0;
-  for (const auto& road : demoRoads()) {
+  const auto& roads = demoRoads();
+  for (size_t i = 0; i < roads.size(); ++i) {
+    const CrawlRoad& road = roads[i];
     if (stopRequested()) break;  // Ctrl-C or SIGTERM
+    // Before the seconds the road takes to start and walk, what it does.
+    out << "== " << road.name << " (road " << i + 1 << " of " << roads.size()
+        << "): starting the demo home on a fresh home folder, signing in, tapping every screen" << std::endl;
     RoadHome home(log);
     CrawlOptions options;
-    if (trace) {
-      options.trace = &out;
-      out << "== " << road.name << "\n";
-    }
+    if (trace) options.trace = &out;
     const CrawlReport report = crawlDemoHome(road, options);
     out << "== " << report.road << ": " << report.screens.size() << " screens, " << report.taps << " taps, "
         << static_cast<int>(report.virtualSeconds) << " s" << (report.bounded ? " (stopped at a bound)" : "") << "\n"
@@ -61,7 +63,7 @@ int runCrawl(std::ostream& out, bool trace, DiagnosticsFile* log) {
     if (!report.findings.empty()) status = 1;
     findings += report.findings.size();
   }
-  out << "crawl: " << findings << " finding" << (findings == 1 ? "" : "s") << " on " << demoRoads().size()
+  out << "crawl: " << findings << " finding" << (findings == 1 ? "" : "s") << " on " << roads.size()
       << " roads\n";
   return status;
 }

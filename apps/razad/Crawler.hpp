@@ -103,8 +103,9 @@ CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options = {
 
 class DiagnosticsFile;
 
-// `razad crawl`: every road, each on a fresh home folder, with its map and
-// findings (and with `trace`, each tap as it happens); returns 1 when any
+// `razad crawl`: every road, each on a fresh home folder, with a line as it
+// starts, then its map and findings (and with `trace`, each tap as it
+// happens); returns 1 when any
 // road has a finding. The log lines go to `log` when given: it stays the
 // sink through the resets between roads.
 int runCrawl(std::ostream& out, bool trace = false, DiagnosticsFile* log = nullptr);

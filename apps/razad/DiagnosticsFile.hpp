@@ -24,6 +24,11 @@ class DiagnosticsFile {
 
   const std::string& path() const { return path_; }
   void attach();
+  // Writes a line as the sink does, `message` then `more`, from a thread that
+  // may take no lock and allocate nothing (the signal watcher): one write(2),
+  // the local time from the zone's offset when the file was opened, the line
+  // cut to 512 bytes.
+  void writeWithoutLock(std::string_view channel, std::string_view message, std::string_view more) const;
   // The day's file name for the local date of `epochSeconds`.
   static std::string fileName(double epochSeconds);
 
@@ -33,6 +38,8 @@ class DiagnosticsFile {
 
   std::string path_;
   std::ofstream file_;  // written under platform::Log's lock
+  int lockFree_ = -1;   // the same file, appended to by writeWithoutLock()
+  long utcOffset_ = 0;  // seconds east of UTC at open
 };
 
 }  // namespace razad

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
@@ -27,16 +28,16 @@ void printPrompt() {
   std::fflush(stdout);
 }
 
-// What a command had to say: what went wrong ("! ..."), or its text (help).
-// Whether it said anything.
-bool say(const CommandResult& result) {
+// What a command has to say before the screen: what went wrong ("! ..."),
+// its text (help), or what it changed off the screen (a peer).
+void sayFirst(const CommandResult& result) {
   if (!result.ok) {
     std::printf("! %s\n", result.message.c_str());
   } else if (!result.message.empty()) {
     std::printf("%s", result.message.c_str());
   }
+  if (result.ok && result.answerAlways) std::printf("%s\n", result.answer.c_str());
   std::fflush(stdout);
-  return !result.ok || !result.message.empty();
 }
 
 // Whether the screen in front can only be left by the edge swipe.
@@ -94,6 +95,7 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
   InputLines input;
   std::string shown;
   double resumeAt = 0;
+  std::optional<CommandResult> waiting;  // a `wait` under way, answered at its end
   bool busy = false;  // a command runs the main queue, which may fire this timer again
 
   // Prints the screen when it changed (or `always`) and whether it did.
@@ -106,6 +108,14 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
     return true;
   };
   show(true);
+  // Every command is answered, an empty line too: what it said, then the
+  // screen when it changed, else what it did; then the prompt.
+  auto answer = [&](const CommandResult& result) {
+    sayFirst(result);
+    if (show(result.printScreen)) return;
+    if (result.ok && !result.answerAlways && !result.answer.empty()) std::printf("%s\n", result.answer.c_str());
+    printPrompt();
+  };
 
   auto timer = platform::Timer::scheduled(kPollInterval, true, [&](platform::Timer&) {
     if (busy) return;
@@ -120,18 +130,24 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
     }
     show(false);
     if (loop.now() < resumeAt) return;
+    if (waiting) {
+      answer(*waiting);
+      waiting.reset();
+    }
     input.poll();
     std::string line;
     while (loop.now() >= resumeAt && input.next(line)) {
-      const CommandResult result = interpreter.execute(line);
-      const bool said = say(result);
+      CommandResult result = interpreter.execute(line);
       if (result.quit) {
         loop.stop();
         return;
       }
-      if (result.waitSeconds > 0) resumeAt = loop.now() + result.waitSeconds;
-      // After a message the prompt comes again, even on an unchanged screen.
-      if (!show(result.printScreen) && said) printPrompt();
+      if (result.waitSeconds > 0) {
+        resumeAt = loop.now() + result.waitSeconds;
+        waiting = std::move(result);
+      } else {
+        answer(result);
+      }
     }
     if (input.finished()) loop.stop();
   });

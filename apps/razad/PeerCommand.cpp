@@ -37,7 +37,10 @@ CommandResult peerCommand(const std::string& rest) {
     for (const auto& peer : directory->names()) known += (known.empty() ? "" : ", ") + peer;
     return refused("no simulated peer " + name + " (peers: " + known + ")");
   }
-  return {};
+  CommandResult r;
+  r.answer = name + (state == "quiet" ? ": quiet, answering nothing" : ": back, answering again");
+  r.answerAlways = true;
+  return r;
 }
 
 }  // namespace razad

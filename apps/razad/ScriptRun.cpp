@@ -33,9 +33,13 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err,
       return 1;
     }
     if (result.quit) break;
-    out << result.message;  // what a command has to say (help)
+    // Answered as in a session: its text (help), what it changed off the
+    // screen, then the screen when it changed, else what it did.
+    out << result.message;
     const std::string now = interpreter.screen();
-    if (now != shown || result.printScreen) {
+    const bool changed = now != shown || result.printScreen;
+    if (!result.answer.empty() && (result.answerAlways || !changed)) out << result.answer << "\n";
+    if (changed) {
       out << now << "----\n";
       shown = now;
     }

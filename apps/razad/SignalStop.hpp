@@ -10,8 +10,12 @@
 // can make them again.
 //
 // The handlers only write to a pipe; a thread of their own does the rest,
-// and never writes to the output: the run's thread may hold its lock, blocked
-// in a write.
+// and never writes to the output through its lock: the run's thread may hold
+// it, blocked in a write. When it ends the process itself and the run has not
+// said it stops, it says so on standard error, and why ("razad: stopped on
+// SIGTERM; the run did not stop by itself within 5 s"), in one write(2) of a
+// fixed text (none when standard error has no room left); and it writes the
+// run's last line in the day's log when the run has not (writeEndOnSignal()).
 #include <string>
 #include <utility>
 
@@ -39,6 +43,20 @@ class RemovedOnSignal {
 // first answer true says on standard error that the run stops, naming the
 // signal.
 bool stopRequested();
+// The signal that stopped the run, as a person names it ("Ctrl-C (SIGINT)",
+// "SIGTERM"); null when none did.
+const char* stoppedBy();
+
+// The run's last line in the day's log, which says how it ended: the run
+// writes it once it has ended, the watcher when it ends the process itself,
+// whichever claims it first (claimEnd()). The watcher has `writer` write it,
+// given how the run ended; it takes no lock and allocates nothing (one
+// write(2) of a line made ready before).
+using EndWriter = void (*)(const char* how);
+void writeEndOnSignal(EndWriter writer);
+// True to the first caller, the run or the watcher, which then writes the line.
+bool claimEnd();
+
 // After the run's objects have gone: when a signal stopped the run, ends the
 // process as that signal does, and does not return.
 void endAsSignalled();

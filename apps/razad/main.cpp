@@ -5,7 +5,8 @@
 //   razad help          how to call it and the commands it takes
 // What a run prints is for a person: the screens, the map, the findings. The
 // log lines of the library code go to the day's log file, named at the start
-// and at the end; with --verbose they show on standard error instead.
+// and at the end, where its first line names the run and its last says how it
+// ended (RunLog); with --verbose they show on standard error instead.
 // A wrong argument is named before the usage (exit 2); a home or temporary
 // folder that cannot be written is named (exit 1). Ctrl-C and SIGTERM end a
 // run as quit does (SignalStop).
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,8 +24,8 @@
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
-#include "apps/razad/DiagnosticsFile.hpp"
 #include "apps/razad/HomeFolderCheck.hpp"
+#include "apps/razad/RunLog.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
 #include "platform/FileManager.hpp"
@@ -51,33 +51,6 @@ class FreshHome {
 
  private:
   std::optional<razad::TemporaryHome> home_;
-};
-
-// Where a run's log lines go: the day's log file in a folder, named before
-// the run and again at its end, or standard error (--verbose, or when the
-// file cannot be written). Outlives the run, whose threads may still write.
-class DayLog {
- public:
-  DayLog(bool verbose, const std::string& folder, const char* command) {
-    if (verbose) return;
-    file_ = razad::DiagnosticsFile::open(folder);
-    if (file_) {
-      std::printf("Log lines go to %s (razad %s --verbose shows them here).\n", file_->path().c_str(), command);
-    } else {
-      std::printf("razad: cannot write a log file in %s; log lines show here.\n", folder.c_str());
-    }
-    std::fflush(stdout);
-  }
-  ~DayLog() {
-    if (file_) std::printf("The log of this run stays in %s.\n", file_->path().c_str());
-  }
-  DayLog(const DayLog&) = delete;
-  DayLog& operator=(const DayLog&) = delete;
-
-  razad::DiagnosticsFile* file() const { return file_.get(); }
-
- private:
-  std::unique_ptr<razad::DiagnosticsFile> file_;
 };
 
 constexpr const char* kUsage =
@@ -123,6 +96,9 @@ std::string readArguments(int argc, char** argv, const std::vector<std::string>&
   return {};
 }
 
+// Where a demo or a script runs, as its log's first line says.
+std::string onTheHome() { return "on the home " + platform::FileManager::home(); }
+
 int demo(bool verbose) {
   // Without its resources the demo could only fail later, its sign-in long
   // after these lines have scrolled away: they are its last words.
@@ -130,8 +106,8 @@ int demo(bool verbose) {
   if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
-  DayLog log(verbose, home.logFolder(), "demo");
-  return razad::runDemo();
+  razad::RunLog log(verbose, home.logFolder(), "demo", "razad demo", onTheHome());
+  return log.ended(razad::runDemo());
 }
 
 int script(const std::string& path, bool verbose) {
@@ -144,16 +120,20 @@ int script(const std::string& path, bool verbose) {
   if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
-  DayLog log(verbose, home.logFolder(), "script FILE");
-  return razad::runDemoScript(script, std::cout, std::cerr);
+  std::error_code ec;
+  razad::RunLog log(verbose, home.logFolder(), "script FILE",
+                    "razad script " + std::filesystem::absolute(path, ec).string(), onTheHome());
+  return log.ended(razad::runDemoScript(script, std::cout, std::cerr));
 }
 
 int crawl(bool trace, bool verbose) {
   razad::checkResources();
   if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   std::error_code ec;
-  DayLog log(verbose, std::filesystem::temp_directory_path(ec).string(), "crawl");
-  return razad::runCrawl(std::cout, trace, log.file());
+  const std::string temporary = std::filesystem::temp_directory_path(ec).string();
+  razad::RunLog log(verbose, temporary, "crawl", trace ? "razad crawl --trace" : "razad crawl",
+                    "with each road on a fresh home in " + temporary);
+  return log.ended(razad::runCrawl(std::cout, trace, log.file()));
 }
 
 int run(int argc, char** argv) {

@@ -25,6 +25,7 @@
 
 #include "apps/LauncherProcess.hpp"
 #include "apps/LauncherSession.hpp"
+#include "apps/razad/CommandInterpreter.hpp"
 #include "platform/FileManager.hpp"
 #include "support/AppTest.hpp"
 
@@ -42,6 +43,22 @@ std::string readFile(const std::string& path) {
   std::string text;
   platform::FileManager::readText(path, text);
   return text;
+}
+
+// The first line a run writes in the day's log, up to where it runs, and its
+// last, by its process.
+std::string firstLogLine(const std::string& run, int pid) {
+  return " launcher: " + run + " starts (process " + std::to_string(pid) + ") ";
+}
+std::string lastLogLine(const std::string& run, int pid, const std::string& how) {
+  return " launcher: " + run + " ends (process " + std::to_string(pid) + "): " + how + "\n";
+}
+
+// How many times `text` shows in `printed`.
+size_t timesShown(const std::string& printed, const std::string& text) {
+  size_t times = 0;
+  for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1)) ++times;
+  return times;
 }
 
 class LauncherFirstRunTest : public razad_test::AppTest {
@@ -93,29 +110,70 @@ TEST_F(LauncherFirstRunTest, AWrongArgumentIsNamedBeforeTheUsage) {
   }
 }
 
-// The demo's first screen: Login stays disabled until both fields hold text,
-// and a tap on it says so; after every message the prompt comes again.
-TEST_F(LauncherFirstRunTest, ADisabledControlIsCalledSoAndThePromptFollowsEveryMessage) {
+// Every line typed in a demo is answered, then the prompt comes again: what
+// went wrong ("! ..."), or the screen when it changed, or what the command
+// did where the screen does not show it, and an empty line with the prompt
+// alone. One row for each command `help` lists, on the demo's first screen,
+// where Login stays disabled until both fields hold text.
+struct Answered {
+  const char* line;
+  std::string answer;  // what comes before the prompt
+};
+
+TEST_F(LauncherFirstRunTest, EveryLineTypedIsAnsweredAndThePromptComesAgain) {
+  const std::string loginScreen = "[b3 Don't have account? Register]\n";  // its last line
+  const Answered rows[] = {
+      {"", ""},
+      {"# a note", ""},
+      {"peer gateway back", "gateway: back, answering again\n"},
+      {"peer BRIDGE-1 quiet", "BRIDGE-1: quiet, answering nothing\n"},
+      {"wait 0.2", "waited 0.2 s\n"},
+      {"expect Mobile number", "on the screen: Mobile number\n"},
+      {"expect Welcome", "! expected to see: Welcome\n"},
+      {"wifi HomeNet", "wifi: the phone is on HomeNet; location allowed\n"},
+      {"screen", loginScreen},
+      {"type f1 9", "Enter valid mobile number\n"},
+      {"erase f1", loginScreen},
+      {"tap Login", "! Login is disabled\n"},
+      {"select Nothing here", "! nothing on the screen is called Nothing here\n"},
+      {"toggle b1", "! b1 is not a switch\n"},
+      {"slide b1 3", "! b1 is not a slider\n"},
+      {"swipe b1 left", "! b1 does not swipe\n"},
+      {"back", "! there is no back button\n"},
+      {"edge", "! there is no screen to go back to\n"},
+      {"tab 2", "! no such tab: 2\n"},
+      {"open NoSuchScene", "! the storyboard has no scene NoSuchScene\n"},
+      {"link http://127.0.0.1/nothing", loginScreen},
+      {"signin cancel", "! no web sign-in is open\n"},
+      {"help", "quoted if need be.\n"},
+  };
+  for (const auto& command : razad::kCommands) {
+    const std::string word = std::string(command.usage).substr(0, std::string(command.usage).find(' '));
+    bool tried = word == "quit";
+    for (const auto& row : rows) tried = tried || std::string(row.line).rfind(word + " ", 0) == 0 || row.line == word;
+    EXPECT_TRUE(tried) << word << " has no row";
+  }
+
   LauncherSession razad(options({"demo"}));
   ASSERT_TRUE(razad.waitFor(kPrompt)) << razad.printed();
-  razad.type("tap Login");
-  EXPECT_TRUE(razad.waitFor(std::string("! Login is disabled\n") + kPrompt)) << razad.printed();
-  razad.type("tap Nothing here");
-  EXPECT_TRUE(razad.waitFor(std::string("! nothing on the screen is called Nothing here\n") + kPrompt))
-      << razad.printed();
-  razad.type("help");
-  EXPECT_TRUE(razad.waitFor(std::string("list these commands\n")));
-  EXPECT_TRUE(razad.waitFor(std::string("quoted if need be.\n") + kPrompt)) << razad.printed();
+  for (const auto& row : rows) {
+    razad.type(row.line);
+    // The answer, then the prompt.
+    EXPECT_TRUE(razad.waitFor(row.answer, std::chrono::seconds(30))) << row.line << "\n" << razad.printed();
+    EXPECT_TRUE(razad.waitFor(kPrompt, std::chrono::seconds(30))) << row.line << "\n" << razad.printed();
+  }
   razad.type("quit");
   const int status = razad.end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << razad.printed();
 }
 
 // A demo on a home of its own: the log it named at its start is still there
-// after quit, and said so at its end; its home and its cloud's folder are not.
+// after quit, and said so at its end, the run's first and last lines in it;
+// its home and its cloud's folder are not.
 TEST_F(LauncherFirstRunTest, TheLogADemoNamedOutlivesItAndNothingElseOfItStays) {
   LauncherSession razad(options({"demo"}));
   ASSERT_TRUE(razad.waitFor(kPrompt)) << razad.printed();
+  const int pid = razad.pid();
   razad.type("quit");
   const int status = razad.end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << razad.printed();
@@ -124,31 +182,56 @@ TEST_F(LauncherFirstRunTest, TheLogADemoNamedOutlivesItAndNothingElseOfItStays) 
   EXPECT_EQ(fs::path(log).parent_path(), fs::path(temporary()));
   EXPECT_NE(razad.printed().find("The log of this run stays in " + log + ".\n"), std::string::npos)
       << razad.printed();
-  EXPECT_FALSE(readFile(log).empty()) << log;
+  const std::string logged = readFile(log);
+  EXPECT_NE(logged.find(firstLogLine("razad demo", pid) + "on the home " + temporary() + "/razad-home-"),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find(lastLogLine("razad demo", pid, "exit status 0")), std::string::npos) << logged;
   EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
   EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
 }
 
 // Ctrl-C and SIGTERM end a demo as quit does, then as the signal would: it
-// says which signal stops it; its home and its cloud's folder go, its log
-// stays.
+// says once which signal stops it; its home and its cloud's folder go, its
+// log stays. The two runs share the temporary folder's day's log, each with
+// its first line and, after it, its last.
 TEST_F(LauncherFirstRunTest, CtrlCAndSigtermLeaveNothingButTheLog) {
-  const std::pair<int, const char*> signals[] = {
-      {SIGINT, "razad: stopping on Ctrl-C (SIGINT); a second Ctrl-C ends it at once\n"},
-      {SIGTERM, "razad: stopping on SIGTERM; a second SIGTERM ends it at once\n"},
+  struct Stop {
+    int number;
+    const char* said;
+    const char* how;  // as the log's last line says it
   };
-  for (const auto& [number, said] : signals) {
+  const Stop stops[] = {
+      {SIGINT, "razad: stopping on Ctrl-C (SIGINT); a second Ctrl-C ends it at once\n", "stopped on Ctrl-C (SIGINT)"},
+      {SIGTERM, "razad: stopping on SIGTERM; a second SIGTERM ends it at once\n", "stopped on SIGTERM"},
+  };
+  std::vector<std::pair<std::string, size_t>> ends;  // each run's day's log and where its last line is
+  for (const auto& [number, said, how] : stops) {
     LauncherSession razad(options({"demo"}));
     ASSERT_TRUE(razad.waitFor(kPrompt)) << razad.printed();
+    const int pid = razad.pid();
     EXPECT_EQ(left("razad-home-").size(), 1u);
     EXPECT_EQ(left("razad-cloud-").size(), 1u);
     razad.signal(number);
     const int status = razad.end();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number << ": " << status << razad.printed();
     EXPECT_NE(razad.printed().find(said), std::string::npos) << razad.printed();
+    EXPECT_EQ(timesShown(razad.printed(), "razad: stop"), 1u) << "said by the run and not by the watcher\n"
+                                                               << razad.printed();
     EXPECT_EQ(left("razad-home-"), std::vector<std::string>{}) << number;
     EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{}) << number;
-    EXPECT_TRUE(fs::exists(logNamed(razad.printed()))) << number << razad.printed();
+    const std::string log = logNamed(razad.printed());
+    ASSERT_TRUE(fs::exists(log)) << number << razad.printed();
+    const std::string logged = readFile(log);
+    const size_t first = logged.find(firstLogLine("razad demo", pid));
+    const size_t last = logged.find(lastLogLine("razad demo", pid, how));
+    EXPECT_NE(first, std::string::npos) << logged;
+    EXPECT_NE(last, std::string::npos) << logged;
+    EXPECT_LT(first, last) << logged;
+    if (!ends.empty() && ends.back().first == log) {
+      EXPECT_LT(ends.back().second, first) << "one run after the other";
+    }
+    ends.emplace_back(log, last);
   }
 }
 
@@ -156,7 +239,9 @@ TEST_F(LauncherFirstRunTest, CtrlCAndSigtermLeaveNothingButTheLog) {
 // nobody reads (its screens fill it), one reading its script from a FIFO
 // that is held open and never written. One SIGTERM ends each once the grace
 // period is over, a second at once; none leaves its home or its cloud's
-// folder.
+// folder. The one blocked on its input says on standard error that it
+// stopped, and why (the one blocked on its output has no room left to say
+// it); each has its last line in the day's log.
 TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLeavesNothing) {
   std::string screens;
   for (int i = 0; i < 1000; ++i) screens += "screen\n";
@@ -174,7 +259,11 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
   const Blocked cases[] = {{"output full", manyScreens, 1}, {"output full", manyScreens, 2},
                            {"input empty", fifo, 1},        {"input empty", fifo, 2}};
   std::vector<std::unique_ptr<LauncherSession>> runs;
-  for (const auto& blocked : cases) runs.push_back(std::make_unique<LauncherSession>(options({"script", blocked.script})));
+  std::vector<int> pids;
+  for (const auto& blocked : cases) {
+    runs.push_back(std::make_unique<LauncherSession>(options({"script", blocked.script})));
+    pids.push_back(runs.back()->pid());
+  }
   for (size_t i = 0; i < runs.size(); ++i) {
     if (cases[i].script == fifo) {
       ASSERT_TRUE(runs[i]->waitFor("----\n")) << runs[i]->printed();  // its first screen; then it reads
@@ -206,7 +295,24 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
     EXPECT_TRUE(ended[i]) << blocked.what << ", " << blocked.signals << " SIGTERM: still running after 30 s";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
         << blocked.what << ", " << blocked.signals << " SIGTERM: status " << status;
-    if (blocked.signals == 2) EXPECT_LT(took[i], kGracePeriod) << blocked.what << ": the second did not end it at once";
+    if (blocked.signals == 2) {
+      EXPECT_LT(took[i], kGracePeriod) << blocked.what << ": the second did not end it at once";
+    }
+    const std::string how = blocked.signals == 1 ? "stopped on SIGTERM; the run did not stop by itself within 5 s"
+                                                 : "stopped on SIGTERM; a second signal ended it at once";
+    if (blocked.script == fifo) {
+      EXPECT_NE(runs[i]->printed().find("\nrazad: " + how + "\n"), std::string::npos) << runs[i]->printed();
+      EXPECT_EQ(timesShown(runs[i]->printed(), "razad: stop"), 1u) << runs[i]->printed();
+    }
+    const std::string logged = readFile(logNamed(runs[i]->printed()));
+    const std::string run = "razad script " + blocked.script;
+    EXPECT_NE(logged.find(firstLogLine(run, pids[i])), std::string::npos) << blocked.what << "\n" << logged;
+    // A pipe full by its count of pages may still take a short write into its
+    // last one: the run on a full output may get as far as its next look at
+    // its input, and stop by itself.
+    std::string last = lastLogLine(run, pids[i], how);
+    if (blocked.script != fifo) last = last.substr(0, last.find(';'));
+    EXPECT_NE(logged.find(last), std::string::npos) << blocked.what << "\n" << logged;
   }
   EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
   EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
@@ -246,7 +352,8 @@ TEST_F(LauncherFirstRunTest, WhatKilledRunsLeftGoesAtTheNextStartButNotWhatALive
 }
 
 // The lines of a day's log as standard error shows them ("channel: message"),
-// and the channel of its first line.
+// and the channel of its first line of library code (after the launcher's
+// own).
 struct Logged {
   std::set<std::string> lines;
   std::string firstChannel;
@@ -259,20 +366,24 @@ Logged logged(const std::string& log) {
     // "HH:mm:ss.SSS channel: message"; the further lines of a message have no time.
     if (line.size() < 14 || line[2] != ':' || line[8] != '.' || line[12] != ' ') continue;
     const std::string shown = line.substr(13);
-    if (found.lines.empty()) found.firstChannel = shown.substr(0, shown.find(": "));
+    const std::string channel = shown.substr(0, shown.find(": "));
+    if (found.firstChannel.empty() && channel != "launcher") found.firstChannel = channel;
     found.lines.insert(shown);
   }
   return found;
 }
 
 // What a crawl and a script print is for a person: the screens, the map and
-// the findings, while every log line goes to the day's log, named at the start
-// and at the end; with --verbose the log lines show among them. A crawl is
-// stopped by SIGTERM once it walks: traced (its taps, not log lines), so that
-// the signal finds it tapping, where it looks for a stop at every tap, and not
-// setting up its first road, which on a busy machine may outlast the grace
-// period.
+// the findings, and a crawl's line as each road starts, before the seconds it
+// takes to set it up; every log line goes to the day's log, named at the
+// start and at the end, with the run's first and last lines; with --verbose
+// the log lines show among them. A crawl is stopped by SIGTERM once it walks:
+// traced (its taps, not log lines), so that the signal finds it tapping,
+// where it looks for a stop at every tap, and not setting up its first road,
+// which on a busy machine may outlast the grace period.
 TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
+  constexpr const char* kFirstRoad =
+      "== homeowner (road 1 of 3): starting the demo home on a fresh home folder, signing in, tapping every screen\n";
   const std::string signIn = scriptOf("sign_in.txt", "type f1 9000000001\ntype f2 demo-home-1\ntap Login\nwait 5\n");
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"script", signIn}, {"crawl", "--trace"}}) {
@@ -287,12 +398,21 @@ TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
     LauncherSession quiet(optionsIn(command.front() + "-quiet", command));
     ASSERT_TRUE(quiet.waitFor(" --verbose shows them here).\n")) << quiet.printed();
     const std::string log = logNamed(quiet.printed());
+    const int pid = quiet.pid();
     if (crawl) {
+      ASSERT_TRUE(quiet.waitFor(kFirstRoad, std::chrono::seconds(60))) << quiet.printed();
       ASSERT_TRUE(quiet.waitFor("] -> ", std::chrono::seconds(300))) << quiet.printed();
       quiet.signal(SIGTERM);
     }
     quiet.end();
-    const Logged quietLog = logged(readFile(log));
+    const std::string quietText = readFile(log);
+    const std::string run = crawl ? "razad crawl --trace" : "razad script " + signIn;
+    const std::string where = crawl ? "with each road on a fresh home in " + temporary() + "/crawl-quiet\n"
+                                    : "on the home " + temporary() + "/script-quiet/razad-home-";
+    EXPECT_NE(quietText.find(firstLogLine(run, pid) + where), std::string::npos) << quietText;
+    EXPECT_NE(quietText.find(lastLogLine(run, pid, crawl ? "stopped on SIGTERM" : "exit status 0")), std::string::npos)
+        << quietText;
+    const Logged quietLog = logged(quietText);
     ASSERT_FALSE(quietLog.lines.empty()) << command.front() << ": nothing in " << log;
     EXPECT_NE(quiet.printed().find(crawl ? "\ncrawl: " : "> tap Login\n"), std::string::npos) << quiet.printed();
     EXPECT_NE(quiet.printed().find("The log of this run stays in " + log + ".\n"), std::string::npos)
@@ -306,6 +426,7 @@ TEST_F(LauncherFirstRunTest, ScreensAndMapsShowWithoutLogLinesUnlessVerbose) {
         crawl ? std::vector<std::string>{"crawl", "--verbose"} : std::vector<std::string>{"script", signIn, "--verbose"};
     LauncherSession verbose(optionsIn(command.front() + "-verbose", verboseCommand));
     if (crawl) {
+      EXPECT_TRUE(verbose.waitFor(kFirstRoad)) << verbose.printed();
       EXPECT_TRUE(verbose.waitFor(quietLog.firstChannel + ": ")) << verbose.printed();
       verbose.signal(SIGTERM);
     }

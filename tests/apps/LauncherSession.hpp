@@ -44,6 +44,8 @@ class LauncherSession {
   int end(std::chrono::seconds limit = std::chrono::seconds(60));
 
   const std::string& printed() const { return printed_; }
+  // Its process id, as its log lines name it.
+  int pid() const { return pid_; }
 
  private:
   // Reads what is ready before `deadline`; false at the

@@ -6,10 +6,12 @@
 
 #include "apps/LauncherFixtureApp.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
+#include "sim/cloud/PeerDirectory.hpp"
 #include "support/AppTest.hpp"
 
 namespace {
@@ -72,6 +74,37 @@ TEST_F(LauncherTest, HelpListsEveryCommandAndAnUnknownOnePointsToIt) {
 
   EXPECT_EQ(run("help\nquit\n"), 0);
   EXPECT_NE(out.str().find("> help\n" + razad::helpText()), std::string::npos) << out.str();
+}
+
+// A script shows each command's answer under it, as a session does: the
+// screen when it changed, else what the command did; what it changed off the
+// screen (a peer, the phone's Wi-Fi) comes before any screen.
+TEST_F(LauncherTest, AScriptShowsEachCommandsAnswerUnderIt) {
+  sim::PeerDirectory peers;
+  std::string switched;
+  peers.add("gateway", [&](bool quiet) { switched += quiet ? "quiet " : "back "; });
+  razad::setPeerDirectory(&peers);
+  const std::pair<std::string, std::string> answered[] = {
+      {"expect Say hello", "on the screen: Say hello\n"},
+      {"wait 1.5", "waited 1.5 s\n"},
+      {"peer gateway quiet", "gateway: quiet, answering nothing\n"},
+      {"peer gateway back", "gateway: back, answering again\n"},
+      {"wifi HomeNet 02:00:00:00:00:01", "wifi: the phone is on HomeNet (02:00:00:00:00:01); location allowed\n"},
+      {"wifi Other", "wifi: the phone is on Other\n"},
+      {"erase f1 0", "== Razad Ezed ==\n"},  // the field takes the focus: the screen
+      {"erase f1 0", "nothing changed on the screen\n"},
+      {"type f1 Ada", "== Razad Ezed ==\n"},
+  };
+  std::string script;
+  for (const auto& [line, answer] : answered) script += line + "\n";
+  EXPECT_EQ(run(script), 0) << err.str();
+  razad::setPeerDirectory(nullptr);
+  size_t at = 0;
+  for (const auto& [line, answer] : answered) {
+    at = out.str().find("> " + line + "\n" + answer, at);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << out.str();
+  }
+  EXPECT_EQ(switched, "quiet back ");
 }
 
 TEST_F(LauncherTest, WaitMovesTheTestClock) {
