@@ -9,7 +9,8 @@
 // a write refused whole leaves both as they were, and a refused write carried
 // by the journal is in memory and comes back at the next start. Inside a
 // batch, memory runs ahead of the file until the batch closes (or flush())
-// writes it. Nothing here prints an item's value.
+// writes it; a close that cannot store it puts memory back to the file.
+// Nothing here prints an item's value.
 
 #include <sys/stat.h>
 
@@ -303,10 +304,14 @@ StoreWrite Keychain::writePending(const std::function<StoreWrite(const StoreFile
   StoreFile file{kKeychainFileName, serialize(impl_->items), kFileMode};
   const StoreWrite written = write(&file);
   clearText(file.contents);
-  if (!stored(written)) return written;
+  impl_->unsaved = false;
+  if (!stored(written)) {
+    // A failed write of what was kept back: memory goes back to the file.
+    impl_->adoptLocked(Items(impl_->onDisk), false);
+    return written;
+  }
   clearItems(impl_->onDisk);
   impl_->onDisk = impl_->items;
-  impl_->unsaved = false;
   return written;
 }
 

@@ -24,8 +24,10 @@ class Keychain {
   // Each returns false when the item could not be persisted: the file holds
   // it, or the settings journal does when the file could not be put in place
   // (StoreJournal: the next write or start puts it there). Inside an open
-  // StoreWriteBatch the change is kept in memory and true returned; a caller
-  // that must know the item is on disk before it goes on calls flush().
+  // StoreWriteBatch the change is kept in memory and true returned; the
+  // batch's close writes it, or answers false and takes it out of memory
+  // again when it cannot. A caller that must know the item is on disk before
+  // it goes on calls flush().
   bool set(const std::string& key, const std::string& value);
   bool setData(const std::string& key, const Bytes& value);
   // Stores the item and writes it to the file at once, even inside an open
@@ -46,7 +48,8 @@ class Keychain {
   // For the close of a StoreWriteBatch: under the keychain's lock, hands
   // `write` the file that the kept-back changes make (null when there are
   // none); they count as written when it answers that they are stored (in
-  // place or in the settings journal). Returns its answer.
+  // place or in the settings journal), and are dropped when it answers that
+  // the write failed (memory goes back to the file). Returns its answer.
   StoreWrite writePending(const std::function<StoreWrite(const StoreFile*)>& write);
   void reload();
 

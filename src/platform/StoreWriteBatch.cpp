@@ -5,6 +5,7 @@
 
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Log.hpp"
 #include "platform/StoreJournal.hpp"
 #include "platform/UserDefaults.hpp"
 
@@ -17,14 +18,19 @@ std::atomic<int> openStoreWriteBatches{0};
 
 StoreWriteBatch::StoreWriteBatch() { openStoreWriteBatches.fetch_add(1); }
 
-StoreWriteBatch::~StoreWriteBatch() {
-  if (openStoreWriteBatches.fetch_sub(1) != 1) return;
+StoreWriteBatch::~StoreWriteBatch() { close(); }
+
+bool StoreWriteBatch::close() {
+  if (closed_) return answer_;
+  closed_ = true;
+  if (openStoreWriteBatches.fetch_sub(1) != 1) return answer_;
   // A store checks isOpen() under its own lock when it changes and
   // writePending() holds that lock, so a change made while this batch was
   // closing is either written here or written by the store itself. Both
   // locks are held (defaults first, always) while the changed files are
-  // written as one.
-  UserDefaults::standard().writePending([](const StoreFile* defaults) {
+  // written as one. When that write fails, each store drops what it kept
+  // back, under the same locks.
+  const StoreWrite written = UserDefaults::standard().writePending([](const StoreFile* defaults) {
     return Keychain::shared().writePending([defaults](const StoreFile* keychain) {
       std::vector<StoreFile> files;
       if (defaults) files.push_back(*defaults);
@@ -32,6 +38,11 @@ StoreWriteBatch::~StoreWriteBatch() {
       return writeStoreFilesTogether(FileManager::libraryDir(), std::move(files));
     });
   });
+  answer_ = stored(written);
+  if (!answer_)
+    Log::write("StoreWriteBatch",
+               "the settings changes could not be written; the defaults and the keychain keep what their files hold");
+  return answer_;
 }
 
 bool StoreWriteBatch::isOpen() { return openStoreWriteBatches.load() > 0; }

@@ -7,7 +7,8 @@
 // the file always matches the last completed change (or the settings journal
 // does, when the file could not be put in place: StoreJournal); while a
 // StoreWriteBatch is open the rewrite waits for its close, and the file
-// matches the state before the batch until then.
+// matches the state before the batch until then; a close that cannot write
+// it puts memory back to the file.
 
 #include <cctype>
 #include <cstdio>
@@ -93,11 +94,13 @@ std::optional<std::string> textOf(const Value& v) {
 struct UserDefaults::Impl {
   mutable std::mutex mutex;
   Value::Map values;
+  Value::Map onDisk;  // what the file holds, or the settings journal for it
   std::string path;
   bool unsaved = false;  // changed while a batch was open
 
   void loadLocked() {
     values.clear();
+    onDisk.clear();
     unsaved = false;
     path = FileManager::libraryDir() + "/" + kDefaultsFileName;
     // A batch of writes left half done is finished first (or read from its
@@ -117,6 +120,7 @@ struct UserDefaults::Impl {
     clearJson(*json);
     if (const Value::Map* m = stored.asMap())
       for (const auto& [k, v] : *m) values.emplace(k, fromStored(v));
+    onDisk = values;
   }
 
   // After each change: written now, or at the close of the open batch.
@@ -131,7 +135,9 @@ struct UserDefaults::Impl {
   // Carries a leftover settings journal along (StoreJournal).
   void saveLocked() {
     unsaved = false;
-    if (!stored(writeStoreFile(FileManager::libraryDir(), StoreFile{kDefaultsFileName, serializedLocked(), 0600})))
+    if (stored(writeStoreFile(FileManager::libraryDir(), StoreFile{kDefaultsFileName, serializedLocked(), 0600})))
+      onDisk = values;
+    else
       Log::write("UserDefaults", "could not write " + path);
   }
 
@@ -253,7 +259,12 @@ StoreWrite UserDefaults::writePending(const std::function<StoreWrite(const Store
   StoreFile file{kDefaultsFileName, impl_->serializedLocked(), 0600};
   const StoreWrite written = write(&file);
   clearText(file.contents);
-  if (stored(written)) impl_->unsaved = false;
+  impl_->unsaved = false;
+  // Stored, the file holds memory; failed, memory goes back to the file.
+  if (stored(written))
+    impl_->onDisk = impl_->values;
+  else
+    impl_->values = impl_->onDisk;
   return written;
 }
 

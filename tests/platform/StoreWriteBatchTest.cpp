@@ -1,8 +1,8 @@
 // Deferred writes of the settings stores: inside a batch every change is
 // visible at once but each file is written once, when the last batch closes,
 // both files as one (a kill anywhere in the close leaves both old or both
-// new); a crash before then leaves the files as they were; a write that
-// fails at the close is retried by the next one.
+// new); a crash before then leaves the files as they were; a close that can
+// store nothing is a failed write, and memory goes back to the files.
 #include "platform/StoreWriteBatch.hpp"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/StoreJournal.hpp"
 #include "platform/UserDefaults.hpp"
 #include "support/AppTest.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace {
 
@@ -158,24 +159,106 @@ TEST_F(StoreWriteBatchTest, AFlushInsideTheBatchWritesTheKeychainAtOnce) {
   EXPECT_EQ(writes["keychain.json"], 1);
 }
 
-TEST_F(StoreWriteBatchTest, AWriteRefusedAtTheCloseIsRetriedByTheNextOne) {
-  refuse = true;
+// The everyday close: its files land, it answers true, says nothing and
+// leaves nothing beside the two files (no journal, no temporary file). A
+// close while another batch is open answers true and writes nothing yet.
+TEST_F(StoreWriteBatchTest, ACloseWhoseFilesLandAnswersTrueAndLeavesOnlyTheFiles) {
+  razad_test::CapturedLog log;
+  StoreWriteBatch outer;
+  UserDefaults::standard().set("view.type", "zone");
   {
-    StoreWriteBatch batch;
+    StoreWriteBatch inner;
     Keychain::shared().set("UserName", "alice");
-    UserDefaults::standard().set("userUid", "u-1");
+    EXPECT_TRUE(inner.close());
   }
-  EXPECT_FALSE(Keychain().contains("UserName"));
-  EXPECT_EQ(Keychain::shared().string("UserName"), "alice");  // kept in memory
-  EXPECT_FALSE(Keychain::shared().flush());
+  EXPECT_TRUE(writes.empty());
+  EXPECT_TRUE(outer.close());
+  EXPECT_TRUE(outer.close());
+  EXPECT_EQ(writes, (std::map<std::string, int>{
+                        {"Preferences.json", 1}, {"keychain.json", 1}, {platform::kStoreJournalName, 1}}));
+  EXPECT_TRUE(log.lines().empty());
+  const std::string library = platform::FileManager::libraryDir();
+  EXPECT_EQ(razad_test::entriesStartingWith(library, ""),
+            (std::vector<std::string>{library + "/Preferences.json", library + "/keychain.json"}));
+}
 
-  refuse = false;
-  EXPECT_TRUE(Keychain::shared().set("PlaceUID", "p-1"));
-  UserDefaults::standard().set("name", "Alice");
-  Keychain keychain;
-  EXPECT_EQ(keychain.string("UserName"), "alice");
-  EXPECT_EQ(keychain.string("PlaceUID"), "p-1");
-  EXPECT_EQ(UserDefaults().string("userUid"), "u-1");
+// A close that can write neither its files nor the journal is a failed write
+// of every change the batch kept back, as a refused single write is: the
+// sets inside answered true (nothing was known yet), the close answers false
+// and the log says so once, and both stores hold what they take as their
+// files, in this process and at a start over the same files, so a kill loses
+// nothing a reader was shown. The next write builds on the files.
+TEST_F(StoreWriteBatchTest, ACloseThatCanStoreNothingIsAFailedWriteAndMemoryFollowsTheFiles) {
+  const std::string journal = platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName;
+  struct Case {
+    const char* what;
+    bool refuseAll;
+    const char* refused;  // else this one name
+    bool defaultsChanged;
+    bool keychainChanged;
+    bool journalStanding;  // left by a half-done close: the stores take it as their files
+  };
+  const Case cases[] = {
+      {"both files and the journal refused", true, "", true, true, false},
+      {"the journal refused", false, platform::kStoreJournalName, true, true, false},
+      {"the keychain alone, its file refused", false, "keychain.json", false, true, false},
+      {"the defaults alone, their file refused", false, "Preferences.json", true, false, false},
+      {"a journal standing, the new one refused", false, platform::kStoreJournalName, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    refuse = false;
+    refusedName.clear();
+    platform::FileManager::removeItem(journal);
+    platform::Singletons::resetAll();
+    UserDefaults::standard().set("view.type", "home");
+    Keychain::shared().set("UserName", "alice");
+    Keychain::shared().remove("PlaceUID");
+    if (c.journalStanding) {
+      refusedName = "Preferences.json";
+      StoreWriteBatch halfDone;
+      UserDefaults::standard().set("view.type", "zone");
+      Keychain::shared().set("UserName", "bob");
+      EXPECT_TRUE(halfDone.close());
+      ASSERT_TRUE(platform::FileManager::exists(journal));
+    }
+    const std::string viewType = UserDefaults::standard().string("view.type");
+    const auto user = Keychain::shared().string("UserName");
+
+    refuse = c.refuseAll;
+    refusedName = c.refused;
+    {
+      razad_test::CapturedLog log("StoreWriteBatch");
+      StoreWriteBatch batch;
+      if (c.defaultsChanged) UserDefaults::standard().set("view.type", "configuration");
+      if (c.keychainChanged) {
+        EXPECT_TRUE(Keychain::shared().set("UserName", "carol"));
+        EXPECT_TRUE(Keychain::shared().set("PlaceUID", "p-1"));
+      }
+      EXPECT_FALSE(batch.close());
+      EXPECT_FALSE(batch.close());  // the same answer, and nothing written again
+      EXPECT_EQ(log.lines().size(), 1u);
+    }
+    auto expectBefore = [&](const char* when) {
+      EXPECT_EQ(UserDefaults::standard().string("view.type"), viewType) << when;
+      EXPECT_EQ(Keychain::shared().string("UserName"), user) << when;
+      EXPECT_FALSE(Keychain::shared().contains("PlaceUID")) << when;
+    };
+    expectBefore("in memory");
+    EXPECT_TRUE(Keychain::shared().flush());  // nothing kept back any more
+    platform::Singletons::resetAll();
+    expectBefore("a start, the file still refused");
+
+    refuse = false;
+    refusedName.clear();
+    platform::Singletons::resetAll();
+    expectBefore("a start");
+    EXPECT_TRUE(Keychain::shared().set("Token", "t-1"));
+    UserDefaults::standard().set("name", "Alice");
+    platform::Singletons::resetAll();
+    expectBefore("a start after later writes");
+    EXPECT_EQ(Keychain::shared().string("Token"), "t-1");
+  }
 }
 
 // A close that cannot put one of its files in place leaves the journal. The

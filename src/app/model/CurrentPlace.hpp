@@ -5,7 +5,8 @@
 // part of the stored keychain file and never changes.
 //
 // A write made while a platform::StoreWriteBatch is open reaches the file
-// when the batch closes, as every keychain write does.
+// when the batch closes (or, when that close can store nothing, is dropped
+// with the batch's other changes), as every keychain write does.
 //
 // The item is keychain_item::kCurrentPlaceUid; the user default
 // user_default::kCurrentPlaceUid repeats the id after a sign-in and goes with
