@@ -76,6 +76,17 @@ class LauncherFirstRunTest : public razad_test::AppTest {
   std::vector<std::string> left(const std::string& prefix) const {
     return razad_test::entriesStartingWith(temporary(), prefix);
   }
+  // The same, once the folders that a stopped run's watcher hands to a shell
+  // of their own (removed just after the process ends) are gone, or after 20 s.
+  std::vector<std::string> leftOnceRemoved(const std::string& prefix) const {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto found = left(prefix);
+    while (!found.empty() && std::chrono::steady_clock::now() < bound) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      found = left(prefix);
+    }
+    return found;
+  }
   // A script file of the test's own.
   std::string scriptOf(const std::string& name, const std::string& commands) const {
     const std::string path = home() + "/" + name;
@@ -314,8 +325,8 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
     if (blocked.script != fifo) last = last.substr(0, last.find(';'));
     EXPECT_NE(logged.find(last), std::string::npos) << blocked.what << "\n" << logged;
   }
-  EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
-  EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
+  EXPECT_EQ(leftOnceRemoved("razad-home-"), std::vector<std::string>{});
+  EXPECT_EQ(leftOnceRemoved("razad-cloud-"), std::vector<std::string>{});
 }
 
 // A run killed outright leaves its home (the demo account's keychain in it)
