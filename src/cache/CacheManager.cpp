@@ -50,10 +50,13 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   return slot.crypto;
 }
 
-// Queued before any work that the new cipher is handed to: rows that it
-// cannot read (a key or IV lost or replaced since they were written) would
-// stay beside what it writes for ever, and no query would find them. The file
-// is set aside and a new one made, so the place is downloaded again; when it
+// Queued on the cache queue before getCrypto hands the new cipher out, so it
+// runs before any work queued there with it; the one read made with the
+// cipher off the queue (the place's gateway flag, CacheSeams) may come first,
+// and finds no row written under another key. Rows that the cipher cannot
+// read (a key or IV lost or replaced since they were written) would stay
+// beside what it writes for ever, and no query would find them. The file is
+// set aside and a new one made, so the place is downloaded again; when it
 // cannot be moved, no cipher is handed out for it again in this process.
 void CacheManager::checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto) {
   if (!connection_) return;

@@ -25,7 +25,8 @@
 //   no cipher -> cipher of user A (key read or made)       getCrypto()
 //   cipher of user A -> cipher of user B                   getCrypto() (A's texts forgotten on the queue)
 //   cipher of A -> no cipher (A's key gone from keychain)  getCrypto()
-//   cipher -> no cipher, texts forgotten                   dropCrypto(), deleteAll()
+//   cipher -> no cipher, texts forgotten                   dropCrypto(), deleteAll(),
+//                                                          deleteAllBeforeForgettingKey()
 //   cipher made -> rows checked on the queue first         getCrypto(): rows it cannot read are set
 //                                                          aside with their file; a file that cannot be
 //                                                          moved leaves no cipher for the process
@@ -305,6 +306,16 @@ class CacheManager {
   // completion runs (the next use reads or makes the key again).
   void deletePlace(std::function<void(bool)> completion);
   void deleteAll(std::function<void(bool)> completion);
+  // For the wipe that forgets the user's key: as deleteAll, and the rows
+  // deleteAll keeps (battens, fans, installer authorisations), which nobody
+  // could read once the key is gone, and every copy of the file set aside
+  // (removeSetAsideCopies). Cleared so, the file holds nothing that the next
+  // user's cipher would find unreadable. The copies go and the cipher is
+  // dropped also when the tables could not be emptied.
+  void deleteAllBeforeForgettingKey(std::function<void(bool)> completion);
+  // Queues on the cache queue the removal of every copy of the file set aside
+  // (NWCacheStore::removeSetAsideCopies), with or without a connection.
+  void removeSetAsideCopies();
 
   CacheManager();
   ~CacheManager();

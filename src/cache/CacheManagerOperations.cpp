@@ -208,3 +208,22 @@ void CacheManager::deleteAll(std::function<void(bool)> completion) {
         reply(completion, false);
       });
 }
+
+void CacheManager::deleteAllBeforeForgettingKey(std::function<void(bool)> completion) {
+  whenConnected(
+      [=, slot = cryptoSlot_](CacheConnection& c) {
+        const bool emptied = NWCacheStore::deleteEveryRow(c);
+        NWCacheStore::removeSetAsideCopies(c.description());
+        slot->drop();
+        reply(completion, emptied);
+      },
+      [&] {
+        dropCrypto();
+        removeSetAsideCopies();
+        reply(completion, false);
+      });
+}
+
+void CacheManager::removeSetAsideCopies() {
+  queue_->async([path = store_->filePath()] { NWCacheStore::removeSetAsideCopies(path); });
+}

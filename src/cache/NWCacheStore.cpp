@@ -39,16 +39,29 @@ std::shared_ptr<CacheConnection> NWCacheStore::openInPlaceOfUnreadable(const std
   return connection;
 }
 
+namespace {
+// The files SQLite keeps beside the database, which go with it.
+const std::vector<std::string> kCompanions = {"-wal", "-shm", "-journal"};
+}  // namespace
+
+// Only the newest copy of each kind is kept: a person looking into a fault
+// needs the last one, and copies must not pile up on the phone.
 std::optional<std::string> NWCacheStore::setAsideLogged(const std::string& path, const char* label,
                                                         const std::string& problem) {
-  auto aside = platform::FileManager::setAside(path, label, {"-wal", "-shm", "-journal"});
+  auto aside = platform::FileManager::setAside(path, label, kCompanions);
   if (!aside) {
     writeCacheLine("NWCache Store - " + path + ": " + problem + "; it could not be set aside");
     return std::nullopt;
   }
   writeCacheLine("NWCache Store - " + path + ": " + problem + "; set aside as " + *aside + ", starting empty");
+  platform::FileManager::removeSetAside(path, label, kCompanions, *aside);
   platform::FileManager::makePrivate(path);
   return aside;
+}
+
+void NWCacheStore::removeSetAsideCopies(const std::string& path) {
+  for (const char* label : {kSetAsideLabel, kUnreadableRowsLabel})
+    platform::FileManager::removeSetAside(path, label, kCompanions);
 }
 
 std::string NWCacheStore::filePath() const {

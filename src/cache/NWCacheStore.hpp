@@ -365,6 +365,11 @@ class NWCacheStore {
   // `problem` goes on the log line. False (the file kept and open, said on the
   // log) when it cannot be moved.
   static bool setAsideUnreadableRows(CacheConnection& connection, const std::string& problem);
+  // Removes every copy set aside beside the database file at `path`, of both
+  // kinds, with their log files: for the sign-out that forgets the key they
+  // were written under. (Setting a file aside removes the older copies of its
+  // kind: at most the newest of each is kept.)
+  static void removeSetAsideCopies(const std::string& path);
 
   // --- Emptying the cache (NWCacheStoreDeletion). Each empties its tables
   // in one transaction: all of them, or, on a failure, none.
@@ -372,13 +377,19 @@ class NWCacheStore {
   static bool deletePlace(CacheConnection& connection);
   // The same and the device operation history.
   static bool deleteAll(CacheConnection& connection);
+  // The same and the rows deleteAll keeps (battens, fans and installer
+  // authorisations): every row of the file, for the sign-out that forgets the
+  // user's key, after which none of them could be read. A table the file
+  // lacks holds nothing and is passed over.
+  static bool deleteEveryRow(CacheConnection& connection);
 
  private:
   // Sets the unreadable file aside and opens a new one in its place; null
   // (said on the log) when either cannot be done.
   std::shared_ptr<CacheConnection> openInPlaceOfUnreadable(const std::string& problem) const;
   // Sets the file at `path` aside under `label` with its log files and says
-  // so on the log, with `problem`; the name it now has, or nothing.
+  // so on the log, with `problem`, removing the older copies under `label`;
+  // the name it now has, or nothing.
   static std::optional<std::string> setAsideLogged(const std::string& path, const char* label,
                                                    const std::string& problem);
 

@@ -1,7 +1,10 @@
-// Emptying the cache's place tables before a new place tree is written, and
-// every table of the user's data at sign-out. The deletions of one call run
-// in one transaction: a failing table leaves every table as it was, so a
-// place written next never lands in a half-emptied cache.
+// Emptying the cache's place tables before a new place tree is written, the
+// user's data when it leaves the phone, and every row at the sign-out that
+// forgets the user's key. The deletions of one call run in one transaction: a
+// failing table leaves every table as it was, so a place written next never
+// lands in a half-emptied cache.
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "cache/CacheLog.hpp"
@@ -17,15 +20,33 @@ const std::vector<TableOf> kPlaceTables = {CacheSchema::place,        CacheSchem
                                            CacheSchema::switchboards, CacheSchema::devices, CacheSchema::gateway,
                                            CacheSchema::wifiFan};
 
+// The tables whose rows the other deletions keep; the sign-out's takes them
+// too, since every value in them is enciphered with the user's key.
+const std::vector<TableOf> kKeptTables = {CacheSchema::placeAuthConfig, CacheSchema::battens, CacheSchema::fans};
+
+// The names of the file's tables; nothing when they cannot be read.
+std::optional<std::vector<std::string>> tableNames(CacheConnection& connection, std::string* error) {
+  std::vector<CacheConnection::Row> rows;
+  if (!connection.run("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table'", {}, &rows, error))
+    return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& row : rows)
+    if (!row.empty() && row.front()) names.push_back(platform::stringOf(*row.front()));
+  return names;
+}
+
 // Every row of each table goes: clearing the cache is meant to match all rows.
-bool deleteRows(CacheConnection& connection, bool withHistory) {
-  std::vector<TableOf> tables = kPlaceTables;
-  if (withHistory) tables.push_back(CacheSchema::deviceOpHistory);
+// With `onlyExisting`, a table the file lacks is passed over.
+bool deleteRows(CacheConnection& connection, const std::vector<TableOf>& tables, bool onlyExisting = false) {
   std::string error;
   const bool ok = connection.transaction(
       [&] {
+        std::optional<std::vector<std::string>> existing;
+        if (onlyExisting && !(existing = tableNames(connection, &error))) return false;
         for (TableOf table : tables) {
-          if (!connection.run("DELETE FROM " + CacheSchema::quoted(table().name), {}, nullptr, &error)) return false;
+          const std::string name = table().name;
+          if (existing && std::find(existing->begin(), existing->end(), name) == existing->end()) continue;
+          if (!connection.run("DELETE FROM " + CacheSchema::quoted(name), {}, nullptr, &error)) return false;
         }
         return true;
       },
@@ -34,8 +55,20 @@ bool deleteRows(CacheConnection& connection, bool withHistory) {
   return ok;
 }
 
+std::vector<TableOf> withHistory() {
+  std::vector<TableOf> tables = kPlaceTables;
+  tables.push_back(CacheSchema::deviceOpHistory);
+  return tables;
+}
+
 }  // namespace
 
-bool NWCacheStore::deletePlace(CacheConnection& connection) { return deleteRows(connection, false); }
+bool NWCacheStore::deletePlace(CacheConnection& connection) { return deleteRows(connection, kPlaceTables); }
 
-bool NWCacheStore::deleteAll(CacheConnection& connection) { return deleteRows(connection, true); }
+bool NWCacheStore::deleteAll(CacheConnection& connection) { return deleteRows(connection, withHistory()); }
+
+bool NWCacheStore::deleteEveryRow(CacheConnection& connection) {
+  std::vector<TableOf> tables = withHistory();
+  tables.insert(tables.end(), kKeptTables.begin(), kKeptTables.end());
+  return deleteRows(connection, tables, /*onlyExisting=*/true);
+}

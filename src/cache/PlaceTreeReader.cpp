@@ -45,9 +45,9 @@ class PlaceWalk {
         wifiFans_(CacheRecords::wifiFan(), "macAddress") {}
 
   void floor(Floor& floor) {
-    floor.rooms = recordsWhere(connection_, crypto_, CacheRecords::room(), "floorUid", floor.uuid, "id",
+    floor.rooms = recordsWhere(connection_, crypto_, CacheRecords::room(), "floorUid", floor.uuid, nullptr,
                                shape_.favouriteRoomsOnly ? "isFavourite" : nullptr, kMarked);
-    inIdOrder(floor.rooms);
+    inOrderOf(floor.rooms, &Room::id);
     for (const auto& room : floor.rooms) {
       room->switchboards = recordsWhere(connection_, crypto_, CacheRecords::switchboard(), "roomUid", room->uuid,
                                         nullptr, shape_.activeBoardsOnly ? "active" : nullptr, kActive);
@@ -60,19 +60,26 @@ class PlaceWalk {
  private:
   void children(SmartDevice& board) {
     board.devices = loads_.of(connection_, crypto_, keyOf(crypto_, board.uid));
+    inOrderOf(board.devices, &Device::ordinal);
     std::optional<std::string> deviceId;
     if (board.deviceId) deviceId = CacheValueText::fromInteger(*board.deviceId);
     board.smartGateways = gateways_.of(connection_, crypto_, keyOf(crypto_, deviceId));
     if (shape_.wifiFans) board.wifiFans = wifiFans_.of(connection_, crypto_, keyOf(crypto_, board.hardwareUid));
   }
 
-  // The query's ORDER BY "id" compares ciphertexts, whose order changes with
-  // the user's key; the rooms are put in the order of their ids here, ids
-  // missing first as SQL puts NULL, equal ids kept as read.
-  static void inIdOrder(std::vector<std::shared_ptr<Room>>& rooms) {
-    std::stable_sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
-      if (!a->id || !b->id) return !a->id && b->id;
-      return *a->id < *b->id;
+  // Rooms in the order of their ids and loads in the order of their
+  // ordinals. An ORDER BY on those columns would compare ciphertexts, whose
+  // order changes with the user's key (a new one at every sign-in), and the
+  // place saved to the cloud carries the order read here; so the rows come in
+  // row order and are put in order of the deciphered numbers: missing first,
+  // as SQL puts NULL, equal ones kept as read.
+  template <typename T>
+  static void inOrderOf(std::vector<std::shared_ptr<T>>& records, std::optional<int64_t> T::*number) {
+    std::stable_sort(records.begin(), records.end(), [number](const auto& a, const auto& b) {
+      const auto& x = (*a).*number;
+      const auto& y = (*b).*number;
+      if (!x || !y) return !x && y;
+      return *x < *y;
     });
   }
 
@@ -80,8 +87,7 @@ class PlaceWalk {
   static constexpr const char* kActive = "1";
 
   static std::string loadSuffix(const PlaceTreeReader::Shape& shape) {
-    return std::string(" WHERE \"placeUid\" = ?") + (shape.favouriteDevicesOnly ? " AND \"isFavourite\" = ?" : "") +
-           " ORDER BY \"ordinal\" ASC";
+    return std::string(" WHERE \"placeUid\" = ?") + (shape.favouriteDevicesOnly ? " AND \"isFavourite\" = ?" : "");
   }
   static std::vector<CacheConnection::Blob> loadBindings(const Cryptogrpahy& crypto, const CacheConnection::Blob& placeKey,
                                                          const PlaceTreeReader::Shape& shape) {

@@ -4,9 +4,10 @@
 // and, for each switch board, its loads, the gateway rows with its mesh
 // device id and the Wi-Fi fan rows whose MAC address is its hardware uid.
 //
-// Orders: rooms by `id` and loads by `ordinal`, which compare the enciphered
-// bytes (fixed for one key, but not numeric); switch boards, gateways and
-// Wi-Fi fans in row order; floors last written first.
+// Orders: rooms by their `id` and loads by their `ordinal`, as numbers (those
+// without one first, equal ones in row order), the same under every user's
+// key; switch boards, gateways and Wi-Fi fans in row order; floors last
+// written first.
 //
 // A node whose key is absent or empty gets empty child lists: a NULL key
 // would collect every row without one. The loads of the place, the gateways

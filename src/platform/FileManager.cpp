@@ -260,6 +260,27 @@ std::optional<std::string> FileManager::setAside(const std::string& path, const 
   return aside;
 }
 
+void FileManager::removeSetAside(const std::string& path, const std::string& why,
+                                 const std::vector<std::string>& companions, const std::string& keep) {
+  const fs::path file(path);
+  const std::string prefix = file.filename().string() + "." + why + "-";
+  const std::string keptName = keep.empty() ? std::string() : fs::path(keep).filename().string();
+  auto kept = [&](const std::string& name) {
+    if (keptName.empty()) return false;
+    if (name == keptName) return true;
+    return std::any_of(companions.begin(), companions.end(),
+                       [&](const std::string& suffix) { return name == keptName + suffix; });
+  };
+  std::vector<std::string> copies;
+  std::error_code ec;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && !kept(name)) copies.push_back(entry.path().string());
+  }
+  for (const auto& copy : copies) removeItem(copy);
+}
+
 namespace detail {
 void setRenameHookForTesting(RenameHook hook) {
   std::lock_guard lock(state().mutex);

@@ -58,6 +58,11 @@ class FileManager {
   // could not be renamed.
   static std::optional<std::string> setAside(const std::string& path, const std::string& why,
                                              const std::vector<std::string>& companions = {});
+  // Removes what setAside(path, why, companions) set aside, except the copy
+  // named `keep` (a name it gave) with its companions: every entry beside
+  // `path` named "<file name>.<why>-...".
+  static void removeSetAside(const std::string& path, const std::string& why,
+                             const std::vector<std::string>& companions = {}, const std::string& keep = {});
 };
 
 namespace detail {

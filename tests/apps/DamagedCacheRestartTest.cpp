@@ -6,7 +6,6 @@
 // is no longer there: one the cipher cannot take in the keychain, or the
 // keychain lost with the cache kept.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CacheFileRows.hpp"
 #include "LauncherProcess.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Json.hpp"
@@ -43,22 +43,7 @@ class DamagedCacheRestartTest : public razad_test::AppTest {
 
   // The rows of each place table in the cache file.
   std::map<std::string, int> rowCounts() const {
-    std::map<std::string, int> counts;
-    sqlite3* db = nullptr;
-    const std::string path = (cacheFolder() / "KastrelSS.sqlite3").string();
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      for (const char* table : {"place", "floors", "room", "switchboards"}) {
-        sqlite3_exec(
-            db, (std::string("SELECT COUNT(*) FROM \"") + table + "\"").c_str(),
-            [](void* out, int, char** values, char**) {
-              *static_cast<int*>(out) = std::stoi(values[0]);
-              return 0;
-            },
-            &counts[table], nullptr);
-      }
-    }
-    sqlite3_close(db);
-    return counts;
+    return razad_test::cacheRowCounts(home(), {"place", "floors", "room", "switchboards"});
   }
 
   // The texts that show the home empty: never on a screen after a start.

@@ -4,17 +4,21 @@
 // demo home), so nothing is carried over in memory between them. What the
 // later starts show is what a person would see after quitting. The flows that
 // a run selects go two at a time from the suite's start, each on a home
-// folder of its own, and each flow's test checks what its launchers printed.
+// folder of its own, and each flow's test checks what its launchers printed
+// and what the cache folder held after each.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CacheFileRows.hpp"
 #include "LauncherProcess.hpp"
 #include "support/AppTest.hpp"
 
@@ -23,9 +27,13 @@ namespace {
 struct RestartCase {
   const char* name;
   // Scripts in tests/apps, each run by a new application on the same home
-  // folder; the first changes the stored state, the rest are the starts
-  // after it.
+  // folder; the first `flowRuns` change the stored state (each signs in), the
+  // rest are the starts after them.
   std::vector<const char*> runs;
+  size_t flowRuns = 1;
+  // Every run leaves the cache with as many rows in each table as the first
+  // one: the same home signed into again.
+  bool sameHomeAsTheFirst = false;
 };
 
 void PrintTo(const RestartCase& row, std::ostream* out) { *out << row.name; }
@@ -35,6 +43,9 @@ const RestartCase kCases[] = {
     // Two starts: the home written after the sign-out is read back each time.
     {"sign_out_sign_in", {"restart/sign_out_sign_in.txt", "restart/home.txt", "restart/home.txt"}},
     {"other_homeowner_and_back", {"restart/switch_homeowners.txt", "restart/home.txt"}},
+    // A sign-in, then five sign-outs each followed by a sign-in: three of the
+    // same homeowner, one of the second and one back.
+    {"five_cycles", {"restart/sign_in.txt", "restart/five_cycles.txt", "restart/home.txt"}, 2, true},
     {"password_reset", {"password_reset.txt", "restart/home.txt"}},
     {"delete_configuration", {"restart/delete_configuration.txt", "restart/new_place.txt"}},
     {"rename_room", {"rename_room_from_floor.txt", "restart/renamed_room.txt"}},
@@ -45,20 +56,36 @@ const RestartCase kCases[] = {
 
 // Never on a screen after a start: the empty home of a lost cache.
 const char* const kEmptyHome[] = {"No Floors", "No smart device found"};
+// The cache folder's only entries after any of these flows: the live file and
+// SQLite's own files beside it. (What a fault sets aside is named after the
+// file with a dot: "KastrelSS.sqlite3.unreadable-rows-<time>".)
+const std::set<std::string> kLiveCacheFiles = {"KastrelSS.sqlite3", "KastrelSS.sqlite3-wal", "KastrelSS.sqlite3-shm"};
+// In the log of a run that set the cache aside.
+constexpr const char* kSetAside = "set aside";
 // The sign-in's request, as the day's log shows its reply: a start shows
 // what the phone kept, and never needs to download the place again.
 constexpr const char* kSignInRequest = "/api/user (";
 
 std::string path(const char* name) { return std::string(RAZAD_SOURCE_DIR) + "/tests/apps/" + name; }
 
+// A launcher's run, and what the cache folder held when it had ended.
+struct FlowRun {
+  razad_test::LauncherRun launcher;
+  std::set<std::string> cacheFiles;
+  std::map<std::string, int> cacheRows;  // by table
+};
+
 // One flow's launchers, one after another on a fresh home folder, up to the
 // first that fails.
-std::vector<razad_test::LauncherRun> runFlow(const RestartCase& flow) {
+std::vector<FlowRun> runFlow(const RestartCase& flow) {
   const std::string home = razad_test::makeTempDir("razad-restart-");
-  std::vector<razad_test::LauncherRun> done;
+  std::vector<FlowRun> done;
   for (const char* script : flow.runs) {
-    done.push_back(razad_test::runLauncherScript(home, path(script)));
-    if (!done.back().succeeded()) break;
+    FlowRun run{razad_test::runLauncherScript(home, path(script)), {}, razad_test::cacheRowCounts(home)};
+    for (const auto& file : razad_test::entriesStartingWith(home + "/NWCache", ""))
+      run.cacheFiles.insert(std::filesystem::path(file).filename().string());
+    done.push_back(std::move(run));
+    if (!done.back().launcher.succeeded()) break;
   }
   razad_test::removeTree(home);
   return done;
@@ -78,14 +105,14 @@ class FlowRuns {
   }
 
   // A selected flow's runs, once it has ended.
-  const std::vector<razad_test::LauncherRun>& runs(const std::string& name) const {
+  const std::vector<FlowRun>& runs(const std::string& name) const {
     return results_.at(name).get();
   }
 
  private:
   std::vector<const RestartCase*> flows_;
-  std::map<std::string, std::promise<std::vector<razad_test::LauncherRun>>> promises_;
-  std::map<std::string, std::shared_future<std::vector<razad_test::LauncherRun>>> results_;
+  std::map<std::string, std::promise<std::vector<FlowRun>>> promises_;
+  std::map<std::string, std::shared_future<std::vector<FlowRun>>> results_;
   std::atomic<size_t> next_{0};
   std::vector<std::jthread> workers_;  // joined first, before the promises go
 };
@@ -117,13 +144,23 @@ class RestartScriptTest : public razad_test::AppTest, public testing::WithParamI
 FlowRuns* RestartScriptTest::flows_ = nullptr;
 
 TEST_P(RestartScriptTest, WhatTheFlowStoredShowsAfterANewStart) {
-  const auto& runs = GetParam().runs;
-  const auto& done = flows_->runs(GetParam().name);
+  const RestartCase& flow = GetParam();
+  const auto& runs = flow.runs;
+  const auto& done = flows_->runs(flow.name);
   for (size_t i = 0; i < runs.size(); ++i) {
     ASSERT_LT(i, done.size()) << runs[i] << " never ran";
-    const auto& run = done[i];
+    const auto& run = done[i].launcher;
     ASSERT_TRUE(run.succeeded()) << runs[i] << "\n" << run.printed;
-    if (i == 0) {
+    // Nothing was damaged, so nothing was set aside: no copy, and no word of
+    // one on the log.
+    EXPECT_TRUE(done[i].cacheFiles.contains("KastrelSS.sqlite3")) << runs[i];
+    for (const auto& file : done[i].cacheFiles) EXPECT_TRUE(kLiveCacheFiles.contains(file)) << runs[i] << ": " << file;
+    const size_t setAside = run.log.find(kSetAside);
+    EXPECT_EQ(setAside, std::string::npos) << runs[i] << ": " << run.log.substr(run.log.rfind('\n', setAside) + 1, 300);
+    if (flow.sameHomeAsTheFirst) {
+      EXPECT_EQ(done[i].cacheRows, done[0].cacheRows) << runs[i];
+    }
+    if (i < flow.flowRuns) {
       // The flow signs in: the log shows that request.
       EXPECT_NE(run.log.find(kSignInRequest), std::string::npos) << runs[i] << "\n" << run.log;
       continue;

@@ -57,6 +57,28 @@ TEST_F(CacheDeletionTest, EachCallEmptiesItsTablesOnly) {
   EXPECT_EQ(logLines(), std::vector<std::string>(3, "NWCache - delete successful for Place"));
 }
 
+// The sign-out forgets the user's key: the rows the other calls keep go too,
+// for nobody could read them afterwards. A table the file lacks is passed
+// over; a failing one leaves every table as it was.
+TEST_F(CacheDeletionTest, TheDeletionBeforeTheKeyIsForgottenEmptiesEveryTable) {
+  db().failStatementsForTesting([](std::string_view sql) { return sql == "DELETE FROM \"fans\""; });
+  EXPECT_FALSE(NWCacheStore::deleteEveryRow(db()));
+  db().failStatementsForTesting(nullptr);
+  expectCounts(kPlaceTables, 2);
+  expectCounts(kKept, 2);
+
+  ASSERT_TRUE(NWCacheStore::deleteEveryRow(db()));
+  expectCounts(kPlaceTables, 0);
+  expectCounts(kKept, 0);
+  EXPECT_EQ(count("DeviceOpHistory"), 0u);
+
+  addRows("battens", "uuid");
+  ASSERT_TRUE(db().run("DROP TABLE \"fans\""));
+  ASSERT_TRUE(db().run("DROP TABLE \"PlaceAuthConfig\""));
+  EXPECT_TRUE(NWCacheStore::deleteEveryRow(db()));
+  EXPECT_EQ(count("battens"), 0u);
+}
+
 // A table in the middle failing used to leave the tables before it emptied
 // and those after it full; now nothing is deleted.
 TEST_F(CacheDeletionTest, AFailingTableLeavesEveryTableAsItWas) {

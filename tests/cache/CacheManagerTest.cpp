@@ -315,6 +315,59 @@ TEST_F(CacheManagerTest, RowsThatTheKeyCannotReadAreSetAsideWithTheirFile) {
   EXPECT_TRUE(cache().holdsPlace("place-1"));
 }
 
+// Copies set aside do not pile up: a new copy of a kind takes the place of
+// the older one (with its log files), and the deletion before the user's key
+// is forgotten (the sign-out's) removes every copy with every row.
+TEST_F(CacheManagerTest, OnlyTheNewestCopyOfEachKindIsKeptUntilTheKeyIsForgotten) {
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  const std::string path = folder + "/KastrelSS.sqlite3";
+  const auto copies = [&](const std::string& kind) {
+    return razad_test::entriesStartingWith(folder, "KastrelSS.sqlite3." + kind + "-");
+  };
+  // Sets the file aside as `kind` twice: the copy made last is there with its
+  // log files, and nothing of the first.
+  const auto onlyTheLast = [&](const std::string& kind, const std::function<void()>& setAside) {
+    std::string last;
+    for (int time = 0; time < 2; ++time) {
+      const auto before = copies(kind);
+      setAside();
+      std::vector<std::string> added;
+      for (const auto& entry : copies(kind))
+        if (std::find(before.begin(), before.end(), entry) == before.end()) added.push_back(entry);
+      ASSERT_FALSE(added.empty()) << kind;
+      last = added.front();  // the file; its log files' names follow
+    }
+    for (const auto& entry : copies(kind)) EXPECT_EQ(entry.rfind(last, 0), 0u) << entry;
+  };
+  onlyTheLast("not-a-database", [&] {  // at a launch, with its log
+    platform::Singletons::resetAll();
+    platform::Keychain::shared().reload();
+    platform::UserDefaults::standard().reload();
+    ASSERT_TRUE(platform::FileManager::writeAtomically(path, std::string(4096, '\x5a')));
+    ASSERT_TRUE(platform::FileManager::writeAtomically(path + "-wal", "log of the lost file"));
+    ASSERT_TRUE(cache().connection());
+  });
+  ASSERT_EQ(signInAndSaveAPlace(), true);
+  uint8_t key = 7;
+  onlyTheLast("unreadable-rows", [&] {  // the user's key replaced
+    platform::Keychain::shared().setData(keychain_item::kCacheKeyPrefix + kUserA, platform::Bytes(32, key++));
+    cache().dropCrypto();
+    drain();
+    ASSERT_FALSE(cache().holdsPlace("place-1"));
+    ASSERT_EQ(signInAndSaveAPlace(), true);
+  });
+  ASSERT_FALSE(copies("not-a-database").empty());  // the other kind stays
+
+  ASSERT_TRUE(db().run("INSERT INTO \"battens\" (\"uuid\") VALUES (?1)", {crypto().encrypt("batten-1")}));
+  std::optional<bool> emptied;
+  cache().deleteAllBeforeForgettingKey([&](bool ok) { emptied = ok; });
+  drain();
+  EXPECT_EQ(emptied, true);
+  EXPECT_TRUE(razad_test::entriesStartingWith(folder, "KastrelSS.sqlite3.").empty());
+  EXPECT_EQ(count("place") + count("battens"), 0u);
+  EXPECT_FALSE(cache().holdsCrypto());
+}
+
 // When that file cannot be moved, no cipher is handed out for it: the cache
 // counts as one that cannot be opened, as one without a connection does.
 TEST_F(CacheManagerTest, UnreadableRowsThatCannotBeSetAsideLeaveTheCacheUnopenable) {

@@ -73,42 +73,54 @@ TEST_F(PlaceTreeTest, AWholeTreeRoundTrips) {
   EXPECT_EQ(read("").size(), 0u);
 }
 
-TEST_F(PlaceTreeTest, RoomsComeInTheOrderOfTheirIdsAndLoadsInTheOrderOfTheirStoredOrdinals) {
-  // Rooms by their ids (10 before 9, unlike the text), written shuffled; a
-  // room without an id comes first, as SQL puts NULL. Loads ordered by
-  // ordinal compare the stored bytes (the room screen sorts them).
-  std::vector<std::shared_ptr<Device>> loads;
+// Rooms by their ids and loads by their ordinals, as numbers, whatever the
+// key: a sign-in makes a new key, and the place saved to the cloud carries the
+// order read. Ids and ordinals missing come first; equal ones keep the order
+// they were written in. Under each key the enciphered ordinals sort otherwise,
+// so an order by the stored bytes would show here.
+TEST_F(PlaceTreeTest, RoomsAndLoadsComeInTheOrderOfTheirNumbersUnderEveryKey) {
   std::vector<std::shared_ptr<Room>> rooms;
   for (int64_t n : {9, 3, 10, 1, 8, 2, 7, 4, 6, 5}) {
     rooms.push_back(room("r-" + std::to_string(n), "f-1", n, {board("b-r" + std::to_string(n), "r-" + std::to_string(n), n)}));
   }
   rooms.push_back(room("r-none", "f-1", 11, {board("b-none", "r-none", 11)}));
   rooms.back()->id.reset();
-  for (int64_t n = 1; n <= 8; ++n) loads.push_back(load("l-" + std::to_string(n), "b-1", n));
+  rooms.push_back(room("r-2bis", "f-1", 2, {board("b-2bis", "r-2bis", 12)}));  // after r-2, with the same id
+  std::vector<std::shared_ptr<Device>> loads;
+  for (int64_t n : {10, 3, 8, 1, 6, 2, 7, 4, 9, 5}) loads.push_back(load("l-" + std::to_string(n), "b-1", n));
+  loads.push_back(load("l-3bis", "b-1", 3));  // written after l-3, with the same ordinal
+  loads.push_back(load("l-none", "b-1", 0));
+  loads.back()->ordinal.reset();
   auto b1 = board("b-1", "r-1", 32769);
   b1->devices = loads;
   rooms[3]->switchboards->push_back(b1);
-  ASSERT_TRUE(write({place({floor("f-1", rooms)})}));
+  const auto tree = place({floor("f-1", rooms)});
 
-  auto byCipher = [&](int64_t a, int64_t b) {
-    return *crypto().encrypt(std::to_string(a)) < *crypto().encrypt(std::to_string(b));
-  };
-  std::vector<int64_t> expected{1, 2, 3, 4, 5, 6, 7, 8};
-  std::sort(expected.begin(), expected.end(), byCipher);
+  const Cryptogrpahy otherKey(platform::Bytes(32, 7), platform::bytesOf("0123456789ABCDEF"));
+  for (const Cryptogrpahy* key : {static_cast<const Cryptogrpahy*>(&crypto()), &otherKey}) {
+    std::vector<int64_t> byStoredBytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::sort(byStoredBytes.begin(), byStoredBytes.end(),
+              [&](int64_t a, int64_t b) { return *key->encrypt(std::to_string(a)) < *key->encrypt(std::to_string(b)); });
+    ASSERT_FALSE(std::is_sorted(byStoredBytes.begin(), byStoredBytes.end()));
 
-  const auto places = read();
-  ASSERT_EQ(places.size(), 1u);
-  std::vector<std::string> roomUuids;
-  for (const auto& r : places[0]->floors[0]->rooms) roomUuids.push_back(r->uuid.value_or(""));
-  EXPECT_EQ(roomUuids, (std::vector<std::string>{"r-none", "r-1", "r-2", "r-3", "r-4", "r-5", "r-6", "r-7", "r-8",
-                                                 "r-9", "r-10"}));
-  std::vector<int64_t> ordinals;
-  for (const auto& r : places[0]->floors[0]->rooms) {
-    for (const auto& b : *r->switchboards) {
-      for (const auto& l : b->devices) ordinals.push_back(*l->ordinal);
+    ASSERT_TRUE(NWCacheStore::deletePlace(db()));
+    ASSERT_TRUE(PlaceTreeWriter::write(db(), PlaceTreeWriter::Places{tree}, *key));
+    for (const auto& shape : {PlaceTreeReader::Shape(), PlaceTreeReader::care(false, false)}) {
+      const auto places = PlaceTreeReader::read(db(), "place-1", *key, shape);
+      ASSERT_EQ(places.size(), 1u);
+      std::vector<std::string> roomUuids, loadUuids;
+      for (const auto& r : places[0]->floors[0]->rooms) {
+        roomUuids.push_back(r->uuid.value_or(""));
+        for (const auto& b : *r->switchboards) {
+          for (const auto& l : b->devices) loadUuids.push_back(l->uuid.value_or(""));
+        }
+      }
+      EXPECT_EQ(roomUuids, (std::vector<std::string>{"r-none", "r-1", "r-2", "r-2bis", "r-3", "r-4", "r-5", "r-6",
+                                                     "r-7", "r-8", "r-9", "r-10"}));
+      EXPECT_EQ(loadUuids, (std::vector<std::string>{"l-none", "l-1", "l-2", "l-3", "l-3bis", "l-4", "l-5", "l-6",
+                                                     "l-7", "l-8", "l-9", "l-10"}));
     }
   }
-  EXPECT_EQ(ordinals, expected);
 }
 
 TEST_F(PlaceTreeTest, OnlyTheFirstNonEmptyChildListOfABoardIsWritten) {

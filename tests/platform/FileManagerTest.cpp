@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/StaleTemporaries.hpp"
 #include "support/AppTest.hpp"
@@ -150,6 +152,29 @@ TEST_F(FileManagerTest, StaleTemporariesOfAtomicWritesAreRemovedAndNothingElse) 
   EXPECT_TRUE(fs::is_symlink(linked));
   EXPECT_EQ(countStartingWith(library, "keychain.json.tmp-"), 0);
   EXPECT_EQ(platform::removeStaleTemporaries(home() + "/no/such/folder"), 0u);
+}
+
+// Removing what was set aside for one reason keeps exactly the copy named,
+// with its companions, also beside the copies of the same second, whose names
+// start with its own ("-2", "-3"...), and nothing set aside for another.
+TEST_F(FileManagerTest, RemovingCopiesSetAsideKeepsTheOneNamedAndOthersReasons) {
+  const std::string path = home() + "/store.db";
+  std::vector<std::string> made;
+  for (const char* why : {"damaged", "damaged", "damaged", "other"}) {
+    ASSERT_TRUE(FileManager::writeAtomically(path, why));
+    ASSERT_TRUE(FileManager::writeAtomically(path + "-wal", why));
+    auto aside = FileManager::setAside(path, why, {"-wal"});
+    ASSERT_TRUE(aside);
+    made.push_back(*aside);
+  }
+  ASSERT_TRUE(FileManager::writeAtomically(path, "live"));
+
+  FileManager::removeSetAside(path, "damaged", {"-wal"}, made[1]);
+  EXPECT_EQ(razad_test::entriesStartingWith(home(), "store.db"),
+            (std::vector<std::string>{path, made[1], made[1] + "-wal", made[3], made[3] + "-wal"}));
+  FileManager::removeSetAside(path, "damaged", {"-wal"});
+  EXPECT_EQ(razad_test::entriesStartingWith(home(), "store.db"),
+            (std::vector<std::string>{path, made[3], made[3] + "-wal"}));
 }
 
 TEST_F(FileManagerTest, WriteIntoAMissingFolderFails) {

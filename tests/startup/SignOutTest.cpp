@@ -1,6 +1,9 @@
 // Signing out, and the alert for a user whom the cloud no longer accepts.
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "DemoHomeFixture.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
@@ -18,17 +21,19 @@ namespace {
 using platform::Keychain;
 using platform::UserDefaults;
 
-// Rows of the place tree and the operation history in the cache file, read
-// past the cache's own code. (Battens, fans and installer authorisations are
-// kept by the cache's clearing; with the user's key gone they cannot be read.)
-int cachedRows(const std::string& home) {
+// Rows of the cache file's tables (all of them by default), read past the
+// cache's own code.
+const std::vector<std::string> kEveryTable = {"place",   "floors",          "room",    "switchboards",
+                                              "devices", "Gateway",         "WifiFan", "DeviceOpHistory",
+                                              "battens", "PlaceAuthConfig", "fans"};
+
+int cachedRows(const std::string& home, const std::vector<std::string>& tables = kEveryTable) {
   const std::string path = home + "/NWCache/" + CacheManager::kFileName;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     sqlite3_close(db);
     return -1;
   }
-  const std::string tables[] = {"place", "floors", "room", "switchboards", "devices", "Gateway", "WifiFan", "DeviceOpHistory"};
   int rows = 0;
   for (const auto& table : tables) {
     sqlite3_exec(
@@ -65,6 +70,8 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   UserDefaults::standard().set("config.macAddress", "AA:BB:CC:DD:EE:01");
   ConnectivityManager::shared().wifiManager.startFanConnectionCheck();
   ASSERT_GT(cachedRows(platform::FileManager::home()), 0);
+  // The home's battens: rows that only the user's key reads, beside the place's.
+  ASSERT_GT(cachedRows(platform::FileManager::home(), {"battens"}), 0);
   ASSERT_GT(meshPlaces(), 0u);
   ASSERT_TRUE(Keychain::shared().contains(keychain_item::kCacheKeyPrefix + user));
   ASSERT_TRUE(CacheManager::shared().holdsCrypto());

@@ -45,16 +45,26 @@ void wipePlace(PlaceWipe what, std::function<void()> done) {
   const auto user = what.forgetCacheKey ? currentUserUid() : std::nullopt;
   if (!cache.connection() || (what.forgetCacheKey && !user)) {
     if (user) forgetCacheKeyOf(*user);
-    if (what.forgetCacheKey) cache.dropCrypto();
+    if (what.forgetCacheKey) {
+      cache.dropCrypto();
+      cache.removeSetAsideCopies();
+    }
     removePlaceDefaults();
     return done();
   }
-  // deleteAll drops the cipher and the texts it deciphered before the key goes.
-  cache.deleteAll([user, done = std::move(done)](bool emptied) {
+  // Either deletion drops the cipher and the texts it deciphered before the
+  // key goes; with the key, every row enciphered under it goes, and the
+  // copies of the file set aside.
+  auto afterEmptying = [user, done = std::move(done)](bool emptied) {
     if (emptied && user) forgetCacheKeyOf(*user);
     removePlaceDefaults();
     platform::DispatchQueue::main().async(done);
-  });
+  };
+  if (what.forgetCacheKey) {
+    cache.deleteAllBeforeForgettingKey(std::move(afterEmptying));
+  } else {
+    cache.deleteAll(std::move(afterEmptying));
+  }
 }
 
 void stopDeviceConnections() {

@@ -13,7 +13,10 @@ struct PlaceWipe {
   // With no current place nothing is cleared (`done` still runs).
   bool onlyWithCurrentPlace = false;
   // The signed-in user's cache key goes too (once the cache is emptied), and
-  // the cipher made from it.
+  // the cipher made from it; the emptying then takes every row (the battens',
+  // fans' and installer authorisations' too, which the other wipes keep) and
+  // every copy of the cache set aside, since none could be read without the
+  // key: the next user's sign-in finds nothing it cannot read.
   bool forgetCacheKey = false;
 };
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/model/Place.hpp"
+#include "app/model/SmartBatten.hpp"
 #include "app/model/StoredKeys.hpp"
+#include "cache/CacheFixture.hpp"
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "cache/PlaceTreeWriter.hpp"
@@ -39,9 +41,12 @@ class LocalDataWipeTest : public razad_test::AppTest {
     auto crypto = cache.getCrypto();
     ASSERT_TRUE(crypto);
     NWCacheStore::setupTables(*cache.connection());
-    auto place = std::make_shared<Place>();
-    place->uuid = "place-1";
-    place->name = "my home";
+    // With a batten, whose row the place tables do not hold.
+    auto battenBoard = cache_test::board("board-1", "room-1", 32769);
+    battenBoard->smartBattens = {std::make_shared<SmartBatten>()};
+    battenBoard->smartBattens.front()->uuid = "batten-1";
+    const auto place =
+        cache_test::place({cache_test::floor("floor-1", {cache_test::room("room-1", "floor-1", 1, {battenBoard})})});
     ASSERT_TRUE(PlaceTreeWriter::write(*cache.connection(), PlaceTreeWriter::Places{place}, *crypto));
     Keychain::shared().set(keychain_item::kCurrentPlaceUid, "place-1");
     for (const char* key : {user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID})
@@ -49,10 +54,27 @@ class LocalDataWipeTest : public razad_test::AppTest {
     UserDefaults::standard().set(user_default::kIsConfigDone, true);
   }
 
-  static size_t placeRows() {
+  // The stored place under a key the user no longer has: its file is set
+  // aside (as a key lost or replaced leaves it), and the place stored again.
+  void storePlaceAfterAKeyReplaced() {
+    storePlace();
+    Keychain::shared().setData(keychain_item::kCacheKeyPrefix + std::string(kUser), platform::Bytes(32, 7));
+    CacheManager::shared().dropCrypto();
+    drain();
+    ASSERT_TRUE(CacheManager::shared().getCrypto());
+    drain();  // the new cipher's check of the rows
+    ASSERT_EQ(setAsideCopies().size(), 1u);
+    storePlace();
+  }
+
+  static size_t rowsOf(const char* table) {
     std::vector<CacheConnection::Row> rows;
-    EXPECT_TRUE(CacheManager::shared().connection()->run("SELECT uuid FROM place", {}, &rows));
+    EXPECT_TRUE(CacheManager::shared().connection()->run(std::string("SELECT * FROM ") + table, {}, &rows));
     return rows.size();
+  }
+  static size_t placeRows() { return rowsOf("place"); }
+  static std::vector<std::string> setAsideCopies() {
+    return razad_test::entriesStartingWith(platform::FileManager::home() + "/NWCache", "KastrelSS.sqlite3.");
   }
   static bool placeDefaultsLeft() {
     auto& defaults = UserDefaults::standard();
@@ -63,6 +85,10 @@ class LocalDataWipeTest : public razad_test::AppTest {
 };
 
 TEST_F(LocalDataWipeTest, PlaceWipeEmptiesTheCacheBeforeTheDefaultsGoAndThenContinues) {
+  // Without its key nothing of the cache could be read: the sign-out's wipe
+  // takes the batten rows too, and the copy set aside under an older key.
+  // The other wipes keep the key, and with it the batten rows (read again
+  // with the place) and the copy.
   struct Row {
     const char* name;
     local_data::PlaceWipe what;
@@ -73,8 +99,9 @@ TEST_F(LocalDataWipeTest, PlaceWipeEmptiesTheCacheBeforeTheDefaultsGoAndThenCont
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    storePlace();
+    storePlaceAfterAKeyReplaced();
     ASSERT_EQ(placeRows(), 1u);
+    ASSERT_EQ(rowsOf("battens"), 1u);
     ASSERT_TRUE(hasCacheKey());
     // The cache queue is held busy: the wipe queues behind its work, and
     // nothing has gone when wipePlace returns.
@@ -93,8 +120,18 @@ TEST_F(LocalDataWipeTest, PlaceWipeEmptiesTheCacheBeforeTheDefaultsGoAndThenCont
     EXPECT_EQ(hasCacheKey(), row.keyKept);
     EXPECT_EQ(CacheManager::shared().holdsCrypto(), false);  // the emptying drops the cipher
     EXPECT_EQ(placeRows(), 0u);
+    EXPECT_EQ(rowsOf("battens"), row.keyKept ? 1u : 0u);
+    EXPECT_EQ(setAsideCopies().size(), row.keyKept ? 1u : 0u);
     // The keychain's place identifier is the session's, not the place wipe's.
     EXPECT_TRUE(Keychain::shared().contains(keychain_item::kCurrentPlaceUid));
+    // The rows kept are read with the key kept: the next cipher sets nothing aside.
+    ASSERT_TRUE(CacheManager::shared().getCrypto());
+    drain();
+    EXPECT_EQ(setAsideCopies().size(), row.keyKept ? 1u : 0u);
+    EXPECT_EQ(rowsOf("battens"), row.keyKept ? 1u : 0u);
+    platform::FileManager::removeSetAside(CacheManager::shared().cacheStore().filePath(), "unreadable-rows",
+                                          {"-wal", "-shm", "-journal"});
+    ASSERT_TRUE(NWCacheStore::deleteEveryRow(*CacheManager::shared().connection()));
   }
 }
 
@@ -108,19 +145,27 @@ TEST_F(LocalDataWipeTest, PlaceWipeWithoutACurrentPlaceTouchesNothing) {
 }
 
 TEST_F(LocalDataWipeTest, PlaceWipeWithTheCacheClosedHappensBeforeItReturns) {
-  // A folder where the cache file should be: the cache cannot be opened.
-  std::filesystem::create_directories(platform::FileManager::home() + "/NWCache/" + CacheManager::kFileName);
+  // A copy of an earlier file set aside, and a folder where the cache file
+  // should be: the cache cannot be opened.
+  const std::string path = platform::FileManager::home() + "/NWCache/" + CacheManager::kFileName;
+  ASSERT_TRUE(platform::FileManager::createDirectories(platform::FileManager::nwCacheDir()));
+  ASSERT_TRUE(platform::FileManager::writeAtomically(path, "rows under a lost key"));
+  ASSERT_TRUE(platform::FileManager::setAside(path, NWCacheStore::kUnreadableRowsLabel));
+  std::filesystem::create_directories(path);
   UserDefaults::standard().set(user_default::kUserUid, kUser);
   ASSERT_FALSE(CacheManager::shared().connection());
   Keychain::shared().set(keychain_item::kCacheKeyPrefix + std::string(kUser), "key");
   for (const char* key : {user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID})
     UserDefaults::standard().set(key, "place-1");
   bool done = false;
+  ASSERT_EQ(setAsideCopies().size(), 1u);
   local_data::wipePlace({.onlyWithCurrentPlace = false, .forgetCacheKey = true}, [&] { done = true; });
   EXPECT_TRUE(done);
   EXPECT_FALSE(placeDefaultsLeft());
   EXPECT_FALSE(hasCacheKey());
   EXPECT_FALSE(CacheManager::shared().holdsCrypto());
+  // The copy, written under the key now forgotten, goes on the cache queue.
+  EXPECT_TRUE(runUntil([] { return setAsideCopies().empty(); }, "the copy set aside removed"));
 }
 
 TEST_F(LocalDataWipeTest, SessionWipeTakesWhatItIsGivenAndTheSetUpFlags) {
