@@ -238,6 +238,11 @@ class CloudElsewhereTest : public AppFixture {
         !std::getline(lines, certificate))
       return false;
     sim::SimulatedCloud::prepareClient();
+    // The mesh pass phrase of this run: the demo home's own is in the memory
+    // of every earlier test of this program that ran the demo home here.
+    auto baseText = platform::crypto::randomBytes(24);
+    platform::Settings::set(PassphraseUtil::kBaseTextSetting, platform::toHex(baseText));
+    platform::clearBytes(baseText);
     platform::Settings::set(cloud_settings::kBaseUrl, base);
     platform::Settings::set(cloud_settings::kCertificatesDir, certificates);
     platform::Settings::set(Reachability::kProbeUrlSetting, origin + "/");
