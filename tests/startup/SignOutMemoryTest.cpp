@@ -323,7 +323,8 @@ class CloudElsewhereTest : public AppFixture {
   template <typename Screen>
   static std::shared_ptr<Screen> onTop() {
     auto top = root();
-    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top)) top = tabs->selectedViewController();
+    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top))
+      top = tabs->selectedViewController();
     if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
       top = navigation->topViewController();
     return std::dynamic_pointer_cast<Screen>(top);
@@ -398,9 +399,12 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
     sendMeshFrame(2 + frame % 3, platform::Bytes{0x7E, 0x10, 0x01, static_cast<uint8_t>(frame % 2), 0xFF, 0xFF, 0xFF,
                                                  0xFF, 0xFF, 0xFF});
   drain();
-  const std::vector<Named> held{{"access token", &access},      {"password digest", &digest},
-                                {"pass phrase", &passPhrase},   {"cache key first half", &cacheKeyStart},
-                                {"cache key second half", &cacheKeyEnd}, {"IV first half", &ivStart},
+  const std::vector<Named> held{{"access token", &access},
+                                {"password digest", &digest},
+                                {"pass phrase", &passPhrase},
+                                {"cache key first half", &cacheKeyStart},
+                                {"cache key second half", &cacheKeyEnd},
+                                {"IV first half", &ivStart},
                                 {"IV second half", &ivEnd}};
   const std::vector<size_t> whileHeld = printCounts(held, "while signed in");
   for (size_t i = 0; i < held.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << held[i].name << " while signed in";
@@ -465,7 +469,8 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   forgot->requestPasswordReset();
   ASSERT_TRUE(runUntil([&] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
   auto code = onTop<VerifyOTpViewController>();
-  for (size_t i = 0; i < code->numberFields.size(); ++i) code->numberFields[i].lock()->typeText(std::string(1, "1234"[i]));
+  for (size_t i = 0; i < code->numberFields.size(); ++i)
+    code->numberFields[i].lock()->typeText(std::string(1, "1234"[i]));
   code->verifyOtp();
   ASSERT_TRUE(tapCustomAlert("the code verified"));
   ASSERT_TRUE(runUntil([&] { return onTop<SetNewPasswordViewController>() != nullptr; }, "the new password's screen"));
