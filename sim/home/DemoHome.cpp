@@ -65,7 +65,8 @@ const std::vector<DemoDevice>& DemoHome::devices() {
 // from the pass-phrase values of its sign-in.
 std::string DemoHome::meshPassPhrase() {
   return PassphraseUtil::assemble(platform::Settings::string(PassphraseUtil::kBaseTextSetting, ""),
-                                  kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt);
+                                  kPassphraseRandomPos, kPassphraseSalt, kPassphraseHashSalt)
+      .text();
 }
 
 void DemoHome::start() {

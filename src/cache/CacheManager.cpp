@@ -8,6 +8,7 @@
 #include "cache/PlaceTreeReader.hpp"
 #include "cache/PlaceTreeWriter.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 
@@ -41,6 +42,11 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   if (slot.unreadableRowsKept) return nullptr;
   auto ivText = CacheKeys::ivText(keychain_item::kCacheIv);
   auto key = CacheKeys::userKey(keyItem);
+  // Copies of the keychain's items, let go cleared whichever way this ends.
+  const platform::ClearedOnExit cleared{[&] {
+    if (ivText) platform::clearText(*ivText);
+    if (key) platform::clearBytes(*key);
+  }};
   if (!ivText || !key) return nullptr;
   auto crypto = std::make_shared<Cryptogrpahy>(std::move(*key), platform::bytesOf(*ivText));
   if (!crypto->isUsable()) return nullptr;

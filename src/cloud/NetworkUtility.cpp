@@ -7,13 +7,22 @@
 #include "cloud/HeaderSets.hpp"
 #include "cloud/OAuthUtility.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
 
 platform::Json canned(const char* message) { return platform::Json{{"code", 999}, {"message", message}}; }
 
-platform::Bytes jsonBody(const platform::Json& parameters) { return platform::bytesOf(parameters.dump()); }
+// A body may carry a password digest: its text is written without partial
+// copies and cleared once it is the body.
+platform::Bytes jsonBody(const platform::Json& parameters) {
+  std::string text = platform::dumpSecretJson(parameters);
+  platform::Bytes body = platform::bytesOf(text);
+  platform::clearText(text);
+  return body;
+}
 
 }  // namespace
 

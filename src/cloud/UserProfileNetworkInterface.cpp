@@ -10,6 +10,8 @@
 #include "cloud/RoomsReply.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 
 namespace {
@@ -67,16 +69,19 @@ void UserProfileNetworkInterface::registerUser(const User& user, Completion comp
     platform::Log::write("cloud", "Show alert here");
     return cannotForm(completion);
   }
-  Json body = {{"firstName", *user.firstName},
-               {"email", user.email.value_or("")},
-               {"contactNumber", *user.phoneNumber},
-               {"password", *user.password},
-               {"securityAnswer", ""}};
   auto url = CloudAddress{"postUser"}.resolve();
   if (!url) return cannotForm(completion);
-  responseFromRequest->withToken(
-      true, [url = *url, body = std::move(body), completion = std::move(completion)](
-                NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
+  responseFromRequest->withToken(true, [url = *url, firstName = *user.firstName, email = user.email.value_or(""),
+                                        contact = *user.phoneNumber, password = platform::SecretText(*user.password),
+                                        completion = std::move(completion)](NetworkUtility& utility, auto token) {
+    Json body = platform::secretJsonObject({{"firstName", firstName},
+                                            {"email", email},
+                                            {"contactNumber", contact},
+                                            {"password", password.text()},
+                                            {"securityAnswer", ""}});
+    utility.postJSON(token, body, url, true, completion);
+    platform::clearJson(body);
+  });
 }
 
 void UserProfileNetworkInterface::forgotPassword(const User& user, Completion completion) {
@@ -92,18 +97,19 @@ void UserProfileNetworkInterface::forgotPassword(const User& user, Completion co
                 NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
 }
 
-void UserProfileNetworkInterface::resetPassword(const std::string& password, const std::string& uuid,
+void UserProfileNetworkInterface::resetPassword(const platform::SecretText& password, const std::string& uuid,
                                                 Completion completion) {
-  Json body = {{"uuid", uuid}, {"password", password}};
   auto url = CloudAddress{"resetPassword"}.resolve();
   if (!url) return cannotForm(completion);
   responseFromRequest->withToken(
-      true, [url = *url, body = std::move(body), completion = std::move(completion)](
-                NetworkUtility& utility, auto token) { utility.postJSON(token, body, url, true, completion); });
+      true, [url = *url, uuid, password, completion = std::move(completion)](NetworkUtility& utility, auto token) {
+        Json body = platform::secretJsonObject({{"uuid", uuid}, {"password", password.text()}});
+        utility.postJSON(token, body, url, true, completion);
+        platform::clearJson(body);
+      });
 }
 
-void UserProfileNetworkInterface::generateOtp(const std::string& uuid, const std::string& otp,
-                                              Completion completion) {
+void UserProfileNetworkInterface::generateOtp(const std::string& uuid, const std::string& otp, Completion completion) {
   auto body = prettyBody({{"uuid", uuid}, {"otp", otp}});
   auto url = CloudAddress{"generateOtp"}.resolve();
   if (!body || !url) return cannotForm(completion);

@@ -45,9 +45,12 @@ class UserProfileNetworkInterface {
 
   // ---- Account ----
   virtual void getUser(const User& user, Completion completion);
+  // The password digest travels as a secret text, and the body that carries
+  // it is made just before it is sent and cleared after: neither leaves a
+  // copy behind.
   void registerUser(const User& user, Completion completion);
   virtual void forgotPassword(const User& user, Completion completion);
-  void resetPassword(const std::string& password, const std::string& uuid, Completion completion);
+  void resetPassword(const platform::SecretText& password, const std::string& uuid, Completion completion);
   virtual void generateOtp(const std::string& uuid, const std::string& otp, Completion completion);
   virtual void resendOtp(const std::string& uuid, Completion completion);
   virtual void updateUser(const User* user, Completion completion);

@@ -29,7 +29,7 @@ MeshSendOutcome sendMeshFrame(std::optional<int64_t> deviceId, const platform::B
     bleConsole("Frame dropped: no mesh device id");
     return MeshSendOutcome::noDevice;
   }
-  const std::string passPhrase = PassphraseUtil::makeNetworkPassphrase();
+  const platform::SecretText passPhrase = PassphraseUtil::makeNetworkPassphrase();
   if (passPhrase.empty()) {
     bleConsole("Frame dropped: not signed in, no pass phrase");
     return MeshSendOutcome::notSignedIn;
@@ -125,7 +125,7 @@ void BLEManager::bluetoothDisconnected() {
   DIZBluetoothLE::sharedInstance().clearConnectedPeripherals();
 }
 
-std::string BLEManager::generatePhaprase() const { return PassphraseUtil::makeNetworkPassphrase(); }
+platform::SecretText BLEManager::generatePhaprase() const { return PassphraseUtil::makeNetworkPassphrase(); }
 
 MeshSendOutcome BLEManager::sendSwitchCommand(std::optional<int64_t> deviceId, int64_t switchNumber, int64_t value,
                                               const std::string& deviceUid, int commandKind) {

@@ -29,6 +29,7 @@
 #include "connectivity/SwitchFrames.hpp"
 #include "platform/Bytes.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/SecureClear.hpp"
 
 // Why a frame was or was not sent; every refusal is also logged.
 enum class MeshSendOutcome {
@@ -65,7 +66,7 @@ class BLEManager {
   void bluetoothDisconnected();
 
   // The pass phrase for the mesh layer (empty while not signed in).
-  std::string generatePhaprase() const;
+  platform::SecretText generatePhaprase() const;
 
   // One switch frame 7E 10 switch value FF×6 to `deviceId`. Unless the
   // command kind is 1 (update) the operation is recorded for the history.

@@ -23,8 +23,8 @@ class BridgeReports final : public DIZBluetoothLEConnectivity {
 // values; nothing while no user has signed in.
 class PassPhraseSource final : public DIZPassPhraseSource {
  public:
-  std::optional<std::string> generatePhaprase() override {
-    std::string phrase = BLEManager::shared().generatePhaprase();
+  std::optional<platform::SecretText> generatePhaprase() override {
+    platform::SecretText phrase = BLEManager::shared().generatePhaprase();
     if (phrase.empty()) return std::nullopt;
     return phrase;
   }

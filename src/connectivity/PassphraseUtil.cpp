@@ -23,25 +23,28 @@ size_t prefixLength(long n, std::string_view text) {
 
 }  // namespace
 
-std::string PassphraseUtil::makeNetworkPassphrase() {
+platform::SecretText PassphraseUtil::makeNetworkPassphrase() {
   const auto parameters = PassphraseParameters::load();
   if (!parameters) return {};
   return assemble(platform::Settings::string(kBaseTextSetting, ""), parameters->position, parameters->salt,
                   parameters->hashSalt);
 }
 
-std::string PassphraseUtil::assemble(std::string_view baseText, long position, std::string_view salt,
-                                     std::string_view hashSalt) {
+platform::SecretText PassphraseUtil::assemble(std::string_view baseText, long position, std::string_view salt,
+                                              std::string_view hashSalt) {
   const std::string encoded = base64Encode(platform::bytesOf(baseText));
   const size_t split = prefixLength(position, encoded);
   std::string assembled;
   assembled.reserve(encoded.size() + salt.size() + hashSalt.size());
   assembled.append(encoded, 0, split).append(salt).append(encoded, split).append(hashSalt);
-  return sha1Hex(assembled);
+  return platform::SecretText(sha1Hex(assembled));
 }
 
 std::string PassphraseUtil::sha1Hex(std::string_view text) {
-  return platform::toHex(platform::crypto::sha1(platform::bytesOf(text)));
+  platform::Bytes digest = platform::crypto::sha1(platform::bytesOf(text));
+  std::string hex = platform::toHex(digest);
+  platform::clearBytes(digest);  // the pass phrase, as bytes
+  return hex;
 }
 
 std::string PassphraseUtil::base64Encode(platform::ByteView bytes, int) {

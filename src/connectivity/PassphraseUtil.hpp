@@ -8,11 +8,13 @@
 //
 // Also the two text operations by user-perceived character.
 //
-// Pure functions; any thread. The pass phrase is a key and is never logged.
+// Pure functions; any thread. The pass phrase is a key: it is never logged,
+// and it travels as a secret text, whose every copy is cleared when let go.
 #include <string>
 #include <string_view>
 
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 
 class PassphraseUtil {
  public:
@@ -20,14 +22,14 @@ class PassphraseUtil {
 
   // The pass phrase of the signed-in user, or the empty text when the
   // sign-in values are not stored (callers then send nothing).
-  static std::string makeNetworkPassphrase();
+  static platform::SecretText makeNetworkPassphrase();
   // Lower-case hex of the SHA-1 digest of the text's UTF-8 bytes.
   static std::string sha1Hex(std::string_view text);
   // Standard Base64 with padding; no encoding options are defined.
   static std::string base64Encode(platform::ByteView bytes, int options = 0);
   // The assembly itself, for a base text and the three sign-in values.
-  static std::string assemble(std::string_view baseText, long position, std::string_view salt,
-                              std::string_view hashSalt);
+  static platform::SecretText assemble(std::string_view baseText, long position, std::string_view salt,
+                                       std::string_view hashSalt);
 };
 
 // The first `n` characters of `text` (all of it when shorter); a negative

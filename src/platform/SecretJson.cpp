@@ -186,6 +186,14 @@ std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
   return inner;
 }
 
+Json secretJsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
+  Json object = Json::object();
+  auto& entries = object.get_ref<Json::object_t&>();
+  entries.reserve(members.size());
+  for (const auto& [name, text] : members) entries.emplace_back(std::string(name), Json(std::string(text)));
+  return object;
+}
+
 void clearJson(Json& json) {
   if (json.is_string()) {
     clearText(json.get_ref<std::string&>());

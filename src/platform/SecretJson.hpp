@@ -3,6 +3,7 @@
 // replies): written to text and let go without leaving copies of its strings
 // in freed memory. nlohmann's own dump() grows its result by reallocation,
 // each step freeing a partial copy of the text; these do not.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ std::string dumpSecretJson(const Json& json, int indent = -1, std::string_view s
 // its members at once (grown, it would copy them). The JSON got must be let
 // go with clearJson.
 std::optional<Json> parseSecretJson(std::string_view text, std::string* error = nullptr);
+
+// An object of the given text members, made with room for all of them at
+// once: an object grown member by member copies every member before at each
+// growth and lets the old copies go uncleared. Each text is copied once,
+// into the object, which must be let go with clearJson.
+Json secretJsonObject(std::initializer_list<std::pair<std::string_view, std::string_view>> members);
 
 // Overwrites every string value in `json` (object keys are names, never
 // secrets) and empties it, before it is destroyed.

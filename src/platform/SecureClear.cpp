@@ -11,7 +11,12 @@
 namespace platform {
 
 void clearBytes(Bytes& bytes) {
-  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+  // The whole buffer: bytes that shrank may hold more of the secret past
+  // their end (made elements first, so the writes stay inside the vector).
+  if (bytes.capacity() > 0) {
+    bytes.resize(bytes.capacity());
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+  }
   bytes.clear();
 }
 

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// Overwrites the bytes and empties the container (its capacity stays).
+// Overwrites the whole buffer, past the end too (what a shrink left there),
+// and empties the container (its capacity stays).
 void clearBytes(Bytes& bytes);
 void clearText(std::string& text);
 

@@ -140,7 +140,7 @@ TEST_F(BLEManagerTest, CommandsWithoutDeviceOrByteValueOrPassPhraseAreDroppedAnd
   // Signed out: the mesh key stays as it was and nothing is sent.
   const auto key = DIZDeviceManager::sharedInstance().getReverseNetworkKeyHash();
   PassphraseParameters::clear();
-  EXPECT_EQ(ble().generatePhaprase(), "");
+  EXPECT_TRUE(ble().generatePhaprase().empty());
   EXPECT_EQ(ble().sendSwitchCommand(5, 1, 1, "5-1", 3), MeshSendOutcome::notSignedIn);
   EXPECT_EQ(DIZDeviceManager::sharedInstance().getReverseNetworkKeyHash(), key);
   runFor(2);

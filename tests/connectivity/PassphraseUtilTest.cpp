@@ -43,34 +43,34 @@ TEST_F(PassphraseTest, SaltGoesAtThePositionOfTheBase64TextAndHashSaltLast) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PassphraseUtil::sha1Hex(c.assembled), c.expected);
-    EXPECT_EQ(PassphraseUtil::assemble("Man", c.position, "S", "H"), c.expected) << c.position;
+    EXPECT_EQ(PassphraseUtil::assemble("Man", c.position, "S", "H").text(), c.expected) << c.position;
   }
 }
 
 TEST_F(PassphraseTest, PassPhraseComesFromTheKeychainValuesAndIsEmptyWithoutThem) {
   platform::Settings::set(PassphraseUtil::kBaseTextSetting, "Man");
-  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "");
+  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase().text(), "");
 
   PassphraseParameters::store(2, "S", "H");
-  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "8df74816dfb19fe7dee66a73dbd95c90c4d16404");
+  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase().text(), "8df74816dfb19fe7dee66a73dbd95c90c4d16404");
   EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), PassphraseUtil::makeNetworkPassphrase());
   // Nothing of it lands in the user defaults.
   EXPECT_FALSE(platform::UserDefaults::standard().contains(keychain_item::kPassphraseSalt));
 
   // Any one value missing, or a position that names no character, gives nothing.
   platform::Keychain::shared().remove(keychain_item::kPassphraseHashSalt);
-  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "");
+  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase().text(), "");
   for (const char* position : {"-1", "two", "2x", ""}) {
     PassphraseParameters::store(2, "S", "H");
     platform::Keychain::shared().set(keychain_item::kPassphrasePosition, position);
     EXPECT_FALSE(PassphraseParameters::load()) << position;
-    EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "") << position;
+    EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase().text(), "") << position;
   }
 
   PassphraseParameters::store(2, "S", "H");
   PassphraseParameters::clear();
   EXPECT_FALSE(PassphraseParameters::load());
-  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase(), "");
+  EXPECT_EQ(PassphraseUtil::makeNetworkPassphrase().text(), "");
 }
 
 TEST_F(PassphraseTest, TheShippedBaseTextIsAPlaceholderOf108Base64Characters) {
@@ -80,9 +80,9 @@ TEST_F(PassphraseTest, TheShippedBaseTextIsAPlaceholderOf108Base64Characters) {
   EXPECT_EQ(base.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
             std::string::npos);
   PassphraseParameters::store(5, "salt", "hash");
-  const auto phrase = PassphraseUtil::makeNetworkPassphrase();
+  const platform::SecretText phrase = PassphraseUtil::makeNetworkPassphrase();
   EXPECT_EQ(phrase.size(), 40u);
-  EXPECT_EQ(phrase.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(phrase.text().find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
 TEST_F(PassphraseTest, TextOperationsCountUserPerceivedCharacters) {
@@ -119,5 +119,7 @@ TEST_F(PassphraseTest, NewDefaultPlaceTakesThePassPhraseOnlyOnceAUserHasSignedIn
   ASSERT_NE(DIZPassPhraseSeam::get(), nullptr);
   EXPECT_EQ(DIZPassPhraseSeam::get()->generatePhaprase(), std::nullopt);
   PassphraseParameters::store(2, "S", "H");
-  EXPECT_EQ(DIZPassPhraseSeam::get()->generatePhaprase(), "8df74816dfb19fe7dee66a73dbd95c90c4d16404");
+  const auto phrase = DIZPassPhraseSeam::get()->generatePhaprase();
+  ASSERT_TRUE(phrase);
+  EXPECT_EQ(phrase->text(), "8df74816dfb19fe7dee66a73dbd95c90c4d16404");
 }

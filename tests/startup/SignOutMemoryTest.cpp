@@ -1,12 +1,16 @@
 // After a sign-out, nothing of the user's secrets stays in the process's
-// memory, live or freed: not the cache key as the keychain's file writes it
-// (hex text), not the access and refresh tokens, not the password digest.
+// memory, live or freed: not the cache key (32 raw bytes, looked for by its
+// two halves), not the access and refresh tokens, not the password digest,
+// not the mesh network pass phrase; of the cache IV (kept per phone) only the
+// keychain's own item. A password reset leaves nothing of the new password's
+// digest, a registration nothing of its digest but the keychain's item.
 // Every copy the scan finds must be the application's: the secrets are made
 // by the test and reach the application only through its own stores, or,
 // for a sign-in through the cloud, the simulated cloud runs in a process of
 // its own (it keeps its own records of the tokens it issues).
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +23,8 @@
 #include "app/model/StoredKeys.hpp"
 #include "cloud/CloudSettings.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
+#include "connectivity/BLEManager.hpp"
+#include "connectivity/PassphraseUtil.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
@@ -31,10 +37,14 @@
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/SetNewPasswordViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
 #include "sim/cloud/CloudData.hpp"
 #include "sim/home/DemoHome.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/ProcessMemory.hpp"
+#include "utilities/AlertViewController.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -44,6 +54,7 @@ namespace {
 using platform::Keychain;
 using razad_test::MaskedSecret;
 using razad_test::countInProcessMemory;
+using razad_test::countWholeInProcessMemory;
 
 // A random secret of `bytes` bytes as hex text, stored under `item` the way
 // the application stores it; the plain copies are cleared.
@@ -55,13 +66,20 @@ MaskedSecret storeRandomSecret(const char* item, size_t bytes) {
   return MaskedSecret::take(text);
 }
 
-// The cache key of `user` as the keychain's file writes it (hex text),
-// masked; empty when there is none.
+// The cache key of `user` as the cipher holds it (32 raw bytes), masked;
+// empty when there is none.
 MaskedSecret storedCacheKey(const std::string& user) {
   auto key = Keychain::shared().data(keychain_item::kCacheKeyPrefix + user);
-  std::string text = key ? platform::toHex(*key) : std::string();
+  std::string raw = key ? platform::stringOf(*key) : std::string();
   if (key) platform::clearBytes(*key);
-  return MaskedSecret::take(text);
+  return MaskedSecret::take(raw);
+}
+
+// The two halves of a secret, each looked for on its own: a freed copy of a
+// 32-byte key whose first 16 bytes the allocator overwrote still holds the
+// second.
+std::pair<MaskedSecret, MaskedSecret> halves(const MaskedSecret& secret) {
+  return {secret.part(0, secret.size() / 2), secret.part(secret.size() / 2)};
 }
 
 class SignOutMemoryTest : public DemoHomeFixture {};
@@ -69,8 +87,8 @@ class SignOutMemoryTest : public DemoHomeFixture {};
 TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
-  const MaskedSecret cacheKey = storedCacheKey(home->userUuid());
-  ASSERT_GT(cacheKey.size(), 0u);
+  const auto [cacheKeyStart, cacheKeyEnd] = halves(storedCacheKey(home->userUuid()));
+  ASSERT_GT(countInProcessMemory(cacheKeyEnd), 0u);  // the cipher holds the key
 
   // A renewal stores tokens, a sign-in the password digest and the tokens
   // with the session's defaults in one batch (through the journal).
@@ -93,7 +111,8 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   delegate->signOut();
   ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
   drain();  // and whatever the sign-out set going ends
-  EXPECT_EQ(countInProcessMemory(cacheKey), 0u);
+  EXPECT_EQ(countInProcessMemory(cacheKeyStart), 0u);
+  EXPECT_EQ(countInProcessMemory(cacheKeyEnd), 0u);
   EXPECT_EQ(countInProcessMemory(access), 0u);
   EXPECT_EQ(countInProcessMemory(refresh), 0u);
   EXPECT_EQ(countInProcessMemory(digest), 0u);
@@ -192,6 +211,7 @@ class CloudElsewhereTest : public AppFixture {
 
   void TearDown() override {
     if (cloud_ > 0) {
+      resumeCloud();
       stopCloud();
       razad_test::waitForChild(cloud_);
     }
@@ -218,6 +238,11 @@ class CloudElsewhereTest : public AppFixture {
         !std::getline(lines, certificate))
       return false;
     sim::SimulatedCloud::prepareClient();
+    // The mesh pass phrase of this run: the demo home's own is in the memory
+    // of every earlier test of this program that ran the demo home here.
+    auto baseText = platform::crypto::randomBytes(24);
+    platform::Settings::set(PassphraseUtil::kBaseTextSetting, platform::toHex(baseText));
+    platform::clearBytes(baseText);
     platform::Settings::set(cloud_settings::kBaseUrl, base);
     platform::Settings::set(cloud_settings::kCertificatesDir, certificates);
     platform::Settings::set(Reachability::kProbeUrlSetting, origin + "/");
@@ -232,6 +257,12 @@ class CloudElsewhereTest : public AppFixture {
     if (toCloud_ >= 0) ::close(toCloud_);
     toCloud_ = -1;
   }
+  // The cloud process stops where it is, and goes on: a request sent
+  // meanwhile waits for its reply, its body held by the exchange.
+  bool pauseCloud() { return cloud_ > 0 && ::kill(cloud_, SIGSTOP) == 0; }
+  void resumeCloud() {
+    if (cloud_ > 0) ::kill(cloud_, SIGCONT);
+  }
   // The cloud's access tokens expire; true once done.
   bool expireAccessTokens() {
     const std::string request = folder_ + "/" + kExpireTokens;
@@ -241,14 +272,22 @@ class CloudElsewhereTest : public AppFixture {
     return !platform::FileManager::exists(request);
   }
 
+  // A password for this run (letters and digits, as the screens ask) and its
+  // digest, masked: no earlier test of this program has held either.
+  static std::string newPassword(MaskedSecret& digest) {
+    auto random = platform::crypto::randomBytes(8);
+    std::string password = platform::toHex(random) + "a1";
+    platform::clearBytes(random);
+    std::string digestText = sha512(password);
+    digest = MaskedSecret::take(digestText);
+    return password;
+  }
+
   // The demo homeowner signs in on the sign-in screen (the password digest
   // goes out, the tokens and the place come back, the cache key is made)
   // until the home shows; the digest and cache key of the session, masked.
   std::shared_ptr<AppDelegate> signIn(MaskedSecret& digest, MaskedSecret& cacheKey) {
-    auto random = platform::crypto::randomBytes(8);
-    const std::string password = platform::toHex(random) + "a1";  // letters and digits, as the screen asks
-    std::string digestText = sha512(password);
-    digest = MaskedSecret::take(digestText);
+    const std::string password = newPassword(digest);
     if (!startCloud(password)) return nullptr;
     auto delegate = launch();
     auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
@@ -273,18 +312,65 @@ class CloudElsewhereTest : public AppFixture {
     return MaskedSecret::take(plain);
   }
 
-  // Signs out, and counts the places each of `secrets` is left in: none.
-  void expectNothingLeftAfterSignOut(AppDelegate& delegate, const std::vector<Named>& secrets, const std::string& run) {
+  // The mesh network pass phrase of the signed-in user, masked.
+  static MaskedSecret meshPassPhrase() {
+    std::string plain = PassphraseUtil::makeNetworkPassphrase().text();
+    return MaskedSecret::take(plain);
+  }
+
+  // The screen on top: of the home's selected tab, or of the navigation at
+  // the root.
+  template <typename Screen>
+  static std::shared_ptr<Screen> onTop() {
+    auto top = root();
+    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top))
+      top = tabs->selectedViewController();
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
+      top = navigation->topViewController();
+    return std::dynamic_pointer_cast<Screen>(top);
+  }
+  // The application's own alert (a success, a verified code), while shown.
+  static std::shared_ptr<AlertViewController> customAlert() {
+    auto top = root();
+    if (!top) return nullptr;
+    for (const auto& child : top->children())
+      if (auto alert = std::dynamic_pointer_cast<AlertViewController>(child)) return alert;
+    return nullptr;
+  }
+  // Taps the action button of the alert once it shows.
+  ::testing::AssertionResult tapCustomAlert(const char* what) {
+    auto shown = runUntil([] { return customAlert() != nullptr; }, what);
+    if (shown) customAlert()->didTapOnActionButton();
+    return shown;
+  }
+
+  // Prints the places each of `secrets` stands in, with the figures for the
+  // whole secret and for its second half; the places, in the same order.
+  static std::vector<size_t> printCounts(const std::vector<Named>& secrets, const std::string& moment) {
+    std::vector<size_t> places;
+    std::string counts;
+    for (const Named& named : secrets) {
+      places.push_back(countInProcessMemory(*named.secret));
+      const size_t whole = countWholeInProcessMemory(*named.secret);
+      const size_t secondHalf = countInProcessMemory(named.secret->part(named.secret->size() / 2));
+      counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places.back()) + " (whole " +
+                std::to_string(whole) + ", second half " + std::to_string(secondHalf) + ")";
+    }
+    std::printf("%s: %s\n", moment.c_str(), counts.c_str());
+    return places;
+  }
+  // None of `secrets` is left anywhere.
+  static void expectNoneLeft(const std::vector<Named>& secrets, const std::string& moment) {
+    const std::vector<size_t> places = printCounts(secrets, moment);
+    for (size_t i = 0; i < secrets.size(); ++i) EXPECT_EQ(places[i], 0u) << secrets[i].name << " " << moment;
+  }
+
+  // Signs out: none of `secrets` is left.
+  void expectNoneLeftAfterSignOut(AppDelegate& delegate, const std::vector<Named>& secrets, const std::string& run) {
     delegate.signOut();
     ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
     drain();  // and whatever the sign-out set going ends
-    std::string counts;
-    for (const Named& named : secrets) {
-      const size_t places = countInProcessMemory(*named.secret);
-      counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places);
-      EXPECT_EQ(places, 0u) << named.name;
-    }
-    std::printf("%s: %s\n", run.c_str(), counts.c_str());
+    expectNoneLeft(secrets, run);
   }
 
   std::string folder_;
@@ -292,23 +378,49 @@ class CloudElsewhereTest : public AppFixture {
   int toCloud_ = -1;
 };
 
-// The demo homeowner signs in through the cloud, the home shows, and they
-// sign out.
+// The demo homeowner signs in through the cloud, the home shows, a few frames
+// go out over the mesh (each builds the pass phrase and hands it to the mesh
+// library), and they sign out. The IV is the phone's, not the user's: the
+// keychain keeps it for the next sign-in, and its item is all that is left
+// (once the keychain lets it go, nothing is).
 TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   MaskedSecret digest, cacheKey;
   auto delegate = signIn(digest, cacheKey);
   ASSERT_TRUE(delegate);
   const MaskedSecret access = stored(keychain_item::kToken);
   const MaskedSecret refresh = stored(keychain_item::kRefreshToken);
+  const MaskedSecret passPhrase = meshPassPhrase();
+  const auto [cacheKeyStart, cacheKeyEnd] = halves(cacheKey);
+  const auto [ivStart, ivEnd] = halves(stored(keychain_item::kCacheIv));
   ASSERT_TRUE(Keychain::shared().contains(keychain_item::kPassword));
-  for (const MaskedSecret* secret : {&access, &refresh}) ASSERT_GT(secret->size(), 0u);
-  ASSERT_GT(countInProcessMemory(access), 0u);
-  ASSERT_GT(countInProcessMemory(digest), 0u);
+  for (const MaskedSecret* secret : {&access, &refresh, &passPhrase, &ivEnd}) ASSERT_GT(secret->size(), 0u);
+  constexpr int kFrames = 20;
+  for (int frame = 0; frame < kFrames; ++frame)
+    sendMeshFrame(2 + frame % 3, platform::Bytes{0x7E, 0x10, 0x01, static_cast<uint8_t>(frame % 2), 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF});
+  drain();
+  const std::vector<Named> held{{"access token", &access},
+                                {"password digest", &digest},
+                                {"pass phrase", &passPhrase},
+                                {"cache key first half", &cacheKeyStart},
+                                {"cache key second half", &cacheKeyEnd},
+                                {"IV first half", &ivStart},
+                                {"IV second half", &ivEnd}};
+  const std::vector<size_t> whileHeld = printCounts(held, "while signed in");
+  for (size_t i = 0; i < held.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << held[i].name << " while signed in";
 
-  expectNothingLeftAfterSignOut(
-      *delegate,
-      {{"cache key", &cacheKey}, {"access token", &access}, {"refresh token", &refresh}, {"password digest", &digest}},
-      "after sign-out");
+  expectNoneLeftAfterSignOut(*delegate,
+                             {{"cache key first half", &cacheKeyStart},
+                              {"cache key second half", &cacheKeyEnd},
+                              {"access token", &access},
+                              {"refresh token", &refresh},
+                              {"password digest", &digest},
+                              {"pass phrase", &passPhrase}},
+                             "after sign-out");
+  const std::vector<Named> iv{{"IV first half", &ivStart}, {"IV second half", &ivEnd}};
+  printCounts(iv, "after sign-out, the keychain's IV item kept");
+  Keychain::shared().remove(keychain_item::kCacheIv);
+  expectNoneLeft(iv, "after sign-out, the keychain's IV item let go");
 }
 
 // A session whose access token expired several times (each time a request
@@ -334,10 +446,90 @@ TEST_F(CloudElsewhereTest, ASessionThatRenewedItsTokenLeavesNothingOfIt) {
   }
   ASSERT_GT(countInProcessMemory(tokens.back()), 0u);
 
-  std::vector<Named> secrets{{"cache key", &cacheKey}, {"password digest", &digest}};
+  const auto [cacheKeyStart, cacheKeyEnd] = halves(cacheKey);
+  std::vector<Named> secrets{
+      {"cache key first half", &cacheKeyStart}, {"cache key second half", &cacheKeyEnd}, {"password digest", &digest}};
   for (size_t i = 0; i < tokens.size(); ++i)
     secrets.push_back({(i % 2 == 0 ? "access token " : "refresh token ") + std::to_string(i / 2), &tokens[i]});
-  expectNothingLeftAfterSignOut(*delegate, secrets, "after " + std::to_string(kRenewals) + " renewals and sign-out");
+  expectNoneLeftAfterSignOut(*delegate, secrets, "after " + std::to_string(kRenewals) + " renewals and sign-out");
+}
+
+// The signed-in homeowner resets their password from the profile: the code
+// sent to their number, then the new password, whose digest goes to the
+// cloud. Back on the login screen nothing is left of the new digest (nor of
+// the old one, which the reset forgot).
+TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
+  MaskedSecret oldDigest, cacheKey;
+  ASSERT_TRUE(signIn(oldDigest, cacheKey));
+  auto profile = onTop<platform::ui::ViewController>();
+  ASSERT_TRUE(profile);
+  auto forgot = ForgotPassword::open(*profile, true);
+  ASSERT_TRUE(forgot);
+  forgot->userNameTextField.lock()->setText(sim::DemoHome::kUserName);
+  forgot->requestPasswordReset();
+  ASSERT_TRUE(runUntil([&] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
+  auto code = onTop<VerifyOTpViewController>();
+  for (size_t i = 0; i < code->numberFields.size(); ++i)
+    code->numberFields[i].lock()->typeText(std::string(1, "1234"[i]));
+  code->verifyOtp();
+  ASSERT_TRUE(tapCustomAlert("the code verified"));
+  ASSERT_TRUE(runUntil([&] { return onTop<SetNewPasswordViewController>() != nullptr; }, "the new password's screen"));
+  auto screen = onTop<SetNewPasswordViewController>();
+  MaskedSecret newDigest;
+  {
+    std::string password = newPassword(newDigest);
+    screen->passwordTextField.lock()->typeText(password);
+    screen->confirmPasswordField.lock()->typeText(password);
+    platform::clearText(password);
+  }
+  // While the request waits for the cloud, its body holds the new digest.
+  ASSERT_TRUE(pauseCloud());
+  screen->didTapOnSetPasswordButton();
+  const size_t inFlight = printCounts({{"new password digest", &newDigest}}, "the reset waiting for the cloud")[0];
+  resumeCloud();
+  ASSERT_GT(inFlight, 0u) << "the new digest on its way to the cloud";
+  ASSERT_TRUE(tapCustomAlert("the reset's success"));
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after the reset"));
+  drain();
+  expectNoneLeft({{"new password digest", &newDigest}, {"old password digest", &oldDigest}}, "after the reset");
+}
+
+// A newcomer registers: the digest of their password goes to the cloud and
+// into the keychain, where the sign-in after the code's verification reads
+// it. The keychain's item is all that is left: once the keychain lets it go,
+// nothing is.
+TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
+  ASSERT_TRUE(startCloud("password1"));
+  launch();
+  auto login = onTop<LoginViewController>();
+  ASSERT_TRUE(login);
+  login->registerAction();
+  auto registration = onTop<NewRegistrationViewController>();
+  ASSERT_TRUE(registration);
+  MaskedSecret digest;
+  {
+    std::string password = newPassword(digest);
+    const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, std::string> fields[] = {
+        {registration->userNameTextField, "Asha"},
+        {registration->emaiTextFeild, "asha@example.com"},
+        {registration->phoneNumberTextField, "9876543210"},
+        {registration->passwordTextField, password},
+        {registration->confirmPasswordTextField, password}};
+    for (const auto& [slot, text] : fields) {
+      auto field = slot.lock();
+      field->setText(text);
+      registration->textFieldDidEndEditing(*field);
+    }
+    platform::clearText(password);
+  }
+  registration->termsAndCoditionAction();
+  registration->registerAction();
+  ASSERT_TRUE(runUntil([&] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
+  drain();
+  const std::vector<Named> registered{{"registration digest", &digest}};
+  ASSERT_GT(printCounts(registered, "after the registration, the keychain's item kept")[0], 0u);
+  Keychain::shared().remove(keychain_item::kPassword);
+  expectNoneLeft(registered, "after the registration, the keychain's item let go");
 }
 
 // The cloud process lives only as long as the pipe from its parent: when the

@@ -138,6 +138,12 @@ MaskedSecret MaskedSecret::take(std::string& plain) {
   return secret;
 }
 
+MaskedSecret MaskedSecret::part(size_t offset, size_t length) const {
+  MaskedSecret part;
+  if (offset < masked_.size()) part.masked_ = masked_.substr(offset, length);
+  return part;
+}
+
 MaskedSecret randomHexSecret(size_t bytes) {
   auto raw = platform::crypto::randomBytes(bytes);
   std::string text = platform::toHex(raw);
@@ -154,10 +160,11 @@ void* plantInHeapBlock(const MaskedSecret& secret, size_t blockSize, size_t offs
   return block;
 }
 
-size_t countInProcessMemory(const MaskedSecret& secret) {
-  if (secret.size() == 0) return 0;
-  std::string_view needle = secret.masked();
-  if (needle.size() > 2 * kOverwritten) needle.remove_prefix(kOverwritten);
+namespace {
+
+// Places where the masked `needle` stands.
+size_t countNeedle(std::string_view needle) {
+  if (needle.empty()) return 0;
   ScanMemory memory(needle.size() - 1);
   if (!memory.ok()) return 0;
   const size_t regionCount = writableRegions(memory);
@@ -184,5 +191,15 @@ size_t countInProcessMemory(const MaskedSecret& secret) {
   ::close(mem);
   return found;
 }
+
+}  // namespace
+
+size_t countInProcessMemory(const MaskedSecret& secret) {
+  std::string_view needle = secret.masked();
+  if (needle.size() > 2 * kOverwritten) needle.remove_prefix(kOverwritten);
+  return countNeedle(needle);
+}
+
+size_t countWholeInProcessMemory(const MaskedSecret& secret) { return countNeedle(secret.masked()); }
 
 }  // namespace razad_test

@@ -28,6 +28,9 @@ class MaskedSecret {
   static MaskedSecret take(std::string& plain);
   size_t size() const { return masked_.size(); }
   const std::string& masked() const { return masked_; }
+  // `length` of its bytes from `offset` on (to its end by default), looked
+  // for on their own: a raw key's halves, the second half of a text.
+  MaskedSecret part(size_t offset, size_t length = std::string::npos) const;
 
  private:
   std::string masked_;
@@ -47,5 +50,9 @@ constexpr size_t kOverwritten = 16;
 
 // Places where `secret` stands in the process's writable memory.
 size_t countInProcessMemory(const MaskedSecret& secret);
+
+// Places where the whole of `secret` stands, its first bytes included: a
+// freed copy whose start the allocator overwrote is not one of them.
+size_t countWholeInProcessMemory(const MaskedSecret& secret);
 
 }  // namespace razad_test

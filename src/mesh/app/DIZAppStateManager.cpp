@@ -110,7 +110,7 @@ void DIZAppStateManager::createDefaultPlace() {
   place->setValue("name", kDefaultPlaceName);
   if (auto* source = DIZPassPhraseSeam::get()) {
     const auto passPhrase = source->generatePhaprase();
-    if (passPhrase && !passPhrase->empty()) place->setValue("passPhrase", *passPhrase);
+    if (passPhrase && !passPhrase->empty()) place->setValue("passPhrase", passPhrase->text());
   }
   place->setValue("color", DIZUtilities::rgbFromColor(DIZUtilities::colorFromHex(kDefaultPlaceColor)));
   place->setValue("iconID", kDefaultPlaceIcon);

@@ -226,9 +226,11 @@ void DIZDevicesManager::getNumberOfModelGroupIds(uint16_t deviceId, unsigned mod
                                                       [](const platform::Error&) {});
 }
 
-void DIZDevicesManager::setNetworkPassPhrase(const std::string& passPhrase) {
+void DIZDevicesManager::setNetworkPassPhrase(const platform::SecretText& passPhrase) {
   MeshServiceApi::sharedInstance().setNetworkPassPhrase(passPhrase);
 }
+
+void DIZDevicesManager::forgetNetworkPassPhrase() { MeshServiceApi::sharedInstance().forgetNetworkPassPhrase(); }
 
 void DIZDevicesManager::setNextDeviceID(int64_t deviceId) {
   if (deviceId < 1 || deviceId > 0xFFFF) return;

@@ -44,6 +44,7 @@
 #include "platform/NotificationCenter.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/Seam.hpp"
+#include "platform/SecureClear.hpp"
 
 class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDelegate {
  public:
@@ -111,7 +112,9 @@ class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDele
                                            std::optional<uint16_t> deviceId);
   void getModelsAndGroupsCall(uint16_t deviceId, unsigned infoType);
   void getNumberOfModelGroupIds(uint16_t deviceId, unsigned modelNo);
-  void setNetworkPassPhrase(const std::string& passPhrase);
+  void setNetworkPassPhrase(const platform::SecretText& passPhrase);
+  // At a sign-out: the mesh library lets the pass phrase go, cleared.
+  void forgetNetworkPassPhrase();
   // The device id the next association offers (ids outside 1..65535 are ignored).
   void setNextDeviceID(int64_t deviceId);
   bool setNetworkKey(const platform::Bytes& key);

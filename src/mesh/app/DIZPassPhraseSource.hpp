@@ -5,14 +5,14 @@
 // it has no pass phrase yet, the default place is made without one (an empty
 // pass phrase is never stored). Called on the main thread.
 #include <optional>
-#include <string>
 
 #include "platform/Seam.hpp"
+#include "platform/SecureClear.hpp"
 
 class DIZPassPhraseSource {
  public:
   virtual ~DIZPassPhraseSource() = default;
-  virtual std::optional<std::string> generatePhaprase() = 0;
+  virtual std::optional<platform::SecretText> generatePhaprase() = 0;
 };
 
 using DIZPassPhraseSeam = platform::Seam<DIZPassPhraseSource>;

@@ -62,14 +62,19 @@ void DIZDeviceManager::setHostIdNumber(uint16_t hostId) { DAVEDE::sharedInstance
 
 // --- Keys -------------------------------------------------------------------
 
-bool DIZDeviceManager::setNetworkKeyFromString(const std::string& passPhrase) {
+bool DIZDeviceManager::setNetworkKeyFromString(const platform::SecretText& passPhrase) {
   assertMeshThread();
-  auto key = DIZMASP::sha256OfNetworkKey(passPhrase);
+  auto key = DIZMASP::sha256OfNetworkKey(passPhrase.text());
   if (!key || key->size() != 16) return false;
   networkKey_ = passPhrase;
   networkKeyHash_ = *key;
   reverseNetworkKeyHash_ = reversed(*key);
   return true;
+}
+
+void DIZDeviceManager::forgetNetworkPassPhrase() {
+  assertMeshThread();
+  networkKey_ = platform::SecretText();
 }
 
 bool DIZDeviceManager::setNetworkKey(const platform::Bytes& key) {

@@ -36,6 +36,7 @@
 
 #include "mesh/core/ZUZozevApi.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Value.hpp"
 
 class DIZDevice;
@@ -78,10 +79,13 @@ class DIZDeviceManager : public ZUZozevApi {
   // --- Keys -----------------------------------------------------------
   // Derives the network key from a pass phrase (as every phone derives it,
   // whatever its length); false only when the derivation fails.
-  bool setNetworkKeyFromString(const std::string& passPhrase);
+  bool setNetworkKeyFromString(const platform::SecretText& passPhrase);
+  // The pass phrase is let go, cleared (a sign-out); the key derived from it
+  // stays until another is set.
+  void forgetNetworkPassPhrase();
   // A 16-byte key; false (nothing changed) for another length.
   bool setNetworkKey(const platform::Bytes& key);
-  const std::string& getNetworkKey() const { return networkKey_; }
+  const std::string& getNetworkKey() const { return networkKey_.text(); }
   const platform::Bytes& getNetworkKeyHash() const { return networkKeyHash_; }
   const platform::Bytes& getReverseNetworkKeyHash() const { return reverseNetworkKeyHash_; }
   const platform::Bytes& reverseNetworkKeyHash() const { return reverseNetworkKeyHash_; }
@@ -175,7 +179,7 @@ class DIZDeviceManager : public ZUZozevApi {
   platform::Bytes networkKeyHash_;
   bool deviceDiscoveryFilterEnabled_ = false;
   std::vector<std::shared_ptr<DIZDevice>> devices_;
-  std::string networkKey_;
+  platform::SecretText networkKey_;  // the pass phrase
   std::shared_ptr<DIZDevice> allDevices_;
   std::vector<platform::Bytes> pendingMcpReponses_;
   int meshRequestId_ = 0;

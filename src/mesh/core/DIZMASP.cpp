@@ -7,6 +7,7 @@
 #include "mesh/core/MaspConstants.hpp"
 #include "mesh/core/ReversedHmacTail.hpp"
 #include "platform/Crypto.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
 
@@ -120,10 +121,14 @@ std::optional<platform::Bytes> DIZMASP::getNetworkKeyHash(platform::ByteView dat
 }
 
 std::optional<platform::Bytes> DIZMASP::sha256OfNetworkKey(std::string_view passPhrase) {
-  platform::Bytes input = platform::bytesOf(passPhrase);
+  // Made with room for both at once: grown, it would let a copy of the pass
+  // phrase go uncleared.
+  platform::Bytes input;
+  input.reserve(passPhrase.size() + kNetworkKeySuffix.size());
+  input.insert(input.end(), passPhrase.begin(), passPhrase.end());
   input.insert(input.end(), kNetworkKeySuffix.begin(), kNetworkKeySuffix.end());
   auto key = getNetworkKeyHash(input);
-  OPENSSL_cleanse(input.data(), input.size());
+  platform::clearBytes(input);
   return key;
 }
 

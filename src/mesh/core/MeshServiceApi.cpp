@@ -73,10 +73,15 @@ void MeshServiceApi::setContinuousLeScanEnabled(bool enabled) {
 
 // --- Network keys ------------------------------------------------------------------
 
-void MeshServiceApi::setNetworkPassPhrase(const std::string& passPhrase) {
+void MeshServiceApi::setNetworkPassPhrase(const platform::SecretText& passPhrase) {
   assertMeshThread();
   DIZDeviceManager::sharedInstance().setNetworkKeyFromString(passPhrase);
-  setContextMeshId(StringHMAC::meshIdGenerator(StringHMAC::meshIdKey(), passPhrase));
+  setContextMeshId(StringHMAC::meshIdGenerator(StringHMAC::meshIdKey(), passPhrase.text()));
+}
+
+void MeshServiceApi::forgetNetworkPassPhrase() {
+  assertMeshThread();
+  DIZDeviceManager::sharedInstance().forgetNetworkPassPhrase();
 }
 
 bool MeshServiceApi::setNetworkKey(const platform::Bytes& key) {

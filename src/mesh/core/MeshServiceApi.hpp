@@ -33,6 +33,7 @@
 #include "mesh/core/MeshServiceApiDelegate.hpp"
 #include "mesh/core/ZUZozevApi.hpp"
 #include "platform/Seam.hpp"
+#include "platform/SecureClear.hpp"
 
 class MeshCloudClient;
 namespace platform {
@@ -105,7 +106,10 @@ class MeshServiceApi : public ZUZozevApi {
   // --- Network keys ---------------------------------------------------------
   // Derives the network key from the pass phrase (as every phone of the home
   // derives it) and the mesh id from it.
-  void setNetworkPassPhrase(const std::string& passPhrase);
+  // The pass phrase travels and is kept as a secret text (every copy cleared).
+  void setNetworkPassPhrase(const platform::SecretText& passPhrase);
+  // Lets the pass phrase go, cleared (a sign-out).
+  void forgetNetworkPassPhrase();
   // A 16-byte key; false (nothing changed) for another length.
   bool setNetworkKey(const platform::Bytes& key);
   void broadcastPublicNetworkKey(const platform::Bytes& key);

@@ -5,6 +5,7 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/Application.hpp"
@@ -244,7 +245,8 @@ void NewRegistrationViewController::registerAction() {
   // The sign-in after verification reads these; they are secrets, so only
   // the keychain keeps them.
   platform::Keychain::shared().set(keychain_item::kUserName, mobile);
-  platform::Keychain::shared().set(keychain_item::kPassword, sha512(password));
+  const platform::SecretText digest(sha512(password));
+  platform::Keychain::shared().set(keychain_item::kPassword, digest.text());
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
   submitRegistration();
 }
@@ -260,6 +262,7 @@ void NewRegistrationViewController::submitRegistration() {
       user, whileAlive(this, [](NewRegistrationViewController& self, const CloudReply& reply) {
         self.handleRegistrationResponse(reply);
       }));
+  platform::clearText(*user.password);
 }
 
 void NewRegistrationViewController::handleRegistrationResponse(const CloudReply& reply) {

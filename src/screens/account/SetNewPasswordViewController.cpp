@@ -2,6 +2,7 @@
 
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountRules.hpp"
@@ -149,7 +150,7 @@ void SetNewPasswordViewController::didTapOnSetPasswordButton() {
   // Without the user's identifier the cloud cannot take the request.
   if (!uuid_ || uuid_->empty()) return Helper::showToast(kSomethingWentWrong);
   auto password = passwordTextField.lock();
-  const std::string digest = sha512(password ? password->text() : "");
+  const platform::SecretText digest(sha512(password ? password->text() : ""));
   ProgressView::show();
   UserProfileNetworkInterface::shared().resetPassword(
       digest, *uuid_, whileAlive(this, [](SetNewPasswordViewController& self, const CloudReply& reply) {

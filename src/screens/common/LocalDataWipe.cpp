@@ -10,6 +10,7 @@
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/PassphraseParameters.hpp"
 #include "connectivity/WiFiManager.hpp"
+#include "mesh/app/DIZDevicesManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
@@ -76,7 +77,10 @@ void wipeSession(const SessionWipe& what) {
   stopDeviceConnections();
   if (!what.keychainItems.empty())
     platform::Keychain::shared().removeItems({what.keychainItems.begin(), what.keychainItems.end()});
-  if (what.clearPassphrase) PassphraseParameters::clear();
+  if (what.clearPassphrase) {
+    PassphraseParameters::clear();
+    DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
+  }
   deleteAllMeshPlaces();
   Changes defaults;
   if (what.resetViewType) defaults.emplace_back(user_default::kViewType, platform::Value(std::string()));

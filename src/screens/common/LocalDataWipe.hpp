@@ -35,7 +35,7 @@ struct SessionWipe {
   std::vector<const char*> keychainItems;  // removed in one write
   std::vector<const char*> defaults;       // removed, with the flags, in one write
   bool resetViewType = false;              // the view type is set to ""
-  bool clearPassphrase = false;            // the mesh pass-phrase values go
+  bool clearPassphrase = false;            // the mesh pass-phrase values go, and the pass phrase the mesh holds
 };
 
 void wipeSession(const SessionWipe& what);

@@ -44,8 +44,8 @@ class RecordingCloudClient : public MeshCloudClient {
 };
 
 struct FixedPassPhrase : DIZPassPhraseSource {
-  std::optional<std::string> generatePhaprase() override { return phrase; }
-  std::optional<std::string> phrase;
+  std::optional<platform::SecretText> generatePhaprase() override { return phrase; }
+  std::optional<platform::SecretText> phrase;
 };
 
 class DIZAppStateManagerTest : public MeshAppFixture {

@@ -119,6 +119,10 @@ TEST_F(RegistryTest, KeysAndIv) {
   // A long pass phrase gets the key every phone of the home derives for it.
   EXPECT_TRUE(registry().setNetworkKeyFromString(std::string(252, 'x')));
   EXPECT_EQ(registry().getNetworkKeyHash(), *DIZMASP::sha256OfNetworkKey(std::string(252, 'x')));
+  // A sign-out lets the pass phrase go; the key made from it stays until another is set.
+  registry().forgetNetworkPassPhrase();
+  EXPECT_EQ(registry().getNetworkKey(), "");
+  EXPECT_EQ(registry().getNetworkKeyHash(), *DIZMASP::sha256OfNetworkKey(std::string(252, 'x')));
 
   EXPECT_FALSE(registry().setNetworkIv(Bytes(7, 1)));
   EXPECT_FALSE(registry().setNetworkIv(Bytes(16, 1)));
