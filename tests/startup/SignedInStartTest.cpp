@@ -34,10 +34,6 @@ class SignedInStartTest : public DemoHomeFixture {
     platform::Singletons::resetAll();  // the next start (the cloud keeps running)
   }
 
-  static bool alertShown(const std::shared_ptr<platform::ui::ViewController>& screen) {
-    return std::dynamic_pointer_cast<platform::ui::AlertController>(screen->presentedViewController()) != nullptr;
-  }
-
   // The login screen with the stored user name and the alert that the saved
   // data cannot be opened over it.
   static void expectTheSavedDataAlert() {
@@ -172,19 +168,19 @@ TEST_F(SignedInStartTest, SavedDataThatCannotBeOpenedOrSetAsideIsSaidAtEveryStar
     const auto storedFlags = flagsInTheFiles();
     std::optional<razad_test::RefusingRenames> folderThatCannotChange;
     if (c.renamesRefused) folderThatCannotChange.emplace(CacheManager::kFileName);
-    for (int start = 1; start <= 2; ++start) {
-      SCOPED_TRACE("start " + std::to_string(start));
-      launch();
-      runFor(2);
-      expectTheSavedDataAlert();
-      if (start == 2) break;
-      const auto before = root();
-      tapOkAndSignIn();
-      ASSERT_TRUE(runUntil([&] { return root() != before && alertShown(root()); }, "the alert again"));
-      expectTheSavedDataAlert();
-      platform::Singletons::resetAll();
-      EXPECT_EQ(flagsInTheFiles(), storedFlags);  // nothing of the refused sign-in
-    }
+    launch();
+    runFor(2);
+    expectTheSavedDataAlert();
+    const auto before = root();
+    tapOkAndSignIn();  // the obstacle still there
+    ASSERT_TRUE(runUntil([&] { return root() != before; }, "the screen after the sign-in"));
+    expectTheSavedDataAlert();
+    platform::Singletons::resetAll();
+    EXPECT_EQ(flagsInTheFiles(), storedFlags);  // nothing of the refused sign-in
+
+    launch();  // the next start says it again
+    runFor(2);
+    expectTheSavedDataAlert();
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(razad_test::entriesStartingWith(folder, std::string(CacheManager::kFileName) + "."),
               std::vector<std::string>{});
