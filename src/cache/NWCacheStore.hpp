@@ -381,10 +381,10 @@ class NWCacheStore {
   static bool deleteAll(CacheConnection& connection);
 
  private:
-  // Sets the unreadable file aside and opens a new one in its place; null
-  // (said on the log) when either cannot be done.
   // The folder, the file and the connection, as at creation.
   void open();
+  // Sets the unreadable file aside and opens a new one in its place; null
+  // (said on the log) when either cannot be done.
   std::shared_ptr<CacheConnection> openInPlaceOfUnreadable(const std::string& problem) const;
   // Sets the file at `path` aside under `label` with its log files and says
   // so on the log, with `problem`; the name it now has, or nothing.

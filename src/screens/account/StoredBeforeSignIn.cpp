@@ -7,10 +7,9 @@
 namespace {
 
 // The defaults that SignInReplyHandler writes before its place is saved.
-constexpr const char* kDefaultsBeforeThePlace[] = {
-    user_default::kUserUid,      user_default::kName,
-    user_default::kCurrentPlaceUid, user_default::kPlaceAuthUID,
-    user_default::kInstallerPlaceUid, user_default::kStatus};
+constexpr const char* kDefaultsBeforeThePlace[] = {user_default::kUserUid,         user_default::kName,
+                                                   user_default::kCurrentPlaceUid,  user_default::kPlaceAuthUID,
+                                                   user_default::kInstallerPlaceUid, user_default::kStatus};
 
 }  // namespace
 
