@@ -66,6 +66,15 @@ class SignedInStartTest : public DemoHomeFixture {
            seen.find("Living Room Wi-Fi Fan") != std::string::npos;
   }
 
+  // The application ends as between two starts, its home's screens first:
+  // they let go of the connectivity managers while those still live.
+  void closeTheHome() {
+    platform::ui::Application::shared().delegate()->window->setRootViewController(
+        std::make_shared<platform::ui::ViewController>());
+    drain();
+    platform::Singletons::resetAll();
+  }
+
   // What the settings files hold of the configuration state and the device
   // flags that a home shown empty writes.
   static std::vector<std::optional<platform::Value>> flagsInTheFiles() {
@@ -191,11 +200,11 @@ TEST_F(SignedInStartTest, SavedDataThatCannotBeOpenedOrSetAsideIsSaidAtEveryStar
     tapOkAndSignIn();
     ASSERT_TRUE(runUntil([] { return shownScene() == "HomeTabBarController" && homeShowsThePlace(); },
                          "the home with its place after the sign-in"));
-    platform::Singletons::resetAll();
+    closeTheHome();
     launch();
     ASSERT_TRUE(runUntil(homeShowsThePlace, "the home with its place at the next start"));
     EXPECT_EQ(shownScene(), "HomeTabBarController");
-    platform::Singletons::resetAll();
+    closeTheHome();
   }
 }
 
