@@ -56,7 +56,7 @@ class SignedInStartTest : public DemoHomeFixture {
     login->login();
   }
 
-  // What the person sees shows the place with its devices and floors, and
+  // What the person sees on the home shows the place with its devices, and
   // nothing of an empty home.
   static bool homeShowsThePlace() {
     const std::string seen = platform::ui::Renderer::render().text;
@@ -64,6 +64,18 @@ class SignedInStartTest : public DemoHomeFixture {
       if (seen.find(empty) != std::string::npos) return false;
     return seen.find(sim::DemoHome::kPlaceName) != std::string::npos &&
            seen.find("Living Room Wi-Fi Fan") != std::string::npos;
+  }
+
+  // The person taps "Smart Switches" on the home: the place's floors with
+  // their rooms and devices.
+  void expectTheFloors() {
+    const auto rendering = platform::ui::Renderer::render();
+    const auto* switches = rendering.find("Smart Switches");
+    ASSERT_TRUE(switches && switches->tap && switches->tap());
+    runFor(1);
+    const std::string seen = platform::ui::Renderer::render().text;
+    for (const char* shown : {"Ground Floor", "Living Room | 0 Active / 4 Devices", "Kitchen | 0 Active / 2 Devices"})
+      EXPECT_NE(seen.find(shown), std::string::npos) << shown << " in\n" << seen;
   }
 
   // The application ends as between two starts, its home's screens first:
@@ -200,10 +212,12 @@ TEST_F(SignedInStartTest, SavedDataThatCannotBeOpenedOrSetAsideIsSaidAtEveryStar
     tapOkAndSignIn();
     ASSERT_TRUE(runUntil([] { return shownScene() == "HomeTabBarController" && homeShowsThePlace(); },
                          "the home with its place after the sign-in"));
+    expectTheFloors();
     closeTheHome();
     launch();
     ASSERT_TRUE(runUntil(homeShowsThePlace, "the home with its place at the next start"));
     EXPECT_EQ(shownScene(), "HomeTabBarController");
+    expectTheFloors();
     closeTheHome();
   }
 }
