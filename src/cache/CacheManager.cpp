@@ -21,7 +21,12 @@ CacheManager::CacheManager()
 
 CacheManager::~CacheManager() = default;
 
-bool CacheManager::isOpen() { return connection_ && getCrypto(); }
+std::shared_ptr<CacheConnection> CacheManager::connection() const {
+  std::lock_guard lock(connectionMutex_);
+  return connection_;
+}
+
+bool CacheManager::isOpen() { return connection() && getCrypto(); }
 
 std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
   auto userUid = platform::UserDefaults::standard().object(user_default::kUserUid);
@@ -65,8 +70,9 @@ std::shared_ptr<Cryptogrpahy> CacheManager::getCrypto() {
 // set aside and a new one made, so the place is downloaded again; when it
 // cannot be moved, no cipher is handed out for it again in this process.
 void CacheManager::checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto) {
-  if (!connection_) return;
-  queue_->async([connection = connection_, crypto = std::move(crypto), slot = cryptoSlot_] {
+  auto connection = this->connection();
+  if (!connection) return;
+  queue_->async([connection = std::move(connection), crypto = std::move(crypto), slot = cryptoSlot_] {
     std::string table;
     if (NWCacheStore::rowsReadableWith(*connection, *crypto, &table)) return;
     const std::string problem = "rows of \"" + table + "\" cannot be read with the user's key";
@@ -79,11 +85,35 @@ void CacheManager::checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto) {
 }
 
 bool CacheManager::cannotBeOpened() {
-  if (!connection_) return true;
+  if (!connection()) return true;
   getCrypto();
   queue_->sync([] {});  // the check of a cipher just made
   std::lock_guard lock(cryptoSlot_->mutex);
   return cryptoSlot_->unreadableRowsKept;
+}
+
+// A home whose place the cache could not take would show empty: a sign-in
+// first gives the file another chance, as the start gave it one.
+bool CacheManager::openAgainIfUnusable() {
+  bool opened = false;
+  {
+    std::lock_guard lock(connectionMutex_);
+    if (!connection_) {
+      connection_ = store_->openAgain();
+      opened = connection_ != nullptr;
+    }
+  }
+  {
+    std::lock_guard lock(cryptoSlot_->mutex);
+    cryptoSlot_->unreadableRowsKept = false;
+    // A cipher made while there was no file is checked against the file now
+    // open before it is handed out again.
+    if (opened) {
+      cryptoSlot_->crypto.reset();
+      cryptoSlot_->user.clear();
+    }
+  }
+  return !cannotBeOpened();
 }
 
 void CacheManager::CryptoSlot::drop() {
@@ -105,14 +135,16 @@ bool CacheManager::holdsCrypto() const {
 }
 
 void CacheManager::setupDatabase() {
-  if (!connection_) return;
+  auto connection = this->connection();
+  if (!connection) return;
   writeCacheLine("Setup Database and tables for CacheManager");
-  queue_->async([connection = connection_] { NWCacheStore::setupTables(*connection); });
+  queue_->async([connection = std::move(connection)] { NWCacheStore::setupTables(*connection); });
 }
 
 void CacheManager::migrateDatabase() {
-  if (!connection_) return;
-  queue_->async([connection = connection_] { NWCacheStore::migrateTables(*connection); });
+  auto connection = this->connection();
+  if (!connection) return;
+  queue_->async([connection = std::move(connection)] { NWCacheStore::migrateTables(*connection); });
 }
 
 void CacheManager::savePlace(std::optional<Places> places, std::function<void(bool)> completion) {

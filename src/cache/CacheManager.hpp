@@ -5,13 +5,16 @@
 //
 // The database is the file "KastrelSS.sqlite3" in the home folder's NWCache/,
 // opened once when the manager is made; when it cannot be opened the
-// connection stays absent for the life of the process and cache work is
-// skipped. "The cache is open" means a connection and a cipher.
+// connection stays absent and cache work is skipped, until a sign-in tries
+// again (openAgainIfUnusable). "The cache is open" means a connection and a
+// cipher.
 //
-// Threads: any thread may call the manager. The connection and the store are
-// set once at creation; the cipher is replaced under its own lock when the
-// signed-in user changes, and a cipher handed out stays valid for the tasks
-// that hold it. Completions run on the cache queue unless said otherwise.
+// Threads: any thread may call the manager. The store is made once at
+// creation; the connection is set at creation, or later by a sign-in's try
+// when there was none, and never replaced once there (under its own lock);
+// the cipher is replaced under its own lock when the signed-in user changes,
+// and a cipher handed out stays valid for the tasks that hold it.
+// Completions run on the cache queue unless said otherwise.
 //
 // The cipher lives exactly as long as its key: it is used only while the
 // user's key item is in the keychain, and whatever takes the key away (a
@@ -29,7 +32,9 @@
 //                                                          deleteAllBeforeForgettingKey()
 //   cipher made -> rows checked on the queue first         getCrypto(): rows it cannot read are set
 //                                                          aside with their file; a file that cannot be
-//                                                          moved leaves no cipher for the process
+//                                                          moved leaves no cipher until a sign-in tries again
+//   no connection -> connection                            openAgainIfUnusable(), once the file opens
+//   rows kept unreadable -> checked again, set aside       openAgainIfUnusable(), once the file moves
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,8 +73,8 @@ class CacheManager {
 
   static CacheManager& shared();
 
-  // Absent when the database could not be opened.
-  const std::shared_ptr<CacheConnection>& connection() const { return connection_; }
+  // Absent when the database could not be opened (and has not been since).
+  std::shared_ptr<CacheConnection> connection() const;
   const NWCacheStore& cacheStore() const { return *store_; }
   // Only the cache's own code queues on it; the rest of the application asks
   // for a named operation below (scripts/check-layers holds to this).
@@ -100,6 +105,15 @@ class CacheManager {
   // and could not be set aside. Makes the user's cipher when there is none
   // and waits for the check of its rows. Not on the cache queue.
   bool cannotBeOpened();
+  // For a sign-in, before it saves its place: stored data that could not be
+  // opened is tried again, so that an obstacle removed since (a folder in the
+  // file's place, a file that could not be set aside) no longer keeps the
+  // cache closed. Without a connection the file is opened again as at
+  // creation (NWCacheStore::openAgain); rows that could not be read nor set
+  // aside are checked again by the next cipher, which sets the file aside
+  // when it now can. Then whether the cache can be used, as
+  // !cannotBeOpened() (waits). Not on the cache queue.
+  bool openAgainIfUnusable();
 
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.
@@ -325,17 +339,21 @@ class CacheManager {
   // else `closed()` at once.
   template <typename Work, typename Closed>
   void whenConnected(Work work, Closed closed) {
-    if (!connection_) return closed();
-    queue_->async([connection = connection_, work = std::move(work)]() mutable { work(*connection); });
+    auto connection = this->connection();
+    if (!connection) return closed();
+    queue_->async([connection = std::move(connection), work = std::move(work)]() mutable { work(*connection); });
   }
 
   // Runs `work(connection, crypto)` on the cache queue (waiting for it when
   // `wait`) when the cache is open, else `closed()` at once.
   template <typename Work, typename Closed>
   void whenOpen(Work work, Closed closed, bool wait = false) {
-    auto crypto = connection_ ? getCrypto() : nullptr;
+    auto connection = this->connection();
+    auto crypto = connection ? getCrypto() : nullptr;
     if (!crypto) return closed();
-    auto task = [connection = connection_, crypto, work = std::move(work)]() mutable { work(*connection, *crypto); };
+    auto task = [connection = std::move(connection), crypto, work = std::move(work)]() mutable {
+      work(*connection, *crypto);
+    };
     if (wait) {
       queue_->sync(std::move(task));
     } else {
@@ -343,6 +361,8 @@ class CacheManager {
     }
   }
 
+  // The connection and the store's retry, under connectionMutex_.
+  mutable std::mutex connectionMutex_;
   std::shared_ptr<CacheConnection> connection_;
   std::unique_ptr<NWCacheStore> store_;
   std::shared_ptr<platform::DispatchQueue> queue_;
@@ -352,7 +372,7 @@ class CacheManager {
     std::string user;
     std::shared_ptr<Cryptogrpahy> crypto;
     // The file holds rows that a cipher could not read and could not be set
-    // aside: no cipher is made again in this process.
+    // aside: no cipher is made again until a sign-in tries the file again.
     bool unreadableRowsKept = false;
     void drop();
   };

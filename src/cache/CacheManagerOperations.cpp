@@ -68,7 +68,7 @@ void CacheManager::markDevicesSynced(SmartDevices devices, std::function<void(bo
 
 void CacheManager::fetchPlaceAsync(const std::string& placeUid, bool favouriteRoomsOnly, bool favouriteDevicesOnly,
                                    std::function<void(std::optional<Places>)> completion) {
-  if (connection_) writeCacheLine("db path is " + connection_->description());
+  if (auto connection = this->connection()) writeCacheLine("db path is " + connection->description());
   whenOpen(
       [=](CacheConnection& c, Cryptogrpahy& k) {
         reply(completion,

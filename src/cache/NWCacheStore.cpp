@@ -6,6 +6,15 @@
 
 NWCacheStore::NWCacheStore()
     : applicationSupportPath_(platform::FileManager::home()), fileAccessor_(applicationSupportPath_) {
+  open();
+}
+
+const std::shared_ptr<CacheConnection>& NWCacheStore::openAgain() {
+  if (!connection_) open();
+  return connection_;
+}
+
+void NWCacheStore::open() {
   if (auto error = fileAccessor_.createDirectory(applicationSupportPath_ + "/" + kFolderName)) {
     writeCacheLine("NWCache Store - Create Dir & File Error - " + error->localizedDescription());
   } else {

@@ -3,9 +3,10 @@
 // folder's NWCache/, its one connection, and every statement run on it.
 //
 // An NWCacheStore object finds the folder, creates it and the file (readable
-// by the owner only) and opens the connection, once per process; the
-// connection is closed and opened again only to set aside a file whose rows
-// the user's key cannot read (setAsideUnreadableRows). The operations are
+// by the owner only) and opens the connection, once per process, or again
+// when a sign-in finds none (openAgain); the connection is closed and opened
+// again only to set aside a file whose rows the user's key cannot read
+// (setAsideUnreadableRows). The operations are
 // static: each takes the open connection first and, where it stores or
 // compares values, the user's cipher last. Values are stored and compared enciphered (Cryptogrpahy), so a filter
 // on a column compares it with the enciphered wanted value.
@@ -58,6 +59,12 @@ class NWCacheStore {
   // file that is not a database (or whose schema cannot be read) is set
   // aside beside itself with its log files, and a new empty one opened.
   NWCacheStore();
+  // Without a connection, the steps of the creation again (the folder, the
+  // file, the connection, a file that is not a database set aside), for a
+  // sign-in after the file could not be opened: an obstacle since removed no
+  // longer keeps the cache closed. The connection, absent when it still
+  // cannot be opened; an open one is kept as it is.
+  const std::shared_ptr<CacheConnection>& openAgain();
   const std::string& applicationSupportPath() const { return applicationSupportPath_; }
   const FileAccessor& fileAccessor() const { return fileAccessor_; }
   std::string filePath() const;
@@ -384,6 +391,8 @@ class NWCacheStore {
   static bool deleteEveryRow(CacheConnection& connection);
 
  private:
+  // The folder, the file and the connection, as at creation.
+  void open();
   // Sets the unreadable file aside and opens a new one in its place; null
   // (said on the log) when either cannot be done.
   std::shared_ptr<CacheConnection> openInPlaceOfUnreadable(const std::string& problem) const;

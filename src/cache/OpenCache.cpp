@@ -4,8 +4,9 @@
 
 std::optional<OpenCache> OpenCache::current() {
   auto& cache = CacheManager::shared();
-  if (!cache.connection()) return std::nullopt;
+  auto connection = cache.connection();
+  if (!connection) return std::nullopt;
   auto crypto = cache.getCrypto();
   if (!crypto) return std::nullopt;
-  return OpenCache{cache.connection(), std::move(crypto)};
+  return OpenCache{std::move(connection), std::move(crypto)};
 }

@@ -18,6 +18,7 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Seam.hpp"
 #include "platform/ui/Image.hpp"
 

@@ -10,7 +10,6 @@
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
-#include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
@@ -137,13 +136,9 @@ void AppDelegate::showFirstScreen() {
 // user name, and nothing is signed in.
 void AppDelegate::showSavedDataUnusable() {
   const auto userName = platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
-  if (!LoginViewController::openToSignInAgain(userName, false))
-    FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
-  auto alert = std::make_shared<platform::ui::AlertController>(DIZPersistentStoreCoordinator::kOpenFailedDescription,
-                                                               DIZPersistentStoreCoordinator::kOpenFailedReason,
-                                                               platform::ui::AlertController::Style::Alert);
-  alert->addAction(std::make_shared<platform::ui::AlertAction>("OK", platform::ui::AlertAction::Style::Default));
-  presentOnRoot(alert, false);
+  if (LoginViewController::openOverUnusableSavedData(userName)) return;
+  FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
+  if (auto root = window->rootViewController()) LoginViewController::presentSavedDataUnusable(*root);
 }
 
 void AppDelegate::storeCurrentSsid(bool internetReachable) {

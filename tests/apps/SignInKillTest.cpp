@@ -114,7 +114,7 @@ void stopAtWrite(int k) {
     count();
     return renamed;
   });
-  if (auto& connection = CacheManager::shared().connection()) connection->afterCommitForTesting(count);
+  if (auto connection = CacheManager::shared().connection()) connection->afterCommitForTesting(count);
   DIZDatabaseManager::sharedInstance().persistentStoreCoordinator()->setBeforeCommitHookForTesting(count);
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "cache/NWCacheStore.hpp"
@@ -384,6 +386,64 @@ TEST_F(CacheManagerTest, UnreadableRowsThatCannotBeSetAsideLeaveTheCacheUnopenab
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const auto& l) { return l.find("; it could not be set aside") != std::string::npos; }),
             lines.end());
+}
+
+// A sign-in tries such a cache again before it saves its place: while the
+// obstacle stays it still cannot be used and the file is as it was; once the
+// obstacle is gone the file opens (or is set aside for a new one) and takes
+// the place.
+TEST_F(CacheManagerTest, ACacheThatCouldNotBeUsedIsTriedAgainAndWorksOnceTheObstacleIsGone) {
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  const std::string path = folder + "/KastrelSS.sqlite3";
+  struct Case {
+    const char* what;
+    bool renamesRefused;
+    std::function<void()> makeUnusable;
+    const char* setAsideAs;  // the file set aside once it can be, or nothing
+  };
+  const Case cases[] = {
+      {"a folder in the file's place", false,
+       [&] { std::filesystem::create_directories(path); }, nullptr},
+      {"rows under a key that is gone, in a folder whose files cannot move", true,
+       [&] {
+         ASSERT_EQ(signInAndSaveAPlace(), true);
+         platform::Keychain::shared().setData(keychain_item::kCacheKeyPrefix + kUserA, platform::Bytes(32, 7));
+         cache().dropCrypto();
+         drain();
+       },
+       "KastrelSS.sqlite3.unreadable-rows-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Singletons::resetAll();
+    std::filesystem::remove_all(folder);
+    std::optional<razad_test::RefusingRenames> refused;
+    if (c.renamesRefused) refused.emplace("KastrelSS.sqlite3");
+    signIn();
+    c.makeUnusable();
+    ASSERT_TRUE(cache().cannotBeOpened());
+    EXPECT_FALSE(cache().openAgainIfUnusable());
+    EXPECT_FALSE(cache().isOpen());
+    if (c.setAsideAs) {
+      EXPECT_TRUE(razad_test::entriesStartingWith(folder, c.setAsideAs).empty());
+    }
+
+    refused.reset();
+    if (!c.renamesRefused) std::filesystem::remove(path);
+    EXPECT_TRUE(cache().openAgainIfUnusable());
+    EXPECT_FALSE(cache().cannotBeOpened());
+    ASSERT_TRUE(cache().connection());
+    if (c.setAsideAs) {
+      EXPECT_FALSE(razad_test::entriesStartingWith(folder, c.setAsideAs).empty());
+    }
+    cache().setupDatabase();
+    std::optional<bool> saved;
+    cache().savePlace(CacheManager::Places{place({})}, [&](bool ok) { saved = ok; });
+    drain();
+    EXPECT_EQ(saved, true);
+    EXPECT_TRUE(cache().holdsPlace("place-1"));
+    EXPECT_EQ(count("place"), 1u);
+  }
 }
 
 TEST_F(CacheManagerTest, WhatOneLaunchWroteTheNextReadsBack) {

@@ -2,11 +2,13 @@
 
 #include "app/model/StoredKeys.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
+#include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/WhileAlive.hpp"
+#include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
@@ -50,6 +52,21 @@ bool LoginViewController::openToSignInAgain(const std::string& userName, bool pa
   if (!passwordStored || !Reachability::isConnectedToNetwork()) return true;
   login->requestSignIn(userName);
   return true;
+}
+
+bool LoginViewController::openOverUnusableSavedData(const std::string& userName) {
+  if (!openToSignInAgain(userName, false)) return false;
+  auto window = applicationWindow();
+  if (auto root = window ? window->rootViewController() : nullptr) presentSavedDataUnusable(*root);
+  return true;
+}
+
+void LoginViewController::presentSavedDataUnusable(ViewController& screen) {
+  auto alert = std::make_shared<AlertController>(DIZPersistentStoreCoordinator::kOpenFailedDescription,
+                                                 DIZPersistentStoreCoordinator::kOpenFailedReason,
+                                                 AlertController::Style::Alert);
+  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
+  screen.present(std::move(alert), false);
 }
 
 void LoginViewController::loadView() {

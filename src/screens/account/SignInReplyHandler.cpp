@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "platform/ui/TabBarController.hpp"
+#include "screens/account/LoginViewController.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -70,6 +71,7 @@ void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User
   }
   if (!integerOf(read.dictionary, "id")) return;
   if (auto unverified = makeUnverifiedUser(read.dictionary)) return showOtpScreen(*unverified);
+  before_ = StoredBeforeSignIn::take();
   if (storeLoginData(read.dictionary)) handlePlaceStatus(read.dictionary);
 }
 
@@ -105,16 +107,47 @@ void SignInReplyHandler::showOtpScreen(const User& user) const {
   VerifyOTpViewController::open(*screen, user.phoneNumber, user.email, user.uuid, false);
 }
 
-// The settings this sign-in stores next (the place's identifiers, the
-// configuration state) say "signed in with this place": they reach their
+// The settings this sign-in stores (the user's and the place's identifiers,
+// the configuration state) say "signed in with this place": they reach their
 // files only once the place is in the cache, so a process killed in between
 // starts again from the state before the sign-in, never on a home whose place
-// is missing. The batch opened here stays open until the cache's write has
-// ended; every settings change made meanwhile is written with it, as one.
-void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place) const {
+// is missing. The batch opened here stays open until the next screen is open
+// or the sign-in refused; every settings change made meanwhile is written
+// with it, as one.
+//
+// Stored data that could not be opened is tried again first (a folder in the
+// file's place removed since, a file that can now be set aside): the screen
+// after a sign-in shows the place, never an empty home because the cache
+// could not take it.
+void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const {
   auto heldUntilSaved = std::make_shared<platform::StoreWriteBatch>();
-  CacheManager::shared().setupDatabase();
-  CacheManager::shared().savePlace(CacheManager::Places{place}, [heldUntilSaved](bool) {});
+  auto settle = [self = *this, heldUntilSaved, then = std::move(then)](bool saved) mutable {
+    platform::DispatchQueue::main().async([self = std::move(self), heldUntilSaved = std::move(heldUntilSaved),
+                                           then = std::move(then), saved]() mutable {
+      if (saved) {
+        then();
+      } else {
+        self.refuseSignIn();
+      }
+      heldUntilSaved.reset();  // the settings reach their files, or stay as before the sign-in
+    });
+  };
+  auto& cache = CacheManager::shared();
+  if (!cache.openAgainIfUnusable()) return settle(false);
+  cache.setupDatabase();
+  cache.savePlace(CacheManager::Places{place}, std::move(settle));
+}
+
+// What the reply stored is put back before the batch closes, so the files
+// keep the state before the sign-in: the next start says again that the
+// saved data cannot be opened, or, once it can, the sign-in downloads the
+// place anew.
+void SignInReplyHandler::refuseSignIn() const {
+  NWLog::log("Login: the place could not be kept on this phone; the saved data cannot be opened",
+             LogCategory::login);
+  if (before_) before_->putBack();
+  LoginViewController::openOverUnusableSavedData(
+      platform::Keychain::shared().string(keychain_item::kUserName).value_or(""));
 }
 
 void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
@@ -140,11 +173,19 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
   setOrRemove(user_default::kPlaceAuthUID, config.uuid);
   setOrRemove(user_default::kInstallerPlaceUid, config.placeUid);
   setOrRemove(user_default::kStatus, config.status);
-  if (road_ == Road::signIn) {
-    savePlace(place);
+  std::optional<std::string> installerOtp;
+  auto authObject = reply.find("placeAuthConfig");
+  if (authObject != reply.end() && authObject->is_object()) installerOtp = textOf(*authObject, "otp");
+  if (installerOtp == "-1") installerOtp.reset();
+  if (road_ == Road::afterOtp) return routePlace(config, place, installerOtp);
+  savePlace(place, [self = *this, config, place, installerOtp] {
     setCurrentPlaceUid(place->uuid);
-  }
+    self.routePlace(config, place, installerOtp);
+  });
+}
 
+void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place,
+                                    const std::optional<std::string>& installerOtp) const {
   if (config.status == 1 || config.status == 2) return showConfigurationScreen(config, place);
   if (config.status == 3) {
     ProgressView::showWithStatus("Updation configuration status..");
@@ -159,11 +200,7 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
   }
   if (place->status) {
     if (config.status == 4) return showHomeScreen(place);
-    auto authObject = reply.find("placeAuthConfig");
-    if (authObject != reply.end() && authObject->is_object()) {
-      auto otp = textOf(*authObject, "otp");
-      if (otp && *otp != "-1") return showElectricianOtpScreen(*otp, config);
-    }
+    if (installerOtp) return showElectricianOtpScreen(*installerOtp, config);
     return showHomeScreen(place);
   }
   showHomeNameScreen();
@@ -226,7 +263,11 @@ void SignInReplyHandler::showHomeNameScreen() const {
 
 void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) const {
   if (auto screen = screen_.lock()) endEditing(*screen);
-  if (road_ == Road::afterOtp) savePlace(place);
+  if (road_ == Road::signIn) return openHome(place);
+  savePlace(place, [self = *this, place] { self.openHome(place); });
+}
+
+void SignInReplyHandler::openHome(const std::shared_ptr<Place>& place) const {
   defaults().set(user_default::kIsConfigDone, true);
   if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
   platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(0.8); });

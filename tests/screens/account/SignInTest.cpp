@@ -4,12 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AccountHarness.hpp"
+#include "cache/CacheManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Settings.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/CapturedLog.hpp"
 #include "screens/account/AccountRules.hpp"
@@ -234,6 +238,72 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
   EXPECT_EQ(lastToast(), "Failed, try again");
   EXPECT_FALSE(onHomeTabs());
   EXPECT_TRUE(visible<LoginViewController>());
+}
+
+// A phone whose cache cannot be opened (a folder in its file's place): a
+// reply that brings a place, on either road that saves one, leaves the login
+// screen with the saved-data alert instead of a home the cache could not
+// take, and neither memory nor the files keep anything of it (the credentials
+// typed stay, as after any failed sign-in). Once the folder is gone, the same
+// sign-in opens the home with the place in the cache.
+TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheReply) {
+  const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  std::filesystem::create_directories(cacheFile);
+  struct Road {
+    const char* name;
+    std::function<void(const std::string& mobile)> signIn;
+  };
+  const Road roads[] = {
+      {"the sign-in", [&](const std::string& mobile) { signIn(mobile); }},
+      {"the sign-in after the one-time password",
+       [&](const std::string& mobile) {
+         const std::string owner = cloud().addUnverifiedUser(mobile, sha512(kPassword), "Asha", "asha@example.com");
+         cloud().addPlace(owner, "Home");
+         signIn(mobile);
+         auto otp = visible<VerifyOTpViewController>();
+         ASSERT_TRUE(otp);
+         const std::string code = cloud().oneTimePassword();
+         for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
+         otp->verifyOtp();
+         drain();
+         otp->didTapOnAlertAction();
+         drain();
+       }},
+  };
+  const auto expectNothingOfTheReply = [] {
+    for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "status", "IsConfigDone", "isWifiDevice.wifi"})
+      EXPECT_FALSE(defaults().contains(key)) << key;
+    for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"})
+      EXPECT_FALSE(keychain(item)) << item;
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::string mobile = std::to_string(9100000000LL + (&road - roads));
+    if (&road == roads) cloud().addPlace(cloud().addUser(mobile, sha512(kPassword)), "Home");
+    road.signIn(mobile);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Failed to initialize the application's saved data");
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(window().rootViewController());
+    auto login = navigation ? std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()) : nullptr;
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->userNameTextField.lock()->text(), mobile);
+    EXPECT_FALSE(onHomeTabs());
+    EXPECT_EQ(keychain("UserName"), mobile);
+    expectNothingOfTheReply();
+    platform::UserDefaults::standard().reload();  // what the files hold
+    platform::Keychain::shared().reload();
+    expectNothingOfTheReply();
+    answerAlert("Failed to initialize the application's saved data", "OK");
+  }
+
+  std::filesystem::remove(cacheFile);
+  const std::string owner = addHomeowner();
+  const std::string place = cloud().addPlace(owner, "Home");
+  signIn();
+  EXPECT_TRUE(onHomeTabs());
+  EXPECT_FALSE(alert());
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  EXPECT_EQ(keychain("PlaceUID"), place);
 }
 
 // A phone that cannot keep the credentials (the folder of its stores is a
