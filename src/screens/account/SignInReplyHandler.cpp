@@ -124,12 +124,17 @@ void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::fun
   auto settle = [self = *this, heldUntilSaved, then = std::move(then)](bool saved) mutable {
     platform::DispatchQueue::main().async([self = std::move(self), heldUntilSaved = std::move(heldUntilSaved),
                                            then = std::move(then), saved]() mutable {
-      if (saved) {
-        then();
-      } else {
-        self.refuseSignIn();
+      if (!saved) {
+        self.refuseSignIn(Refusal::placeNotKept);
+        heldUntilSaved.reset();  // the files keep the state before the sign-in
+        return;
       }
-      heldUntilSaved.reset();  // the settings reach their files, or stay as before the sign-in
+      then();
+      // The settings reach their files here. When neither they nor their
+      // journal can be written, memory goes back to what the files hold (the
+      // state before the sign-in): the screen just opened would show a home
+      // without its user.
+      if (!heldUntilSaved->close()) self.refuseSignIn(Refusal::settingsNotStored);
     });
   };
   auto& cache = CacheManager::shared();
@@ -142,8 +147,10 @@ void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::fun
 // keep the state before the sign-in: the next start says again that the
 // saved data cannot be opened, or, once it can, the sign-in downloads the
 // place anew.
-void SignInReplyHandler::refuseSignIn() const {
-  NWLog::log("Login: the place could not be kept on this phone; the saved data cannot be opened",
+void SignInReplyHandler::refuseSignIn(Refusal why) const {
+  NWLog::log(why == Refusal::placeNotKept
+                 ? "Login: the place could not be kept on this phone; the saved data cannot be opened"
+                 : "Login: the settings of the sign-in could not be stored on this phone",
              LogCategory::login);
   if (before_) before_->putBack();
   LoginViewController::openOverUnusableSavedData(

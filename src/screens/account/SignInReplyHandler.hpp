@@ -73,9 +73,14 @@ class SignInReplyHandler {
                   const std::optional<std::string>& installerOtp) const;
   void openHome(const std::shared_ptr<Place>& place) const;
   // Saves the place after trying the cache again, then, on the main queue,
-  // `then` when it was saved, else refuseSignIn().
+  // `then` when it was saved and the settings of the sign-in could be stored
+  // with it, else refuseSignIn().
   void savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const;
-  void refuseSignIn() const;
+  // Why a sign-in that the cloud accepted is not kept on the phone.
+  enum class Refusal { placeNotKept, settingsNotStored };
+  // Back to the login screen with the saved-data alert, the settings as they
+  // were before the reply.
+  void refuseSignIn(Refusal why) const;
 
   std::weak_ptr<platform::ui::ViewController> screen_;
   Road road_;

@@ -12,10 +12,12 @@
 #include "cache/CacheManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Settings.hpp"
+#include "platform/StoreJournal.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/CapturedLog.hpp"
+#include "support/RefusingRenames.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
@@ -304,6 +306,44 @@ TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheRe
   EXPECT_FALSE(alert());
   EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
   EXPECT_EQ(keychain("PlaceUID"), place);
+}
+
+// Settings files that refuse the sign-in's write, with a journal that cannot
+// stand in for them: what the cloud answered is not kept, so no home shows
+// without its user; the login screen and the saved-data alert come back, and
+// each store holds what its file holds. Once the files can be written, the
+// sign-in opens the home.
+TEST_F(SignInTest, SettingsThatCannotBeStoredLeaveTheLoginScreenAndNothingOfTheReply) {
+  const std::string place = cloud().addPlace(addHomeowner(), "Home");
+  const auto expectNothingOfTheReply = [] {
+    for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "status"})
+      EXPECT_FALSE(defaults().contains(key)) << key;
+    for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"})
+      EXPECT_FALSE(keychain(item)) << item;
+  };
+  {
+    razad_test::RefusingRenames refused(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
+    signIn();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->title(), "Failed to initialize the application's saved data");
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(window().rootViewController());
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()));
+    EXPECT_FALSE(onHomeTabs());
+    expectNothingOfTheReply();
+    platform::UserDefaults::standard().reload();  // what the files hold
+    platform::Keychain::shared().reload();
+    expectNothingOfTheReply();
+  }
+  answerAlert("Failed to initialize the application's saved data", "OK");
+
+  signIn();
+  EXPECT_TRUE(onHomeTabs());
+  EXPECT_FALSE(alert());
+  platform::UserDefaults::standard().reload();
+  platform::Keychain::shared().reload();
+  EXPECT_EQ(keychain("PlaceUID"), place);
+  EXPECT_TRUE(defaults().contains("userUid"));
 }
 
 // A phone that cannot keep the credentials (the folder of its stores is a
