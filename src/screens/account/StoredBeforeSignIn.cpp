@@ -1,8 +1,10 @@
 #include "screens/account/StoredBeforeSignIn.hpp"
 
 #include "app/model/StoredKeys.hpp"
+#include "mesh/app/DIZDevicesManager.hpp"
 #include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
+#include "screens/account/PassphraseHandOver.hpp"
 
 namespace {
 
@@ -29,9 +31,12 @@ StoredBeforeSignIn::~StoredBeforeSignIn() {
 
 void StoredBeforeSignIn::putBack() const {
   platform::UserDefaults::standard().apply(defaults_);
+  // The mesh library is handed the pass phrase of the values put back, or
+  // lets go of the one the reply handed it.
   if (passphrase_) {
-    PassphraseParameters::store(passphrase_->position, passphrase_->salt, passphrase_->hashSalt);
+    handOverPassphraseParameters(passphrase_->position, passphrase_->salt, passphrase_->hashSalt);
   } else {
     PassphraseParameters::clear();
+    DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   }
 }

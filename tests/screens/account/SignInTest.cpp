@@ -10,6 +10,7 @@
 
 #include "AccountHarness.hpp"
 #include "cache/CacheManager.hpp"
+#include "mesh/core/DIZDeviceManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Settings.hpp"
 #include "platform/StoreJournal.hpp"
@@ -277,6 +278,7 @@ TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheRe
       EXPECT_FALSE(defaults().contains(key)) << key;
     for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"})
       EXPECT_FALSE(keychain(item)) << item;
+    EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "") << "the pass phrase the reply handed over";
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
