@@ -37,9 +37,10 @@ struct User {
   Text validationCode;
   Text uuid;
   // SHA-512 of the password as lower-case hex: set by the registration
-  // screen for registerUser to send, or read from a reply's "password". A
-  // plain text, never cleared. The sign-in screen sends the user name only:
-  // the password grant takes the digest from the keychain.
+  // screen for registerUser to send (which takes its own cleared copy; the
+  // screen clears this one once it is sent), or read from a reply's
+  // "password". The sign-in screen sends the user name only: the password
+  // grant takes the digest from the keychain.
   Text password;
   Text status;
   Text email;
