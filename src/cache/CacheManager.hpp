@@ -327,6 +327,12 @@ class CacheManager {
   // user's cipher would find unreadable. The copies go and the cipher is
   // dropped also when the tables could not be emptied.
   void deleteAllBeforeForgettingKey(std::function<void(bool)> completion);
+  // For a sign-in refused after it made its user's key: every row (all of
+  // them written under that key) goes and the cipher is dropped; the copies
+  // set aside stay. The completion learns whether no row is left: true also
+  // without a connection (none was ever made in this process, so nothing was
+  // written).
+  void deleteEveryRow(std::function<void(bool)> completion);
   // Queues on the cache queue the removal of every copy of the file set aside
   // (NWCacheStore::removeSetAsideCopies), with or without a connection.
   void removeSetAsideCopies();

@@ -224,6 +224,19 @@ void CacheManager::deleteAllBeforeForgettingKey(std::function<void(bool)> comple
       });
 }
 
+void CacheManager::deleteEveryRow(std::function<void(bool)> completion) {
+  whenConnected(
+      [=, slot = cryptoSlot_](CacheConnection& c) {
+        const bool emptied = NWCacheStore::deleteEveryRow(c);
+        slot->drop();
+        reply(completion, emptied);
+      },
+      [&] {
+        dropCrypto();
+        reply(completion, true);
+      });
+}
+
 void CacheManager::removeSetAsideCopies() {
   queue_->async([path = store_->filePath()] { NWCacheStore::removeSetAsideCopies(path); });
 }

@@ -1,13 +1,11 @@
 #include "screens/account/LoginViewController.hpp"
 
 #include "app/model/StoredKeys.hpp"
-#include "cloud/UserProfileNetworkInterface.hpp"
 #include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
-#include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -15,6 +13,7 @@
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/SignInAttempt.hpp"
 #include "screens/account/SignInReplyHandler.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -25,14 +24,12 @@
 #include "utilities/Helper.hpp"
 #include "utilities/LayoutHelpers.hpp"
 #include "utilities/NWLog.hpp"
-#include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/StringExtensions.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
-using platform::whileAlive;
 
 std::shared_ptr<LoginViewController> LoginViewController::instantiate() {
   return instantiateScene<LoginViewController>();
@@ -205,6 +202,8 @@ void LoginViewController::togglePasswordVisibility() {
 }
 
 void LoginViewController::login() {
+  // One sign-in at a time: the one under way keeps the credentials it sent.
+  if (SignInAttempt::isUnderway()) return;
   auto& keychain = platform::Keychain::shared();
   auto& defaults = platform::UserDefaults::standard();
   keychain.remove(keychain_item::kUserName);
@@ -244,13 +243,9 @@ void LoginViewController::login() {
 // The cloud is asked with the credentials in the keychain: the user sent
 // along carries the name only.
 void LoginViewController::requestSignIn(const std::string& userName) {
-  ProgressView::showWithStatus("Loading...");
   User user;
   user.firstName = userName;
-  UserProfileNetworkInterface::shared().getUser(
-      user, whileAlive(this, [user](LoginViewController& self, const CloudReply& reply) {
-        self.handleLoginResponse(reply, user);
-      }));
+  SignInReplyHandler::send(weakAs<ViewController>(), SignInReplyHandler::Road::signIn, user);
 }
 
 void LoginViewController::handleLoginResponse(const CloudReply& reply, const User& sent) {

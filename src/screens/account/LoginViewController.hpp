@@ -6,7 +6,9 @@
 // navigation controller whose bar it hides. Main thread only.
 //
 // The login button is dimmed each time the screen appears and usable only
-// while the last accepted keystroke left both fields valid.
+// while the last accepted keystroke left both fields valid. One sign-in at a
+// time: a tap while one is under way (its overlay up until the next screen
+// opens or it ends here) does nothing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +80,7 @@ class LoginViewController : public platform::ui::ViewController, public platform
  private:
   void showError(const std::weak_ptr<platform::ui::Label>& label, const char* text);
   // Sends the sign-in of `userName` with the credentials stored in the
-  // keychain, with the progress shown; the reply goes to handleLoginResponse.
+  // keychain, with the progress shown, unless one is under way; its reply is
+  // routed as handleLoginResponse routes one.
   void requestSignIn(const std::string& userName);
 };

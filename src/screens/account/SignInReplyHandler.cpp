@@ -7,7 +7,6 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
-#include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
@@ -52,9 +51,32 @@ bool openHomeTabs() {
   return makeWindowRoot(tabs);
 }
 
+SignInReplyHandler::SignInReplyHandler(std::weak_ptr<ViewController> screen, Road road,
+                                       std::shared_ptr<SignInAttempt> attempt)
+    : screen_(std::move(screen)), road_(road), attempt_(std::move(attempt)) {
+  if (!attempt_) attempt_ = SignInAttempt::begin();
+  // A reply handed over while another sign-in is under way (not from a
+  // request of its own) still puts back what it changes.
+  if (!attempt_) attempt_ = std::make_shared<SignInAttempt>();
+}
+
+bool SignInReplyHandler::send(const std::weak_ptr<ViewController>& screen, Road road, const User& sent) {
+  auto attempt = SignInAttempt::begin();
+  if (!attempt) return false;
+  ProgressView::showWithStatus("Loading...");
+  UserProfileNetworkInterface::shared().getUser(sent, [screen, road, sent, attempt](const CloudReply& reply) {
+    if (screen.expired()) return ProgressView::hide();
+    SignInReplyHandler(screen, road, attempt).handleLoginResponse(reply, sent);
+  });
+  return true;
+}
+
+// The overlay of the request stays until the next screen opens or the
+// sign-in ends where it started: the screen beneath is never usable while
+// the sign-in goes on.
 void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User& sent) {
-  // The reply sets many defaults and keychain items: one write of each file.
-  platform::StoreWriteBatch oneWritePerStore;
+  // The reply's settings wait until the next screen is about to open.
+  attempt_->holdSettings();
   const auto storedName = platform::Keychain::shared().string(keychain_item::kUserName);
   const auto loggedName = road_ == Road::signIn ? sent.firstName : storedName;
   NWLog::log("Login with user : " + loggedName.value_or(""), LogCategory::login);
@@ -62,17 +84,18 @@ void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User
     if (storedName) CrashReporter::shared().setUserID(*storedName);
     AnalyticsManager::shared().logEvent("login", platform::Value::Map{{"user_id", storedName.value_or("")}});
   }
-  ProgressView::hide();
 
   const ReadReply read = readReply(reply);
   if (read.is(ReadReply::Kind::unreadable) || read.is(ReadReply::Kind::refused)) {
+    ProgressView::hide();
     Helper::showToast(read.message);
     return;
   }
-  if (!integerOf(read.dictionary, "id")) return;
+  if (!integerOf(read.dictionary, "id")) return ProgressView::hide();
   if (auto unverified = makeUnverifiedUser(read.dictionary)) return showOtpScreen(*unverified);
-  before_ = StoredBeforeSignIn::take();
-  if (storeLoginData(read.dictionary)) handlePlaceStatus(read.dictionary);
+  if (auto uuid = textOf(read.dictionary, "uuid")) attempt_->before().noteUser(*uuid);
+  if (!storeLoginData(read.dictionary)) return ProgressView::hide();
+  handlePlaceStatus(read.dictionary);
 }
 
 std::optional<User> SignInReplyHandler::makeUnverifiedUser(const Json& reply) const {
@@ -101,40 +124,35 @@ bool SignInReplyHandler::storeLoginData(const Json& reply) const {
 
 void SignInReplyHandler::showOtpScreen(const User& user) const {
   auto screen = screen_.lock();
-  if (!screen) return;
-  endEditing(*screen);
-  ProgressView::hide();
-  VerifyOTpViewController::open(*screen, user.phoneNumber, user.email, user.uuid, false);
+  if (!screen) return ProgressView::hide();
+  openNext([screen, user] {
+    endEditing(*screen);
+    ProgressView::hide();
+    VerifyOTpViewController::open(*screen, user.phoneNumber, user.email, user.uuid, false);
+  });
 }
 
-// The settings this sign-in stores (the user's and the place's identifiers,
-// the configuration state) say "signed in with this place": they reach their
-// files only once the place is in the cache, so a process killed in between
-// starts again from the state before the sign-in, never on a home whose place
-// is missing. The batch opened here stays open until the next screen is open
-// or the sign-in refused; every settings change made meanwhile is written
-// with it, as one.
-//
+// Every next screen opens here, once the settings that the sign-in kept back
+// are stored: when neither their files nor the journal can be written, the
+// sign-in is refused instead (memory already holds what the files hold), so
+// no screen ever shows a user or a place the phone did not keep.
+void SignInReplyHandler::openNext(const std::function<void()>& open) const {
+  if (!attempt_->storeSettings()) return refuseSignIn(Refusal::settingsNotStored);
+  open();
+}
+
 // Stored data that could not be opened is tried again first (a folder in the
 // file's place removed since, a file that can now be set aside): the screen
 // after a sign-in shows the place, never an empty home because the cache
-// could not take it.
+// could not take it. The settings stay kept back meanwhile, so a process
+// killed before the place is in the cache starts again from the state before
+// the sign-in.
 void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const {
-  auto heldUntilSaved = std::make_shared<platform::StoreWriteBatch>();
-  auto settle = [self = *this, heldUntilSaved, then = std::move(then)](bool saved) mutable {
-    platform::DispatchQueue::main().async([self = std::move(self), heldUntilSaved = std::move(heldUntilSaved),
-                                           then = std::move(then), saved]() mutable {
-      if (!saved) {
-        self.refuseSignIn(Refusal::placeNotKept);
-        heldUntilSaved.reset();  // the files keep the state before the sign-in
-        return;
-      }
+  attempt_->holdSettings();
+  auto settle = [self = *this, then = std::move(then)](bool saved) mutable {
+    platform::DispatchQueue::main().async([self = std::move(self), then = std::move(then), saved] {
+      if (!saved) return self.refuseSignIn(Refusal::placeNotKept);
       then();
-      // The settings reach their files here. When neither they nor their
-      // journal can be written, memory goes back to what the files hold (the
-      // state before the sign-in): the screen just opened would show a home
-      // without its user.
-      if (!heldUntilSaved->close()) self.refuseSignIn(Refusal::settingsNotStored);
     });
   };
   auto& cache = CacheManager::shared();
@@ -143,16 +161,18 @@ void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::fun
   cache.savePlace(CacheManager::Places{place}, std::move(settle));
 }
 
-// What the reply stored is put back before the batch closes, so the files
-// keep the state before the sign-in: the next start says again that the
-// saved data cannot be opened, or, once it can, the sign-in downloads the
-// place anew.
+// What the sign-in changed is put back before the settings batch closes, so
+// the files keep the state before the sign-in: the next start says again
+// that the saved data cannot be opened, or, once it can, the sign-in
+// downloads the place anew.
 void SignInReplyHandler::refuseSignIn(Refusal why) const {
   NWLog::log(why == Refusal::placeNotKept
                  ? "Login: the place could not be kept on this phone; the saved data cannot be opened"
                  : "Login: the settings of the sign-in could not be stored on this phone",
              LogCategory::login);
-  if (before_) before_->putBack();
+  attempt_->before().putBack();
+  attempt_->storeSettings();
+  ProgressView::hide();
   LoginViewController::openOverUnusableSavedData(
       platform::Keychain::shared().string(keychain_item::kUserName).value_or(""));
 }
@@ -194,17 +214,7 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
 void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place,
                                     const std::optional<std::string>& installerOtp) const {
   if (config.status == 1 || config.status == 2) return showConfigurationScreen(config, place);
-  if (config.status == 3) {
-    ProgressView::showWithStatus("Updation configuration status..");
-    SignInReplyHandler self = *this;
-    UserProfileNetworkInterface::shared().updateStatus(
-        config.placeUid.value_or(""), "4", [self, place](CloudReply answer) {
-          handleStatusUpdateResponse(answer, [self, place](bool ok) {
-            if (ok) self.showHomeScreen(place);
-          });
-        });
-    return;
-  }
+  if (config.status == 3) return reportConfigurationDone(config, place);
   if (place->status) {
     if (config.status == 4) return showHomeScreen(place);
     if (installerOtp) return showElectricianOtpScreen(*installerOtp, config);
@@ -213,10 +223,24 @@ void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::sh
   showHomeNameScreen();
 }
 
+// The settings are stored before the cloud is told: a sign-in refused here
+// sends nothing, and no reply opens a home behind the refusal.
+void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
+                                                 const std::shared_ptr<Place>& place) const {
+  openNext([self = *this, placeUid = config.placeUid.value_or(""), place] {
+    ProgressView::showWithStatus("Updation configuration status..");
+    UserProfileNetworkInterface::shared().updateStatus(placeUid, "4", [self, place](CloudReply answer) {
+      handleStatusUpdateResponse(answer, [self, place](bool ok) {
+        if (ok) self.showHomeScreen(place);
+      });
+    });
+  });
+}
+
 void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
   auto screen = screen_.lock();
-  if (!screen) return;
+  if (!screen) return ProgressView::hide();
   ShowAs how{.pushed = false, .animated = true, .style = std::nullopt};
   if (road_ == Road::signIn) {
     AnalyticsManager::shared().logEvent("create_place",
@@ -225,12 +249,15 @@ void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
   } else {
     defaults().set(user_default::kViewType, "configuration");
   }
-  setup_screens::openInstallerConfiguration(*screen, config, how);
+  openNext([screen, config, how] {
+    ProgressView::hide();
+    setup_screens::openInstallerConfiguration(*screen, config, how);
+  });
 }
 
 void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const PlaceAuthConfig& config) const {
   auto screen = screen_.lock();
-  if (!screen) return;
+  if (!screen) return ProgressView::hide();
   std::vector<std::string> characters;
   for (char c : otp) characters.emplace_back(1, c);
   const std::shared_ptr<User> owner = config.userDet;
@@ -241,31 +268,36 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
   // flow reaches the home.
   platform::Keychain::shared().set(keychain_item::kInstallerOtp, otp);
   defaults().set(user_default::kViewType, "verify");
-  setup_screens::openInstallerOtp(*screen, config, std::move(characters),
-                                  {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen});
+  openNext([screen, config, characters = std::move(characters)]() mutable {
+    ProgressView::hide();
+    setup_screens::openInstallerOtp(*screen, config, std::move(characters),
+                                    {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen});
+  });
 }
 
 void SignInReplyHandler::showHomeNameScreen() const {
   auto screen = screen_.lock();
-  if (!screen) return;
+  if (!screen) return ProgressView::hide();
   endEditing(*screen);
   CacheManager::shared().setupDatabase();
-  // After the overlay operations already queued (they run on the main queue).
-  platform::DispatchQueue::main().async([] {
-    ProgressHUD::showSuccess("Login success");
-    ProgressHUD::dismiss(0.8);
-  });
   // By its scene name: the place screens build on the account ones, not the
   // other way round.
   auto homeName = Storyboard::main().instantiateViewController("HomeNameViewController");
-  if (!homeName) return;
+  if (!homeName) return ProgressView::hide();
   defaults().set(user_default::kViewType, "homeName");
   homeName->modalPresentationStyle = ModalPresentationStyle::FullScreen;
-  if (road_ == Road::afterOtp) {
-    makeWindowRootInNavigation(homeName);
-  } else if (auto* navigation = screen->navigationController()) {
-    navigation->pushViewController(homeName, true);
-  }
+  openNext([screen, homeName, road = road_] {
+    // After the overlay operations already queued (they run on the main queue).
+    platform::DispatchQueue::main().async([] {
+      ProgressHUD::showSuccess("Login success");
+      ProgressHUD::dismiss(0.8);
+    });
+    if (road == Road::afterOtp) {
+      makeWindowRootInNavigation(homeName);
+    } else if (auto* navigation = screen->navigationController()) {
+      navigation->pushViewController(homeName, true);
+    }
+  });
 }
 
 void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) const {
@@ -277,15 +309,20 @@ void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) con
 void SignInReplyHandler::openHome(const std::shared_ptr<Place>& place) const {
   defaults().set(user_default::kIsConfigDone, true);
   if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
-  platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(0.8); });
-  openHomeTabs();
+  // The request's overlay goes as the home opens: the home is usable at once.
+  openNext([] {
+    ProgressView::hide();
+    openHomeTabs();
+  });
 }
 
 void SignInReplyHandler::handleStatusUpdateResponse(const CloudReply& reply,
                                                     const std::function<void(bool)>& completion) {
-  ProgressView::hide();
   const ReadReply read = readReply(reply);
+  // On success the overlay stays until the home opens (the place may be
+  // saved first).
   if (read.is(ReadReply::Kind::success)) return completion(true);
+  ProgressView::hide();
   Helper::showToast(read.is(ReadReply::Kind::unreadable) ? kSomethingWentWrong : kFailedTryAgain);
   completion(false);
 }

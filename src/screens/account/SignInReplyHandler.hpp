@@ -1,16 +1,23 @@
 #pragma once
 // Reads the cloud's answer to a sign-in (getUser) and takes the application to
 // the next screen. Two roads run it: the sign-in screen's request, and the
-// one-time-password screen's sign-in again after a successful verification.
-// It keeps no state but what the reply's settings replaced: what it leaves
-// is stored state and the next screen. The settings it stores reach their
-// files only once the place is in the cache (savePlace), so a process killed
-// midway starts again from the state before the sign-in or signed in with the
-// place cached. A reply with a place opens the next screen only once the
-// cache has taken the place; stored data that cannot take it, even when
-// tried again, leaves the state before the sign-in and shows the login
-// screen with the alert that the start shows for it, never an empty home.
-// Main thread only; the screen that made the request is held weakly.
+// one-time-password screen's sign-in again after a successful verification;
+// both send their request with send(), one sign-in at a time
+// (SignInAttempt). It keeps no state but the attempt it carries on: what it
+// leaves is stored state and the next screen.
+//
+// The request's overlay stays until the next screen opens or the sign-in
+// ends where it started, so the screen beneath is never usable meanwhile.
+// The settings the reply stores are kept back (the attempt's batch) until
+// the next screen is about to open (openNext): on a road with a place, only
+// once the place is in the cache, so a process killed midway starts again
+// from the state before the sign-in or signed in with the place cached.
+// Settings that cannot be stored, or a place the cache cannot take even when
+// tried again, refuse the sign-in on every road: what it changed is put back
+// (the settings, the cloud's tokens, a cache key it made with the rows
+// written under it) and the login screen shows the alert that the start
+// shows for unusable saved data, never a next screen. Main thread only; the
+// screen that made the request is held weakly.
 //
 // Routing of a readable user reply ("id" an integer):
 //   "status" 0 and "uuid"                 -> one-time-password screen
@@ -43,16 +50,23 @@
 #include "app/model/User.hpp"
 #include "cloud/CloudReply.hpp"
 #include "platform/ui/ViewController.hpp"
-#include "screens/account/StoredBeforeSignIn.hpp"
+#include "screens/account/SignInAttempt.hpp"
 
 class SignInReplyHandler {
  public:
   enum class Road { signIn, afterOtp };
 
-  SignInReplyHandler(std::weak_ptr<platform::ui::ViewController> screen, Road road)
-      : screen_(std::move(screen)), road_(road) {}
+  // `attempt`: the sign-in whose reply this is; a new one when none (a reply
+  // handed over without a request of its own).
+  SignInReplyHandler(std::weak_ptr<platform::ui::ViewController> screen, Road road,
+                     std::shared_ptr<SignInAttempt> attempt = nullptr);
 
-  // Takes what the reply's settings replace before storing them.
+  // Sends the sign-in of `sent` (getUser, with the credentials in the
+  // keychain) with the overlay "Loading..." shown; its reply is handled from
+  // `screen` while that lives (the overlay goes when it does not). False,
+  // sending nothing, while another sign-in is under way.
+  static bool send(const std::weak_ptr<platform::ui::ViewController>& screen, Road road, const User& sent);
+
   void handleLoginResponse(const CloudReply& reply, const User& sent);
 
   std::optional<User> makeUnverifiedUser(const platform::Json& reply) const;
@@ -64,6 +78,8 @@ class SignInReplyHandler {
   void showHomeNameScreen() const;
   // `place` is saved first on the after-OTP road.
   void showHomeScreen(const std::shared_ptr<Place>& place) const;
+  // Hides the overlay and shows the failure's toast unless the cloud took
+  // the status (then the completion's next screen dismisses the overlay).
   static void handleStatusUpdateResponse(const CloudReply& reply, const std::function<void(bool)>& completion);
 
  private:
@@ -72,20 +88,24 @@ class SignInReplyHandler {
   void routePlace(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place,
                   const std::optional<std::string>& installerOtp) const;
   void openHome(const std::shared_ptr<Place>& place) const;
-  // Saves the place after trying the cache again, then, on the main queue,
-  // `then` when it was saved and the settings of the sign-in could be stored
-  // with it, else refuseSignIn().
+  // Status "4" to the cloud once the settings are stored, then the home.
+  void reportConfigurationDone(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place) const;
+  // Stores the settings kept back, then runs `open`; refuseSignIn() instead
+  // when they cannot be stored.
+  void openNext(const std::function<void()>& open) const;
+  // Saves the place after trying the cache again, the settings kept back
+  // meanwhile, then, on the main queue, `then` when it was saved, else
+  // refuseSignIn().
   void savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const;
   // Why a sign-in that the cloud accepted is not kept on the phone.
   enum class Refusal { placeNotKept, settingsNotStored };
-  // Back to the login screen with the saved-data alert, the settings as they
-  // were before the reply.
+  // Back to the login screen with the saved-data alert, what the sign-in
+  // changed put back.
   void refuseSignIn(Refusal why) const;
 
   std::weak_ptr<platform::ui::ViewController> screen_;
   Road road_;
-  // The settings as they were before this reply (handleLoginResponse).
-  std::shared_ptr<const StoredBeforeSignIn> before_;
+  std::shared_ptr<SignInAttempt> attempt_;
 };
 
 // The home tab (scene "HomeTabBarController") as the window's root; the

@@ -1,26 +1,42 @@
 #include "screens/account/StoredBeforeSignIn.hpp"
 
 #include "app/model/StoredKeys.hpp"
+#include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
-#include "platform/SecureClear.hpp"
+#include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
 
 namespace {
 
-// The defaults that SignInReplyHandler writes before its place is saved.
-constexpr const char* kDefaultsBeforeThePlace[] = {user_default::kUserUid,         user_default::kName,
-                                                   user_default::kCurrentPlaceUid,  user_default::kPlaceAuthUID,
-                                                   user_default::kInstallerPlaceUid, user_default::kStatus};
+// The defaults that SignInReplyHandler writes before the next screen opens.
+constexpr const char* kDefaultsOfTheSignIn[] = {user_default::kUserUid,         user_default::kName,
+                                                user_default::kCurrentPlaceUid,  user_default::kPlaceAuthUID,
+                                                user_default::kInstallerPlaceUid, user_default::kStatus};
+// The keychain items the request itself writes (the cloud's grant).
+constexpr const char* kKeychainOfTheRequest[] = {keychain_item::kToken, keychain_item::kRefreshToken};
 
 }  // namespace
 
-std::shared_ptr<const StoredBeforeSignIn> StoredBeforeSignIn::take() {
-  auto before = std::make_shared<StoredBeforeSignIn>();
+std::unique_ptr<StoredBeforeSignIn> StoredBeforeSignIn::take() {
+  auto before = std::make_unique<StoredBeforeSignIn>();
   auto& defaults = platform::UserDefaults::standard();
-  for (const char* key : kDefaultsBeforeThePlace) before->defaults_.emplace_back(key, defaults.object(key));
+  for (const char* key : kDefaultsOfTheSignIn) before->defaults_.emplace_back(key, defaults.object(key));
   before->passphrase_ = PassphraseParameters::load();
+  auto& keychain = platform::Keychain::shared();
+  for (const char* item : kKeychainOfTheRequest) {
+    std::optional<platform::SecretText> value;
+    if (auto text = keychain.string(item)) value.emplace(std::move(*text));
+    before->keychain_.emplace_back(item, std::move(value));
+  }
+  before->cacheIvExisted_ = keychain.contains(keychain_item::kCacheIv);
   return before;
+}
+
+void StoredBeforeSignIn::noteUser(const std::string& userUid) {
+  if (user_) return;
+  user_ = userUid;
+  cacheKeyExisted_ = platform::Keychain::shared().contains(keychain_item::kCacheKeyPrefix + userUid);
 }
 
 StoredBeforeSignIn::~StoredBeforeSignIn() {
@@ -31,6 +47,14 @@ StoredBeforeSignIn::~StoredBeforeSignIn() {
 
 void StoredBeforeSignIn::putBack() const {
   platform::UserDefaults::standard().apply(defaults_);
+  auto& keychain = platform::Keychain::shared();
+  for (const auto& [item, value] : keychain_) {
+    if (value) {
+      keychain.set(item, value->text());
+    } else {
+      keychain.remove(item);
+    }
+  }
   // The mesh library is handed the pass phrase of the values put back, or
   // lets go of the one the reply handed it.
   if (passphrase_) {
@@ -39,4 +63,18 @@ void StoredBeforeSignIn::putBack() const {
     PassphraseParameters::clear();
     DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   }
+  putBackCache();
+}
+
+// A key the sign-in made enciphers nothing but what the sign-in wrote (rows
+// under another key were set aside when it was made): the rows go, then the
+// key, as a sign-out takes a user's. A deletion that fails keeps the key, so
+// the rows stay readable by the same user.
+void StoredBeforeSignIn::putBackCache() const {
+  if (!user_ || cacheKeyExisted_) return;
+  std::vector<std::string> items{keychain_item::kCacheKeyPrefix + *user_};
+  if (!cacheIvExisted_) items.emplace_back(keychain_item::kCacheIv);
+  CacheManager::shared().deleteEveryRow([items = std::move(items)](bool emptied) {
+    if (emptied) platform::Keychain::shared().removeItems(items);
+  });
 }

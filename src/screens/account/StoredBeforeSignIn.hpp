@@ -1,11 +1,12 @@
 #pragma once
-// What a sign-in's reply stores before its place is in the cache, as it stood
-// before the reply: the user's id and first name, the mesh pass phrase's
-// values and the place's identifiers with the installer authorisation's
-// state. A sign-in whose place the cache cannot take puts them back, so the
-// settings files keep the state before the sign-in (the credentials that the
-// sign-in screen stored stay, as for any other failed sign-in). The
-// pass-phrase values taken are cleared when it goes. Main thread.
+// What a sign-in may change on the phone, as it stood before its request was
+// sent: the user's id and first name, the mesh pass phrase's values, the
+// place's identifiers with the installer authorisation's state, the cloud's
+// tokens, and whether the signed-in user's cache key and the phone's cache IV
+// existed. A sign-in that is refused puts them back, so the settings, the
+// keychain and the cache are left as they were before it (the credentials
+// that the sign-in screen stored stay, as for any other failed sign-in).
+// Secrets taken are cleared when it goes. Main thread.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,13 +14,19 @@
 #include <vector>
 
 #include "connectivity/PassphraseParameters.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Value.hpp"
 
 class StoredBeforeSignIn {
  public:
-  static std::shared_ptr<const StoredBeforeSignIn> take();
+  static std::unique_ptr<StoredBeforeSignIn> take();
+  // Once the reply names its user, before anything makes that user's cache
+  // key: whether the key exists.
+  void noteUser(const std::string& userUid);
   // Every value as it was taken; one that was absent is removed, and
-  // pass-phrase values that were not all there are cleared.
+  // pass-phrase values that were not all there are cleared. A cache key made
+  // by the sign-in goes with the rows written under it (and the IV, when
+  // the sign-in made it too).
   void putBack() const;
 
   StoredBeforeSignIn() = default;
@@ -28,6 +35,13 @@ class StoredBeforeSignIn {
   StoredBeforeSignIn& operator=(const StoredBeforeSignIn&) = delete;
 
  private:
+  void putBackCache() const;
+
   std::vector<std::pair<std::string, std::optional<platform::Value>>> defaults_;
   std::optional<PassphraseParameters> passphrase_;
+  std::vector<std::pair<std::string, std::optional<platform::SecretText>>> keychain_;
+  bool cacheIvExisted_ = false;
+  // The reply's user, and whether that user's cache key existed.
+  std::optional<std::string> user_;
+  bool cacheKeyExisted_ = true;
 };

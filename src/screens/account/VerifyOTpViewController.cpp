@@ -266,11 +266,7 @@ void VerifyOTpViewController::continueAfterVerification() {
     // The cloud is asked with the credentials in the keychain.
     User user;
     user.firstName = platform::Keychain::shared().string(keychain_item::kUserName);
-    ProgressView::showWithStatus("Loading...");
-    UserProfileNetworkInterface::shared().getUser(
-        user, whileAlive(this, [user](VerifyOTpViewController& self, const CloudReply& reply) {
-          self.handleLoginResponse(reply, user);
-        }));
+    SignInReplyHandler::send(weakAs<ViewController>(), SignInReplyHandler::Road::afterOtp, user);
     return;
   }
   SetNewPasswordViewController::open(*this, "", "", uuid_);

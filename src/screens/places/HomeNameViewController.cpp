@@ -7,10 +7,13 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/TextRange.hpp"
+#include "screens/account/LoginViewController.hpp"
 #include "screens/account/SignInReplyHandler.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -31,6 +34,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr double kErrorSeconds = 0.8;
+constexpr const char* kCacheCannotTakeIt = "the place could not be kept on this phone; the saved data cannot be opened";
 
 std::string trimmedWhiteSpace(const std::string& text) {
   const char* blanks = " \t\n\r\f\v";
@@ -125,32 +129,59 @@ void HomeNameViewController::createPlace() {
 }
 
 void HomeNameViewController::handleCreatePlaceResponse(const CloudReply& reply) {
-  ProgressView::hide();
   const ReadReply read = readReply(reply);
   switch (read.kind) {
     case ReadReply::Kind::unreadable:
     case ReadReply::Kind::refused:
+      ProgressView::hide();
       return Helper::showToast(read.message);
     case ReadReply::Kind::success:
       didCreatePlace(read.dictionary);
       AnalyticsManager::shared().logEvent("create_place");
       return;
     case ReadReply::Kind::other:
+      ProgressView::hide();
       return Helper::showToast(kFailedTryAgain);
   }
 }
 
+// The place's identifiers and view.type "zone" are stored first, together:
+// a process killed before the cache holds the place starts on the home,
+// which downloads the place again. The overlay stays until the home opens.
 void HomeNameViewController::didCreatePlace(const platform::Json& reply) {
   auto entity = reply.find("entity");
   const auto entityUid = textOf(reply, "entityUid");
   // Without the new place's identifier nothing could find the place again.
-  if (entity == reply.end() || !entity->is_object() || !entityUid) return Helper::showToast(kFailedTryAgain);
+  if (entity == reply.end() || !entity->is_object() || !entityUid) {
+    ProgressView::hide();
+    return Helper::showToast(kFailedTryAgain);
+  }
   NWLog::log("Place created sucessfully with response: " + reply.dump(), LogCategory::createPlace);
-  Helper::showToast("Place created successfully");
   auto place = Parser::shared().parsePlace(*entity);
-  CacheManager::shared().savePlace(CacheManager::Places{place}, [](bool) {});
+  platform::StoreWriteBatch settings;
   setCurrentPlaceUid(*entityUid);
   platform::UserDefaults::standard().set(user_default::kPlaceAuthUID, *entityUid);
   platform::UserDefaults::standard().set(user_default::kViewType, "zone");
-  if (!openHomeTabs()) platform::UserDefaults::standard().set(user_default::kViewType, "homeName");
+  if (!settings.close()) return showPlaceNotKept("the settings of the new place could not be stored on this phone");
+  auto& cache = CacheManager::shared();
+  if (!cache.openAgainIfUnusable()) return showPlaceNotKept(kCacheCannotTakeIt);
+  cache.setupDatabase();
+  cache.savePlace(CacheManager::Places{place}, [](bool saved) {
+    platform::DispatchQueue::main().async([saved] {
+      if (!saved) return showPlaceNotKept(kCacheCannotTakeIt);
+      ProgressView::hide();
+      Helper::showToast("Place created successfully");
+      if (!openHomeTabs()) platform::UserDefaults::standard().set(user_default::kViewType, "homeName");
+    });
+  });
+}
+
+// As a sign-in whose place cannot be kept: the login screen with the alert
+// that the start shows for unusable saved data, never a home without its
+// place. The place is in the cloud: the next sign-in brings it.
+void HomeNameViewController::showPlaceNotKept(const char* why) {
+  NWLog::log(std::string("Create Place: ") + why, LogCategory::createPlace);
+  ProgressView::hide();
+  LoginViewController::openOverUnusableSavedData(
+      platform::Keychain::shared().string(keychain_item::kUserName).value_or(""));
 }

@@ -6,7 +6,10 @@
 // back here at the next start. Scene "HomeNameViewController". Main thread.
 //
 // A reply without the new place's "entityUid" is a failure: nothing is stored
-// and the user stays on the screen.
+// and the user stays on the screen. The overlay of the request stays until
+// the home opens with its place in the cache; a place the cache cannot take
+// (even when tried again), or settings that cannot be stored, leave the login
+// screen with the saved-data alert instead, as a sign-in does.
 #include <memory>
 #include <string>
 
@@ -41,4 +44,5 @@ class HomeNameViewController : public platform::ui::ViewController, public platf
 
  private:
   void didCreatePlace(const platform::Json& reply);
+  static void showPlaceNotKept(const char* why);
 };

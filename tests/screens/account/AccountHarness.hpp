@@ -15,6 +15,8 @@
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
 #include "screens/account/AccountRules.hpp"
+#include "screens/account/LoginViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/SetupScreens.hpp"
 #include "screens/support/ScreenHarness.hpp"
 #include "support/ScopedSeam.hpp"
@@ -85,6 +87,32 @@ class AccountHarness : public razad_test::ScreenHarness {
 
   // A verified homeowner in the cloud; returns its uuid.
   std::string addHomeowner() { return cloud().addUser(kMobile, sha512(kPassword), "Asha", "asha@example.com"); }
+
+  // A new sign-in screen, the credentials typed and Login tapped; nothing
+  // run yet.
+  std::shared_ptr<LoginViewController> typeAndLogin(const std::string& mobile,
+                                                    const std::string& password = kPassword) {
+    auto login = LoginViewController::instantiate();
+    show(login);
+    login->userNameTextField.lock()->typeText(mobile);
+    login->passwordTextField.lock()->typeText(password);
+    login->login();
+    return login;
+  }
+  // An account not verified yet signs in and verifies its one-time password;
+  // the verification's success alert is left for the person's OK. Null when
+  // the verification screen did not show.
+  std::shared_ptr<VerifyOTpViewController> verifyNewAccount(const std::string& mobile) {
+    typeAndLogin(mobile);
+    drain();
+    auto otp = visible<VerifyOTpViewController>();
+    if (!otp) return nullptr;
+    const std::string code = cloud().oneTimePassword();
+    for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
+    otp->verifyOtp();
+    drain();
+    return otp;
+  }
 
   bool onHomeTabs() { return std::dynamic_pointer_cast<HomeTabs>(window().rootViewController()) != nullptr; }
   std::shared_ptr<InstallerScreen> installerScreen() {

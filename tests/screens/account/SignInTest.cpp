@@ -1,5 +1,7 @@
 // The sign-in screen and the routing of the cloud's reply, on the simulated
-// cloud.
+// cloud: the overlay from the request to the next screen, one sign-in at a
+// time, and a sign-in the phone cannot keep refused on every road with what
+// it changed put back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "AccountHarness.hpp"
+#include "bench/FiveHundredLoads.hpp"
+#include "apps/CacheFileRows.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/core/DIZDeviceManager.hpp"
 #include "platform/FileManager.hpp"
@@ -16,15 +20,16 @@
 #include "platform/StoreJournal.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/Renderer.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/CapturedLog.hpp"
 #include "support/RefusingRenames.hpp"
+#include "support/RunUntil.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "utilities/CrashReporter.hpp"
-#include "screens/account/AccountRules.hpp"
 
 namespace account_test {
 namespace {
@@ -39,11 +44,13 @@ class SignInTest : public AccountHarness {
     return login;
   }
   void signIn(const std::string& mobile = kMobile, const std::string& password = kPassword) {
-    auto login = showLogin();
-    login->userNameTextField.lock()->typeText(mobile);
-    login->passwordTextField.lock()->typeText(password);
-    login->login();
+    typeAndLogin(mobile, password);
     drain();
+  }
+  bool onLoginScreenWithTheSavedDataAlert() {
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(window().rootViewController());
+    return alert() && alert()->title() == "Failed to initialize the application's saved data" && navigation &&
+           std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController());
   }
 };
 
@@ -262,13 +269,8 @@ TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheRe
        [&](const std::string& mobile) {
          const std::string owner = cloud().addUnverifiedUser(mobile, sha512(kPassword), "Asha", "asha@example.com");
          cloud().addPlace(owner, "Home");
-         signIn(mobile);
-         auto otp = visible<VerifyOTpViewController>();
+         auto otp = verifyNewAccount(mobile);
          ASSERT_TRUE(otp);
-         const std::string code = cloud().oneTimePassword();
-         for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
-         otp->verifyOtp();
-         drain();
          otp->didTapOnAlertAction();
          drain();
        }},
@@ -385,6 +387,172 @@ TEST_F(SignInTest, AnUnusableEndpointTableEndsTheSignInAndIsSaidOnce) {
   EXPECT_NE(lines[0].find("could not be used: not a readable property list"), std::string::npos) << lines[0];
   platform::Settings::unset("resources.dir");
   razad_test::removeTree(folder);
+}
+
+// From the request to the next screen the overlay stays up: the screen that
+// sent the sign-in is never usable in between (the home waits for the
+// cache's write of the place, of 500 loads here, which takes a while), and a
+// second tap meanwhile sends nothing. On both roads that sign in.
+TEST_F(SignInTest, TheOverlayStaysUntilTheNextScreenAndOneSignInRunsAtATime) {
+  const auto placeOf500Loads = [this](const std::string& owner) {
+    const std::string place = cloud().addPlace(owner, "Home");
+    cloud().withData([&](auto& data) { data.places[place]["floors"] = fiveHundredLoadSignInReply()["place"]["floors"]; });
+  };
+  struct Road {
+    const char* name;
+    // Starts the sign-in; returns the tap that would send it again.
+    std::function<std::function<void()>(const std::string& mobile)> start;
+  };
+  const Road roads[] = {
+      {"the sign-in",
+       [&](const std::string& mobile) -> std::function<void()> {
+         placeOf500Loads(cloud().addUser(mobile, sha512(kPassword)));
+         cloud().clearRequests();
+         auto login = typeAndLogin(mobile);
+         return [login] { login->login(); };
+       }},
+      {"the sign-in after the one-time password",
+       [&](const std::string& mobile) -> std::function<void()> {
+         placeOf500Loads(cloud().addUnverifiedUser(mobile, sha512(kPassword), "Asha", "asha@example.com"));
+         auto otp = verifyNewAccount(mobile);
+         if (!otp) return [] {};
+         cloud().clearRequests();
+         otp->didTapOnAlertAction();
+         return [otp] { otp->continueAfterVerification(); };
+       }},
+  };
+  for (const auto& road : roads) {
+    for (const bool tapAgainWhileWaiting : {false, true}) {
+      SCOPED_TRACE(std::string(road.name) + (tapAgainWhileWaiting ? ", tapped again" : ""));
+      const std::string mobile = std::to_string(9200000000LL + 2 * (&road - roads) + tapAgainWhileWaiting);
+      const auto tapAgain = road.start(mobile);
+      if (tapAgainWhileWaiting) tapAgain();  // while the request waits for the cloud
+      std::vector<std::string> frames;        // what the person saw, each change once
+      bool usableBeneath = false;
+      ASSERT_TRUE(razad_test::runUntil(
+          [&] {
+            const auto seen = platform::ui::Renderer::render();
+            if (frames.empty() || frames.back() != seen.text) frames.push_back(seen.text);
+            if (onHomeTabs()) return true;
+            if (!seen.blockedByOverlay) usableBeneath = true;
+            return false;
+          },
+          "the home"));
+      EXPECT_FALSE(usableBeneath) << "frames:\n" << [&] {
+        std::string all;
+        for (const auto& frame : frames) all += frame + "\n----\n";
+        return all;
+      }();
+      drain();
+      EXPECT_EQ(cloud().requests("/api/user").size(), 1u);
+      EXPECT_TRUE(onHomeTabs());
+    }
+  }
+}
+
+// Every road a sign-in takes to a next screen, with settings files that
+// cannot be written (nor the journal that stands in for them) and, on the
+// roads that save the place, with a cache that cannot be opened: the sign-in
+// is refused before any next screen opens or any status goes to the cloud
+// (the login screen with the saved-data alert), and the settings, the
+// keychain and the cache are as they were before it, in memory and in the
+// files. A later sign-in of another homeowner finds nothing of them in the
+// cache: nothing set aside, nothing said of unreadable rows.
+TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfItself) {
+  enum class Fault { settings, cache };
+  struct Road {
+    const char* name;
+    bool place;
+    std::optional<int64_t> authStatus;  // no authorisation when absent and no code
+    const char* installerCode;
+    bool afterOtp;
+  };
+  const Road roads[] = {
+      {"home", true, std::nullopt, nullptr, false},
+      {"installer finished", true, 3, "-1", false},
+      {"configuration", true, 1, "-1", false},
+      {"installer's code", true, std::nullopt, "1234", false},
+      {"home name", false, std::nullopt, nullptr, false},
+      {"after the one-time password: home", true, std::nullopt, nullptr, true},
+      {"after the one-time password: configuration", true, 2, "-1", true},
+      {"after the one-time password: home name", false, std::nullopt, nullptr, true},
+  };
+  const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  int n = 0;
+  // The cache's faults first: a cache opened once stays open.
+  for (Fault fault : {Fault::cache, Fault::settings}) {
+    for (const auto& road : roads) {
+      // Only the roads that save the place before their next screen ask the cache.
+      const bool savesPlace = road.place && (!road.afterOtp || (!road.authStatus && !road.installerCode));
+      if (fault == Fault::cache && !savesPlace) continue;
+      SCOPED_TRACE(std::string(fault == Fault::cache ? "cache: " : "settings: ") + road.name);
+      const std::string mobile = std::to_string(9300000000LL + n++);
+      const std::string owner = road.afterOtp
+                                    ? cloud().addUnverifiedUser(mobile, sha512(kPassword), "Asha", "asha@example.com")
+                                    : cloud().addUser(mobile, sha512(kPassword));
+      if (road.place) {
+        const std::string place = cloud().addPlace(owner, "Home");
+        if (road.authStatus || road.installerCode)
+          cloud().addInstallerAuthorisation(place, road.authStatus, road.installerCode ? road.installerCode : "-1");
+      }
+      std::shared_ptr<VerifyOTpViewController> otp;
+      if (road.afterOtp) {
+        otp = verifyNewAccount(mobile);
+        ASSERT_TRUE(otp);
+      }
+      // The cloud's refresh token as it stands before the request (its access
+      // token goes whenever the login screen appears).
+      const auto refreshToken = keychain("refreshToken.login");
+      std::optional<razad_test::RefusingRenames> refused;
+      if (fault == Fault::settings)
+        refused.emplace(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
+      else
+        std::filesystem::create_directories(cacheFile);
+      cloud().clearRequests();
+      if (otp) {
+        otp->didTapOnAlertAction();
+      } else {
+        typeAndLogin(mobile);
+      }
+      ASSERT_TRUE(razad_test::runUntil([&] { return onLoginScreenWithTheSavedDataAlert(); }, "the refusal"));
+      // What the sign-in wrote to the cache goes with the key it made.
+      const std::string cacheKey = "cryptography-key." + owner;
+      ASSERT_TRUE(razad_test::runUntil([&] { return !keychain(cacheKey.c_str()); }, "the cache key gone"));
+      drain();
+      EXPECT_FALSE(onHomeTabs());
+      EXPECT_FALSE(visible<HomeNameViewController>());
+      EXPECT_FALSE(installerScreen());
+      EXPECT_TRUE(cloud().requests("/status/").empty());
+      const auto expectNothingOfTheSignIn = [&] {
+        for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "placeUid", "status", "IsConfigDone"})
+          EXPECT_FALSE(defaults().contains(key)) << key;
+        for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt", "otp.otp"})
+          EXPECT_FALSE(keychain(item)) << item;
+        EXPECT_FALSE(keychain("token.login"));
+        EXPECT_EQ(keychain("refreshToken.login"), refreshToken);
+        EXPECT_FALSE(keychain(cacheKey.c_str()));
+        EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
+        const auto rows = razad_test::cacheRowCounts(platform::FileManager::home(), {"place", "floors", "room"});
+        for (const auto& [table, count] : rows) EXPECT_LE(count, 0) << table;
+      };
+      expectNothingOfTheSignIn();
+      refused.reset();
+      std::filesystem::remove(cacheFile);
+      platform::UserDefaults::standard().reload();  // what the files hold
+      platform::Keychain::shared().reload();
+      expectNothingOfTheSignIn();
+      answerAlert("Failed to initialize the application's saved data", "OK");
+    }
+  }
+
+  razad_test::CapturedLog said;
+  const std::string other = "9399999999";
+  const std::string place = cloud().addPlace(cloud().addUser(other, sha512(kPassword)), "Home");
+  signIn(other);
+  EXPECT_TRUE(onHomeTabs());
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  EXPECT_FALSE(said.contains("set aside"));
+  EXPECT_FALSE(said.contains("cannot be read"));
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // Naming the first home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "cache/CacheManager.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountHarness.hpp"
+#include "screens/account/LoginViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
+#include "support/RunUntil.hpp"
 
 namespace account_test {
 namespace {
@@ -14,8 +22,10 @@ class HomeNameTest : public AccountHarness {
     show(screen);
     return screen;
   }
+  // As a sign-in leaves a user without a place: the credentials and the
+  // user's id, under which the cache keeps the place.
   void signedIn() {
-    addHomeowner();
+    defaults().set("userUid", addHomeowner());
     platform::Keychain::shared().set("UserName", kMobile);
     platform::Keychain::shared().set("Password", sha512(kPassword));
   }
@@ -94,6 +104,46 @@ TEST_F(HomeNameTest, RepliesThatAreNotASuccessKeepTheUserHere) {
     EXPECT_FALSE(onHomeTabs());
     EXPECT_EQ(defaults().stringIfPresent("view.type"), "homeName");
   }
+}
+
+// A new account (registered, its one-time password verified) names its home
+// on a phone whose cache cannot be opened (a folder in its file's place): the login
+// screen with the saved-data alert, never a home without its place, and the
+// files no longer say the home is open. Once the folder is gone, the
+// sign-in opens the home with the place just named.
+TEST_F(HomeNameTest, ANewAccountsPlaceTheCacheCannotTakeEndsOnTheAlertNotAHome) {
+  const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  std::filesystem::create_directories(cacheFile);
+  cloud().addUnverifiedUser(kMobile, sha512(kPassword), "Asha", "asha@example.com");
+  auto otp = verifyNewAccount(kMobile);
+  ASSERT_TRUE(otp);
+  otp->didTapOnAlertAction();
+  drain();
+  auto homeName = visible<HomeNameViewController>();
+  ASSERT_TRUE(homeName);
+
+  homeName->homeNameTextField.lock()->setText("Sea View");
+  homeName->createPlace();
+  ASSERT_TRUE(razad_test::runUntil([&] { return alert() != nullptr; }, "the alert"));
+  EXPECT_EQ(alert()->title(), "Failed to initialize the application's saved data");
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(window().rootViewController());
+  ASSERT_TRUE(navigation);
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()));
+  EXPECT_FALSE(onHomeTabs());
+  EXPECT_NE(lastToast(), "Place created successfully");
+  EXPECT_FALSE(overlay().visible);
+  platform::UserDefaults::standard().reload();  // what the next start reads
+  EXPECT_NE(defaults().stringIfPresent("view.type"), "zone");
+  EXPECT_NE(defaults().stringIfPresent("view.type"), "homeName");
+
+  std::filesystem::remove(cacheFile);
+  answerAlert("Failed to initialize the application's saved data", "OK");
+  typeAndLogin(kMobile);
+  ASSERT_TRUE(razad_test::runUntil([&] { return onHomeTabs(); }, "the home"));
+  const auto place = keychain("PlaceUID");
+  ASSERT_TRUE(place);
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(*place));
+  EXPECT_EQ(cloud().requests("/api/place").size(), 1u);  // the place named once
 }
 
 }  // namespace
