@@ -26,6 +26,8 @@ struct ChildOptions {
   int input = kInherit;
   int output = kInherit;
   int errors = kInherit;
+  // The child's working folder; this process's when empty.
+  std::string workingFolder = {};
 };
 
 // Starts `program` with `arguments` (after its own name); its process id, or
