@@ -23,8 +23,9 @@ bool checkHomeFolderWritable(std::ostream& err);
 // Makes an empty file of a name of its own in the temporary folder (the first
 // of $TMPDIR, $TMP, $TEMP and $TEMPDIR that is set, else /tmp) and removes
 // it; the folder it does not make. When the folder is missing, cannot be
-// looked at, is not a folder or takes no file, says so on `err` with the folder and the reason,
-// and answers false: the launcher then stops with exit status 1.
+// looked at, is not a folder or takes no file, says so on `err` with the
+// folder and the reason, and answers false: the launcher then stops with exit
+// status 1.
 bool checkTemporaryFolderWritable(std::ostream& err);
 
 }  // namespace razad
