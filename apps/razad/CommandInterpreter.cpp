@@ -237,7 +237,14 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     if (url.empty()) return failure("link needs an address");
     platform::ui::Application::shared().deliverUniversalLink(url);
     settle();
-    return {};
+    // A web sign-in sheet (one the link opened, or one open before) is not on
+    // the screen: what it waits for is said before any screen.
+    CommandResult r;
+    if (webSignInOpen()) {
+      r.answer = "web sign-in: waiting for signin allow|cancel";
+      r.answerAlways = true;
+    }
+    return r;
   }
   if (command == "signin") {
     return finishWebSignIn(wholeReference(rest), [this] { settle(); });

@@ -56,7 +56,8 @@ struct CommandResult {
   std::string message;       // what went wrong, or what to say (`help`)
   // What the command did, in a line ("gateway: back, answering again"),
   // said when the screen did not change; with `answerAlways` before the
-  // screen too, as what it changed is not on it (a peer, the phone's Wi-Fi).
+  // screen too, as what it tells is not on it (a peer, the phone's Wi-Fi, a
+  // web sign-in that waits).
   std::string answer;
   bool answerAlways = false;
   double waitSeconds = 0;  // real clock: how long the session should wait

@@ -23,13 +23,20 @@ CommandResult failed(std::string message) {
   return r;
 }
 
+// The sheet started last, while it is open.
+std::shared_ptr<platform::ui::WebAuthenticationSession> openSession() {
+  auto session = platform::ui::WebAuthenticationRecorder::shared().last();
+  if (!session || session->state() != platform::ui::WebAuthenticationSession::State::Started) return nullptr;
+  return session;
+}
+
 }  // namespace
 
+bool webSignInOpen() { return openSession() != nullptr; }
+
 CommandResult finishWebSignIn(const std::string& choice, const std::function<void()>& settle) {
-  using platform::ui::WebAuthenticationSession;
-  auto session = platform::ui::WebAuthenticationRecorder::shared().last();
-  if (!session || session->state() != WebAuthenticationSession::State::Started)
-    return failed("no web sign-in is open");
+  auto session = openSession();
+  if (!session) return failed("no web sign-in is open");
   if (choice == "cancel") {
     session->fail();
     return {};

@@ -11,6 +11,9 @@ namespace razad {
 
 struct CommandResult;
 
+// Whether a web sign-in sheet is open, waiting for `signin allow|cancel`.
+bool webSignInOpen();
+
 // `settle` runs the queues once; it is called until the page's reply has come.
 CommandResult finishWebSignIn(const std::string& choice, const std::function<void()>& settle);
 

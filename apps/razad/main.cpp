@@ -96,8 +96,16 @@ std::string readArguments(int argc, char** argv, const std::vector<std::string>&
   return {};
 }
 
+// A path as the day's log names it: absolute, as given when it cannot be
+// made so, so that the line still says where when read from another folder.
+std::string absolutePath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.string();
+}
+
 // Where a demo or a script runs, as its log's first line says.
-std::string onTheHome() { return "on the home " + platform::FileManager::home(); }
+std::string onTheHome() { return "on the home " + absolutePath(platform::FileManager::home()); }
 
 int demo(bool verbose) {
   // Without its resources the demo could only fail later, its sign-in long
@@ -120,9 +128,7 @@ int script(const std::string& path, bool verbose) {
   if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
-  std::error_code ec;
-  razad::RunLog log(verbose, home.logFolder(), "script FILE",
-                    "razad script " + std::filesystem::absolute(path, ec).string(), onTheHome());
+  razad::RunLog log(verbose, home.logFolder(), "script FILE", "razad script " + absolutePath(path), onTheHome());
   return log.ended(razad::runDemoScript(script, std::cout, std::cerr));
 }
 

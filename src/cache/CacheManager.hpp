@@ -322,10 +322,11 @@ class CacheManager {
   void deleteAll(std::function<void(bool)> completion);
   // For the wipe that forgets the user's key: as deleteAll, and the rows
   // deleteAll keeps (battens, fans, installer authorisations), which nobody
-  // could read once the key is gone, and every copy of the file set aside
-  // (removeSetAsideCopies). Cleared so, the file holds nothing that the next
-  // user's cipher would find unreadable. The copies go and the cipher is
-  // dropped also when the tables could not be emptied.
+  // could read once the key is gone, so the next cipher's check finds no row
+  // it cannot read. And every copy of the file set aside
+  // (removeSetAsideCopies): their rows are enciphered under the key being
+  // forgotten, so nobody could read them afterwards. The copies go and the
+  // cipher is dropped also when the tables could not be emptied.
   void deleteAllBeforeForgettingKey(std::function<void(bool)> completion);
   // For a sign-in refused after it made its user's key: every row (all of
   // them written under that key) goes and the cipher is dropped; the copies

@@ -58,8 +58,8 @@ OwnedFolder::OwnedFolder(const fs::path& parent, const std::string& prefix) {
     }
     const std::string beingMade = folder + "/" + kOwnerBeingMade;
     owner_ = ::open(beingMade.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    // Another process's sweep may take the folder between its making and the
-    // lock: then the next one.
+    // A sweep (of another process, or of another thread) may take the folder
+    // between the owner file's making and its lock: then the next one.
     if (owner_ >= 0 && ::flock(owner_, LOCK_EX | LOCK_NB) == 0 &&
         ::rename(beingMade.c_str(), (folder + "/" + kOwner).c_str()) == 0) {
       path_ = folder;

@@ -106,10 +106,10 @@ StoreWrite writeStoreFilesTogether(const std::string& folder, std::vector<StoreF
   const ClearedOnExit clearedAsked{[&] { clearFiles(files); }};
   if (files.empty()) return StoreWrite::inPlace;
   const std::string journal = journalPath(folder);
-  // A journal still standing holds files that an earlier write could not put
-  // in place. Written now beside these, they cannot come back later over
-  // what is written here; the journal takes these files' new contents in
-  // place of their older ones.
+  // A journal still standing holds the files of earlier writes, each with its
+  // newest contents, not all of which could be put in place. Written now
+  // beside these, they cannot come back later over what is written here; the
+  // journal takes these files' new contents in place of their older ones.
   std::vector<StoreFile> together;
   const ClearedOnExit cleared{[&] { clearFiles(together); }};
   if (auto standing = standingJournal(journal)) together = std::move(*standing);

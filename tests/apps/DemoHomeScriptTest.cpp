@@ -133,6 +133,11 @@ const ScriptCase kScripts[] = {
     {.file = "rename_room_from_floor.txt"},
     {.file = "wifi_fan_menu.txt"},
     {.file = "gateway_wifi_setup.txt"},
+    // The voice assistant's linking request as a universal link: the link is
+    // answered with the web sign-in it opened, then allowed.
+    {.file = "voice_link.txt",
+     .shows = {"> link https://www.razad-ezed.example/alexa/link?client_id=demo-skill\n"
+               "web sign-in: waiting for signin allow|cancel\n"}},
     // A password reset before anyone is signed in, end to end.
     {.file = "password_reset.txt"},
     // The privacy page loads behind the overlay; Help hides the tabs until the

@@ -1,7 +1,8 @@
 // The launcher on a home folder or a temporary folder that cannot be written
-// (a file stands where a folder must be, or nothing does; tests run as a user
-// whom folder modes do not stop): it says so with the folder, and stops
-// before any screen, with a failing status.
+// (a file stands where a folder must be, or, for the temporary folder, which
+// the launcher does not make, nothing does; folder modes are not used, as
+// they do not stop a test run as root): it says so with the folder and the
+// reason, and stops before any screen, with exit status 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,7 +24,8 @@ class HomeFolderCheckTest : public razad_test::AppTest {
 };
 
 TEST_F(HomeFolderCheckTest, AHomeThatCannotBeWrittenIsNamedAndTheRunStops) {
-  // The home itself under a file; a home whose store folder is a file.
+  // The home itself under a file; a home whose settings stores' folder
+  // (Library) is a file.
   std::ofstream(home() + "/taken") << "a file, not a folder";
   const std::string underFile = home() + "/taken/home";
   const std::string noLibrary = home() + "/other";

@@ -329,6 +329,28 @@ TEST_F(LauncherFirstRunTest, ARunBlockedOnItsOutputOrItsInputEndsAtSigtermAndLea
   EXPECT_EQ(leftOnceRemoved("razad-cloud-"), std::vector<std::string>{});
 }
 
+// A script and a home named relative to where the launcher was started: the
+// run's first line in the day's log names both absolute, so that it still
+// says where the run was when the log is read from another folder.
+TEST_F(LauncherFirstRunTest, TheFirstLogLineNamesARelativeScriptAndHomeAbsolute) {
+  const fs::path started = fs::canonical(home()) / "started-here";
+  fs::create_directories(started);
+  std::ofstream(started / "quit.txt") << "quit\n";
+  LauncherSession::Options run = options({"script", "quit.txt"});
+  run.home = "home";
+  run.workingFolder = started.string();
+  LauncherSession razad(run);
+  const int pid = razad.pid();
+  const int status = razad.end();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << razad.printed();
+  const fs::path log = started / logNamed(razad.printed());  // named as the launcher found it
+  const std::string logged = readFile(log.string());
+  EXPECT_NE(logged.find(firstLogLine("razad script " + (started / "quit.txt").string(), pid) + "on the home " +
+                        (started / "home").string() + "\n"),
+            std::string::npos)
+      << logged;
+}
+
 // A run killed outright leaves its home (the demo account's keychain in it)
 // and its cloud's folder, and one killed while it made a folder leaves it
 // half made: the next start removes them, and never the folders of a run

@@ -44,6 +44,7 @@ LauncherSession::LauncherSession(const Options& options) {
                      {"RAZAD_HOME", options.home.empty() ? std::nullopt : std::optional(options.home)}};
   child.input = in[0];
   child.output = child.errors = out[1];
+  child.workingFolder = options.workingFolder;
   pid_ = startProcess(RAZAD_LAUNCHER, options.arguments, child);
   ::close(in[0]);
   ::close(out[1]);

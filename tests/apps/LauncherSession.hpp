@@ -1,8 +1,9 @@
 #pragma once
 // `razad` started as a person starts it from a terminal: its arguments, with a
-// temporary folder of the test's own (TMPDIR) and RAZAD_HOME only when given;
-// commands written to its input as they come, its output (standard output
-// and error together) read until a text shows, a signal sent, its end.
+// temporary folder of the test's own (TMPDIR), and RAZAD_HOME and its working
+// folder only when given; commands written to its input as they come, its
+// output (standard output and error together) read until a text shows, a
+// signal sent, its end.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class LauncherSession {
     std::string temporaryFolder;  // its TMPDIR
     std::string home = {};        // its RAZAD_HOME; none when empty
     std::string resources = RAZAD_SOURCE_DIR "/resources";
+    std::string workingFolder = {};  // this process's when empty
   };
 
   explicit LauncherSession(const Options& options);

@@ -53,6 +53,7 @@ pid_t startProcess(const std::string& program, const std::vector<std::string>& a
   route(actions, options.input, STDIN_FILENO, O_RDONLY);
   route(actions, options.output, STDOUT_FILENO, O_WRONLY);
   route(actions, options.errors, STDERR_FILENO, O_WRONLY);
+  if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
   pid_t pid = -1;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -1,7 +1,8 @@
 #pragma once
 // A program started as a child of this test process: this process's
-// environment with some variables set or removed, and each standard stream
-// kept, sent to /dev/null or given a descriptor of the test's own.
+// environment with some variables set or removed, each standard stream kept,
+// sent to /dev/null or given a descriptor of the test's own, and this
+// process's working folder or one given.
 // startThisProgram() starts this test program again, running one test only:
 // a test that needs a second process (a run stopped at a write, a peer that
 // keeps its own memory) is that test in a child.
@@ -26,6 +27,8 @@ struct ChildOptions {
   int input = kInherit;
   int output = kInherit;
   int errors = kInherit;
+  // The child's working folder; this process's when empty.
+  std::string workingFolder = {};
 };
 
 // Starts `program` with `arguments` (after its own name); its process id, or
