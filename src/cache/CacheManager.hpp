@@ -34,6 +34,7 @@
 //                                                          aside with their file; a file that cannot be
 //                                                          moved leaves no cipher until a sign-in tries again
 //   no connection -> connection                            openAgainIfUnusable(), once the file opens
+//                                                          (migrated on the queue first)
 //   rows kept unreadable -> checked again, set aside       openAgainIfUnusable(), once the file moves
 #include <functional>
 #include <map>
@@ -109,10 +110,11 @@ class CacheManager {
   // opened is tried again, so that an obstacle removed since (a folder in the
   // file's place, a file that could not be set aside) no longer keeps the
   // cache closed. Without a connection the file is opened again as at
-  // creation (NWCacheStore::openAgain); rows that could not be read nor set
-  // aside are checked again by the next cipher, which sets the file aside
-  // when it now can. Then whether the cache can be used, as
-  // !cannotBeOpened() (waits). Not on the cache queue.
+  // creation (NWCacheStore::openAgain) and migrated as at the start
+  // (migrateDatabase), on the cache queue before any other work with it;
+  // rows that could not be read nor set aside are checked again by the next
+  // cipher, which sets the file aside when it now can. Then whether the
+  // cache can be used, as !cannotBeOpened() (waits). Not on the cache queue.
   bool openAgainIfUnusable();
 
   // Queue the creation of every table (after a sign-in), or the migration of
