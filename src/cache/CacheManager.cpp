@@ -119,6 +119,8 @@ bool CacheManager::openAgainIfUnusable() {
   return !cannotBeOpened();
 }
 
+void CacheManager::deleteEveryRowAtNextOpen() { NWCacheStore::markRowsOfForgottenKey(); }
+
 void CacheManager::CryptoSlot::drop() {
   {
     std::lock_guard lock(mutex);

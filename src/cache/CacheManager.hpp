@@ -116,6 +116,13 @@ class CacheManager {
   // cipher, which sets the file aside when it now can. Then whether the
   // cache can be used, as !cannotBeOpened() (waits). Not on the cache queue.
   bool openAgainIfUnusable();
+  // For the wipe that forgets the user's key while there is no connection,
+  // so that the rows written under it cannot be deleted now: every row of
+  // the file is deleted when it next opens (at the next start, or by
+  // openAgainIfUnusable), before anything reads or writes it, and the file is
+  // not used while that cannot be done (NWCacheStore::markRowsOfForgottenKey,
+  // a user default: inside a StoreWriteBatch it is stored with the batch).
+  void deleteEveryRowAtNextOpen();
 
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.
