@@ -101,6 +101,9 @@ bool CacheManager::openAgainIfUnusable() {
     if (!connection_) {
       connection_ = store_->openAgain();
       opened = connection_ != nullptr;
+      // Migrated as at the start, before any work that the connection, once
+      // handed out, could queue.
+      if (opened) queue_->async([connection = connection_] { NWCacheStore::migrateTables(*connection); });
     }
   }
   {
@@ -115,6 +118,8 @@ bool CacheManager::openAgainIfUnusable() {
   }
   return !cannotBeOpened();
 }
+
+void CacheManager::deleteEveryRowAtNextOpen() { NWCacheStore::markRowsOfForgottenKey(); }
 
 void CacheManager::CryptoSlot::drop() {
   {

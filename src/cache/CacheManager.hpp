@@ -34,6 +34,7 @@
 //                                                          aside with their file; a file that cannot be
 //                                                          moved leaves no cipher until a sign-in tries again
 //   no connection -> connection                            openAgainIfUnusable(), once the file opens
+//                                                          (migrated on the queue first)
 //   rows kept unreadable -> checked again, set aside       openAgainIfUnusable(), once the file moves
 #include <functional>
 #include <map>
@@ -109,11 +110,19 @@ class CacheManager {
   // opened is tried again, so that an obstacle removed since (a folder in the
   // file's place, a file that could not be set aside) no longer keeps the
   // cache closed. Without a connection the file is opened again as at
-  // creation (NWCacheStore::openAgain); rows that could not be read nor set
-  // aside are checked again by the next cipher, which sets the file aside
-  // when it now can. Then whether the cache can be used, as
-  // !cannotBeOpened() (waits). Not on the cache queue.
+  // creation (NWCacheStore::openAgain) and migrated as at the start
+  // (migrateDatabase), on the cache queue before any other work with it;
+  // rows that could not be read nor set aside are checked again by the next
+  // cipher, which sets the file aside when it now can. Then whether the
+  // cache can be used, as !cannotBeOpened() (waits). Not on the cache queue.
   bool openAgainIfUnusable();
+  // For the wipe that forgets the user's key while there is no connection,
+  // so that the rows written under it cannot be deleted now: every row of
+  // the file is deleted when it next opens (at the next start, or by
+  // openAgainIfUnusable), before anything reads or writes it, and the file is
+  // not used while that cannot be done (NWCacheStore::markRowsOfForgottenKey,
+  // a user default: inside a StoreWriteBatch it is stored with the batch).
+  void deleteEveryRowAtNextOpen();
 
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.

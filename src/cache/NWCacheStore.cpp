@@ -32,6 +32,10 @@ void NWCacheStore::open() {
     return;
   }
   platform::FileManager::makePrivate(filePath());
+  if (!deleteRowsOfForgottenKey(*connection_)) {
+    connection_.reset();
+    return;
+  }
   dropAddedIndexes(*connection_);
 }
 

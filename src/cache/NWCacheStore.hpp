@@ -54,16 +54,19 @@ class NWCacheStore {
   using List = std::vector<std::shared_ptr<T>>;
 
   // Creates the folder (through its FileAccessor) and an empty file when
-  // missing, then opens the connection and drops the indexes that earlier
-  // versions added; failures are logged and leave connection() absent. A
-  // file that is not a database (or whose schema cannot be read) is set
-  // aside beside itself with its log files, and a new empty one opened.
+  // missing, then opens the connection, deletes the rows of a key forgotten
+  // while the file could not be opened (deleteRowsOfForgottenKey) and drops
+  // the indexes that earlier versions added; failures are logged and leave
+  // connection() absent. A file that is not a database (or whose schema
+  // cannot be read) is set aside beside itself with its log files, and a new
+  // empty one opened.
   NWCacheStore();
   // Without a connection, the steps of the creation again (the folder, the
-  // file, the connection, a file that is not a database set aside), for a
-  // sign-in after the file could not be opened: an obstacle since removed no
-  // longer keeps the cache closed. The connection, absent when it still
-  // cannot be opened; an open one is kept as it is.
+  // file, the connection, a file that is not a database set aside, the rows
+  // of a forgotten key deleted), for a sign-in after the file could not be
+  // opened: an obstacle since removed no longer keeps the cache closed. The
+  // connection, absent when it still cannot be opened; an open one is kept
+  // as it is.
   const std::shared_ptr<CacheConnection>& openAgain();
   const std::string& applicationSupportPath() const { return applicationSupportPath_; }
   const FileAccessor& fileAccessor() const { return fileAccessor_; }
@@ -389,8 +392,19 @@ class NWCacheStore {
   // user's key, after which none of them could be read. A table the file
   // lacks holds nothing and is passed over.
   static bool deleteEveryRow(CacheConnection& connection);
+  // For the sign-out that forgets the user's key while the file cannot be
+  // opened, so that its rows cannot be deleted then: marks them, in the user
+  // defaults (user_default::kCacheRowsOfForgottenKey), to be deleted when the
+  // file next opens.
+  static void markRowsOfForgottenKey();
 
  private:
+  // Run as the file opens, before the connection is handed out: with the
+  // mark, deletes every row (deleteEveryRow), then removes the mark. False,
+  // the rows and the mark kept and said on the log, when they could not be
+  // deleted: the file is then not used, so that nothing reads them or
+  // writes beside them. True without the mark.
+  static bool deleteRowsOfForgottenKey(CacheConnection& connection);
   // The folder, the file and the connection, as at creation.
   void open();
   // Sets the unreadable file aside and opens a new one in its place; null

@@ -1,15 +1,18 @@
 // Emptying the cache's place tables before a new place tree is written, the
 // user's data when it leaves the phone, and every row at the sign-out that
-// forgets the user's key. The deletions of one call run in one transaction: a
+// forgets the user's key, or, when the file could not be opened then, the
+// next time it opens. The deletions of one call run in one transaction: a
 // failing table leaves every table as it was, so a place written next never
 // lands in a half-emptied cache.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/model/StoredKeys.hpp"
 #include "cache/CacheLog.hpp"
 #include "cache/CacheSchema.hpp"
 #include "cache/NWCacheStore.hpp"
+#include "platform/UserDefaults.hpp"
 
 namespace {
 
@@ -71,4 +74,23 @@ bool NWCacheStore::deleteEveryRow(CacheConnection& connection) {
   std::vector<TableOf> tables = withHistory();
   tables.insert(tables.end(), kKeptTables.begin(), kKeptTables.end());
   return deleteRows(connection, tables, /*onlyExisting=*/true);
+}
+
+void NWCacheStore::markRowsOfForgottenKey() {
+  platform::UserDefaults::standard().set(user_default::kCacheRowsOfForgottenKey, true);
+}
+
+// The mark goes only once the rows are gone: a kill in between leaves it, and
+// the next open deletes again what is left (nothing).
+bool NWCacheStore::deleteRowsOfForgottenKey(CacheConnection& connection) {
+  auto& defaults = platform::UserDefaults::standard();
+  if (!defaults.boolean(user_default::kCacheRowsOfForgottenKey)) return true;
+  writeCacheLine("NWCache Store - " + connection.description() + ": deleting the rows of a key forgotten at a sign-out");
+  if (!deleteEveryRow(connection)) {
+    writeCacheLine("NWCache Store - " + connection.description() +
+                   ": the rows of a key forgotten at a sign-out could not be deleted; the file is not used");
+    return false;
+  }
+  defaults.remove(user_default::kCacheRowsOfForgottenKey);
+  return true;
 }

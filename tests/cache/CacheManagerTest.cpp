@@ -13,6 +13,7 @@
 #include "cache/NWCacheStore.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheFixture.hpp"
+#include "cache/CacheSchema.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
@@ -444,6 +445,54 @@ TEST_F(CacheManagerTest, ACacheThatCouldNotBeUsedIsTriedAgainAndWorksOnceTheObst
     EXPECT_TRUE(cache().holdsPlace("place-1"));
     EXPECT_EQ(count("place"), 1u);
   }
+}
+
+// A file of an older layout that the start could not open (a folder stood in
+// its place) is migrated when a sign-in opens it again, as the start migrates
+// one, before anything is written to it: the place saved next fills the
+// columns and tables that the older layout lacked, and reads back.
+TEST_F(CacheManagerTest, AnOlderFileOpenedAgainIsMigratedBeforeAnythingIsWritten) {
+  const std::string path = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  std::filesystem::create_directories(path);
+  signIn();
+  ASSERT_FALSE(cache().connection());
+  std::filesystem::remove(path);
+  {
+    // The tables of the older layout: without `Gateway`, `WifiFan` and the
+    // later tables, and without the later columns of the place and the
+    // switch boards.
+    auto older = CacheConnection::open(path);
+    ASSERT_TRUE(older);
+    for (const CacheTable* table : {&CacheSchema::place(), &CacheSchema::floors(), &CacheSchema::room(),
+                                    &CacheSchema::switchboards(), &CacheSchema::devices(),
+                                    &CacheSchema::placeAuthConfig()}) {
+      std::string sql = "CREATE TABLE " + CacheSchema::quoted(table->name) + " (";
+      for (size_t i = 0; i < table->lateFrom; ++i)
+        sql += (i ? ", " : "") + CacheSchema::quoted(table->columns[i].name) + " " + table->columns[i].declared;
+      ASSERT_TRUE(older->run(sql + ")")) << sql;
+    }
+  }
+
+  ASSERT_TRUE(cache().openAgainIfUnusable());
+  auto saved = place({floor("floor-1", {room("room-1", "floor-1", 1, {board("board-1", "room-1", 32769)})})});
+  saved->gwEnabled = 1;
+  std::optional<bool> written;
+  cache().savePlace(CacheManager::Places{saved}, [&](bool ok) { written = ok; });
+  std::optional<CacheManager::Places> read;
+  cache().fetchPlaceTree("place-1", [&](std::optional<CacheManager::Places> places) { read = std::move(places); });
+  drain();
+  EXPECT_EQ(written, true);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 1u);
+  const auto& readPlace = *read->front();
+  EXPECT_EQ(readPlace.name, "Home");
+  EXPECT_EQ(readPlace.gwEnabled, 1);
+  ASSERT_EQ(readPlace.floors.size(), 1u);
+  ASSERT_EQ(readPlace.floors[0]->rooms.size(), 1u);
+  const auto& boards = readPlace.floors[0]->rooms[0]->switchboards;
+  ASSERT_TRUE(boards && boards->size() == 1u);
+  EXPECT_EQ(boards->front()->name, "Board board-1");
+  EXPECT_EQ(boards->front()->deviceType, "SWITCH");  // a column the older layout lacked
 }
 
 TEST_F(CacheManagerTest, WhatOneLaunchWroteTheNextReadsBack) {

@@ -1,19 +1,26 @@
 // Signing out, and the alert for a user whom the cloud no longer accepts.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DemoHomeFixture.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
+#include "cache/NWCacheStore.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/FloatingLabelTextField.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "screens/account/LoginViewController.hpp"
+#include "support/CapturedLog.hpp"
 
 namespace app_test {
 namespace {
@@ -113,6 +120,58 @@ TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   // The next launch starts from the login screen.
   launch();
   EXPECT_EQ(shownScene(), "LoginViewController");
+}
+
+// A sign-out while the cache could not be opened (a folder in the place of
+// its log; the file kept, with the homeowner's rows) forgets the user's key
+// without deleting the rows written under it. Once the obstacle is gone, the
+// next start and the second homeowner's sign-in set nothing aside and log no
+// damage: the rows went when the cache opened the file, which then holds the
+// new homeowner's place alone, and the home shows it.
+TEST_F(SignOutTest, ASignOutWithTheCacheClosedLeavesTheNextSignInNothingToSetAside) {
+  const std::string folder = platform::FileManager::home() + "/NWCache";
+  const std::string file = folder + "/" + CacheManager::kFileName;
+  const std::string user = home->userUuid();
+  drain();
+  platform::Singletons::resetAll();  // the file closed, as between two starts
+  ASSERT_TRUE(std::filesystem::create_directories(file + "-wal"));
+  auto delegate = launch();
+  ASSERT_FALSE(CacheManager::shared().connection());
+  delegate->signOut();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheKeyPrefix + user));
+  drain();
+  std::filesystem::remove(file + "-wal");  // the obstacle gone
+  // The rows written under the key forgotten are still in the file.
+  ASSERT_GT(cachedRows(platform::FileManager::home(), {"place", "battens"}), 1);
+
+  delegate.reset();
+  platform::Singletons::resetAll();  // the next start, over the same home folder
+  razad_test::CapturedLog log;
+  launch();
+  ASSERT_EQ(shownScene(), "LoginViewController");
+  auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
+  ASSERT_TRUE(nav && !nav->viewControllers().empty());
+  auto login = std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front());
+  ASSERT_TRUE(login);
+  login->userNameTextField.lock()->typeText(sim::DemoNewcomers::kUserName);
+  login->passwordTextField.lock()->typeText(sim::DemoNewcomers::kPassword);
+  login->login();
+  const std::string newPlace = home->newcomers().placeUuid();
+  ASSERT_TRUE(runUntil(
+      [&] { return shownScene() == "HomeTabBarController" && CacheManager::shared().holdsPlace(newPlace); },
+      "the second homeowner's home"));
+  const std::string seen = platform::ui::Renderer::render().text;
+  EXPECT_NE(seen.find(sim::DemoNewcomers::kPlaceName), std::string::npos) << seen;
+
+  for (const char* damage : {"cannot be read", "set aside"}) EXPECT_FALSE(log.contains(damage)) << damage;
+  EXPECT_EQ(razad_test::entriesStartingWith(folder, std::string(CacheManager::kFileName) + "."),
+            std::vector<std::string>{});
+  auto& cache = CacheManager::shared();
+  auto crypto = cache.getCrypto();
+  ASSERT_TRUE(crypto);
+  EXPECT_TRUE(NWCacheStore::rowsReadableWith(*cache.connection(), *crypto));
+  EXPECT_EQ(cachedRows(platform::FileManager::home(), {"place"}), 1);
 }
 
 TEST_F(SignOutTest, ARefusedUserIsAskedToSignInAgainUnlessTheLoginScreenShows) {

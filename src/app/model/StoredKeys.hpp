@@ -66,4 +66,9 @@ inline constexpr const char* kLastUsedSsid = "lastUsedSsid";
 // When the last live status arrived.
 inline constexpr const char* kLastReceivedTime = "lastRecivedTime";
 
+// True while the cache file holds rows written under a key that a sign-out
+// forgot when the file could not be opened: the cache deletes every row when
+// it next opens the file, then removes this.
+inline constexpr const char* kCacheRowsOfForgottenKey = "cache.rowsOfForgottenKey";
+
 }  // namespace user_default

@@ -13,6 +13,7 @@
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "utilities/CurrentUser.hpp"
 #include "utilities/StoredPlace.hpp"
@@ -36,6 +37,17 @@ void forgetCacheKeyOf(const std::string& user) {
   platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + user);
 }
 
+// The rows written under the key cannot be deleted while the cache is closed:
+// the cache deletes them when it next opens its file. That mark and the key's
+// removal reach their files together, so a kill leaves both or neither; when
+// neither can be stored, the key stays, as when a deletion fails.
+void forgetCacheKeyWithTheCacheClosed(const std::string& user) {
+  platform::StoreWriteBatch together;
+  CacheManager::shared().deleteEveryRowAtNextOpen();
+  forgetCacheKeyOf(user);
+  together.close();
+}
+
 }  // namespace
 
 void wipePlace(PlaceWipe what, std::function<void()> done) {
@@ -45,7 +57,7 @@ void wipePlace(PlaceWipe what, std::function<void()> done) {
   // Read now: a session wipe may remove the user id before the cache is emptied.
   const auto user = what.forgetCacheKey ? currentUserUid() : std::nullopt;
   if (!cache.connection() || (what.forgetCacheKey && !user)) {
-    if (user) forgetCacheKeyOf(*user);
+    if (user) forgetCacheKeyWithTheCacheClosed(*user);
     if (what.forgetCacheKey) {
       cache.dropCrypto();
       cache.removeSetAsideCopies();

@@ -16,7 +16,9 @@ struct PlaceWipe {
   // the cipher made from it; the emptying then takes every row (the battens',
   // fans' and installer authorisations' too, which the other wipes keep) and
   // every copy of the cache set aside, since none could be read without the
-  // key: the next user's sign-in finds nothing it cannot read.
+  // key: the next user's sign-in finds nothing it cannot read. With the cache
+  // closed, the key goes at once and the rows when the cache next opens its
+  // file (CacheManager::deleteEveryRowAtNextOpen).
   bool forgetCacheKey = false;
 };
 

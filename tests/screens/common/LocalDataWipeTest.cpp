@@ -20,6 +20,7 @@
 #include "connectivity/WiFiManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/common/LocalDataWipe.hpp"
 #include "support/AppTest.hpp"
@@ -30,12 +31,13 @@ using platform::Keychain;
 using platform::UserDefaults;
 
 constexpr const char* kUser = "5b2f3c1e-7d4a-4e2b-9c3d-0123456789ab";
+constexpr const char* kNextUser = "0a1b2c3d-7d4a-4e2b-9c3d-0123456789ab";
 
 class LocalDataWipeTest : public razad_test::AppTest {
  protected:
   // A signed-in user whose place "place-1" is in the open cache.
-  void storePlace() {
-    UserDefaults::standard().set(user_default::kUserUid, kUser);
+  void storePlace(const char* user = kUser) {
+    UserDefaults::standard().set(user_default::kUserUid, user);
     auto& cache = CacheManager::shared();
     ASSERT_TRUE(cache.connection());
     auto crypto = cache.getCrypto();
@@ -82,6 +84,16 @@ class LocalDataWipeTest : public razad_test::AppTest {
            defaults.contains(user_default::kPlaceAuthUID);
   }
   static bool hasCacheKey() { return Keychain::shared().contains(keychain_item::kCacheKeyPrefix + std::string(kUser)); }
+  static std::string cacheFile() { return platform::FileManager::home() + "/NWCache/" + CacheManager::kFileName; }
+
+  // The cache closed as between two starts, and kept from opening by a folder
+  // in the place of its log: the file stays as it was, with its rows.
+  void closeTheCacheAndBlockItsLog() {
+    drain();
+    platform::Singletons::resetAll();
+    ASSERT_TRUE(std::filesystem::create_directories(cacheFile() + "-wal"));
+    ASSERT_FALSE(CacheManager::shared().connection());
+  }
 };
 
 TEST_F(LocalDataWipeTest, PlaceWipeEmptiesTheCacheBeforeTheDefaultsGoAndThenContinues) {
@@ -166,6 +178,75 @@ TEST_F(LocalDataWipeTest, PlaceWipeWithTheCacheClosedHappensBeforeItReturns) {
   EXPECT_FALSE(CacheManager::shared().holdsCrypto());
   // The copy, written under the key now forgotten, goes on the cache queue.
   EXPECT_TRUE(runUntil([] { return setAsideCopies().empty(); }, "the copy set aside removed"));
+}
+
+// A sign-out made while the cache could not be opened forgets the user's key
+// all the same, and the rows written under it stay in the file. They go when
+// the cache next opens the file, at the next start or at a sign-in that opens
+// it again, before anything reads them, so the next user's cipher finds
+// nothing it cannot read and nothing is set aside; and only then: the rows
+// written after it stay at later starts. While they cannot be deleted, the
+// file is not used.
+TEST_F(LocalDataWipeTest, RowsOfAKeyForgottenWithTheCacheClosedGoWhenItNextOpens) {
+  struct Case {
+    const char* what;
+    bool atTheNextStart;   // else a sign-in of the same process opens the file again
+    bool deletionRefused;  // by the file, the first time it opens
+  } cases[] = {
+      {"at the next start", true, false},
+      {"at a sign-in that opens the file again", false, false},
+      {"once the file lets them be deleted", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    drain();
+    platform::Singletons::resetAll();
+    std::filesystem::remove_all(platform::FileManager::home() + "/NWCache");
+    storePlace();
+    ASSERT_EQ(placeRows(), 1u);
+    ASSERT_EQ(rowsOf("battens"), 1u);
+    if (c.deletionRefused) {
+      ASSERT_TRUE(CacheManager::shared().connection()->run(
+          "CREATE TRIGGER \"kept\" BEFORE DELETE ON \"battens\" BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    }
+    closeTheCacheAndBlockItsLog();
+
+    local_data::wipePlace({.onlyWithCurrentPlace = false, .forgetCacheKey = true});
+    EXPECT_FALSE(hasCacheKey());
+    drain();
+    std::filesystem::remove(cacheFile() + "-wal");  // the obstacle gone
+    UserDefaults::standard().set(user_default::kUserUid, kNextUser);
+    const auto opens = [&] {
+      if (!c.atTheNextStart) return CacheManager::shared().openAgainIfUnusable();
+      drain();
+      platform::Singletons::resetAll();
+      return !CacheManager::shared().cannotBeOpened();
+    };
+    if (c.deletionRefused) {
+      EXPECT_FALSE(opens());
+      EXPECT_FALSE(CacheManager::shared().connection());
+      auto file = CacheConnection::open(cacheFile());
+      ASSERT_TRUE(file);
+      std::vector<CacheConnection::Row> kept;
+      ASSERT_TRUE(file->run("SELECT * FROM \"place\"", {}, &kept));
+      EXPECT_EQ(kept.size(), 1u);  // the deletion undone whole
+      ASSERT_TRUE(file->run("DROP TRIGGER \"kept\""));
+      file.reset();
+      EXPECT_TRUE(CacheManager::shared().openAgainIfUnusable());
+    } else {
+      EXPECT_TRUE(opens());
+    }
+    EXPECT_EQ(placeRows(), 0u);
+    EXPECT_EQ(rowsOf("battens"), 0u);
+    EXPECT_EQ(setAsideCopies(), std::vector<std::string>{});
+
+    storePlace(kNextUser);
+    drain();
+    platform::Singletons::resetAll();  // the start after that
+    EXPECT_FALSE(CacheManager::shared().cannotBeOpened());
+    EXPECT_EQ(placeRows(), 1u);
+    EXPECT_EQ(rowsOf("battens"), 1u);
+  }
 }
 
 TEST_F(LocalDataWipeTest, SessionWipeTakesWhatItIsGivenAndTheSetUpFlags) {
