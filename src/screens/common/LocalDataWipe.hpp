@@ -14,11 +14,11 @@ struct PlaceWipe {
   bool onlyWithCurrentPlace = false;
   // The signed-in user's cache key goes too (once the cache is emptied), and
   // the cipher made from it; the emptying then takes every row (the battens',
-  // fans' and installer authorisations' too, which the other wipes keep) and
-  // every copy of the cache set aside, since none could be read without the
-  // key: the next user's sign-in finds nothing it cannot read. With the cache
-  // closed, the key goes at once and the rows when the cache next opens its
-  // file (CacheManager::deleteEveryRowAtNextOpen).
+  // fans' and installer authorisations' too, which the other wipes keep), so
+  // the next user's cipher finds no row it cannot read, and every copy of the
+  // cache set aside, whose rows nobody could read once the key is gone. With
+  // the cache closed, the key goes at once and the rows when the cache next
+  // opens its file (CacheManager::deleteEveryRowAtNextOpen).
   bool forgetCacheKey = false;
 };
 
