@@ -2,7 +2,6 @@
 
 #include "app/model/StoredKeys.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
-#include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
 
@@ -23,11 +22,8 @@ std::shared_ptr<const StoredBeforeSignIn> StoredBeforeSignIn::take() {
   return before;
 }
 
-StoredBeforeSignIn::~StoredBeforeSignIn() {
-  if (!passphrase_) return;
-  platform::clearText(passphrase_->salt);
-  platform::clearText(passphrase_->hashSalt);
-}
+// The salts taken are secret texts, cleared as they go.
+StoredBeforeSignIn::~StoredBeforeSignIn() = default;
 
 void StoredBeforeSignIn::putBack() const {
   platform::UserDefaults::standard().apply(defaults_);
