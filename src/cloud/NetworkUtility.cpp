@@ -15,16 +15,14 @@ namespace {
 
 platform::Json canned(const char* message) { return platform::Json{{"code", 999}, {"message", message}}; }
 
-// A body may carry a password digest: its text is written without partial
-// copies and cleared once it is the body.
-platform::Bytes jsonBody(const platform::Json& parameters) {
+}  // namespace
+
+platform::Bytes NetworkUtility::jsonBody(const platform::Json& parameters) {
   std::string text = platform::dumpSecretJson(parameters);
   platform::Bytes body = platform::bytesOf(text);
   platform::clearText(text);
   return body;
 }
-
-}  // namespace
 
 NetworkUtility& NetworkUtility::shared() { return platform::ResettableSingleton<NetworkUtility>::get(); }
 

@@ -133,6 +133,10 @@ class NetworkUtility {
   void sendWithRules(platform::URLRequest request, ReplyRules rules, Completion completion);
   platform::URLRequest makeRequest(const std::string& url, const std::string& method,
                                    platform::Headers headers) const;
+  // A body may carry a password digest or a network's password: its text
+  // (that of dump()) is written without partial copies and cleared once it is
+  // the body, which the exchange clears in turn.
+  static platform::Bytes jsonBody(const platform::Json& parameters);
 
   // Reply rules (NetworkUtilityReplies.cpp).
   enum class Verdict { internalServerError, notFound, unauthorized, other };

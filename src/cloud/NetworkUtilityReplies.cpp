@@ -106,7 +106,7 @@ void NetworkUtility::plainGetJSON(const std::string& url, Completion completion)
 void NetworkUtility::plainPostString(const std::string& url, const platform::Json& parameters,
                                      Completion completion) {
   auto request = makeRequest(url, "POST", header_sets::plain());
-  request.body = platform::bytesOf(parameters.dump());
+  request.body = jsonBody(parameters);
   send(std::move(request), [url, completion = std::move(completion)](Exchange exchange) {
     logReply(url, exchange.response, exchange.body.size(), exchange.error);
     if (!exchange.response || exchange.error) {

@@ -26,22 +26,27 @@ size_t prefixLength(long n, std::string_view text) {
 platform::SecretText PassphraseUtil::makeNetworkPassphrase() {
   const auto parameters = PassphraseParameters::load();
   if (!parameters) return {};
-  return assemble(platform::Settings::string(kBaseTextSetting, ""), parameters->position, parameters->salt,
-                  parameters->hashSalt);
+  return assemble(platform::Settings::string(kBaseTextSetting, ""), parameters->position, parameters->salt.text(),
+                  parameters->hashSalt.text());
 }
 
 platform::SecretText PassphraseUtil::assemble(std::string_view baseText, long position, std::string_view salt,
                                               std::string_view hashSalt) {
   const std::string encoded = base64Encode(platform::bytesOf(baseText));
   const size_t split = prefixLength(position, encoded);
-  std::string assembled;
-  assembled.reserve(encoded.size() + salt.size() + hashSalt.size());
-  assembled.append(encoded, 0, split).append(salt).append(encoded, split).append(hashSalt);
-  return platform::SecretText(sha1Hex(assembled));
+  // Made with room for all of it at once: grown, it would let partial copies
+  // go uncleared. With the base text, the salts are all it takes to rebuild.
+  std::string text;
+  text.reserve(encoded.size() + salt.size() + hashSalt.size());
+  text.append(encoded, 0, split).append(salt).append(encoded, split).append(hashSalt);
+  const platform::SecretText assembled(std::move(text));
+  return platform::SecretText(sha1Hex(assembled.text()));
 }
 
 std::string PassphraseUtil::sha1Hex(std::string_view text) {
-  platform::Bytes digest = platform::crypto::sha1(platform::bytesOf(text));
+  // Hashed where it stands: a copy would be one more to clear.
+  platform::Bytes digest =
+      platform::crypto::sha1(platform::ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   std::string hex = platform::toHex(digest);
   platform::clearBytes(digest);  // the pass phrase, as bytes
   return hex;

@@ -1,19 +1,26 @@
 // After a sign-out, nothing of the user's secrets stays in the process's
 // memory, live or freed: not the cache key (32 raw bytes, looked for by its
 // two halves), not the access and refresh tokens, not the password digest,
-// not the mesh network pass phrase; of the cache IV (kept per phone) only the
-// keychain's own item. A password reset leaves nothing of the new password's
-// digest, a registration nothing of its digest but the keychain's item.
+// not the mesh network pass phrase, nor what it is made from (its salts and
+// the text whose digest it is) or what is derived from it (the network key,
+// also reversed); of the cache IV (kept per phone) only the keychain's own
+// item. A password reset leaves nothing of the new password's digest, a
+// registration nothing of its digest but the keychain's item, an access-point
+// set-up nothing of the home network's password.
 // Every copy the scan finds must be the application's: the secrets are made
 // by the test and reach the application only through its own stores, or,
 // for a sign-in through the cloud, the simulated cloud runs in a process of
 // its own (it keeps its own records of the tokens it issues).
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -25,6 +32,7 @@
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/PassphraseUtil.hpp"
+#include "mesh/core/DIZDeviceManager.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
@@ -40,6 +48,7 @@
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
+#include "setup/wifi/WiFiDeviceNetworkInterface.hpp"
 #include "sim/cloud/CloudData.hpp"
 #include "sim/home/DemoHome.hpp"
 #include "support/ChildProcess.hpp"
@@ -75,12 +84,105 @@ MaskedSecret storedCacheKey(const std::string& user) {
   return MaskedSecret::take(raw);
 }
 
+// The text whose SHA-1 is the mesh pass phrase of the stored values: the
+// Base64 form of the base text with the salt put in at the stored position
+// and the hash salt after it, masked (the salts here are hex, one byte a
+// character).
+MaskedSecret assembledPassPhraseText() {
+  const auto position = Keychain::shared().string(keychain_item::kPassphrasePosition);
+  auto salt = Keychain::shared().string(keychain_item::kPassphraseSalt);
+  auto hashSalt = Keychain::shared().string(keychain_item::kPassphraseHashSalt);
+  std::string plain;
+  if (position && salt && hashSalt) {
+    const std::string baseText = platform::Settings::string(PassphraseUtil::kBaseTextSetting, "");
+    const std::string encoded = PassphraseUtil::base64Encode(platform::bytesOf(baseText));
+    const size_t split = std::min(encoded.size(), static_cast<size_t>(std::stoul(*position)));
+    plain.reserve(encoded.size() + salt->size() + hashSalt->size());
+    plain.append(encoded, 0, split).append(*salt).append(encoded, split).append(*hashSalt);
+  }
+  if (salt) platform::clearText(*salt);
+  if (hashSalt) platform::clearText(*hashSalt);
+  return MaskedSecret::take(plain);
+}
+
+// The network key the mesh library derived from the pass phrase, as it
+// holds it (16 raw bytes) and reversed (the key that seals the packets),
+// masked.
+MaskedSecret networkKey(bool reversedKey) {
+  const auto& registry = DIZDeviceManager::sharedInstance();
+  const platform::Bytes& key = reversedKey ? registry.getReverseNetworkKeyHash() : registry.getNetworkKeyHash();
+  std::string plain(key.begin(), key.end());
+  return MaskedSecret::take(plain);
+}
+
 // The two halves of a secret, each looked for on its own: a freed copy of a
 // 32-byte key whose first 16 bytes the allocator overwrote still holds the
 // second.
 std::pair<MaskedSecret, MaskedSecret> halves(const MaskedSecret& secret) {
   return {secret.part(0, secret.size() / 2), secret.part(secret.size() / 2)};
 }
+
+// A secret with the name its figures are printed under.
+struct Named {
+  std::string name;
+  const MaskedSecret* secret;
+};
+
+// Prints the places each of `secrets` stands in, with the figures for the
+// whole secret and for its second half; the places, in the same order.
+std::vector<size_t> printCounts(const std::vector<Named>& secrets, const std::string& moment) {
+  std::vector<size_t> places;
+  std::string counts;
+  for (const Named& named : secrets) {
+    places.push_back(countInProcessMemory(*named.secret));
+    const size_t whole = countWholeInProcessMemory(*named.secret);
+    const size_t secondHalf = countInProcessMemory(named.secret->part(named.secret->size() / 2));
+    counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places.back()) + " (whole " +
+              std::to_string(whole) + ", second half " + std::to_string(secondHalf) + ")";
+  }
+  std::printf("%s: %s\n", moment.c_str(), counts.c_str());
+  return places;
+}
+// None of `secrets` is left anywhere.
+void expectNoneLeft(const std::vector<Named>& secrets, const std::string& moment) {
+  const std::vector<size_t> places = printCounts(secrets, moment);
+  for (size_t i = 0; i < secrets.size(); ++i) EXPECT_EQ(places[i], 0u) << secrets[i].name << " " << moment;
+}
+
+// Switch frames for the mesh: each builds the pass phrase afresh from the
+// stored values and hands it to the mesh library (no bridge need take them).
+void sendMeshFrames(int frames) {
+  for (int frame = 0; frame < frames; ++frame)
+    sendMeshFrame(2 + frame % 3, platform::Bytes{0x7E, 0x10, 0x01, static_cast<uint8_t>(frame % 2), 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF});
+}
+
+// What the mesh library made of the signed-in user's pass phrase (the
+// network key, as held and reversed, each also by its halves) and the text
+// the pass phrase is the digest of, masked.
+struct MeshSecrets {
+  std::vector<Named> held() const {
+    return {{"network key first half", &keyHalves.first},
+            {"network key second half", &keyHalves.second},
+            {"reversed network key first half", &reversedHalves.first},
+            {"reversed network key second half", &reversedHalves.second}};
+  }
+  // Built for every frame and never kept: looked for only once signed out.
+  std::vector<Named> built() const {
+    return {{"network key", &key}, {"reversed network key", &reversedKey}, {"assembled text", &assembled}};
+  }
+  std::vector<Named> all() const {
+    std::vector<Named> all = held();
+    for (const Named& named : built()) all.push_back(named);
+    return all;
+  }
+
+  MaskedSecret key = networkKey(false);
+  MaskedSecret reversedKey = networkKey(true);
+  std::pair<MaskedSecret, MaskedSecret> keyHalves = halves(key);
+  std::pair<MaskedSecret, MaskedSecret> reversedHalves = halves(reversedKey);
+  MaskedSecret assembled = assembledPassPhraseText();
+};
 
 class SignOutMemoryTest : public DemoHomeFixture {};
 
@@ -90,14 +192,18 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   const auto [cacheKeyStart, cacheKeyEnd] = halves(storedCacheKey(home->userUuid()));
   ASSERT_GT(countInProcessMemory(cacheKeyEnd), 0u);  // the cipher holds the key
 
-  // A renewal stores tokens, a sign-in the password digest and the tokens
-  // with the session's defaults in one batch (through the journal).
+  // A renewal stores tokens, a sign-in the password digest, the tokens and
+  // the pass phrase's salts with the session's defaults in one batch (through
+  // the journal). The salts are longer than 32 characters, so that a freed
+  // copy whose first bytes the allocator overwrote is found by its tail.
   const MaskedSecret access = storeRandomSecret(keychain_item::kToken, 24);
-  MaskedSecret refresh, digest;
+  MaskedSecret refresh, digest, salt, hashSalt;
   {
     platform::StoreWriteBatch batch;
     refresh = storeRandomSecret(keychain_item::kRefreshToken, 24);
     digest = storeRandomSecret(keychain_item::kPassword, 64);
+    salt = storeRandomSecret(keychain_item::kPassphraseSalt, 24);
+    hashSalt = storeRandomSecret(keychain_item::kPassphraseHashSalt, 24);
     platform::UserDefaults::standard().set(user_default::kViewType, std::string("zone"));
   }
   Keychain::shared().set("unrelated", "change");  // one more write of the whole file
@@ -108,14 +214,28 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   ASSERT_EQ(shownScene(), "HomeTabBarController");
   ASSERT_GT(countInProcessMemory(access), 0u);  // the scan finds what is held
 
+  sendMeshFrames(4);
+  drain();
+  const MeshSecrets mesh;
+  std::vector<Named> held = mesh.held();
+  held.push_back({"salt", &salt});
+  held.push_back({"hash salt", &hashSalt});
+  const std::vector<size_t> whileHeld = printCounts(held, "while signed in");
+  for (size_t i = 0; i < held.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << held[i].name << " while signed in";
+  printCounts(mesh.built(), "while signed in");
+
   delegate->signOut();
   ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
   drain();  // and whatever the sign-out set going ends
-  EXPECT_EQ(countInProcessMemory(cacheKeyStart), 0u);
-  EXPECT_EQ(countInProcessMemory(cacheKeyEnd), 0u);
-  EXPECT_EQ(countInProcessMemory(access), 0u);
-  EXPECT_EQ(countInProcessMemory(refresh), 0u);
-  EXPECT_EQ(countInProcessMemory(digest), 0u);
+  std::vector<Named> secrets{{"cache key first half", &cacheKeyStart},
+                             {"cache key second half", &cacheKeyEnd},
+                             {"access token", &access},
+                             {"refresh token", &refresh},
+                             {"password digest", &digest},
+                             {"salt", &salt},
+                             {"hash salt", &hashSalt}};
+  for (const Named& named : mesh.all()) secrets.push_back(named);
+  expectNoneLeft(secrets, "after sign-out");
 }
 
 // A password reset forgets the credentials (it keeps the cache key and the
@@ -204,11 +324,6 @@ TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
 
 class CloudElsewhereTest : public AppFixture {
  protected:
-  struct Named {
-    std::string name;
-    const MaskedSecret* secret;
-  };
-
   void TearDown() override {
     if (cloud_ > 0) {
       resumeCloud();
@@ -317,7 +432,6 @@ class CloudElsewhereTest : public AppFixture {
     std::string plain = PassphraseUtil::makeNetworkPassphrase().text();
     return MaskedSecret::take(plain);
   }
-
   // The screen on top: of the home's selected tab, or of the navigation at
   // the root.
   template <typename Screen>
@@ -344,27 +458,6 @@ class CloudElsewhereTest : public AppFixture {
     return shown;
   }
 
-  // Prints the places each of `secrets` stands in, with the figures for the
-  // whole secret and for its second half; the places, in the same order.
-  static std::vector<size_t> printCounts(const std::vector<Named>& secrets, const std::string& moment) {
-    std::vector<size_t> places;
-    std::string counts;
-    for (const Named& named : secrets) {
-      places.push_back(countInProcessMemory(*named.secret));
-      const size_t whole = countWholeInProcessMemory(*named.secret);
-      const size_t secondHalf = countInProcessMemory(named.secret->part(named.secret->size() / 2));
-      counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places.back()) + " (whole " +
-                std::to_string(whole) + ", second half " + std::to_string(secondHalf) + ")";
-    }
-    std::printf("%s: %s\n", moment.c_str(), counts.c_str());
-    return places;
-  }
-  // None of `secrets` is left anywhere.
-  static void expectNoneLeft(const std::vector<Named>& secrets, const std::string& moment) {
-    const std::vector<size_t> places = printCounts(secrets, moment);
-    for (size_t i = 0; i < secrets.size(); ++i) EXPECT_EQ(places[i], 0u) << secrets[i].name << " " << moment;
-  }
-
   // Signs out: none of `secrets` is left.
   void expectNoneLeftAfterSignOut(AppDelegate& delegate, const std::vector<Named>& secrets, const std::string& run) {
     delegate.signOut();
@@ -380,9 +473,9 @@ class CloudElsewhereTest : public AppFixture {
 
 // The demo homeowner signs in through the cloud, the home shows, a few frames
 // go out over the mesh (each builds the pass phrase and hands it to the mesh
-// library), and they sign out. The IV is the phone's, not the user's: the
-// keychain keeps it for the next sign-in, and its item is all that is left
-// (once the keychain lets it go, nothing is).
+// library, which derives the network key from it), and they sign out. The IV
+// is the phone's, not the user's: the keychain keeps it for the next sign-in,
+// and its item is all that is left (once the keychain lets it go, nothing is).
 TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   MaskedSecret digest, cacheKey;
   auto delegate = signIn(digest, cacheKey);
@@ -394,29 +487,29 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   const auto [ivStart, ivEnd] = halves(stored(keychain_item::kCacheIv));
   ASSERT_TRUE(Keychain::shared().contains(keychain_item::kPassword));
   for (const MaskedSecret* secret : {&access, &refresh, &passPhrase, &ivEnd}) ASSERT_GT(secret->size(), 0u);
-  constexpr int kFrames = 20;
-  for (int frame = 0; frame < kFrames; ++frame)
-    sendMeshFrame(2 + frame % 3, platform::Bytes{0x7E, 0x10, 0x01, static_cast<uint8_t>(frame % 2), 0xFF, 0xFF, 0xFF,
-                                                 0xFF, 0xFF, 0xFF});
+  sendMeshFrames(20);
   drain();
-  const std::vector<Named> held{{"access token", &access},
-                                {"password digest", &digest},
-                                {"pass phrase", &passPhrase},
-                                {"cache key first half", &cacheKeyStart},
-                                {"cache key second half", &cacheKeyEnd},
-                                {"IV first half", &ivStart},
-                                {"IV second half", &ivEnd}};
+  const MeshSecrets mesh;
+  std::vector<Named> held{{"access token", &access},
+                          {"password digest", &digest},
+                          {"pass phrase", &passPhrase},
+                          {"cache key first half", &cacheKeyStart},
+                          {"cache key second half", &cacheKeyEnd},
+                          {"IV first half", &ivStart},
+                          {"IV second half", &ivEnd}};
+  for (const Named& named : mesh.held()) held.push_back(named);
   const std::vector<size_t> whileHeld = printCounts(held, "while signed in");
   for (size_t i = 0; i < held.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << held[i].name << " while signed in";
+  printCounts(mesh.built(), "while signed in");
 
-  expectNoneLeftAfterSignOut(*delegate,
-                             {{"cache key first half", &cacheKeyStart},
-                              {"cache key second half", &cacheKeyEnd},
-                              {"access token", &access},
-                              {"refresh token", &refresh},
-                              {"password digest", &digest},
-                              {"pass phrase", &passPhrase}},
-                             "after sign-out");
+  std::vector<Named> secrets{{"cache key first half", &cacheKeyStart},
+                             {"cache key second half", &cacheKeyEnd},
+                             {"access token", &access},
+                             {"refresh token", &refresh},
+                             {"password digest", &digest},
+                             {"pass phrase", &passPhrase}};
+  for (const Named& named : mesh.all()) secrets.push_back(named);
+  expectNoneLeftAfterSignOut(*delegate, secrets, "after sign-out");
   const std::vector<Named> iv{{"IV first half", &ivStart}, {"IV second half", &ivEnd}};
   printCounts(iv, "after sign-out, the keychain's IV item kept");
   Keychain::shared().remove(keychain_item::kCacheIv);
@@ -530,6 +623,69 @@ TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
   ASSERT_GT(printCounts(registered, "after the registration, the keychain's item kept")[0], 0u);
   Keychain::shared().remove(keychain_item::kPassword);
   expectNoneLeft(registered, "after the registration, the keychain's item let go");
+}
+
+// ---- An access-point set-up ----
+
+// A loopback port that takes connections into its queue and never answers:
+// a request sent there waits, its body held, until the port closes, which
+// resets every connection it queued.
+class SilentPort {
+ public:
+  SilentPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 4) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      close();
+    else
+      port_ = ntohs(address.sin_port);
+  }
+  ~SilentPort() { close(); }
+  SilentPort(const SilentPort&) = delete;
+  SilentPort& operator=(const SilentPort&) = delete;
+
+  int port() const { return port_; }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+class AccessPointMemoryTest : public AppFixture {};
+
+// The home network's password goes to a fan's access point: while the
+// request waits for the device its body holds the password; once it has
+// ended (here the device went away), nothing of the password is left.
+TEST_F(AccessPointMemoryTest, ASetUpLeavesNothingOfTheHomeNetworksPassword) {
+  SilentPort device;
+  ASSERT_GT(device.port(), 0);
+  platform::Settings::set(WiFiDeviceNetworkInterface::kBaseAddressSetting,
+                          "http://127.0.0.1:" + std::to_string(device.port()) + "/api/");
+  WiFiDeviceNetworkInterface accessPoint;
+  auto random = platform::crypto::randomBytes(30);  // 60 characters, found by its tail
+  std::string plain = platform::toHex(random);
+  platform::clearBytes(random);
+  bool ended = false;
+  accessPoint.postWifiDetails("HomeWiFi", plain, [&](const std::optional<platform::Json>& reply) {
+    EXPECT_FALSE(reply);
+    ended = true;
+  });
+  const MaskedSecret password = MaskedSecret::take(plain);
+  const std::vector<Named> secrets{{"Wi-Fi password", &password}};
+  const size_t inFlight = printCounts(secrets, "the set-up waiting for the device")[0];
+  device.close();
+  ASSERT_GT(inFlight, 0u) << "the password on its way to the device";
+  ASSERT_TRUE(runUntil([&] { return ended; }, "the set-up's request ended"));
+  drain();
+  expectNoneLeft(secrets, "after the set-up");
 }
 
 // The cloud process lives only as long as the pipe from its parent: when the

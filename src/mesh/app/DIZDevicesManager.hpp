@@ -113,7 +113,8 @@ class DIZDevicesManager : public DataModelApiDelegate, public SensorModelApiDele
   void getModelsAndGroupsCall(uint16_t deviceId, unsigned infoType);
   void getNumberOfModelGroupIds(uint16_t deviceId, unsigned modelNo);
   void setNetworkPassPhrase(const platform::SecretText& passPhrase);
-  // At a sign-out: the mesh library lets the pass phrase go, cleared.
+  // At a sign-out: the mesh library lets the pass phrase and the network key
+  // derived from it go, cleared.
   void forgetNetworkPassPhrase();
   // The device id the next association offers (ids outside 1..65535 are ignored).
   void setNextDeviceID(int64_t deviceId);

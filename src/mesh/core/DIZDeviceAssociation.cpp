@@ -92,8 +92,9 @@ void DIZDevice::updateDeviceAssociation(const platform::Bytes* frame) {
     case 5:
       if (frame && matches(*frame, kIdAck, 5)) {
         auto& registry = DIZDeviceManager::sharedInstance();
-        auto masked = DIZMASP::encryptedNetworkKeyGeneration(DIZUtils::reverseData(registry.getNetworkKeyHash()),
-                                                             DIZUtils::reverseData(sharedSecretX()));
+        platform::Bytes key = DIZUtils::reverseData(registry.getNetworkKeyHash());
+        auto masked = DIZMASP::encryptedNetworkKeyGeneration(key, DIZUtils::reverseData(sharedSecretX()));
+        platform::clearBytes(key);  // the network key, reversed
         if (!masked) return;
         encryptedNetworkKey_ = std::move(*masked);
         networkKeyPart_ = 0;

@@ -6,6 +6,7 @@
 #include "mesh/core/DIZDevice.hpp"
 #include "mesh/core/DIZEncodePacket.hpp"
 #include "mesh/core/DIZMASP.hpp"
+#include "mesh/core/DIZMCP.hpp"
 #include "mesh/core/DIZUtils.hpp"
 #include "mesh/core/MaspConstants.hpp"
 #include "mesh/core/MeshLog.hpp"
@@ -22,7 +23,18 @@ namespace {
 // The queue of pending replies is polled every half second.
 constexpr double kQueuePollSeconds = 0.5;
 
-platform::Bytes reversed(const platform::Bytes& bytes) { return platform::Bytes(bytes.rbegin(), bytes.rend()); }
+// `key` written over `held`, byte-reversed when asked: in place, unless the
+// sizes differ (then `held` is cleared first).
+void overwriteKey(platform::Bytes& held, platform::ByteView key, bool reversedOrder) {
+  if (held.size() != key.size()) {
+    platform::clearBytes(held);
+    held.resize(key.size());
+  }
+  if (reversedOrder)
+    std::reverse_copy(key.begin(), key.end(), held.begin());
+  else
+    std::copy(key.begin(), key.end(), held.begin());
+}
 
 }  // namespace
 
@@ -31,8 +43,7 @@ DIZDeviceManager& DIZDeviceManager::sharedInstance() {
 }
 
 DIZDeviceManager::DIZDeviceManager() {
-  networkKeyHash_ = DIZMASP::sha256OfNetworkKey("").value_or(platform::Bytes(16, 0));
-  reverseNetworkKeyHash_ = reversed(networkKeyHash_);
+  holdKeyOfEmptyPassPhrase();
   loadSensorActuatorTypes();
   queueTimer_ = platform::Timer::scheduled(kQueuePollSeconds, true, [](platform::Timer&) {
     DIZDeviceManager::sharedInstance().processDeviceModelQueue();
@@ -41,6 +52,8 @@ DIZDeviceManager::DIZDeviceManager() {
 
 DIZDeviceManager::~DIZDeviceManager() {
   if (queueTimer_) queueTimer_->invalidate();
+  platform::clearBytes(networkKeyHash_);
+  platform::clearBytes(reverseNetworkKeyHash_);
 }
 
 void DIZDeviceManager::loadSensorActuatorTypes() {
@@ -62,32 +75,45 @@ void DIZDeviceManager::setHostIdNumber(uint16_t hostId) { DAVEDE::sharedInstance
 
 // --- Keys -------------------------------------------------------------------
 
+void DIZDeviceManager::holdNetworkKey(platform::ByteView key) {
+  overwriteKey(networkKeyHash_, key, false);
+  overwriteKey(reverseNetworkKeyHash_, key, true);
+}
+
+void DIZDeviceManager::holdKeyOfEmptyPassPhrase() {
+  auto key = DIZMASP::sha256OfNetworkKey("").value_or(platform::Bytes(16, 0));
+  holdNetworkKey(key);
+}
+
 bool DIZDeviceManager::setNetworkKeyFromString(const platform::SecretText& passPhrase) {
   assertMeshThread();
   auto key = DIZMASP::sha256OfNetworkKey(passPhrase.text());
-  if (!key || key->size() != 16) return false;
-  networkKey_ = passPhrase;
-  networkKeyHash_ = *key;
-  reverseNetworkKeyHash_ = reversed(*key);
-  return true;
+  const bool usable = key && key->size() == 16;
+  if (usable) {
+    networkKey_ = passPhrase;
+    holdNetworkKey(*key);
+  }
+  if (key) platform::clearBytes(*key);
+  return usable;
 }
 
 void DIZDeviceManager::forgetNetworkPassPhrase() {
   assertMeshThread();
   networkKey_ = platform::SecretText();
+  holdKeyOfEmptyPassPhrase();
+  DIZMCP::forgetKeys();
 }
 
 bool DIZDeviceManager::setNetworkKey(const platform::Bytes& key) {
   if (key.size() != 16) return false;
-  networkKeyHash_ = key;
-  reverseNetworkKeyHash_ = reversed(key);
+  holdNetworkKey(key);
   return true;
 }
 
 bool DIZDeviceManager::setReverseNetworkKeyHash(const platform::Bytes& key) {
   if (key.size() != 16) return false;
-  reverseNetworkKeyHash_ = key;
-  networkKeyHash_ = reversed(key);
+  overwriteKey(reverseNetworkKeyHash_, key, false);
+  overwriteKey(networkKeyHash_, key, true);
   return true;
 }
 

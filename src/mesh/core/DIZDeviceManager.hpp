@@ -16,7 +16,9 @@
 //  - deviceID is the next id to try for a new device; an id handed out is
 //    never 0 (all devices), the phone's own source id, nor the id of a record
 //    the registry holds.
-//  - reverseNetworkKeyHash is networkKeyHash byte-reversed at all times.
+//  - reverseNetworkKeyHash is networkKeyHash byte-reversed at all times; both
+//    are 16 bytes and every new key is written over them in place, so that
+//    no copy of a key is let go uncleared.
 //  - networkIv is 8 bytes at all times.
 //
 // Transitions of a device record:
@@ -80,8 +82,10 @@ class DIZDeviceManager : public ZUZozevApi {
   // Derives the network key from a pass phrase (as every phone derives it,
   // whatever its length); false only when the derivation fails.
   bool setNetworkKeyFromString(const platform::SecretText& passPhrase);
-  // The pass phrase is let go, cleared (a sign-out); the key derived from it
-  // stays until another is set.
+  // A sign-out: the pass phrase and the network key derived from it, in both
+  // forms, are let go, cleared, and so is the key that the packet security
+  // keeps ready on this thread (DIZMCP::forgetKeys). The network key is again
+  // the one of the empty pass phrase, as at creation, until another is set.
   void forgetNetworkPassPhrase();
   // A 16-byte key; false (nothing changed) for another length.
   bool setNetworkKey(const platform::Bytes& key);
@@ -167,6 +171,9 @@ class DIZDeviceManager : public ZUZozevApi {
 
  private:
   std::optional<uint16_t> nextFreeDeviceId();
+  // Writes `key` over both forms of the network key.
+  void holdNetworkKey(platform::ByteView key);
+  void holdKeyOfEmptyPassPhrase();
   void registerLocked(const DeviceKey& key, const std::shared_ptr<DIZDevice>& device);
   void removeEverywhereLocked(const std::shared_ptr<DIZDevice>& device);
   void loadSensorActuatorTypes();

@@ -60,7 +60,11 @@ void DIZDevice::updateNetworkSecurity(const platform::Bytes& dhmKey, const std::
   assertMeshThread();
   auto& update = NetworkSecurityUpdate::sharedInstance();
   update.clear(1);
-  if (!passPhrase.empty()) update.networkKey = DIZUtils::reverseData(*DIZMASP::sha256OfNetworkKey(passPhrase));
+  if (!passPhrase.empty()) {
+    auto key = DIZMASP::sha256OfNetworkKey(passPhrase);
+    update.networkKey = DIZUtils::reverseData(*key);
+    platform::clearBytes(*key);
+  }
   update.networkIv = networkIv;
   update.dhmKey = dhmKey;
   update.requestId = requestId;

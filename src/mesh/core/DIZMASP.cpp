@@ -115,9 +115,11 @@ std::optional<platform::Bytes> DIZMASP::getDeviceHash64(platform::ByteView uuid)
 
 std::optional<platform::Bytes> DIZMASP::getNetworkKeyHash(platform::ByteView data) {
   // Only the low 8 bits of the length count: peers hash exactly this much.
-  const platform::Bytes digest = platform::crypto::sha256(data.first(data.size() % kNetworkKeyInputLimit));
-  if (digest.size() < kNetworkKeyLength) return std::nullopt;
-  return platform::Bytes(digest.end() - kNetworkKeyLength, digest.end());
+  platform::Bytes digest = platform::crypto::sha256(data.first(data.size() % kNetworkKeyInputLimit));
+  std::optional<platform::Bytes> key;
+  if (digest.size() >= kNetworkKeyLength) key.emplace(digest.end() - kNetworkKeyLength, digest.end());
+  platform::clearBytes(digest);  // its tail is the key
+  return key;
 }
 
 std::optional<platform::Bytes> DIZMASP::sha256OfNetworkKey(std::string_view passPhrase) {

@@ -38,6 +38,13 @@ class AesBlockCipher {
     return true;
   }
 
+  // The context lets its key schedule go, cleared, as does the kept copy.
+  void forget() {
+    if (ctx_) EVP_CIPHER_CTX_reset(ctx_);
+    OPENSSL_cleanse(key_.data(), key_.size());
+    keyed_ = false;
+  }
+
  private:
   EVP_CIPHER_CTX* ctx_;
   std::array<uint8_t, 16> key_{};
@@ -63,6 +70,16 @@ class HmacSha256 {
     if (EVP_MAC_update(ctx_, second.data(), second.size()) != 1) return false;
     size_t length = 0;
     return EVP_MAC_final(ctx_, out, &length, kDigest) == 1 && length == kDigest;
+  }
+
+  // A fresh context in place of the keyed one (which clears its key when
+  // freed); the kept copy is cleared.
+  void forget() {
+    if (!key_.empty()) OPENSSL_cleanse(key_.data(), key_.size());
+    key_.clear();
+    keyed_ = false;
+    EVP_MAC_CTX_free(ctx_);
+    ctx_ = mac_ ? EVP_MAC_CTX_new(mac_) : nullptr;
   }
 
  private:
@@ -98,6 +115,8 @@ HmacSha256& hmac() {
 }
 
 }  // namespace
+
+MCPKeys::~MCPKeys() { OPENSSL_cleanse(key_.data(), key_.size()); }
 
 std::optional<MCPKeys> MCPKeys::make(platform::ByteView reverseNetworkKey, platform::ByteView networkIv) {
   if (reverseNetworkKey.size() != kKeyLength || networkIv.size() != kIvLength) return std::nullopt;
@@ -137,6 +156,11 @@ std::optional<platform::Bytes> DIZMCP::computeMac(platform::ByteView data, platf
 
 std::optional<platform::Bytes> DIZMCP::createMacForMCP(platform::ByteView enciphered, const MCPKeys& keys) {
   return computeMac(enciphered, keys.key(), keys.iv());
+}
+
+void DIZMCP::forgetKeys() {
+  cipher().forget();
+  hmac().forget();
 }
 
 bool DIZMCP::isMcp(platform::ByteView received, const MCPKeys& keys) {

@@ -30,6 +30,11 @@ class MCPKeys {
   // would give a nonce that is not one cipher block, and packets would go out
   // unenciphered.
   static std::optional<MCPKeys> make(platform::ByteView reverseNetworkKey, platform::ByteView networkIv);
+  MCPKeys() = default;
+  MCPKeys(const MCPKeys&) = default;
+  MCPKeys& operator=(const MCPKeys&) = default;
+  // Its copy of the key is cleared where it was kept (a stack frame too).
+  ~MCPKeys();
 
   platform::ByteView key() const { return key_; }
   platform::ByteView iv() const { return iv_; }
@@ -60,4 +65,8 @@ class DIZMCP {
   // True when the received packet (MAC and TTL included) is longer than 9
   // bytes and carries the MAC of its enciphered part.
   static bool isMcp(platform::ByteView received, const MCPKeys& keys);
+  // The calling thread's cipher and MAC keep the last key they were given
+  // ready (a copy of it and the contexts made from it): they let it go,
+  // cleared, and the next packet keys them afresh.
+  static void forgetKeys();
 };

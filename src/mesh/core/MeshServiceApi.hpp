@@ -108,7 +108,8 @@ class MeshServiceApi : public ZUZozevApi {
   // derives it) and the mesh id from it.
   // The pass phrase travels and is kept as a secret text (every copy cleared).
   void setNetworkPassPhrase(const platform::SecretText& passPhrase);
-  // Lets the pass phrase go, cleared (a sign-out).
+  // Lets the pass phrase and the network key derived from it go, cleared (a
+  // sign-out): DIZDeviceManager::forgetNetworkPassPhrase.
   void forgetNetworkPassPhrase();
   // A 16-byte key; false (nothing changed) for another length.
   bool setNetworkKey(const platform::Bytes& key);

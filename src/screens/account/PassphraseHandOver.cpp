@@ -4,7 +4,8 @@
 #include "connectivity/PassphraseUtil.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
 
-void handOverPassphraseParameters(long position, const std::string& salt, const std::string& hashSalt) {
+void handOverPassphraseParameters(long position, const platform::SecretText& salt,
+                                  const platform::SecretText& hashSalt) {
   PassphraseParameters::store(position, salt, hashSalt);
   DIZDevicesManager::sharedInstance().setNetworkPassPhrase(PassphraseUtil::makeNetworkPassphrase());
 }

@@ -39,11 +39,8 @@ void StoredBeforeSignIn::noteUser(const std::string& userUid) {
   cacheKeyExisted_ = platform::Keychain::shared().contains(keychain_item::kCacheKeyPrefix + userUid);
 }
 
-StoredBeforeSignIn::~StoredBeforeSignIn() {
-  if (!passphrase_) return;
-  platform::clearText(passphrase_->salt);
-  platform::clearText(passphrase_->hashSalt);
-}
+// The salts and tokens taken are secret texts, cleared as they go.
+StoredBeforeSignIn::~StoredBeforeSignIn() = default;
 
 void StoredBeforeSignIn::putBack() const {
   platform::UserDefaults::standard().apply(defaults_);

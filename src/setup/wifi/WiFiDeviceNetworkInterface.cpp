@@ -3,6 +3,7 @@
 #include "app/model/Parser.hpp"
 #include "cloud/CloudURL.hpp"
 #include "cloud/NetworkUtility.hpp"
+#include "platform/SecretJson.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Singletons.hpp"
 #include "utilities/JsonConversion.hpp"
@@ -38,7 +39,9 @@ void WiFiDeviceNetworkInterface::post(const std::string& path, const platform::J
 
 void WiFiDeviceNetworkInterface::postWifiDetails(const std::string& ssid, const std::string& password,
                                                  Completion completion) {
-  post(sendWifiDetails, platform::Json{{"ssid", ssid}, {"password", password}}, std::move(completion));
+  platform::Json body = platform::secretJsonObject({{"ssid", ssid}, {"password", password}});
+  post(sendWifiDetails, body, std::move(completion));
+  platform::clearJson(body);
 }
 
 void WiFiDeviceNetworkInterface::postUuid(const std::optional<std::string>& uuid, Completion completion) {
@@ -50,12 +53,16 @@ void WiFiDeviceNetworkInterface::postHubDetails(const std::optional<std::string>
                                                 const std::optional<std::string>& deviceMetaUid,
                                                 const std::optional<std::string>& secondaryKey,
                                                 Completion completion) {
-  post(sendHubDetails,
-       platform::Json{{"deviceid", deviceMetaUid.value_or("")},
-                      {"primarykey", primaryKey.value_or("")},
-                      {"hubname", hubName.value_or("")},
-                      {"secondarykey", secondaryKey.value_or("")}},
-       std::move(completion));
+  // Viewed where they stand: a copy of a key would be let go uncleared.
+  auto text = [](const std::optional<std::string>& value) {
+    return value ? std::string_view(*value) : std::string_view();
+  };
+  platform::Json body = platform::secretJsonObject({{"deviceid", text(deviceMetaUid)},
+                                                    {"primarykey", text(primaryKey)},
+                                                    {"hubname", text(hubName)},
+                                                    {"secondarykey", text(secondaryKey)}});
+  post(sendHubDetails, body, std::move(completion));
+  platform::clearJson(body);
 }
 
 void WiFiDeviceNetworkInterface::postComplete() {

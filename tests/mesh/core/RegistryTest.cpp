@@ -119,10 +119,20 @@ TEST_F(RegistryTest, KeysAndIv) {
   // A long pass phrase gets the key every phone of the home derives for it.
   EXPECT_TRUE(registry().setNetworkKeyFromString(std::string(252, 'x')));
   EXPECT_EQ(registry().getNetworkKeyHash(), *DIZMASP::sha256OfNetworkKey(std::string(252, 'x')));
-  // A sign-out lets the pass phrase go; the key made from it stays until another is set.
+  // A sign-out lets the pass phrase go and the key made from it, in both
+  // forms, overwritten where they stood: the key is the empty pass phrase's
+  // again, as at creation, until another is set.
+  const uint8_t* keyBytes = registry().getNetworkKeyHash().data();
+  const uint8_t* reversedBytes = registry().getReverseNetworkKeyHash().data();
   registry().forgetNetworkPassPhrase();
   EXPECT_EQ(registry().getNetworkKey(), "");
-  EXPECT_EQ(registry().getNetworkKeyHash(), *DIZMASP::sha256OfNetworkKey(std::string(252, 'x')));
+  EXPECT_EQ(registry().getNetworkKeyHash(), *empty);
+  EXPECT_EQ(registry().getReverseNetworkKeyHash(), Bytes(empty->rbegin(), empty->rend()));
+  EXPECT_EQ(registry().getNetworkKeyHash().data(), keyBytes);
+  EXPECT_EQ(registry().getReverseNetworkKeyHash().data(), reversedBytes);
+  ASSERT_TRUE(registry().setNetworkKeyFromString("pass phrase"));
+  EXPECT_EQ(registry().getNetworkKeyHash(), key);
+  EXPECT_EQ(registry().getNetworkKeyHash().data(), keyBytes);
 
   EXPECT_FALSE(registry().setNetworkIv(Bytes(7, 1)));
   EXPECT_FALSE(registry().setNetworkIv(Bytes(16, 1)));

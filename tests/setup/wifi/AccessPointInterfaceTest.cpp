@@ -20,7 +20,8 @@ class AccessPointInterfaceTest : public razad_test::AppTest {
     platform::Settings::set(WiFiDeviceNetworkInterface::kBaseAddressSetting, device.baseAddress());
   }
   WiFiDeviceNetworkInterface& api() { return WiFiDeviceNetworkInterface::shared(); }
-  Json lastBody() { return Json::parse(device.requests().back().body); }
+  // The body as it went over the wire.
+  std::string lastBody() { return device.requests().back().body; }
 
   sim::SimulatedAccessPoint device;
 };
@@ -38,21 +39,21 @@ TEST_F(AccessPointInterfaceTest, PostsCarryTheirBodiesAndTheReplyTextComesBack) 
     ASSERT_TRUE(reply && reply->is_string());
     statuses.push_back(WiFiDeviceNetworkInterface::readStatus(reply));
   };
-  api().postWifiDetails("HomeWiFi", "secret pass", keep);
+  api().postWifiDetails("HomeWiFi", "secret \"pass\" \u00e9\\", keep);
   drain();
-  EXPECT_EQ(lastBody(), (Json{{"ssid", "HomeWiFi"}, {"password", "secret pass"}}));
+  EXPECT_EQ(lastBody(), R"({"ssid":"HomeWiFi","password":"secret \"pass\" é\\"})");
   api().postUuid(std::nullopt, keep);
   drain();
-  EXPECT_EQ(lastBody(), (Json{{"uuid", ""}}));
+  EXPECT_EQ(lastBody(), R"({"uuid":""})");
   api().postHubDetails(std::nullopt, std::nullopt, std::nullopt, std::nullopt, keep);
   drain();
-  EXPECT_EQ(lastBody(), (Json{{"deviceid", ""}, {"primarykey", ""}, {"hubname", ""}, {"secondarykey", ""}}));
+  EXPECT_EQ(lastBody(), R"({"deviceid":"","primarykey":"","hubname":"","secondarykey":""})");
   api().postHubDetails("pk", "hub", "Kas_FAN_1_2", "sk", keep);
   drain();
-  EXPECT_EQ(lastBody(), (Json{{"deviceid", "Kas_FAN_1_2"}, {"primarykey", "pk"}, {"hubname", "hub"}, {"secondarykey", "sk"}}));
+  EXPECT_EQ(lastBody(), R"({"deviceid":"Kas_FAN_1_2","primarykey":"pk","hubname":"hub","secondarykey":"sk"})");
   api().postComplete();
   drain();
-  EXPECT_EQ(lastBody(), (Json{{"action", "complete"}}));
+  EXPECT_EQ(lastBody(), R"({"action":"complete"})");
   ASSERT_EQ(statuses.size(), 4u);
   for (const auto& status : statuses) EXPECT_EQ(status.statusCode, 200);
   const auto requests = device.requests();
