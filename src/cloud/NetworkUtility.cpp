@@ -104,6 +104,7 @@ void NetworkUtility::send(platform::URLRequest request, ReplyHandler onReply) {
 void NetworkUtility::sendWithRules(platform::URLRequest request, ReplyRules rules, Completion completion) {
   send(std::move(request), [this, rules = std::move(rules), completion = std::move(completion)](Exchange exchange) {
     reply(exchange, rules, completion);
+    platform::clearBytes(exchange.body);  // it may carry secrets
   });
 }
 

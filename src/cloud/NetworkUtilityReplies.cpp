@@ -16,6 +16,8 @@
 #include "cloud/ReplyText.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "utilities/NWLog.hpp"
 
 namespace {
@@ -80,7 +82,11 @@ platform::Json NetworkUtility::jsonConversion(const Exchange& exchange) const {
     return timedOut ? timeOutJsonObject : faiedJsonObject;
   }
   // A body that is not JSON fails the reply reader like a failed exchange.
-  auto document = platform::parseJson(replyText(exchange.body, exchange.response->headers));
+  // A reply may carry secrets (the sign-in's pass-phrase salts): its text is
+  // read so that it leaves no copy behind, and cleared.
+  std::string text = replyText(exchange.body, exchange.response->headers);
+  auto document = platform::parseSecretJson(text);
+  platform::clearText(text);
   if (!document) return faiedJsonObject;
   return std::move(*document);  // the parsed document is moved, never copied
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/Json.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
 
@@ -13,17 +15,22 @@ using Json = platform::Json;
 std::optional<std::string> rawText(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   try {
-    return value.dump(2);
+    return platform::dumpSecretJson(value, 2);
   } catch (const Json::exception&) {
     return std::nullopt;
   }
 }
 
+// Replies may carry secrets (the mesh pass phrase's salts): the text between
+// the two readings is cleared, and read so that it leaves no copy behind. A
+// caller that holds secrets in the result clears it (platform::clearJson).
 std::optional<Json> reparsed(const std::optional<Json>& value) {
   if (!value) return std::nullopt;
   auto text = rawText(*value);
   if (!text) return std::nullopt;
-  return platform::parseJson(*text);
+  auto parsed = platform::parseSecretJson(*text);
+  platform::clearText(*text);
+  return parsed;
 }
 
 }  // namespace

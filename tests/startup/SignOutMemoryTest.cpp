@@ -297,6 +297,17 @@ bool parentEnded(int pipe) {
 // its access tokens when asked.
 class CloudProcess : public razad_test::AppTest {};
 
+// The pass phrase's salts that the cloud of a run gives the homeowner, made
+// from the run's password: no earlier test of this program has held them.
+// Longer than 32 characters, so that a freed copy whose first bytes the
+// allocator overwrote is found by its tail.
+std::string runSalt(const std::string& password, const char* label) {
+  std::string digest = sha512(label + password);
+  std::string salt = digest.substr(0, 48);
+  platform::clearText(digest);
+  return salt;
+}
+
 TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
   const char* folder = std::getenv(kCloudFolder);
   const char* pipe = std::getenv(kCloudParentPipe);
@@ -306,7 +317,12 @@ TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
   sim::DemoHome home;
   home.start();
   if (const char* password = std::getenv(kCloudPassword))
-    home.cloud().withData([&](sim::CloudData& data) { data.user(home.userUuid())->password = sha512(password); });
+    home.cloud().withData([&](sim::CloudData& data) {
+      auto* user = data.user(home.userUuid());
+      user->password = sha512(password);
+      user->passphraseSalt = runSalt(password, "salt");
+      user->passphraseHashSalt = runSalt(password, "hash salt");
+    });
   const std::string addresses = home.cloud().apiBaseUrl() + "\n" + home.cloud().certificateFolder() + "\n" +
                                 home.cloud().origin() + "\n" + home.cloud().certificate().certificatePath + "\n";
   ASSERT_TRUE(platform::FileManager::writeAtomically(std::string(folder) + "/" + kCloudAddresses, addresses));
@@ -402,7 +418,11 @@ class CloudElsewhereTest : public AppFixture {
   // goes out, the tokens and the place come back, the cache key is made)
   // until the home shows; the digest and cache key of the session, masked.
   std::shared_ptr<AppDelegate> signIn(MaskedSecret& digest, MaskedSecret& cacheKey) {
-    const std::string password = newPassword(digest);
+    std::string password = newPassword(digest);
+    for (auto [label, masked] : {std::pair{"salt", &salt_}, std::pair{"hash salt", &hashSalt_}}) {
+      std::string plain = runSalt(password, label);
+      *masked = MaskedSecret::take(plain);
+    }
     if (!startCloud(password)) return nullptr;
     auto delegate = launch();
     auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
@@ -469,10 +489,13 @@ class CloudElsewhereTest : public AppFixture {
   std::string folder_;
   pid_t cloud_ = -1;
   int toCloud_ = -1;
+  // The pass phrase's salts of the run's homeowner, masked (signIn).
+  MaskedSecret salt_, hashSalt_;
 };
 
-// The demo homeowner signs in through the cloud, the home shows, a few frames
-// go out over the mesh (each builds the pass phrase and hands it to the mesh
+// The demo homeowner signs in through the cloud (whose reply carries the pass
+// phrase's salts, made for this run), the home shows, a few frames go out
+// over the mesh (each builds the pass phrase and hands it to the mesh
 // library, which derives the network key from it), and they sign out. The IV
 // is the phone's, not the user's: the keychain keeps it for the next sign-in,
 // and its item is all that is left (once the keychain lets it go, nothing is).
@@ -493,6 +516,8 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   std::vector<Named> held{{"access token", &access},
                           {"password digest", &digest},
                           {"pass phrase", &passPhrase},
+                          {"salt", &salt_},
+                          {"hash salt", &hashSalt_},
                           {"cache key first half", &cacheKeyStart},
                           {"cache key second half", &cacheKeyEnd},
                           {"IV first half", &ivStart},
@@ -507,7 +532,9 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
                              {"access token", &access},
                              {"refresh token", &refresh},
                              {"password digest", &digest},
-                             {"pass phrase", &passPhrase}};
+                             {"pass phrase", &passPhrase},
+                             {"salt", &salt_},
+                             {"hash salt", &hashSalt_}};
   for (const Named& named : mesh.all()) secrets.push_back(named);
   expectNoneLeftAfterSignOut(*delegate, secrets, "after sign-out");
   const std::vector<Named> iv{{"IV first half", &ivStart}, {"IV second half", &ivEnd}};

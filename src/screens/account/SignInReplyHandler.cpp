@@ -7,6 +7,8 @@
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ProgressHUD.hpp"
@@ -64,7 +66,11 @@ bool SignInReplyHandler::send(const std::weak_ptr<ViewController>& screen, Road 
   auto attempt = SignInAttempt::begin();
   if (!attempt) return false;
   ProgressView::showWithStatus("Loading...");
-  UserProfileNetworkInterface::shared().getUser(sent, [screen, road, sent, attempt](const CloudReply& reply) {
+  UserProfileNetworkInterface::shared().getUser(sent, [screen, road, sent, attempt](CloudReply reply) {
+    // The reply carries the mesh pass phrase's salts.
+    const platform::ClearedOnExit cleared{[&reply] {
+      if (reply) platform::clearJson(*reply);
+    }};
     if (screen.expired()) return ProgressView::hide();
     SignInReplyHandler(screen, road, attempt).handleLoginResponse(reply, sent);
   });
@@ -85,7 +91,8 @@ void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User
     AnalyticsManager::shared().logEvent("login", platform::Value::Map{{"user_id", storedName.value_or("")}});
   }
 
-  const ReadReply read = readReply(reply);
+  ReadReply read = readReply(reply);
+  const platform::ClearedOnExit cleared{[&read] { platform::clearJson(read.dictionary); }};
   if (read.is(ReadReply::Kind::unreadable) || read.is(ReadReply::Kind::refused)) {
     ProgressView::hide();
     Helper::showToast(read.message);
@@ -113,8 +120,8 @@ std::optional<User> SignInReplyHandler::makeUnverifiedUser(const Json& reply) co
 
 bool SignInReplyHandler::storeLoginData(const Json& reply) const {
   auto position = integerOf(reply, "passphraseRandomPos");
-  auto salt = textOf(reply, "passphraseSalt");
-  auto hashSalt = textOf(reply, "passphraseHashSalt");
+  auto salt = secretTextOf(reply, "passphraseSalt");
+  auto hashSalt = secretTextOf(reply, "passphraseHashSalt");
   if (!position || !salt || !hashSalt) return false;
   setOrRemove(user_default::kUserUid, textOf(reply, "uuid"));
   handOverPassphraseParameters(static_cast<long>(*position), *salt, *hashSalt);

@@ -9,6 +9,13 @@ std::optional<std::string> textOf(const platform::Json& object, const char* key)
   return it->get<std::string>();
 }
 
+std::optional<platform::SecretText> secretTextOf(const platform::Json& object, const char* key) {
+  if (!object.is_object()) return std::nullopt;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  return platform::SecretText(it->get_ref<const std::string&>());
+}
+
 std::optional<long long> integerOf(const platform::Json& object, const char* key) {
   if (!object.is_object()) return std::nullopt;
   auto it = object.find(key);
