@@ -37,6 +37,9 @@ class MeshCloudClient {
   virtual void startAuthentication(const std::string& clientId, const std::string& meshId,
                                    const platform::Bytes& dhmKey, const platform::Bytes& reverseNetworkKey,
                                    std::function<void(int)> notify) = 0;
+  // Ends the gateway session and clears the keys it was started with (they
+  // are the home's: the sign-out forgets them with the network key).
+  virtual void forgetAuthentication() = 0;
 
   // --- Device black list --------------------------------------------------
   // `action` "add" or "cancel"; `signature` the 8 signature byte values. The

@@ -82,6 +82,7 @@ void MeshServiceApi::setNetworkPassPhrase(const platform::SecretText& passPhrase
 void MeshServiceApi::forgetNetworkPassPhrase() {
   assertMeshThread();
   DIZDeviceManager::sharedInstance().forgetNetworkPassPhrase();
+  if (auto client = cloudClient()) client->forgetAuthentication();
 }
 
 bool MeshServiceApi::setNetworkKey(const platform::Bytes& key) {

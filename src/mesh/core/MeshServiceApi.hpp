@@ -109,7 +109,8 @@ class MeshServiceApi : public ZUZozevApi {
   // The pass phrase travels and is kept as a secret text (every copy cleared).
   void setNetworkPassPhrase(const platform::SecretText& passPhrase);
   // Lets the pass phrase and the network key derived from it go, cleared (a
-  // sign-out): DIZDeviceManager::forgetNetworkPassPhrase.
+  // sign-out): DIZDeviceManager::forgetNetworkPassPhrase; the mesh cloud
+  // client ends its gateway session and clears the keys it was started with.
   void forgetNetworkPassPhrase();
   // A 16-byte key; false (nothing changed) for another length.
   bool setNetworkKey(const platform::Bytes& key);

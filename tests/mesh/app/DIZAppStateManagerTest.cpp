@@ -33,6 +33,7 @@ class RecordingCloudClient : public MeshCloudClient {
                            std::function<void(int)>) override {
     handshakes.emplace_back(clientId, dhmKey);
   }
+  void forgetAuthentication() override {}
   void blacklistDevice(const std::string&, const std::string&, const std::string&, const std::string&,
                        const std::string&, const std::string&, const Value&, const std::vector<int>&,
                        std::function<void(const std::optional<platform::Error>&)>) override {}

@@ -220,6 +220,27 @@ TEST_F(Handshake, InnerStatus403ExpiresAndLaterRequestsAreNotSent) {
   EXPECT_EQ(gateway().requests().size(), 1u);
 }
 
+// The sign-out: the session ends and the keys the handshake was started with
+// go, so nothing is sealed for the gateway and no renewal can start again.
+TEST_F(Handshake, ForgettingTheKeysEndsTheSessionAndNoRenewalCanFollow) {
+  gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(settlesIn(1));
+  RIVOzavAuthenticationApi::sharedInstance().forgetKeys();
+  auto& auth = RIVOzavAuthConfig::sharedInstance();
+  EXPECT_FALSE(auth.authenticated);
+  EXPECT_FALSE(auth.hasKeys());
+  EXPECT_FALSE(auth.authSeed);
+  EXPECT_EQ(RIVOzavAuthenticationApi::sharedInstance().getAuthenticationState(), RIVOzavAuthenticationApi::kFailed);
+  auto refused = call("/ping");
+  ASSERT_TRUE(refused->error);
+  EXPECT_EQ(refused->error->code, kRIVOzavErrorNoSession);
+  RIVOzavAuthenticationApi::sharedInstance().reNewSession();
+  drain();
+  EXPECT_EQ(gateway().handshakeCount("exchange"), 1) << "no renewal without the keys";
+  EXPECT_TRUE(gateway().requests().empty());
+}
+
 TEST_F(Handshake, BrokenRepliesOfTheGatewayFailTheCall) {
   gateway().on("GET", "/cnc/ping", {200, R"({"pong":true})"});
   ASSERT_TRUE(start());

@@ -34,6 +34,7 @@ class FakeCloudClient : public MeshCloudClient {
                            std::function<void(int)> notify) override {
     notify(1);
   }
+  void forgetAuthentication() override { ++forgotten; }
   void blacklistDevice(const std::string&, const std::string&, const std::string&, const std::string& meshId,
                        const std::string& deviceId, const std::string& action, const platform::Value&,
                        const std::vector<int>& signature,
@@ -48,6 +49,7 @@ class FakeCloudClient : public MeshCloudClient {
     onState(platform::Value("blocked " + deviceId));
   }
   int bearer = 0;
+  int forgotten = 0;
   std::string meshId_;
   std::vector<std::string> calls;
   std::vector<std::vector<int>> signatures;
@@ -237,6 +239,7 @@ TEST_F(MeshServiceApiTest, RestBearerNeedsTheMeshCloudClient) {
   auto client = std::make_shared<FakeCloudClient>();
   service().setCloudClient(client);
   EXPECT_EQ(client->meshId(), meshId) << "the mesh id moves to the client's context";
+  EXPECT_EQ(client->forgotten, 0);
   EXPECT_FALSE(service().setRestBearerEnabled().has_value());
   EXPECT_EQ(service().getActiveBearer(), 1);
   EXPECT_TRUE(ZUZozevApi::sharedInstance().cloudBearer());
@@ -262,6 +265,10 @@ TEST_F(MeshServiceApiTest, RestBearerNeedsTheMeshCloudClient) {
   drain();
   service().setBluetoothBearerEnabled();
   EXPECT_EQ(service().getActiveBearer(), 0);
+
+  // The sign-out's forgetting of the network key ends the gateway session too.
+  service().forgetNetworkPassPhrase();
+  EXPECT_EQ(client->forgotten, 1);
 }
 
 }  // namespace

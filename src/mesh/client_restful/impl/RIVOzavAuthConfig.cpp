@@ -1,5 +1,6 @@
 #include "mesh/client_restful/impl/RIVOzavAuthConfig.hpp"
 
+#include "platform/SecureClear.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Singletons.hpp"
 
@@ -76,10 +77,9 @@ void RIVOzavAuthConfig::storeSession(platform::Bytes keyCE, platform::Bytes ivCE
 
 void RIVOzavAuthConfig::clearSession() {
   authenticated = false;
-  sessionKeyCE.reset();
-  sessionKeyGateway.reset();
-  diversifierCE.reset();
-  diversifierGateway.reset();
-  initialVectorCE.reset();
-  initialVectorGateway.reset();
+  for (auto* held : {&sessionKeyCE, &sessionKeyGateway, &diversifierCE, &diversifierGateway, &initialVectorCE,
+                     &initialVectorGateway}) {
+    if (*held) platform::clearBytes(**held);
+    held->reset();
+  }
 }

@@ -18,7 +18,7 @@
 //   no keys --storeCE/storeGateway (handshake)-----> keys, not authenticated
 //   keys    --authenticated = true (handshake)-----> session open
 //   any     --storeSession (keys known beforehand)--> session open
-//   any     --clearSession (failure, expiry)-------> no keys, not authenticated
+//   any     --clearSession (failure, expiry, sign-out)-> no keys (cleared), not authenticated
 //   any     --resetSequenceNumber (start, renewal)-> counters 0, no numbers accepted
 //
 // Lives on the main thread; the counters are guarded by a lock so that a

@@ -10,6 +10,7 @@
 #include "mesh/client_restful/impl/RIVOzavGatewaySessionChannel.hpp"
 #include "mesh/client_restful/models/RIVOzavErrorResponse.hpp"
 #include "platform/Crypto.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 
 using platform::Bytes;
@@ -54,6 +55,19 @@ void RIVOzavAuthenticationApi::fail() {
   setState(kFailed);
 }
 
+void RIVOzavAuthenticationApi::forgetKeys() {
+  platform::clearBytes(networkKey_);
+  platform::clearBytes(dhmKey_);
+  networkKey_.clear();
+  dhmKey_.clear();
+  seedReply_.reset();
+  auto& auth = RIVOzavAuthConfig::sharedInstance();
+  auth.clearSession();
+  if (auth.authSeed) platform::clearText(*auth.authSeed);
+  auth.authSeed.reset();
+  state_ = kFailed;  // as before any start
+}
+
 bool RIVOzavAuthenticationApi::startAuthentication(const std::optional<std::string>& deviceUUID,
                                                    const std::optional<std::string>& meshId,
                                                    const std::optional<Bytes>& dhmKey,
@@ -61,6 +75,8 @@ bool RIVOzavAuthenticationApi::startAuthentication(const std::optional<std::stri
   if (!deviceUUID || deviceUUID->empty() || !meshId || meshId->empty() || !dhmKey || dhmKey->empty() ||
       !networkKey || networkKey->empty())
     return false;
+  platform::clearBytes(networkKey_);
+  platform::clearBytes(dhmKey_);
   networkKey_ = *networkKey;
   dhmKey_ = *dhmKey;
   auto& auth = RIVOzavAuthConfig::sharedInstance();

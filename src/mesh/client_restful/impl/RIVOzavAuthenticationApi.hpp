@@ -58,6 +58,10 @@ class RIVOzavAuthenticationApi : public RIVOzavAuthComputationDelegate {
   bool startAuthentication(const std::optional<std::string>& deviceUUID, const std::optional<std::string>& meshId,
                            const std::optional<platform::Bytes>& dhmKey,
                            const std::optional<platform::Bytes>& networkKey);
+  // Ends the session and clears the keys it was started with and the
+  // session's keys (a sign-out); the state goes back to not started. A reply
+  // of a handshake under way then finds no keys and fails it.
+  void forgetKeys();
   int64_t getAuthenticationState() const { return state_; }
   void reNewSession();
   void sessionExpiryNotification(const platform::Notification& notification);

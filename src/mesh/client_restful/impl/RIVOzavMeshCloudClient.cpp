@@ -37,6 +37,8 @@ void RIVOzavMeshCloudClient::startAuthentication(const std::string& clientId, co
     notifyAuthenticationState(RIVOzavAuthenticationApi::kFailed);
 }
 
+void RIVOzavMeshCloudClient::forgetAuthentication() { RIVOzavAuthenticationApi::sharedInstance().forgetKeys(); }
+
 void RIVOzavMeshCloudClient::notifyAuthenticationState(int64_t state) {
   if (notify_) notify_(static_cast<int>(state));
 }

@@ -27,6 +27,7 @@ class RIVOzavMeshCloudClient : public MeshCloudClient,
 
   void startAuthentication(const std::string& clientId, const std::string& meshId, const platform::Bytes& dhmKey,
                            const platform::Bytes& reverseNetworkKey, std::function<void(int)> notify) override;
+  void forgetAuthentication() override;
   void notifyAuthenticationState(int64_t state) override;
 
   void blacklistDevice(const std::string& applicationId, const std::string& tenantId, const std::string& siteId,
