@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <sstream>
 
 #include "apps/razad/ApplicationEntry.hpp"
@@ -30,28 +31,32 @@ std::unique_ptr<sim::SimSmartConfigDevice> startSmartConfigGateway() {
   return sim::startSmartConfigDevice({false, {gateway}});
 }
 
-// What a run keeps beside a started demo home: its cloud's folder, removed
-// even when a signal ends the run, and the gateway waiting in SmartConfig mode.
-struct StartedHome {
-  explicit StartedHome(sim::DemoHome& home) : cloudFolder(home.cloud().certificateFolder()) {}
-  RemovedOnSignal cloudFolder;
-  std::unique_ptr<sim::SimSmartConfigDevice> gateway = startSmartConfigGateway();
+// A run's demo home with what it keeps beside it: its cloud's folder, removed
+// even when a signal ends the run, and the gateway waiting in SmartConfig
+// mode. The folder is named for removal on a signal until the home, whose
+// end removes it, is gone: a signal's end in between leaves nothing either.
+struct RunHome {
+  std::optional<RemovedOnSignal> cloudFolder;
+  sim::DemoHome home;
+  std::unique_ptr<sim::SimSmartConfigDevice> gateway;
 };
 
-// Starts the demo home and points the peer commands at it; null (said on
+// Starts the demo home and points the peer commands at it; false (said on
 // `err`, else on standard error) when it cannot start.
-std::unique_ptr<StartedHome> start(sim::DemoHome& home, std::ostream* err) {
+bool start(RunHome& run, std::ostream* err) {
   try {
-    home.start();
-    setPeerDirectory(&home.cloud().peers());
-    return std::make_unique<StartedHome>(home);
+    run.home.start();
+    run.cloudFolder.emplace(run.home.cloud().certificateFolder());
+    setPeerDirectory(&run.home.cloud().peers());
+    run.gateway = startSmartConfigGateway();
+    return true;
   } catch (const std::exception& e) {
     if (err) {
       *err << "razad: the demo home cannot start: " << e.what() << "\n";
     } else {
       std::fprintf(stderr, "razad: the demo home cannot start: %s\n", e.what());
     }
-    return nullptr;
+    return false;
   }
 }
 
@@ -68,10 +73,9 @@ bool checkResources() {
 
 int runDemo() {
   platform::RunLoop::main().useRealClock();
-  sim::DemoHome home;
-  const auto started = start(home, nullptr);
-  if (!started) return 2;
-  std::printf("%s\n", home.welcome().c_str());
+  RunHome run;
+  if (!start(run, nullptr)) return 2;
+  std::printf("%s\n", run.home.welcome().c_str());
   std::fflush(stdout);
   const int status = runInteractive(makeApplicationDelegate());
   setPeerDirectory(nullptr);
@@ -80,10 +84,9 @@ int runDemo() {
 
 int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
   platform::RunLoop::main().useTestClock();
-  sim::DemoHome home;
-  const auto started = start(home, &err);
-  if (!started) return 2;
-  out << home.welcome() << "\n";
+  RunHome run;
+  if (!start(run, &err)) return 2;
+  out << run.home.welcome() << "\n";
   const int status = runScript(script, out, err, makeApplicationDelegate());
   setPeerDirectory(nullptr);
   return status;
@@ -91,10 +94,9 @@ int runDemoScript(std::istream& script, std::ostream& out, std::ostream& err) {
 
 CrawlReport crawlDemoHome(const CrawlRoad& road, const CrawlOptions& options) {
   platform::RunLoop::main().useTestClock();
-  sim::DemoHome home;
+  RunHome run;
   std::ostringstream err;
-  const auto started = start(home, &err);
-  if (!started) {
+  if (!start(run, &err)) {
     CrawlReport report;
     report.road = road.name;
     report.findings.push_back({"stuck", "start", "", err.str()});
