@@ -152,6 +152,12 @@ void CacheManager::migrateDatabase() {
   queue_->async([connection = std::move(connection)] { NWCacheStore::migrateTables(*connection); });
 }
 
+void CacheManager::keepPlace(std::shared_ptr<Place> place, std::function<void(bool)> completion) {
+  if (!openAgainIfUnusable()) return completion(false);
+  setupDatabase();
+  savePlace(Places{std::move(place)}, std::move(completion));
+}
+
 void CacheManager::savePlace(std::optional<Places> places, std::function<void(bool)> completion) {
   whenOpen(
       [places = std::move(places), completion](CacheConnection& c, Cryptogrpahy& k) {

@@ -129,6 +129,13 @@ class CacheManager {
   void setupDatabase();
   void migrateDatabase();
 
+  // For the place a screen opens next (a sign-in's, a new home's): the file
+  // tried again when it could not be used (openAgainIfUnusable, waits), the
+  // tables made, then savePlace. When the cache still cannot be used, the
+  // completion is called at once, on the calling thread, with false. Not on
+  // the cache queue.
+  void keepPlace(std::shared_ptr<Place> place, std::function<void(bool)> completion);
+
   // Queues the writing of a whole place tree (PlaceTreeWriter); the
   // completion learns whether every list was written. When the cache is not
   // open, nothing is queued and the completion is called at once with false.

@@ -135,8 +135,7 @@ void AppDelegate::showFirstScreen() {
 // kept: the person is told so, in front of the login screen with the stored
 // user name, and nothing is signed in.
 void AppDelegate::showSavedDataUnusable() {
-  const auto userName = platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
-  if (LoginViewController::openOverUnusableSavedData(userName)) return;
+  if (LoginViewController::openOverUnusableSavedData()) return;
   FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
   if (auto root = window->rootViewController()) LoginViewController::presentSavedDataUnusable(*root);
 }

@@ -15,12 +15,14 @@
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
+#include "platform/StoreJournal.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/FloatingLabelTextField.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "support/CapturedLog.hpp"
+#include "support/RefusingRenames.hpp"
 
 namespace app_test {
 namespace {
@@ -60,7 +62,22 @@ size_t meshPlaces() {
   return places ? places->size() : 0;
 }
 
-class SignOutTest : public DemoHomeFixture {};
+class SignOutTest : public DemoHomeFixture {
+ protected:
+  // The person types the credentials on the login screen at the root and
+  // taps Login; false when that screen is not there.
+  static bool signInOnTheLoginScreen(const char* userName, const char* password) {
+    auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
+    auto login = nav && !nav->viewControllers().empty()
+                     ? std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front())
+                     : nullptr;
+    if (!login) return false;
+    login->userNameTextField.lock()->typeText(userName);
+    login->passwordTextField.lock()->typeText(password);
+    login->login();
+    return true;
+  }
+};
 
 TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   auto delegate = launch();
@@ -150,13 +167,7 @@ TEST_F(SignOutTest, ASignOutWithTheCacheClosedLeavesTheNextSignInNothingToSetAsi
   razad_test::CapturedLog log;
   launch();
   ASSERT_EQ(shownScene(), "LoginViewController");
-  auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
-  ASSERT_TRUE(nav && !nav->viewControllers().empty());
-  auto login = std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front());
-  ASSERT_TRUE(login);
-  login->userNameTextField.lock()->typeText(sim::DemoNewcomers::kUserName);
-  login->passwordTextField.lock()->typeText(sim::DemoNewcomers::kPassword);
-  login->login();
+  ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoNewcomers::kUserName, sim::DemoNewcomers::kPassword));
   const std::string newPlace = home->newcomers().placeUuid();
   ASSERT_TRUE(runUntil(
       [&] { return shownScene() == "HomeTabBarController" && CacheManager::shared().holdsPlace(newPlace); },
@@ -172,6 +183,55 @@ TEST_F(SignOutTest, ASignOutWithTheCacheClosedLeavesTheNextSignInNothingToSetAsi
   ASSERT_TRUE(crypto);
   EXPECT_TRUE(NWCacheStore::rowsReadableWith(*cache.connection(), *crypto));
   EXPECT_EQ(cachedRows(platform::FileManager::home(), {"place"}), 1);
+}
+
+// After a sign-out, a sign-in whose settings cannot be stored (their files
+// and the journal refused) is refused, and a new start over the same home
+// folder finds the phone as the sign-out left it: the login screen without
+// an alert, no user, no refresh token of the refused sign-in, no cache key
+// it made and no row of its place. The second homeowner's sign-in then sets
+// nothing aside and logs no damage.
+TEST_F(SignOutTest, ASignInRefusedAfterASignOutLeavesTheNextStartAsTheSignOutDid) {
+  const std::string user = home->userUuid();
+  const std::string key = keychain_item::kCacheKeyPrefix + user;
+  auto delegate = launch();
+  delegate->signOut();
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
+  {
+    razad_test::RefusingRenames refused(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
+    ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoHome::kUserName, sim::DemoHome::kPassword));
+    ASSERT_TRUE(runUntil(
+        [] {
+          auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(root()->presentedViewController());
+          return alert && alert->title() == "Failed to initialize the application's saved data";
+        },
+        "the refusal"));
+    ASSERT_TRUE(runUntil([&] { return !Keychain::shared().contains(key); }, "the cache key it made gone"));
+    drain();
+  }
+  EXPECT_NE(shownScene(), "HomeTabBarController");
+
+  delegate.reset();
+  platform::Singletons::resetAll();  // the next start, over the same home folder
+  razad_test::CapturedLog log;
+  launch();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_FALSE(root()->presentedViewController());
+  for (const char* item : {"refreshToken.login", "token.login", "PlaceUID", "passphraseSalt"})
+    EXPECT_FALSE(Keychain::shared().contains(item)) << item;
+  EXPECT_FALSE(Keychain::shared().contains(key));
+  for (const char* item : {"userUid", "PlaceUID", "IsConfigDone"})
+    EXPECT_FALSE(UserDefaults::standard().contains(item)) << item;
+  EXPECT_EQ(cachedRows(platform::FileManager::home()), 0);
+
+  ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoNewcomers::kUserName, sim::DemoNewcomers::kPassword));
+  const std::string newPlace = home->newcomers().placeUuid();
+  ASSERT_TRUE(runUntil(
+      [&] { return shownScene() == "HomeTabBarController" && CacheManager::shared().holdsPlace(newPlace); },
+      "the second homeowner's home"));
+  EXPECT_EQ(cachedRows(platform::FileManager::home(), {"place"}), 1);  // what the count above looks for
+  EXPECT_TRUE(Keychain::shared().contains("refreshToken.login"));
+  for (const char* damage : {"cannot be read", "set aside"}) EXPECT_FALSE(log.contains(damage)) << damage;
 }
 
 TEST_F(SignOutTest, ARefusedUserIsAskedToSignInAgainUnlessTheLoginScreenShows) {

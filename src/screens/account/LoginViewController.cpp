@@ -24,6 +24,7 @@
 #include "utilities/Helper.hpp"
 #include "utilities/LayoutHelpers.hpp"
 #include "utilities/NWLog.hpp"
+#include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/StringExtensions.hpp"
 #include "utilities/ViewControllerExtensions.hpp"
@@ -51,7 +52,9 @@ bool LoginViewController::openToSignInAgain(const std::string& userName, bool pa
   return true;
 }
 
-bool LoginViewController::openOverUnusableSavedData(const std::string& userName) {
+bool LoginViewController::openOverUnusableSavedData() {
+  ProgressView::hide();
+  const auto userName = platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
   if (!openToSignInAgain(userName, false)) return false;
   auto window = applicationWindow();
   if (auto root = window ? window->rootViewController() : nullptr) presentSavedDataUnusable(*root);

@@ -40,11 +40,12 @@ class LoginViewController : public platform::ui::ViewController, public platform
   // in. False when the scene or the window is missing.
   static bool openToSignInAgain(const std::string& userName, bool passwordStored);
   // For stored data that cannot be opened, nor set aside, which would show
-  // every screen empty (a start that finds it so, a sign-in whose place the
-  // cache could not take): openToSignInAgain without asking the cloud, and
-  // the alert of presentSavedDataUnusable over it. False, showing nothing,
-  // when the scene or the window is missing.
-  static bool openOverUnusableSavedData(const std::string& userName);
+  // every screen empty (a start that finds it so, a sign-in or a new home
+  // whose place the cache could not take): the progress overlay hidden,
+  // openToSignInAgain with the stored user name without asking the cloud,
+  // and the alert of presentSavedDataUnusable over it. False, showing
+  // nothing, when the scene or the window is missing.
+  static bool openOverUnusableSavedData();
   // The alert "Failed to initialize the application's saved data" with one
   // "OK" button, presented by `screen` without animation.
   static void presentSavedDataUnusable(platform::ui::ViewController& screen);

@@ -134,7 +134,6 @@ void SignInReplyHandler::showOtpScreen(const User& user) const {
   if (!screen) return ProgressView::hide();
   openNext([screen, user] {
     endEditing(*screen);
-    ProgressView::hide();
     VerifyOTpViewController::open(*screen, user.phoneNumber, user.email, user.uuid, false);
   });
 }
@@ -142,10 +141,20 @@ void SignInReplyHandler::showOtpScreen(const User& user) const {
 // Every next screen opens here, once the settings that the sign-in kept back
 // are stored: when neither their files nor the journal can be written, the
 // sign-in is refused instead (memory already holds what the files hold), so
-// no screen ever shows a user or a place the phone did not keep.
+// no screen ever shows a user or a place the phone did not keep. The
+// request's overlay goes as the next screen opens (what `open` shows of its
+// own, a success or a status, comes after it): the next screen is usable at
+// once.
 void SignInReplyHandler::openNext(const std::function<void()>& open) const {
-  if (!attempt_->storeSettings()) return refuseSignIn(Refusal::settingsNotStored);
+  if (!settingsStored()) return;
+  ProgressView::hide();
   open();
+}
+
+bool SignInReplyHandler::settingsStored() const {
+  if (attempt_->storeSettings()) return true;
+  refuseSignIn(Refusal::settingsNotStored);
+  return false;
 }
 
 // Stored data that could not be opened is tried again first (a folder in the
@@ -162,10 +171,7 @@ void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::fun
       then();
     });
   };
-  auto& cache = CacheManager::shared();
-  if (!cache.openAgainIfUnusable()) return settle(false);
-  cache.setupDatabase();
-  cache.savePlace(CacheManager::Places{place}, std::move(settle));
+  CacheManager::shared().keepPlace(place, std::move(settle));
 }
 
 // What the sign-in changed is put back before the settings batch closes, so
@@ -179,9 +185,7 @@ void SignInReplyHandler::refuseSignIn(Refusal why) const {
              LogCategory::login);
   attempt_->before().putBack();
   attempt_->storeSettings();
-  ProgressView::hide();
-  LoginViewController::openOverUnusableSavedData(
-      platform::Keychain::shared().string(keychain_item::kUserName).value_or(""));
+  LoginViewController::openOverUnusableSavedData();
 }
 
 void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
@@ -231,17 +235,18 @@ void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::sh
 }
 
 // The settings are stored before the cloud is told: a sign-in refused here
-// sends nothing, and no reply opens a home behind the refusal.
+// sends nothing, and no reply opens a home behind the refusal. The overlay
+// stays up, with the update's status.
 void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
-  openNext([self = *this, placeUid = config.placeUid.value_or(""), place] {
-    ProgressView::showWithStatus("Updation configuration status..");
-    UserProfileNetworkInterface::shared().updateStatus(placeUid, "4", [self, place](CloudReply answer) {
-      handleStatusUpdateResponse(answer, [self, place](bool ok) {
-        if (ok) self.showHomeScreen(place);
+  if (!settingsStored()) return;
+  ProgressView::showWithStatus("Updation configuration status..");
+  UserProfileNetworkInterface::shared().updateStatus(
+      config.placeUid.value_or(""), "4", [self = *this, place](CloudReply answer) {
+        handleStatusUpdateResponse(answer, [self, place](bool ok) {
+          if (ok) self.showHomeScreen(place);
+        });
       });
-    });
-  });
 }
 
 void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
@@ -257,7 +262,6 @@ void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
     defaults().set(user_default::kViewType, "configuration");
   }
   openNext([screen, config, how] {
-    ProgressView::hide();
     setup_screens::openInstallerConfiguration(*screen, config, how);
   });
 }
@@ -276,7 +280,6 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
   platform::Keychain::shared().set(keychain_item::kInstallerOtp, otp);
   defaults().set(user_default::kViewType, "verify");
   openNext([screen, config, characters = std::move(characters)]() mutable {
-    ProgressView::hide();
     setup_screens::openInstallerOtp(*screen, config, std::move(characters),
                                     {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen});
   });
@@ -316,11 +319,7 @@ void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) con
 void SignInReplyHandler::openHome(const std::shared_ptr<Place>& place) const {
   defaults().set(user_default::kIsConfigDone, true);
   if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
-  // The request's overlay goes as the home opens: the home is usable at once.
-  openNext([] {
-    ProgressView::hide();
-    openHomeTabs();
-  });
+  openNext([] { openHomeTabs(); });
 }
 
 void SignInReplyHandler::handleStatusUpdateResponse(const CloudReply& reply,

@@ -90,9 +90,12 @@ class SignInReplyHandler {
   void openHome(const std::shared_ptr<Place>& place) const;
   // Status "4" to the cloud once the settings are stored, then the home.
   void reportConfigurationDone(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place) const;
-  // Stores the settings kept back, then runs `open`; refuseSignIn() instead
-  // when they cannot be stored.
+  // Stores the settings kept back, hides the request's overlay, then runs
+  // `open`; refuseSignIn() instead when they cannot be stored.
   void openNext(const std::function<void()>& open) const;
+  // Stores the settings kept back; false, having refused the sign-in, when
+  // they cannot be stored.
+  bool settingsStored() const;
   // Saves the place after trying the cache again, the settings kept back
   // meanwhile, then, on the main queue, `then` when it was saved, else
   // refuseSignIn().

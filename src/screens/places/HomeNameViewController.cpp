@@ -7,7 +7,6 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/UserProfileNetworkInterface.hpp"
 #include "platform/Dispatch.hpp"
-#include "platform/Keychain.hpp"
 #include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Label.hpp"
@@ -163,10 +162,7 @@ void HomeNameViewController::didCreatePlace(const platform::Json& reply) {
   platform::UserDefaults::standard().set(user_default::kPlaceAuthUID, *entityUid);
   platform::UserDefaults::standard().set(user_default::kViewType, "zone");
   if (!settings.close()) return showPlaceNotKept("the settings of the new place could not be stored on this phone");
-  auto& cache = CacheManager::shared();
-  if (!cache.openAgainIfUnusable()) return showPlaceNotKept(kCacheCannotTakeIt);
-  cache.setupDatabase();
-  cache.savePlace(CacheManager::Places{place}, [](bool saved) {
+  CacheManager::shared().keepPlace(place, [](bool saved) {
     platform::DispatchQueue::main().async([saved] {
       if (!saved) return showPlaceNotKept(kCacheCannotTakeIt);
       ProgressView::hide();
@@ -181,7 +177,5 @@ void HomeNameViewController::didCreatePlace(const platform::Json& reply) {
 // place. The place is in the cloud: the next sign-in brings it.
 void HomeNameViewController::showPlaceNotKept(const char* why) {
   NWLog::log(std::string("Create Place: ") + why, LogCategory::createPlace);
-  ProgressView::hide();
-  LoginViewController::openOverUnusableSavedData(
-      platform::Keychain::shared().string(keychain_item::kUserName).value_or(""));
+  LoginViewController::openOverUnusableSavedData();
 }

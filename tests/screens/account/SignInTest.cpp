@@ -532,12 +532,14 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         EXPECT_EQ(keychain("refreshToken.login"), refreshToken);
         EXPECT_FALSE(keychain(cacheKey.c_str()));
         EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
+        // With the cache's fault there is no file; else the file holds none of the place.
         const auto rows = razad_test::cacheRowCounts(platform::FileManager::home(), {"place", "floors", "room"});
-        for (const auto& [table, count] : rows) EXPECT_LE(count, 0) << table;
+        if (fault == Fault::settings) ASSERT_EQ(rows.size(), 3u);
+        for (const auto& [table, count] : rows) EXPECT_EQ(count, 0) << table;
       };
       expectNothingOfTheSignIn();
       refused.reset();
-      std::filesystem::remove(cacheFile);
+      if (fault == Fault::cache) std::filesystem::remove(cacheFile);  // the folder in its place
       platform::UserDefaults::standard().reload();  // what the files hold
       platform::Keychain::shared().reload();
       expectNothingOfTheSignIn();
@@ -547,10 +549,14 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
 
   razad_test::CapturedLog said;
   const std::string other = "9399999999";
-  const std::string place = cloud().addPlace(cloud().addUser(other, sha512(kPassword)), "Home");
+  const std::string otherUser = cloud().addUser(other, sha512(kPassword));
+  const std::string place = cloud().addPlace(otherUser, "Home");
   signIn(other);
   EXPECT_TRUE(onHomeTabs());
   EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  // The checks above see what a sign-in keeps: its key and its place's row.
+  EXPECT_TRUE(keychain(("cryptography-key." + otherUser).c_str()));
+  EXPECT_EQ(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 1);
   EXPECT_FALSE(said.contains("set aside"));
   EXPECT_FALSE(said.contains("cannot be read"));
 }
