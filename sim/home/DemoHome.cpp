@@ -103,7 +103,11 @@ void DemoHome::start() {
 
   const auto key = reversed(*DIZMASP::sha256OfNetworkKey(meshPassPhrase()));
   const platform::Bytes iv(8, 0);
-  for (const auto& device : devices()) {
+  // Every device of the place, and the installer's boards of the second
+  // homeowner's (who shares the pass phrase): a board's load n on channel n.
+  std::vector<DemoDevice> meshDevices = devices();
+  meshDevices.insert(meshDevices.end(), DemoNewcomers::boards().begin(), DemoNewcomers::boards().end());
+  for (const auto& device : meshDevices) {
     auto node = std::make_unique<SimMeshNode>(device.deviceId, air_, key, iv);
     if (device.kind == "switchBoard") {
       node->models().device().makeSwitchBoard(static_cast<uint8_t>((1u << demoBoardLoads(device.name).size()) - 1));

@@ -28,6 +28,7 @@
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/cloud/SimulatedWifiFans.hpp"
 #include "sim/home/DemoNewcomers.hpp"
+#include "sim/home/DemoPlace.hpp"
 #include "sim/radio/SimBridge.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
@@ -37,14 +38,6 @@
 namespace sim {
 
 class DemoGateway;
-
-// One mesh device of the demo place.
-struct DemoDevice {
-  std::string kind;  // "switchBoard", "batten", "fan" or "gateway"
-  std::string name;
-  std::string room;
-  uint16_t deviceId;
-};
 
 class DemoHome {
  public:
@@ -70,7 +63,8 @@ class DemoHome {
   SimulatedWifiFans& wifiFans() { return *wifiFans_; }
   SimMeshAir& air() { return *air_; }
   const std::vector<std::shared_ptr<SimBridge>>& bridges() const { return bridges_; }
-  // The mesh node of a device id, or null.
+  // The mesh node of a device id, or null: every mesh device of the place
+  // and every switch board the installer leaves in the second homeowner's.
   SimMeshNode* node(uint16_t deviceId) const;
   static const std::vector<DemoDevice>& devices();
 

@@ -1,5 +1,6 @@
 #include "sim/home/DemoNewcomers.hpp"
 
+#include "sim/home/DemoDeviceTypes.hpp"
 #include "utilities/StringExtensions.hpp"
 
 namespace sim {
@@ -10,26 +11,27 @@ constexpr uint32_t kFanAppearance = 4194;
 constexpr double kAdvertisingSeconds = 1.0;
 
 // The installer's work on the ground floor: the hall and the dining room,
-// each with a switch board of two lights (boards make the phone look for a
-// bridge), and the Smart Loads room that takes associated battens and fans.
+// each with its switch board (boards make the phone look for a bridge), and
+// the Smart Loads room that takes associated battens and fans.
 platform::Json configuredFloors(CloudData& data, const std::string& placeUuid) {
   const std::string floor = data.newUuid();
   platform::Json rooms = platform::Json::array();
-  const std::pair<const char*, int> boards[] = {{"Hall", 0x0015}, {"Dining Room", 0x0016}};
-  for (const auto& [name, deviceId] : boards) {
+  for (const auto& device : DemoNewcomers::boards()) {
     const std::string room = data.newUuid();
     const std::string board = data.newUuid();
     platform::Json loads = platform::Json::array();
-    for (int ordinal = 1; ordinal <= 2; ++ordinal)
-      loads.push_back({{"status", 0}, {"name", "Light " + std::to_string(ordinal)}, {"deviceId", deviceId},
-                       {"ordinal", ordinal}, {"switchboardUid", board}, {"roomUid", room}, {"floorUid", floor},
-                       {"placeUid", placeUuid}, {"uuid", data.newUuid()}, {"deviceType", "SWITCH"},
+    int ordinal = 1;
+    for (const auto& load : demoBoardLoads(device.name))
+      loads.push_back({{"status", 0}, {"name", load}, {"deviceId", device.deviceId},
+                       {"ordinal", ordinal++}, {"switchboardUid", board}, {"roomUid", room}, {"floorUid", floor},
+                       {"placeUid", placeUuid}, {"uuid", data.newUuid()}, {"deviceType", demoLoadType(load)},
                        {"favourite", false}});
-    const platform::Json record = {{"uid", board},         {"uuid", board},       {"name", std::string(name) + " Board"},
-                                   {"deviceId", deviceId},  {"deviceHash", deviceId}, {"isAssociated", 1},
-                                   {"associated", 1},       {"deviceType", "switchBoard"}, {"placeUid", placeUuid},
+    const platform::Json record = {{"uid", board},         {"uuid", board},       {"name", device.name},
+                                   {"deviceId", device.deviceId},  {"deviceHash", device.deviceId}, {"isAssociated", 1},
+                                   {"associated", 1},       {"deviceType", demoCloudDeviceType(device.kind)},
+                                   {"placeUid", placeUuid},
                                    {"floorUid", floor},     {"roomUid", room},     {"devices", loads}};
-    rooms.push_back({{"uuid", room}, {"name", name}, {"floorUid", floor}, {"placeUid", placeUuid},
+    rooms.push_back({{"uuid", room}, {"name", device.room}, {"floorUid", floor}, {"placeUid", placeUuid},
                      {"roomType", "Living Room"}, {"switchboards", platform::Json::array({record})}});
   }
   rooms.push_back({{"uuid", data.newUuid()}, {"name", "Smart Loads"}, {"floorUid", floor}, {"placeUid", placeUuid},
@@ -45,6 +47,14 @@ platform::Bytes uuidBytes(uint8_t seed) {
 }
 
 }  // namespace
+
+const std::vector<DemoDevice>& DemoNewcomers::boards() {
+  static const std::vector<DemoDevice> list{
+      {"switchBoard", "Hall Board", "Hall", 0x0015},
+      {"switchBoard", "Dining Room Board", "Dining Room", 0x0016},
+  };
+  return list;
+}
 
 DemoNewcomers::DemoNewcomers(SimulatedCloud& cloud, std::shared_ptr<SimMeshAir> air, const std::string& firstOwnerUuid,
                              SimulatedInstaller::Behaviour behaviour) {

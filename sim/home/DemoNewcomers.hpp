@@ -7,7 +7,9 @@
 //                        simulated installer lets themself in once the
 //                        homeowner asks for access and leaves the configured
 //                        rooms ("Hall", "Dining Room", "Smart Loads") on the
-//                        ground floor
+//                        ground floor; the hall's and the dining room's
+//                        switch boards are mesh nodes of the demo home's
+//                        air from the start (DemoHome makes them)
 //   two new devices      a batten ("Kas Light") and a fan ("Smart Fan") that
 //                        advertise on the demo mesh's air with no network yet
 //
@@ -19,6 +21,7 @@
 
 #include "sim/cloud/SimulatedCloud.hpp"
 #include "sim/cloud/SimulatedInstaller.hpp"
+#include "sim/home/DemoPlace.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimUnassociatedDevice.hpp"
 
@@ -31,6 +34,9 @@ class DemoNewcomers {
   static constexpr const char* kPlaceName = "New Home";
   static constexpr const char* kBattenName = "Kas Light";
   static constexpr const char* kFanName = "Smart Fan";
+
+  // The switch boards the installer leaves in the place, one a room.
+  static const std::vector<DemoDevice>& boards();
 
   // `firstOwnerUuid`: whose pass-phrase values the newcomer shares.
   DemoNewcomers(SimulatedCloud& cloud, std::shared_ptr<SimMeshAir> air, const std::string& firstOwnerUuid,

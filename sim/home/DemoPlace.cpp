@@ -18,6 +18,8 @@ const std::map<std::string, std::vector<std::string>>& loadsByBoard() {
       {"Kitchen Board", {"Kitchen Light", "Exhaust"}},
       {"Bedroom Board", {"Bed Lamp", "Ceiling Light", "Socket"}},
       {"Study Board", {"Desk Lamp", "Socket"}},
+      {"Hall Board", {"Ceiling Light", "Wall Light"}},
+      {"Dining Room Board", {"Pendant Light", "Socket"}},
   };
   return loads;
 }

@@ -6,7 +6,6 @@ namespace {
 constexpr uint8_t kSwitchStart = 0x7E;
 constexpr uint8_t kSwitchFrame = 0x10;
 constexpr size_t kSwitchFrameLength = 10;
-constexpr uint8_t kEveryLoad = 0xFF;
 constexpr uint8_t kBattenStart = 0xA5;
 constexpr uint8_t kLevelKind = 0x01;
 constexpr uint8_t kWhiteKind = 0x02;
@@ -46,27 +45,19 @@ std::optional<platform::Bytes> SimDeviceFrames::answer(const platform::Bytes& fr
   return std::nullopt;
 }
 
-int SimDeviceFrames::position(int n) const {
-  int seen = 0;
-  for (int bit = 0; bit < 8; ++bit) {
-    if (!(availability_ & (1u << bit))) continue;
-    if (++seen == n) return bit;
-  }
-  return -1;
+uint8_t SimDeviceFrames::channelBit(int channel) const {
+  if (channel < 1 || channel > 8) return 0;
+  return static_cast<uint8_t>((1u << (channel - 1)) & availability_);
 }
 
-bool SimDeviceFrames::setLoad(int n, bool on) {
-  const int bit = position(n);
-  if (bit < 0) return false;
-  const auto mask = static_cast<uint8_t>(1u << bit);
-  controlPad_ = on ? (controlPad_ | mask) : (controlPad_ & ~mask);
+bool SimDeviceFrames::setChannel(int channel, bool on) {
+  const uint8_t bit = channelBit(channel);
+  if (!bit) return false;
+  controlPad_ = static_cast<uint8_t>(on ? (controlPad_ | bit) : (controlPad_ & ~bit));
   return true;
 }
 
-bool SimDeviceFrames::load(int n) const {
-  const int bit = position(n);
-  return bit >= 0 && (controlPad_ & (1u << bit));
-}
+bool SimDeviceFrames::channelOn(int channel) const { return controlPad_ & channelBit(channel); }
 
 platform::Bytes SimDeviceFrames::switchState() const {
   return {kSwitchStart, kSwitchFrame, controlPad_, availability_, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -74,13 +65,11 @@ platform::Bytes SimDeviceFrames::switchState() const {
 
 std::optional<platform::Bytes> SimDeviceFrames::answerSwitchFrame(const platform::Bytes& frame) {
   if (frame.size() != kSwitchFrameLength || frame[0] != kSwitchStart || frame[1] != kSwitchFrame) return std::nullopt;
-  const uint8_t sw = frame[2];
+  // Channels the board lacks are left alone; 0 names none (the query) and
+  // 255 every one (master on/off).
+  const auto named = static_cast<uint8_t>(frame[2] & availability_);
   const bool on = frame[3] != 0;
-  if (sw == kEveryLoad) {
-    controlPad_ = on ? availability_ : 0;
-  } else if (sw != 0) {
-    setLoad(sw, on);
-  }
+  controlPad_ = static_cast<uint8_t>(on ? (controlPad_ | named) : (controlPad_ & ~named));
   return switchState();
 }
 

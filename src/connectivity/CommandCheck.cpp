@@ -4,7 +4,7 @@
 #include "utilities/NWLog.hpp"
 
 std::optional<std::string> commandProblem(const ControlObject& object) {
-  if (!object.deviceID) return "no device id";
+  if (!object.deviceID || *object.deviceID == 0) return "no mesh device id";
   if (*object.deviceID < 0 || *object.deviceID > 0xFFFF) return "device id " + std::to_string(*object.deviceID);
   if (object.status && (*object.status < 0 || *object.status > 0xFF))
     return "value " + std::to_string(*object.status) + " outside 0 to 255";

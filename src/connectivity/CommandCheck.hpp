@@ -1,8 +1,11 @@
 #pragma once
 // Whether a device command can be carried at all: a switch frame needs the
-// board's mesh device id (16 bits) and a value of one byte. A command that
-// fails is dropped where it enters the routing and reported in the log
-// (category "Control"); it never reaches device 0 and is never cut to a byte.
+// board's mesh device id (1 to 65535) and a value of one byte. A record
+// without a mesh address (a Wi-Fi device keeps device id 0) has none: on the
+// mesh, and so through the gateway, destination 0 reaches every device. A
+// command that fails is dropped where it enters the routing, on either road,
+// and reported in the log (category "Control"); it never reaches device 0 and
+// is never cut to a byte.
 #include <optional>
 #include <string>
 

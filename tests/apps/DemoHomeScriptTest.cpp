@@ -86,7 +86,7 @@ class CloudRoadReachesTheBoard : public ScriptWatch {
     constexpr uint16_t kLivingRoomBoard = 0x0011;
     ASSERT_TRUE(switched_);
     ASSERT_TRUE(home.node(kLivingRoomBoard));
-    EXPECT_TRUE(home.node(kLivingRoomBoard)->models().device().load(1));
+    EXPECT_TRUE(home.node(kLivingRoomBoard)->models().device().channelOn(1));
   }
 
  private:

@@ -100,7 +100,7 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   cacheBoard(5, 3);
   DIZDevicesManager::sharedInstance().setNetworkPassPhrase(PassphraseUtil::makeNetworkPassphrase());
   auto& board = addNode(5).models().device();
-  board.makeSwitchBoard(0x15);  // loads at positions 0, 2 and 4, all off
+  board.makeSwitchBoard(0x15);  // channels 1, 3 and 5 (the phone's switches 1 to 3), all off
   addGateway();
 
   // The app comes up: the Internet road, the first poll finds the gateway healthy.
@@ -110,13 +110,14 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   ASSERT_TRUE(wifi.isGWConncted);
   EXPECT_EQ(screen->codes.back(), 16);
 
-  // The user turns load 2 on: the cloud relays it, the gateway puts the frame
-  // on the mesh and the board switches at once.
-  ControlManager::shared().sendCommand(switchCommand(5, 2, 1, CommandType::deviceOp));
+  // The user turns channel 3 (bit 2), the phone's switch 2, on: the cloud
+  // relays it, the gateway puts the frame on the mesh and the board switches
+  // at once.
+  ControlManager::shared().sendCommand(switchCommand(5, 0x04, 1, CommandType::deviceOp));
   advance(1);
   ASSERT_EQ(gateway->framesSent().size(), 1u);
-  EXPECT_EQ(platform::toHex(gateway->framesSent()[0].second), "7e100201ffffffffffff");
-  EXPECT_TRUE(board.load(2));
+  EXPECT_EQ(platform::toHex(gateway->framesSent()[0].second), "7e100401ffffffffffff");
+  EXPECT_EQ(board.controlPad(), 0x04);
   EXPECT_EQ(loadStatus(5, 2), 0);  // the phone learns it from the next poll
 
   advance(19.5);  // the 20-second poll
@@ -129,7 +130,7 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   // Master off of the room through the cloud.
   ControlManager::shared().sendCommands({switchCommand(5, 255, 0, CommandType::master)}, true);
   advance(20);
-  EXPECT_FALSE(board.load(2));
+  EXPECT_EQ(board.controlPad(), 0x00);
   EXPECT_EQ(loadStatus(5, 2), 0);
 
   // The gateway goes quiet: its record leaves the live status, and 30 s after
@@ -149,11 +150,11 @@ TEST_F(CommandRoadTest, ThroughTheBridge) {
   meshWithBridge();
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected);
   auto& board = addNode(5).models().device();
-  board.makeSwitchBoard(0x15);
+  board.makeSwitchBoard(0x15);  // channels 1, 3 and 5
 
-  ControlManager::shared().sendCommand(switchCommand(5, 2, 1, CommandType::deviceOp));
+  ControlManager::shared().sendCommand(switchCommand(5, 0x04, 1, CommandType::deviceOp));
   advance(1);
-  EXPECT_TRUE(board.load(2));
+  EXPECT_EQ(board.controlPad(), 0x04);
   EXPECT_EQ(loadStatus(5, 2), 1);
 
   ControlManager::shared().sendCommands({switchCommand(5, 255, 1, CommandType::master)}, false);

@@ -5,6 +5,10 @@
 // simulated batten.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "ConnectivityFixture.hpp"
 #include "app/model/AppNotifications.hpp"
 #include "connectivity/BLEManager.hpp"
@@ -17,36 +21,60 @@ namespace {
 
 class MeshRoundTripTest : public ConnectivityFixture {};
 
-TEST_F(MeshRoundTripTest, SwitchingALoadOfASimulatedBoardReachesTheCacheAndRedraws) {
+// A board with a gap in its channels: 0x15 has channels 1, 3 and 5, which
+// its state frame shows at positions 0, 2 and 4 and the phone reads as its
+// switches 1, 2 and 3. The switch byte names channels by their bits.
+TEST_F(MeshRoundTripTest, SwitchingTheChannelsOfABoardWithAGapReachesTheCacheAndRedraws) {
   auto redraws = observe(AppNotification::updateSwitchesUI);
   cacheBoard(5, 3);
   meshWithBridge();
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected);
   auto& board = addNode(5).models().device();
-  board.makeSwitchBoard(0x15);  // loads at positions 0, 2 and 4, all off
+  board.makeSwitchBoard(0x15);  // all off
 
-  // The user turns load 2 on.
-  ASSERT_EQ(BLEManager::shared().sendSwitchCommand(5, 2, 1, "5-2", 3), MeshSendOutcome::sent);
-  runFor(1);
-  settle();
-  EXPECT_TRUE(board.load(2));
-  EXPECT_EQ(board.controlPad(), 0x04);
-  EXPECT_EQ(loadStatus(5, 1), 0);
-  EXPECT_EQ(loadStatus(5, 2), 1);
-  EXPECT_EQ(loadStatus(5, 3), 0);
-  EXPECT_EQ(redraws->size(), 1u);
+  struct Step {
+    const char* what;
+    uint8_t switchByte, value;
+    uint8_t controlPad;        // the board's channels afterwards
+    int64_t statuses[3];       // the phone's switches 1 to 3 afterwards
+  };
+  const Step steps[] = {
+      {"channel 3 on (bit 2)", 0x04, 1, 0x04, {0, 1, 0}},
+      {"channel 2, which the board lacks", 0x02, 1, 0x04, {0, 1, 0}},
+      {"channels 1 and 5 in one byte", 0x11, 1, 0x15, {1, 1, 1}},
+      {"channel 3 off", 0x04, 0, 0x11, {1, 0, 1}},
+      {"every load off (255)", 0xFF, 0, 0x00, {0, 0, 0}},
+      {"every load on (255)", 0xFF, 1, 0x15, {1, 1, 1}},
+      {"a query changes nothing", 0x00, 0, 0x15, {1, 1, 1}},
+  };
+  // The board's answer redraws once its loads' updates are queued, so a read
+  // on the cache queue after the redraw sees them.
+  size_t answered = 0;
+  auto answer = [&](uint8_t switchByte, uint8_t value, const char* what) {
+    ASSERT_EQ(BLEManager::shared().sendSwitchCommand(5, switchByte, value, "", 3), MeshSendOutcome::sent);
+    runFor(1);
+    ASSERT_TRUE(runUntil([&] { return redraws->size() > answered; }, std::string("the board's answer to ") + what));
+    answered = redraws->size();
+  };
+  auto statuses = [&] {
+    std::vector<int64_t> out;
+    cache().cacheDispatchQueue().sync([&] {
+      for (int n = 1; n <= 3; ++n) out.push_back(loadStatus(5, n));
+    });
+    return out;
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    answer(step.switchByte, step.value, step.what);
+    EXPECT_EQ(board.controlPad(), step.controlPad);
+    EXPECT_EQ(statuses(), std::vector<int64_t>(std::begin(step.statuses), std::end(step.statuses)));
+  }
 
-  // Master on, then a status query after someone switched load 1 off at the wall.
-  ASSERT_EQ(BLEManager::shared().sendSwitchCommand(5, 255, 1, "", 2), MeshSendOutcome::sent);
-  runFor(1);
-  settle();
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(loadStatus(5, n), 1) << n;
-  board.setLoad(1, false);
-  ASSERT_EQ(BLEManager::shared().sendSwitchCommand(5, 0, 0, "", 1), MeshSendOutcome::sent);
-  runFor(1);
-  settle();
-  EXPECT_EQ(loadStatus(5, 1), 0);
-  EXPECT_EQ(redraws->size(), 3u);
+  // Someone switches channel 1 off at the wall; the next query brings it in.
+  ASSERT_TRUE(board.setChannel(1, false));
+  EXPECT_FALSE(board.setChannel(2, true));
+  answer(0, 0, "the query");
+  EXPECT_EQ(statuses(), (std::vector<int64_t>{0, 1, 1}));
 }
 
 TEST_F(MeshRoundTripTest, FramesReachASimulatedBattenWhoseAnswersReachTheCache) {

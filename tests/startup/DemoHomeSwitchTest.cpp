@@ -49,8 +49,7 @@ TEST_F(DemoHomeSwitchTest, ALoadSwitchedFromTheHomeScreenChangesTheBoardAndItsCa
   ControlManager::shared().sendCommand(wallLight);
   runFor(1);
   drain();
-  EXPECT_TRUE(board->models().device().load(2));
-  EXPECT_FALSE(board->models().device().load(1));
+  EXPECT_EQ(board->models().device().controlPad(), 0x02);
   EXPECT_EQ(cachedLoadStatus(kLivingRoomBoard, 2), 1);
   EXPECT_EQ(cachedLoadStatus(kLivingRoomBoard, 1), 0);
 }

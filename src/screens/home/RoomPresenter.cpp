@@ -112,19 +112,14 @@ std::vector<std::shared_ptr<BleDevice>> RoomPresenter::tilesOf(const Room& room)
 
 std::vector<ControlObject> RoomPresenter::masterCommands(const Room& room, int64_t loadsOn,
                                                          std::shared_ptr<platform::ui::ViewController> controller) {
-  std::vector<ControlObject> list;
   const int64_t state = loadsOn < 1 ? 1 : 0;
-  for (const auto& board : switchboard_commands::boardsOf(room)) {
-    if (switchboard_commands::isGateway(*board) || !board->deviceId) continue;
+  auto list = switchboard_commands::masterOnOffs(room, state, CommandType::deviceOp, CommandModeType::masterOnOff,
+                                                 controller);
+  for (size_t i = 0; i < list.size(); ++i)
     platform::Log::write(kConsole, "Sending master on/off command : " +
                                        DateText::format(platform::RunLoop::main().now(), "yyyy-MM-dd HH:mm:ss",
                                                         DateText::Zone::utc) +
                                        " +0000");
-    auto command =
-        switchboard_commands::masterOnOff(*board, state, CommandType::deviceOp, CommandModeType::masterOnOff);
-    command.contrlloer = controller;
-    list.push_back(std::move(command));
-  }
   return list;
 }
 

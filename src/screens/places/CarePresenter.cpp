@@ -15,14 +15,8 @@ void CarePresenter::toggleRoom(const std::shared_ptr<Room>& room,
   RoomLoadCounter::countLoadsOn({uid}, [room, uid, caller](std::optional<RoomLoadCounter::Counts> counts) {
     if (!counts) return Helper::showToast(kSomethingWentWrong);
     const int64_t status = (*counts)[uid] < 1 ? 1 : 0;
-    std::vector<ControlObject> list;
-    for (const auto& board : cmd::boardsOf(*room)) {
-      if (!board || cmd::isGateway(*board)) continue;
-      auto object = cmd::masterOnOff(*board, status, CommandType::deviceOp, CommandModeType::deviceOp);
-      object.contrlloer = caller;
-      list.push_back(object);
-    }
-    cmd::sendEachThenList(list, false);
+    cmd::sendEachThenList(cmd::masterOnOffs(*room, status, CommandType::deviceOp, CommandModeType::deviceOp, caller),
+                          false);
   });
 }
 

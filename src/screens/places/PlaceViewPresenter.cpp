@@ -68,11 +68,7 @@ void PlaceViewPresenter::roomMasterOnOff(const std::shared_ptr<Room>& room) {
     if (!counts) return Helper::showToast(kSomethingWentWrong);
     if (!room->switchboards) return;
     const int64_t status = (*counts)[uid] == 0 ? 1 : 0;
-    std::vector<ControlObject> list;
-    for (const auto& board : *room->switchboards)
-      if (board && !cmd::isGateway(*board))
-        list.push_back(cmd::masterOnOff(*board, status, CommandType::floor, CommandModeType::masterOnOff));
-    cmd::sendEachThenList(list, false);
+    cmd::sendEachThenList(cmd::masterOnOffs(*room, status, CommandType::floor, CommandModeType::masterOnOff), false);
   });
 }
 
@@ -83,9 +79,8 @@ void PlaceViewPresenter::sendMasterOnOff(const std::optional<Rooms>& rooms, int 
   std::vector<ControlObject> list;
   for (const auto& room : *rooms) {
     if (!room) continue;
-    for (const auto& board : cmd::boardsOf(*room))
-      if (board && !cmd::isGateway(*board))
-        list.push_back(cmd::masterOnOff(*board, status, CommandType::floor, CommandModeType::masterOnOff));
+    auto masters = cmd::masterOnOffs(*room, status, CommandType::floor, CommandModeType::masterOnOff);
+    list.insert(list.end(), masters.begin(), masters.end());
   }
   cmd::sendEachThenList(list, false);
 }

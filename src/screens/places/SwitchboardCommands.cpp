@@ -7,6 +7,8 @@ namespace switchboard_commands {
 
 bool isGateway(const SmartDevice& board) { return board.deviceType.value_or("") == "GATEWAY"; }
 
+bool isCommandable(const SmartDevice& board) { return !isGateway(board) && board.deviceId.value_or(0) > 0; }
+
 const Boards& boardsOf(const Room& room) {
   static const Boards none;
   return room.switchboards ? *room.switchboards : none;
@@ -55,12 +57,23 @@ ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType 
   return object;
 }
 
+std::vector<ControlObject> masterOnOffs(const Room& room, int64_t status, CommandType type, CommandModeType mode,
+                                        const std::shared_ptr<platform::ui::ViewController>& caller) {
+  std::vector<ControlObject> out;
+  for (const auto& board : boardsOf(room)) {
+    if (!board || !isCommandable(*board)) continue;
+    out.push_back(masterOnOff(*board, status, type, mode));
+    out.back().contrlloer = caller;
+  }
+  return out;
+}
+
 std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms) {
   std::vector<ControlObject> out;
   for (const auto& room : rooms) {
     if (!room) continue;
     for (const auto& board : boardsOf(*room))
-      if (board && !isGateway(*board) && board->deviceId) out.push_back(stateQuery(*board));
+      if (board && isCommandable(*board)) out.push_back(stateQuery(*board));
   }
   return out;
 }

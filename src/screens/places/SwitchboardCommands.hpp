@@ -1,7 +1,10 @@
 #pragma once
 // The commands the home, place and Care screens send to whole switch boards,
 // and the room facts they are built from. A board of kind "GATEWAY" is never
-// commanded: it has no loads. Pure functions; any thread.
+// commanded: it has no loads. Nor is a record without a mesh address (a Wi-Fi
+// fan's keeps device id 0): on the mesh, and through the gateway, which puts
+// the frame on it unchanged, destination 0 reaches every device of the home.
+// Pure functions; any thread.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +18,9 @@ namespace switchboard_commands {
 using Boards = std::vector<std::shared_ptr<SmartDevice>>;
 
 bool isGateway(const SmartDevice& board);
+// Whether the board takes masters and state queries: not a gateway, and with
+// a mesh device id of 1 or more.
+bool isCommandable(const SmartDevice& board);
 // The room's switch boards (none when it has no list).
 const Boards& boardsOf(const Room& room);
 // Whether some board of the room carries loads or a gateway.
@@ -28,10 +34,12 @@ bool hasSwitchBoard(const Room& room);
 ControlObject stateQuery(const SmartDevice& board);
 // Master on/off of every load of one board (switch 255).
 ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType type, CommandModeType mode);
+// The masters of a room: one for each commandable board, in order, each
+// naming `caller` as the screen that sent it.
+std::vector<ControlObject> masterOnOffs(const Room& room, int64_t status, CommandType type, CommandModeType mode,
+                                        const std::shared_ptr<platform::ui::ViewController>& caller = nullptr);
 
-// The state queries of every commandable board of the rooms, in order: a
-// gateway board is not queried, and a board without a device id cannot be
-// addressed (the routing would drop its query).
+// The state queries of every commandable board of the rooms, in order.
 std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>& rooms);
 
 // Hands each command to DeviceCommandSender::current() at once, then the

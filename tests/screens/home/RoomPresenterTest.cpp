@@ -50,6 +50,8 @@ TEST(RoomTiles, BoardsByDeviceIdThenLoadsByOrdinalThenGateways) {
 
 TEST(RoomCommands, QueryMasterAndOneLoad) {
   auto room = kitchen();
+  // A Wi-Fi fan's record keeps device id 0, which on the mesh reaches every device.
+  room->switchboards->push_back(board("bw", 0, {}, "WIFIFAN"));
   auto caller = std::make_shared<platform::ui::ViewController>();
   struct Expected {
     const char* what;
@@ -63,7 +65,7 @@ TEST(RoomCommands, QueryMasterAndOneLoad) {
   auto on3 = load("x", 3, 4, 1, 3);
   auto off7 = load("y", 7, 2, 1, 0);
   const Expected cases[] = {
-      // Boards without a device id and "GATEWAY" boards are never addressed.
+      // Boards without a mesh device id and "GATEWAY" boards are never addressed.
       {"query", switchboard_commands::stateQueries({room}),
        {{7, 0, 0, CommandType::floor, CommandModeType::query}, {3, 0, 0, CommandType::floor, CommandModeType::query}}},
       {"master with one on", RoomPresenter::masterCommands(*room, 1, caller),
