@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,8 +190,13 @@ class DemoHomeControls : public razad_test::AppTest {
   }
 
   // The floor page of the home tab that lists `at`'s room.
-  void openFloor(const RoomAt& at) {
+  // Back from a room screen to the tab bar.
+  void backToTabs() {
     for (int i = 0; i < 3 && phone_.screen().find("< Back]") != std::string::npos; ++i) run("back");
+  }
+
+  void openFloor(const RoomAt& at) {
+    backToTabs();
     run("tab 1");
     run("tap \"Smart Switches\"");
     run("tap \"" + at.floor + "\"");
@@ -260,6 +266,53 @@ class DemoHomeControls : public razad_test::AppTest {
     }
   }
 
+  // The handle of the button whose title starts with `title`.
+  std::string buttonTitled(const std::string& title) {
+    const std::regex button("\\[(b\\d+) " + title);
+    std::smatch m;
+    const std::string screen = phone_.screen();
+    if (std::regex_search(screen, m, button)) return m[1];
+    ADD_FAILURE() << "no button " << title << "\n" << screen;
+    return title;
+  }
+
+  // Each load of the room on from its switch palette's Power, which still
+  // shows it on after the load is added to Care from the palette's menu;
+  // then off from the Care tab's Appliances.
+  void switchFromPaletteAndCare(const RoomAt& at) {
+    const BoardStates allOff = withRoomsOn({});
+    for (const auto& load : loadsIn({at})) {
+      if (HasFatalFailure()) return;
+      SCOPED_TRACE(load.room + " / " + load.name + " from the palette and Care");
+      openRoom(at);
+      run("tap " + handleOnRow(load.name, ">"));
+      waitToSee("Power (off)");
+      run("tap " + buttonTitled("Power"));
+      waitToSee("Power (on)");
+      BoardStates want = allOff;
+      want[load.board] = static_cast<uint8_t>(1u << (load.channel - 1));
+      expectBoards(want);
+
+      run("tap Menu");
+      run("tap \"Add Device to Care\"");
+      waitToSee("successfully added to care");
+      run("tap Close");
+      EXPECT_NE(phone_.screen().find("Power (on)"), std::string::npos) << phone_.screen();
+      run("tap Menu");
+      EXPECT_NE(phone_.screen().find("Remove Device from Care"), std::string::npos) << phone_.screen();
+      run("tap Cancel");
+      run("tap Close");
+
+      backToTabs();
+      run("tab 2");
+      run("tap Appliances");
+      waitToSee("| " + load.name + " | On");
+      run("tap " + rowOf(load.name));
+      waitToSee("| " + load.name + " | Off");
+      expectBoards(allOff);
+    }
+  }
+
   // The room's own master: its screen's Menu, then the confirmation.
   void roomScreenMaster(const RoomAt& at, bool on) {
     openRoom(at);
@@ -278,14 +331,45 @@ class DemoHomeControls : public razad_test::AppTest {
     waitForNoOverlay();
   }
 
+  // The room's master on the Care tab's Rooms page, once the room is in Care.
+  void careRoomMaster(const RoomAt& at, bool) {
+    if (!inCare_.count(at.room)) {
+      openFloor(at);
+      run("tap " + rowMenuOf(at.room));
+      run("tap \"Add to Care\"");
+      waitToSee("room successfully added to care");
+      run("tap Close");
+      inCare_.insert(at.room);
+    }
+    backToTabs();
+    run("tab 2");
+    run("tap Rooms");
+    run("tap " + rowOf(at.room));
+    waitForNoOverlay();
+  }
+
+  // The handle of the row that names `room` (or a load).
+  std::string rowOf(const std::string& room) {
+    const std::regex row("^ *\\*?(r\\d+) [^|]*\\| +" + room + " \\|");
+    std::istringstream lines(phone_.screen());
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+      if (std::regex_search(line, m, row)) return m[1];
+    ADD_FAILURE() << "no row of " << room << "\n" << phone_.screen();
+    return room;
+  }
+
   // The handle of the Menu button on the floor page's row of `room`.
-  std::string rowMenuOf(const std::string& room) {
-    const std::regex row("\\| " + room + " \\| [^\\[]*\\[(b\\d+) Menu\\]");
+  std::string rowMenuOf(const std::string& room) { return handleOnRow(room, "Menu"); }
+
+  // The handle of the button `title` on the row that names `room`.
+  std::string handleOnRow(const std::string& room, const std::string& title) {
+    const std::regex row("\\| +" + room + " \\| [^\\[]*\\[(b\\d+) " + title + "\\]");
     std::smatch m;
     const std::string screen = phone_.screen();
     if (std::regex_search(screen, m, row)) return m[1];
-    ADD_FAILURE() << "no Menu on the row of " << room << "\n" << screen;
-    return "Menu";
+    ADD_FAILURE() << "no " << title << " on the row of " << room << "\n" << screen;
+    return title;
   }
 
   // Each room's master on and off, from where `send` sends it: exactly the
@@ -333,6 +417,7 @@ class DemoHomeControls : public razad_test::AppTest {
   }
 
   razad::CommandInterpreter phone_{razad::CommandInterpreter::Clock::Test};
+  std::set<std::string> inCare_;
   std::optional<sim::DemoHome> home_;
 };
 
@@ -343,12 +428,19 @@ TEST_P(DemoHomeControlsTest, EveryLoadSwitchesItselfAlone) {
   switchEveryLoad(homeRooms());
 }
 
+TEST_P(DemoHomeControlsTest, ThePaletteAndCareSwitchTheLoadTheyName) {
+  signInAsHomeowner(GetParam());
+  switchFromPaletteAndCare(homeRooms().front());
+}
+
 TEST_P(DemoHomeControlsTest, EveryMasterSwitchesItsOwnBoardsAlone) {
   signInAsHomeowner(GetParam());
   SCOPED_TRACE("the room screen's master");
   switchEveryRoom(homeRooms(), [this](const RoomAt& at, bool on) { roomScreenMaster(at, on); });
   SCOPED_TRACE("the floor page's row master");
   switchEveryRoom(homeRooms(), [this](const RoomAt& at, bool on) { floorRowMaster(at, on); });
+  SCOPED_TRACE("the Care tab's room master");
+  switchEveryRoom(homeRooms(), [this](const RoomAt& at, bool on) { careRoomMaster(at, on); });
   SCOPED_TRACE("the floor's master");
   switchEveryFloor(homeRooms());
 }

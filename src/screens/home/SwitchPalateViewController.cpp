@@ -70,6 +70,9 @@ void SwitchPalateViewController::viewWillAppear(bool animated) {
   presenter->view = weakAs<SwitchViewProtocol>();
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
   reloadUI();
+  // Back from a pop-up (the Care entries', an edit's), the load may have
+  // changed while no presenter listened: read it again, as a redraw does.
+  if (auto load = std::dynamic_pointer_cast<Device>(device); load && load->uuid) presenter->fetchDevice(*load->uuid);
   AnalyticsManager::shared().logScreenView("Corvane_SwitchPallate", "SwitchPalateViewController");
 }
 
@@ -77,6 +80,7 @@ void SwitchPalateViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
   ConnectivityManager::shared().messageDelegate.reset();
   if (!presenter) return;
+  device = presenter->device;  // the newest state of the load, for the next appearance
   presenter->removeObservers();
   presenter->view.reset();
   presenter.reset();
