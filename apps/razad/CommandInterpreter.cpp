@@ -237,6 +237,12 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     if (url.empty()) return failure("link needs an address");
     platform::ui::Application::shared().deliverUniversalLink(url);
     settle();
+    // A link may ask the cloud first, under the overlay, and open a web
+    // sign-in sheet with its answer (a voice assistant's linking request).
+    // On the test clock the settle above has that answer back; on the real
+    // clock it comes on the network's thread later, so the answer to the
+    // link waits for the overlay to go.
+    if (clock_ == Clock::Real) settleUntil([] { return !Renderer::render().blockedByOverlay; }, [this] { settle(); });
     // A web sign-in sheet (one the link opened, or one open before) is not on
     // the screen: what it waits for is said before any screen.
     CommandResult r;

@@ -8,7 +8,8 @@
 // On the test clock (scripts) a command runs every queue until idle before it
 // returns, and `wait` moves virtual time. On the real clock `wait` only
 // reports how long to wait; the session does the waiting, and answers once
-// it is over.
+// it is over. There `link` and `signin allow`, whose answers come from the
+// cloud's, wait for them (about 10 s at most) before they return.
 #include <string>
 
 #include "platform/ui/Renderer.hpp"

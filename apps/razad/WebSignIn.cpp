@@ -34,6 +34,14 @@ std::shared_ptr<platform::ui::WebAuthenticationSession> openSession() {
 
 bool webSignInOpen() { return openSession() != nullptr; }
 
+bool settleUntil(const std::function<bool()>& done, const std::function<void()>& settle) {
+  for (int i = 0; i < kMostSettles && !done(); ++i) {
+    settle();
+    if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
 CommandResult finishWebSignIn(const std::string& choice, const std::function<void()>& settle) {
   auto session = openSession();
   if (!session) return failed("no web sign-in is open");
@@ -56,10 +64,7 @@ CommandResult finishWebSignIn(const std::string& choice, const std::function<voi
     page->answered = true;
     if (!error && response && response->statusCode == 200) page->callback = std::string(body.begin(), body.end());
   });
-  for (int i = 0; i < kMostSettles && !page->answered; ++i) {
-    settle();
-    if (!page->answered) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  settleUntil([&page] { return page->answered; }, settle);
   const auto callback = page->callback;
   if (!callback) return failed("the sign-in page did not answer");
   session->complete(*callback);

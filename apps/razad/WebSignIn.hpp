@@ -14,6 +14,11 @@ struct CommandResult;
 // Whether a web sign-in sheet is open, waiting for `signin allow|cancel`.
 bool webSignInOpen();
 
+// Runs `settle` until `done` holds, pausing a moment between rounds for the
+// cloud's answers to come in on their threads, for about 10 s at most;
+// whether it holds.
+bool settleUntil(const std::function<bool()>& done, const std::function<void()>& settle);
+
 // `settle` runs the queues once; it is called until the page's reply has come.
 CommandResult finishWebSignIn(const std::string& choice, const std::function<void()>& settle);
 

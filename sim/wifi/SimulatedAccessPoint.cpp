@@ -51,7 +51,7 @@ SimulatedAccessPoint::SimulatedAccessPoint(Options options)
     if (provisioned && notify) notify(*provisioned);
     const auto body = this->options().deviceIdBody;
     if (path == "deviceid" && body) return response.set_content(*body, "application/json");
-    response.set_content(reply.dump(), "application/json");
+    response.set_content(reply.dump() + this->options().afterReply, "application/json");
   };
   server_->http.Get(R"(/api/(deviceid|Status))", handle);
   server_->http.Post(R"(/api/(WiFiCredential|uuid|IoTHub|complete))", handle);

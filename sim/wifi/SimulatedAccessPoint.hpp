@@ -62,6 +62,9 @@ class SimulatedAccessPoint {
     int hubCode = 200;
     // The device check answers this body instead of the device's identity.
     std::optional<std::string> deviceIdBody;
+    // Written after the JSON of every other reply, as some firmware writes a
+    // NUL after its text.
+    std::string afterReply;
     // A gateway in access-point mode beside the fan, and the network the
     // phone has joined (asked on the server thread).
     struct Identity {

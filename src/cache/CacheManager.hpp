@@ -340,9 +340,10 @@ class CacheManager {
   // deleteAll keeps (battens, fans, installer authorisations), which nobody
   // could read once the key is gone, so the next cipher's check finds no row
   // it cannot read. And every copy of the file set aside
-  // (removeSetAsideCopies): their rows are enciphered under the key being
-  // forgotten, so nobody could read them afterwards. The copies go and the
-  // cipher is dropped also when the tables could not be emptied.
+  // (removeSetAsideCopies): its rows are under another key or an older one,
+  // or it is no database at all, and it goes because nothing reads it again.
+  // The copies go and the cipher is dropped also when the tables could not be
+  // emptied.
   void deleteAllBeforeForgettingKey(std::function<void(bool)> completion);
   // For a sign-in refused after it made its user's key: every row (all of
   // them written under that key) goes and the cipher is dropped; the copies

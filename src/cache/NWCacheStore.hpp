@@ -376,9 +376,10 @@ class NWCacheStore {
   // log) when it cannot be moved.
   static bool setAsideUnreadableRows(CacheConnection& connection, const std::string& problem);
   // Removes every copy set aside beside the database file at `path`, of both
-  // kinds, with their log files: for the sign-out that forgets the key they
-  // were written under. (Setting a file aside removes the older copies of its
-  // kind: at most the newest of each is kept.)
+  // kinds, with their log files, for the sign-out. A copy holds rows under
+  // another key or an older one, or is no database at all: it goes because
+  // nothing reads it again. (Setting a file aside removes the older copies of
+  // its kind: at most the newest of each is kept.)
   static void removeSetAsideCopies(const std::string& path);
 
   // --- Emptying the cache (NWCacheStoreDeletion). Each empties its tables

@@ -23,7 +23,9 @@ constexpr size_t kMaxJsonDepth = 64;
 // kMaxJsonDepth, with the reason in `error` when given (never throws). The
 // parse stops at the first fault in the text, and that is the reason given:
 // an array or object that opens past the limit stops it before anything
-// deeper is built.
+// deeper is built. A NUL byte ends the text, and what follows it is not read
+// (a device may write one after its reply's JSON); one inside a string is
+// refused.
 std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
 // The reason every reader of JSON gives for a text it refuses: the parse
 // stopped where an array or object opened past kMaxJsonDepth (`tooDeep`), or

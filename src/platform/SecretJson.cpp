@@ -160,6 +160,9 @@ std::string dumpSecretJson(const Json& json, int indent, std::string_view suffix
 }
 
 std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
+  // The text ends at a NUL byte, as parseJson reads it (inside the wrapping
+  // the NUL would end the wrapping too, and the parse with it).
+  text = text.substr(0, text.find('\0'));
   // A UTF-8 byte-order mark before the value is read past, as parseJson
   // does (inside the wrapping it would be an error).
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

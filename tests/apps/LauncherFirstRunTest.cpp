@@ -1,10 +1,11 @@
 // The launcher as a newcomer first meets it, each run a process of its own
 // started as from a terminal: a wrong argument named before the usage, a
-// disabled control called so, the prompt after every message, screens and
-// maps without log lines, the day's log still there after quit, and nothing
-// of the run left in the temporary folder after quit, Ctrl-C or SIGTERM, even
-// from a run blocked on its output or its input (what a killed run left goes
-// at the next start). The first session README shows signs in.
+// disabled control called so, the prompt after every message, a web sign-in
+// that waits said as in a script, screens and maps without log lines, the
+// day's log still there after quit, and nothing of the run left in the
+// temporary folder after quit, Ctrl-C or SIGTERM, even from a run blocked on
+// its output or its input (what a killed run left goes at the next start).
+// The first session README shows signs in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -173,6 +174,23 @@ TEST_F(LauncherFirstRunTest, EveryLineTypedIsAnsweredAndThePromptComesAgain) {
     EXPECT_TRUE(razad.waitFor(row.answer, std::chrono::seconds(30))) << row.line << "\n" << razad.printed();
     EXPECT_TRUE(razad.waitFor(kPrompt, std::chrono::seconds(30))) << row.line << "\n" << razad.printed();
   }
+  razad.type("quit");
+  const int status = razad.end();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << razad.printed();
+}
+
+// A link that opens a web sign-in (the voice assistant's linking request) is
+// answered in a demo as in a script: with what the sheet, which the screen
+// does not show, waits for. On the real clock the cloud's answer that opens
+// the sheet comes after the link's own work on the main queue.
+TEST_F(LauncherFirstRunTest, ALinkThatOpensAWebSignInSaysWhatItWaitsFor) {
+  LauncherSession razad(options({"demo"}));
+  ASSERT_TRUE(razad.waitFor(kPrompt)) << razad.printed();
+  for (const char* line : {"type f1 9000000001", "type f2 demo-home-1", "tap Login"}) razad.type(line);
+  ASSERT_TRUE(razad.waitFor("Demo Home")) << razad.printed();
+  razad.type("link https://www.razad-ezed.example/alexa/link?client_id=demo-skill");
+  EXPECT_TRUE(razad.waitFor("web sign-in: waiting for signin allow|cancel\n", std::chrono::seconds(30)))
+      << razad.printed();
   razad.type("quit");
   const int status = razad.end();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << razad.printed();

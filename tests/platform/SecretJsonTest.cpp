@@ -32,6 +32,7 @@ std::string answer(const std::optional<platform::Json>& json, const std::string&
 // the parse meets: a text malformed before it nests past the limit is
 // malformed, one that nests past the limit first is too deep.
 TEST(SecretJsonTest, ReadsAndRefusesWhatParseJsonDoesForTheSameReason) {
+  using namespace std::string_literals;
   constexpr size_t kLimit = platform::kMaxJsonDepth;
   const std::string malformed = "refused: malformed JSON";
   const std::string tooDeep = "refused: JSON nested deeper than 64 levels";
@@ -66,6 +67,13 @@ TEST(SecretJsonTest, ReadsAndRefusesWhatParseJsonDoesForTheSameReason) {
       {"unclosed", R"(["unclosed")", malformed},
       {"nothing", "", malformed},
       {"a byte-order mark alone", "\xEF\xBB\xBF", malformed},
+      // A NUL ends the text: what follows it is not read.
+      {"a NUL after the value", "{\"a\":1}\0"s, R"({"a":1})"},
+      {"a NUL, then more", "{\"a\":1}\0\0,{\"b\":2"s, R"({"a":1})"},
+      {"a NUL after a number", "42\0x"s, "42"},
+      {"a NUL before the object closes", "{\"a\":1\0}"s, malformed},
+      {"a NUL inside a string", "[\"a\0b\"]"s, malformed},
+      {"a NUL alone", "\0"s, malformed},
   };
   for (const Row& row : rows) {
     std::string plainError, secretError;

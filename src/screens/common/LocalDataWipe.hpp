@@ -16,9 +16,10 @@ struct PlaceWipe {
   // the cipher made from it; the emptying then takes every row (the battens',
   // fans' and installer authorisations' too, which the other wipes keep), so
   // the next user's cipher finds no row it cannot read, and every copy of the
-  // cache set aside, whose rows nobody could read once the key is gone. With
-  // the cache closed, the key goes at once and the rows when the cache next
-  // opens its file (CacheManager::deleteEveryRowAtNextOpen).
+  // cache set aside (its rows under another key or an older one, or no
+  // database at all), which nothing reads again. With the cache closed, the
+  // key goes at once and the rows when the cache next opens its file
+  // (CacheManager::deleteEveryRowAtNextOpen).
   bool forgetCacheKey = false;
 };
 

@@ -176,7 +176,7 @@ TEST_F(LocalDataWipeTest, PlaceWipeWithTheCacheClosedHappensBeforeItReturns) {
   EXPECT_FALSE(placeDefaultsLeft());
   EXPECT_FALSE(hasCacheKey());
   EXPECT_FALSE(CacheManager::shared().holdsCrypto());
-  // The copy, written under the key now forgotten, goes on the cache queue.
+  // The copy, which nothing reads again, goes on the cache queue.
   EXPECT_TRUE(runUntil([] { return setAsideCopies().empty(); }, "the copy set aside removed"));
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/Settings.hpp"
 #include "setup/wifi/WiFiDeviceNetworkInterface.hpp"
@@ -84,12 +87,49 @@ TEST_F(AccessPointInterfaceTest, StatusCodesAndMessagesAreRead) {
   }
 }
 
-TEST_F(AccessPointInterfaceTest, RepliesThatAreNoResultObjectsGiveAnEmptyStatus) {
-  EXPECT_FALSE(WiFiDeviceNetworkInterface::readStatus(std::nullopt).statusCode);
-  EXPECT_FALSE(WiFiDeviceNetworkInterface::readStatus(Json("not json")).statusCode);
-  EXPECT_FALSE(WiFiDeviceNetworkInterface::readStatus(Json("[1,2]")).statusCode);
-  EXPECT_FALSE(WiFiDeviceNetworkInterface::readStatus(Json(R"({"code":"200"})")).statusCode);
-  EXPECT_EQ(WiFiDeviceNetworkInterface::readStatus(Json(R"({"code":200,"message":"ok"})")).statusCode, 200);
+// A POST's reply text as the device wrote it: a result object is read (with a
+// NUL and whatever follows it after its JSON, as some firmware writes), and
+// anything else gives an empty status.
+TEST_F(AccessPointInterfaceTest, ResultRepliesAreReadAndOthersGiveAnEmptyStatus) {
+  using namespace std::string_literals;
+  struct Row {
+    const char* name;
+    std::optional<Json> reply;
+    std::optional<int64_t> code;
+  };
+  const Row rows[] = {
+      {"no reply", std::nullopt, std::nullopt},
+      {"no JSON", Json("not json"), std::nullopt},
+      {"no object", Json("[1,2]"), std::nullopt},
+      {"a code that is text", Json(R"({"code":"200"})"), std::nullopt},
+      {"a result", Json(R"({"code":200,"message":"ok"})"), 200},
+      {"a result and a NUL", Json("{\"code\":200,\"message\":\"ok\"}\0"s), 200},
+      {"a result, a NUL and more", Json("{\"code\":402,\"message\":\"Wrong Password\"}\0\0}{x"s), 402},
+      {"a NUL inside the message", Json("{\"code\":200,\"message\":\"o\0k\"}"s), std::nullopt},
+      {"a NUL before the object closes", Json("{\"code\":200\0}"s), std::nullopt},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(WiFiDeviceNetworkInterface::readStatus(row.reply).statusCode, row.code) << row.name;
+}
+
+// A device that writes a NUL after the JSON of every reply: the status poll
+// and each step's result are read as from any other.
+TEST_F(AccessPointInterfaceTest, ANulAfterTheReplysJsonIsNotRead) {
+  auto options = device.options();
+  options.afterReply = std::string(1, '\0');
+  device.reconfigure(options);
+  std::vector<StatusStruct> statuses;
+  auto keep = [&](std::optional<Json> reply) { statuses.push_back(WiFiDeviceNetworkInterface::readStatus(reply)); };
+  api().postWifiDetails("HomeWiFi", "secret pass", keep);
+  ASSERT_TRUE(runUntil([&] { return statuses.size() == 1; }, "the credentials' result"));
+  api().getJSON(api().checkIsWifiConnected, keep);
+  ASSERT_TRUE(runUntil([&] { return statuses.size() == 2; }, "the status"));
+  api().postUuid("user-1", keep);
+  ASSERT_TRUE(runUntil([&] { return statuses.size() == 3; }, "the uuid's result"));
+  EXPECT_EQ(statuses[0].message, "Credentials received");
+  EXPECT_EQ(statuses[1].message, "Connected");
+  EXPECT_EQ(statuses[2].message, "Uuid received");
+  for (const auto& status : statuses) EXPECT_EQ(status.statusCode, 200);
 }
 
 TEST_F(AccessPointInterfaceTest, TwoPollsInFlightEachGetTheirOwnReply) {

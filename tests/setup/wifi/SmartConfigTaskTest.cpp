@@ -91,9 +91,22 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
   // Moves the clock one millisecond each time the run waits for it, until
   // `done` holds or the run has returned (bounded). Returns whether `done` holds.
   bool stepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < kMaxSteps && !done() && !returned(); ++i)
-      if (WorkerClock::waitForWaiters(1, 0.01)) WorkerClock::advance(0.001);
+    for (int i = 0; i < kMaxSteps && !done() && !returned(); ++i) {
+      if (!WorkerClock::waitForWaiters(1, 0.01)) continue;
+      WorkerClock::advance(0.001);
+      ++steps_;
+    }
     return done();
+  }
+
+  // For a run told to stop: steps it to its end, which comes at the end of
+  // the pause between datagrams that it is in (one step), so it sends nothing
+  // more and begins no final wait; its results.
+  std::vector<SmartConfigResult> finishAtItsNextStep() {
+    const int before = steps_;
+    auto results = finish();
+    EXPECT_LE(steps_ - before, 1) << "steps the run took to end once stopped";
+    return results;
   }
 
   // Steps the run to its end and returns its results. A run that does not end
@@ -125,6 +138,7 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
  private:
   std::shared_ptr<SmartConfigTask> task_;
   std::future<std::vector<SmartConfigResult>> run_;
+  int steps_ = 0;  // the clock's moves
 };
 
 TEST(SmartConfigParameters, DefaultsAndDerivedValues) {
@@ -182,8 +196,13 @@ TEST_F(SmartConfigTaskTest, OneDeviceAnsweringEndsTheRunWithoutTheFinalWait) {
   auto task = makeTask();
   ASSERT_TRUE(task);
   EXPECT_TRUE(task->parameter().isIPv4Supported);
-  auto results = runAnswered(task, 1, device);
-  EXPECT_LT(elapsed(), 1.0);  // far inside the sending window
+  start(task, 1);
+  ASSERT_TRUE(stepUntil([&] { return device.decoded().has_value(); }));
+  // With the clock still, the device answers, and the listener, which has the
+  // one device expected, stops the run and gives back its background time.
+  ASSERT_TRUE(runUntil([] { return platform::ui::Application::shared().backgroundTasksEnded() == 1; },
+                       "the listener's end"));
+  auto results = finishAtItsNextStep();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_TRUE(results[0].isSuc);
   EXPECT_EQ(results[0].bssid, "18fe34a1b2c3");
@@ -263,8 +282,7 @@ TEST_F(SmartConfigTaskTest, InterruptDuringSendingCancelsWithoutTheFinalWait) {
   start(task, 1);
   ASSERT_TRUE(stepUntil([&] { return device.datagramCount() >= 10; }));
   task->interrupt();
-  auto results = finish();
-  EXPECT_LT(elapsed(), 1.0);
+  auto results = finishAtItsNextStep();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].isSuc);
   EXPECT_TRUE(results[0].isCancelled);
