@@ -9,8 +9,9 @@
 // (StoredBeforeSignIn, for a refusal to put back) and the settings batch in
 // which the reply's settings wait: they reach their files together when the
 // next screen is about to open (storeSettings), never before the place is in
-// the cache, so a process killed meanwhile starts again from the state
-// before the sign-in.
+// the cache (nor, for a finished installer, before the status goes to the
+// cloud), so a process killed meanwhile starts again from the state before
+// the sign-in.
 //
 // Whoever carries the sign-in on (the reply handling and the work it waits
 // for) holds it; it ends when the last holder lets it go. Main thread.

@@ -225,7 +225,12 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
 void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place,
                                     const std::optional<std::string>& installerOtp) const {
   if (config.status == 1 || config.status == 2) return showConfigurationScreen(config, place);
-  if (config.status == 3) return reportConfigurationDone(config, place);
+  if (config.status == 3) {
+    // The cloud is told only once the place is kept, on both roads: a place
+    // the cache cannot take refuses the sign-in before the status goes.
+    if (road_ == Road::signIn) return reportConfigurationDone(config, place);
+    return savePlace(place, [self = *this, config, place] { self.reportConfigurationDone(config, place); });
+  }
   if (place->status) {
     if (config.status == 4) return showHomeScreen(place);
     if (installerOtp) return showElectricianOtpScreen(*installerOtp, config);
@@ -234,9 +239,9 @@ void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::sh
   showHomeNameScreen();
 }
 
-// The settings are stored before the cloud is told: a sign-in refused here
-// sends nothing, and no reply opens a home behind the refusal. The overlay
-// stays up, with the update's status.
+// The place is kept and the settings are stored before the cloud is told: a
+// sign-in refused here sends nothing, and no reply opens a home behind the
+// refusal. The overlay stays up, with the update's status.
 void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
   if (!settingsStored()) return;
@@ -244,7 +249,7 @@ void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
   UserProfileNetworkInterface::shared().updateStatus(
       config.placeUid.value_or(""), "4", [self = *this, place](CloudReply answer) {
         handleStatusUpdateResponse(answer, [self, place](bool ok) {
-          if (ok) self.showHomeScreen(place);
+          if (ok) self.openHome(place);
         });
       });
 }
@@ -311,12 +316,12 @@ void SignInReplyHandler::showHomeNameScreen() const {
 }
 
 void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) const {
-  if (auto screen = screen_.lock()) endEditing(*screen);
   if (road_ == Road::signIn) return openHome(place);
   savePlace(place, [self = *this, place] { self.openHome(place); });
 }
 
 void SignInReplyHandler::openHome(const std::shared_ptr<Place>& place) const {
+  if (auto screen = screen_.lock()) endEditing(*screen);
   defaults().set(user_default::kIsConfigDone, true);
   if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
   openNext([] { openHomeTabs(); });

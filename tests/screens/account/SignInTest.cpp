@@ -240,6 +240,25 @@ TEST_F(SignInTest, ReplyRoutingByAuthorisationAndPlaceStatus) {
   }
 }
 
+// After the one-time password, a homeowner whose installer has finished: the
+// place is kept, the cloud told once, and the home opens.
+TEST_F(SignInTest, AfterTheOneTimePasswordAFinishedInstallerIsReportedOnceAndTheHomeOpens) {
+  const std::string owner = cloud().addUnverifiedUser(kMobile, sha512(kPassword), "Asha", "asha@example.com");
+  const std::string place = cloud().addPlace(owner, "Home");
+  cloud().addInstallerAuthorisation(place, 3);
+  auto otp = verifyNewAccount(kMobile);
+  ASSERT_TRUE(otp);
+  cloud().clearRequests();
+  otp->didTapOnAlertAction();
+  ASSERT_TRUE(razad_test::runUntil([&] { return onHomeTabs(); }, "the home"));
+  drain();
+  ASSERT_EQ(cloud().requests("/status/").size(), 1u);
+  EXPECT_NE(cloud().requests("/status/")[0].path.find("/status/4"), std::string::npos);
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  EXPECT_EQ(keychain("PlaceUID"), place);
+  EXPECT_TRUE(defaults().boolean("IsConfigDone"));
+}
+
 TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
   const std::string owner = addHomeowner();
   cloud().addInstallerAuthorisation(cloud().addPlace(owner, "Home"), 3);
@@ -475,6 +494,7 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
       {"home name", false, std::nullopt, nullptr, false},
       {"after the one-time password: home", true, std::nullopt, nullptr, true},
       {"after the one-time password: configuration", true, 2, "-1", true},
+      {"after the one-time password: installer finished", true, 3, "-1", true},
       {"after the one-time password: home name", false, std::nullopt, nullptr, true},
   };
   const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
@@ -482,8 +502,10 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
   // The cache's faults first: a cache opened once stays open.
   for (Fault fault : {Fault::cache, Fault::settings}) {
     for (const auto& road : roads) {
-      // Only the roads that save the place before their next screen ask the cache.
-      const bool savesPlace = road.place && (!road.afterOtp || (!road.authStatus && !road.installerCode));
+      // Only the roads that save the place before their next screen (or the
+      // status update) ask the cache.
+      const bool savesPlace =
+          road.place && (!road.afterOtp || road.authStatus == 3 || (!road.authStatus && !road.installerCode));
       if (fault == Fault::cache && !savesPlace) continue;
       SCOPED_TRACE(std::string(fault == Fault::cache ? "cache: " : "settings: ") + road.name);
       const std::string mobile = std::to_string(9300000000LL + n++);
