@@ -241,7 +241,8 @@ TEST_F(SignInTest, ReplyRoutingByAuthorisationAndPlaceStatus) {
 }
 
 // After the one-time password, a homeowner whose installer has finished: the
-// place is kept, the cloud told once, and the home opens.
+// place is kept, the cloud told once, and the home opens with nothing left
+// marked as a sign-in under way.
 TEST_F(SignInTest, AfterTheOneTimePasswordAFinishedInstallerIsReportedOnceAndTheHomeOpens) {
   const std::string owner = cloud().addUnverifiedUser(kMobile, sha512(kPassword), "Asha", "asha@example.com");
   const std::string place = cloud().addPlace(owner, "Home");
@@ -257,9 +258,15 @@ TEST_F(SignInTest, AfterTheOneTimePasswordAFinishedInstallerIsReportedOnceAndThe
   EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
   EXPECT_EQ(keychain("PlaceUID"), place);
   EXPECT_TRUE(defaults().boolean("IsConfigDone"));
+  EXPECT_EQ(defaults().stringIfPresent("view.type"), "zone");
+  EXPECT_FALSE(keychain("cache.signInUnderway"));
 }
 
-TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
+// A status update the cloud refuses keeps the user on the sign-in, the place
+// kept and still marked as a sign-in's under way: another homeowner's
+// sign-in in the same run deletes its rows and its key first, so it sets
+// nothing aside and finds nothing it cannot read.
+TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignInAndLeavesTheNextHomeownerNothing) {
   const std::string owner = addHomeowner();
   cloud().addInstallerAuthorisation(cloud().addPlace(owner, "Home"), 3);
   cloud().injectFault(sim::CloudFault::serverError, "/status/");
@@ -267,6 +274,20 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
   EXPECT_EQ(lastToast(), "Failed, try again");
   EXPECT_FALSE(onHomeTabs());
   EXPECT_TRUE(visible<LoginViewController>());
+  const std::string firstKey = "cryptography-key." + owner;
+  ASSERT_TRUE(keychain(firstKey.c_str()));
+  EXPECT_EQ(keychain("cache.signInUnderway"), owner);
+
+  razad_test::CapturedLog said;
+  const std::string other = "9399999998";
+  const std::string place = cloud().addPlace(cloud().addUser(other, sha512(kPassword)), "Home");
+  signIn(other);
+  EXPECT_TRUE(onHomeTabs());
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  EXPECT_FALSE(keychain(firstKey.c_str()));
+  EXPECT_FALSE(keychain("cache.signInUnderway"));
+  EXPECT_FALSE(said.contains("set aside"));
+  EXPECT_FALSE(said.contains("cannot be read"));
 }
 
 // A phone whose cache cannot be opened (a folder in its file's place): a
@@ -553,6 +574,7 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         EXPECT_FALSE(keychain("token.login"));
         EXPECT_EQ(keychain("refreshToken.login"), refreshToken);
         EXPECT_FALSE(keychain(cacheKey.c_str()));
+        EXPECT_FALSE(keychain("cache.signInUnderway"));
         EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
         // With the cache's fault there is no file; else the file holds none of the place.
         const auto rows = razad_test::cacheRowCounts(platform::FileManager::home(), {"place", "floors", "room"});
