@@ -95,6 +95,16 @@ bool CacheManager::cannotBeOpened() {
 // A home whose place the cache could not take would show empty: a sign-in
 // first gives the file another chance, as the start gave it one.
 bool CacheManager::openAgainIfUnusable() {
+  openFileAgainIfClosed();
+  {
+    std::lock_guard lock(cryptoSlot_->mutex);
+    cryptoSlot_->unreadableRowsKept = false;
+  }
+  return !cannotBeOpened();
+}
+
+std::shared_ptr<CacheConnection> CacheManager::openFileAgainIfClosed() {
+  std::shared_ptr<CacheConnection> connection;
   bool opened = false;
   {
     std::lock_guard lock(connectionMutex_);
@@ -105,18 +115,16 @@ bool CacheManager::openAgainIfUnusable() {
       // handed out, could queue.
       if (opened) queue_->async([connection = connection_] { NWCacheStore::migrateTables(*connection); });
     }
+    connection = connection_;
   }
-  {
-    std::lock_guard lock(cryptoSlot_->mutex);
-    cryptoSlot_->unreadableRowsKept = false;
+  if (opened) {
     // A cipher made while there was no file is checked against the file now
     // open before it is handed out again.
-    if (opened) {
-      cryptoSlot_->crypto.reset();
-      cryptoSlot_->user.clear();
-    }
+    std::lock_guard lock(cryptoSlot_->mutex);
+    cryptoSlot_->crypto.reset();
+    cryptoSlot_->user.clear();
   }
-  return !cannotBeOpened();
+  return connection;
 }
 
 void CacheManager::deleteEveryRowAtNextOpen() { NWCacheStore::markRowsOfForgottenKey(); }

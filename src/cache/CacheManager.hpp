@@ -124,6 +124,32 @@ class CacheManager {
   // a user default: inside a StoreWriteBatch it is stored with the batch).
   void deleteEveryRowAtNextOpen();
 
+  // --- A sign-in's rows while it is under way (CacheManagerSignIn). A
+  // sign-in that makes its user's key marks the cache's rows and that key as
+  // its own first (keychain_item::kCacheSignInUnderway, naming the user, on
+  // disk before the key is made), and the settings write that stores its
+  // next screen removes the mark. A start that finds the mark deletes what
+  // the sign-in left, so a sign-in cut short by a kill leaves no rows that
+  // no key reads and no key that nobody uses.
+  // For a sign-in's place: keepPlace, the rows and key marked first when the
+  // signed-in user's key is still to be made. A mark that another user's
+  // sign-in left in this process (one that ended without finishing) goes
+  // first, with every row and that user's key. When the cache still cannot
+  // be used, or the mark cannot be written or the earlier one's rows
+  // deleted, the completion is called at once, with false. Not on the cache
+  // queue.
+  void keepPlaceOfSignIn(std::shared_ptr<Place> place, std::function<void(bool)> completion);
+  // For the write that stores a sign-in's next screen (its settings batch
+  // open): the mark goes when it names the signed-in user.
+  static void signInFinished();
+  // For the start, before the first screen is chosen: with a mark, every row
+  // goes (waits), then, in one write, the key it names, the mark and the
+  // user id when it is that user's (else the start would make that user a
+  // new key). With the cache closed the rows go when the file next opens
+  // (deleteEveryRowAtNextOpen, in that write). Rows that cannot be deleted
+  // keep the key and the mark, for the next start. Not on the cache queue.
+  void deleteWhatAnUnfinishedSignInLeft();
+
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.
   void setupDatabase();
@@ -400,6 +426,16 @@ class CacheManager {
     bool unreadableRowsKept = false;
     void drop();
   };
+  // Without a connection, the file opened again (NWCacheStore::openAgain),
+  // migrated on the queue before anything else, and a cipher made while
+  // there was none dropped, so that the next one is checked against the
+  // file. The connection, absent when the file still cannot be opened.
+  std::shared_ptr<CacheConnection> openFileAgainIfClosed();
+  // On the cache queue, waiting for it: every row deleted and the cipher
+  // dropped with its texts. Whether the rows went.
+  bool deleteEveryRowNow(CacheConnection& connection);
+  // keepPlaceOfSignIn's marking, with the connection open.
+  bool markSignInUnderway(CacheConnection& connection, const std::string& user);
   // Queues the check of the cache's rows against a cipher just made
   // (NWCacheStore::rowsReadableWith), setting the file aside when they fail.
   void checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto);

@@ -169,6 +169,34 @@ struct Keychain::Impl {
     return true;
   }
 
+  // The file loses `keys` (one write, when it held any); memory too.
+  bool removeDurablyLocked(const std::vector<std::string>& keys) {
+    Items file = onDisk;
+    bool changed = false;
+    for (const auto& key : keys) changed = eraseLocked(file, key) || changed;
+    if (changed && !stored(writeFile(serialize(file)))) {
+      clearItems(file);
+      return false;
+    }
+    if (changed) {
+      clearItems(onDisk);
+      onDisk = std::move(file);
+    } else {
+      clearItems(file);
+    }
+    for (const auto& key : keys) eraseLocked(items, key);
+    return true;
+  }
+
+  // Removes `key` from `in`, its value cleared; whether it was there.
+  static bool eraseLocked(Items& in, const std::string& key) {
+    auto gone = in.find(key);
+    if (gone == in.end()) return false;
+    clearItem(gone->second);
+    in.erase(gone);
+    return true;
+  }
+
   // `in[key]` = `item`, the value it replaces cleared.
   static void replaceLocked(Items& in, const std::string& key, Item item) {
     auto [it, added] = in.try_emplace(key, std::move(item));
@@ -255,6 +283,11 @@ bool Keychain::setDurably(const std::string& key, const std::string& value) {
 bool Keychain::setDataDurably(const std::string& key, const Bytes& value) {
   std::lock_guard lock(impl_->mutex);
   return impl_->setDurablyLocked(key, value);
+}
+
+bool Keychain::removeItemsDurably(const std::vector<std::string>& keys) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->removeDurablyLocked(keys);
 }
 
 bool Keychain::remove(const std::string& key) {

@@ -36,6 +36,11 @@ class Keychain {
   // with it (a cache key). False, and nothing stored, when it cannot be.
   bool setDurably(const std::string& key, const std::string& value);
   bool setDataDurably(const std::string& key, const Bytes& value);
+  // Removes every one of `keys` from memory and the file at once, in one
+  // write, likewise even inside an open batch: for items whose going must be
+  // on disk before what follows is written (the key of a sign-in that never
+  // finished). False, and nothing removed, when it cannot be.
+  bool removeItemsDurably(const std::vector<std::string>& keys);
   bool remove(const std::string& key);
   // Removes every one of `keys` with one durable write.
   bool removeItems(const std::vector<std::string>& keys);

@@ -113,11 +113,14 @@ void AppDelegate::setupLog() {
 // A home whose place is not in the cache would stay empty: nothing else
 // fills it. The place is then downloaded again as the sign-in does, from the
 // login screen with the stored user name, which stays when that cannot be
-// done.
+// done. What a sign-in cut short by a kill wrote to the cache goes before
+// anything reads it: its next screen was never stored, so this start shows
+// the login screen, and no later sign-in finds its rows.
 void AppDelegate::showFirstScreen() {
   const auto viewType = platform::UserDefaults::standard().string(user_default::kViewType);
   auto& cache = CacheManager::shared();
   cache.migrateDatabase();
+  cache.deleteWhatAnUnfinishedSignInLeft();
   if (!window) return;
   if (cache.cannotBeOpened()) return showSavedDataUnusable();
   const FirstScreen first = FirstScreen::forViewType(viewType);

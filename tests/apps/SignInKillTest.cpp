@@ -3,11 +3,16 @@
 // child process runs the application from a fresh home folder, signs in and
 // exits at its k-th write; the next start on that folder must show the login
 // screen or the signed-in home with its rooms, never a home that nothing
-// fills. k runs from 1 until a child signs in to the end without reaching its
+// fills. After a start on the login screen the second homeowner signs in and
+// finds nothing of the first in the cache: no rows its key cannot read
+// (nothing set aside, nothing said unreadable) and no cache key but its own.
+// Two roads: the sign-in straight to the home, and that of a homeowner whose
+// installer has finished, whose home waits for the status sent to the cloud.
+// k runs from 1 until a child signs in to the end without reaching its
 // write, four at a time: each of four slots runs its child and then that
-// child's next start, so that on a busy machine the run, a minute of
-// processor time, gets the share of four processes (ctest counts it as four
-// of its jobs).
+// child's next starts, so that on a busy machine the run, a minute or two of
+// processor time a road, gets the share of four processes (ctest counts it
+// as four of its jobs).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +20,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,11 +46,27 @@ namespace {
 
 constexpr const char* kStopAtWrite = "RAZAD_TEST_STOP_AT_WRITE";
 constexpr const char* kChildHome = "RAZAD_TEST_CHILD_HOME";
+// Set: the homeowner's installer has finished (authorisation status 3).
+constexpr const char* kInstallerFinished = "RAZAD_TEST_INSTALLER_FINISHED";
 constexpr int kStopped = 7;
 // More writes than a sign-in makes: the loop ends well before.
 constexpr int kMostWrites = 60;
 
 const char* const kSignIn[] = {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "wait 10"};
+
+// Beside the child's home folder: what its last write was.
+std::string stopNoteOf(const std::string& folder) { return folder + ".write"; }
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t occurrences(const std::string& text, const std::string& of) {
+  size_t count = 0;
+  for (size_t at = text.find(of); at != std::string::npos; at = text.find(of, at + of.size())) ++count;
+  return count;
+}
 
 class SignInKillTest : public razad_test::AppTest {
  protected:
@@ -73,49 +95,82 @@ class SignInKillTest : public razad_test::AppTest {
 
   // This test program again, running only the child below on `folder`; its
   // process id, or -1.
-  static pid_t spawnChild(int stopAt, const std::string& folder) {
+  static pid_t spawnChild(int stopAt, const std::string& folder, bool installerFinished) {
     razad_test::ChildOptions options;
     options.variables = {{kStopAtWrite, std::to_string(stopAt)}, {kChildHome, folder}};
+    if (installerFinished) options.variables.emplace_back(kInstallerFinished, "1");
     options.output = options.errors = razad_test::ChildOptions::kDiscard;
     return razad_test::startThisProgram("SignInKillTest.ChildSignsInAndStopsAtItsWrite", options);
   }
 
-  // A child stopped at its write, then the next start on its folder.
+  // A child stopped at its write, then the next start on its folder and,
+  // when that start showed the login screen, the second homeowner's sign-in.
   struct Stop {
     int status = -1;    // the child's, as waitpid gives it
+    std::string write;  // the write it stopped after
     std::string shown;  // what the next start printed
+    bool onLogin = false;
+    razad_test::LauncherRun nextSignIn;
+    size_t cacheKeys = 0;                // in the keychain after it
+    std::vector<std::string> setAside;  // beside the cache file after it
   };
-  static Stop stopAndStartAgain(int stopAt, const std::string& nextStart) {
+  static Stop stopAndStartAgain(int stopAt, bool installerFinished) {
     const std::string folder = razad_test::makeTempDir("razad-kill-");
     Stop stop;
-    stop.status = razad_test::waitForChild(spawnChild(stopAt, folder));
+    stop.status = razad_test::waitForChild(spawnChild(stopAt, folder, installerFinished));
+    stop.write = readText(stopNoteOf(folder));
+    std::remove(stopNoteOf(folder).c_str());
     // The next start, a launcher of its own: the first screen it printed,
     // then the floor page.
-    stop.shown = razad_test::runLauncherScript(folder, nextStart).printed;
+    stop.shown = razad_test::runLauncherScript(folder, script("next_start.txt")).printed;
+    const size_t start = stop.shown.find("> screen");
+    stop.onLogin = start != std::string::npos &&
+                   stop.shown.find("Mobile number", start) < stop.shown.find("----", start);
+    if (stop.onLogin) {
+      stop.nextSignIn = razad_test::runLauncherScript(folder, script("next_homeowner.txt"));
+      stop.cacheKeys = occurrences(readText(folder + "/Library/keychain.json"), "\"cryptography-key.");
+      stop.setAside =
+          razad_test::entriesStartingWith(folder + "/NWCache", std::string(CacheManager::kFileName) + ".");
+    }
     razad_test::removeTree(folder);
     return stop;
   }
+
+  static std::string script(const char* name) {
+    return std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/" + name;
+  }
+
+  // Every write of the road's sign-in cut in turn; what each next start
+  // showed is checked as it comes.
+  void stopAtEachWrite(bool installerFinished);
 
   std::unique_ptr<sim::DemoHome> home_;
 };
 
 // Counts the durable writes from now on and exits the process at the k-th:
 // after a file is renamed into place or a cache commit reaches its log, and
-// before a place-store commit (the state after the write before it).
-void stopAtWrite(int k) {
+// before a place-store commit (the state after the write before it). What
+// that write was goes to `note` first.
+void stopAtWrite(int k, const std::string& note) {
   static std::atomic<int> writes{0};
   static std::atomic<int> stopAt{0};
+  static std::string noted;
   stopAt = k;
-  auto count = [] {
-    if (++writes == stopAt) _exit(kStopped);
+  noted = note;
+  auto count = [](const std::string& what) {
+    if (++writes != stopAt) return;
+    std::ofstream(noted) << what;
+    _exit(kStopped);
   };
   platform::detail::setRenameHookForTesting([count](const std::string& from, const std::string& to) {
     const int renamed = std::rename(from.c_str(), to.c_str());
-    count();
+    count(to.substr(to.rfind('/') + 1) + " put in place");
     return renamed;
   });
-  if (auto connection = CacheManager::shared().connection()) connection->afterCommitForTesting(count);
-  DIZDatabaseManager::sharedInstance().persistentStoreCoordinator()->setBeforeCommitHookForTesting(count);
+  if (auto connection = CacheManager::shared().connection())
+    connection->afterCommitForTesting([count] { count("a cache commit"); });
+  DIZDatabaseManager::sharedInstance().persistentStoreCoordinator()->setBeforeCommitHookForTesting(
+      [count] { count("before a place-store commit"); });
 }
 
 TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
@@ -123,7 +178,8 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
   const char* folder = std::getenv(kChildHome);
   if (!stopAt || !folder) GTEST_SKIP() << "run by EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms";
   auto phone = startOn(folder);
-  stopAtWrite(std::atoi(stopAt));
+  if (std::getenv(kInstallerFinished)) home_->cloud().addInstallerAuthorisation(home_->placeUuid(), 3);
+  stopAtWrite(std::atoi(stopAt), stopNoteOf(folder));
   for (const char* line : kSignIn) {
     const auto result = phone.execute(line);
     if (!result.ok) _exit(3);
@@ -132,9 +188,8 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
   _exit(0);
 }
 
-TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
-  const std::string nextStart = std::string(RAZAD_SOURCE_DIR) + "/tests/apps/restart/next_start.txt";
-  int homes = 0, logins = 0;
+void SignInKillTest::stopAtEachWrite(bool installerFinished) {
+  int homes = 0, logins = 0, leftBehind = 0;
   int writes = -1;  // known once a child signs in to the end
   // Four slots at a time, each on its own folder.
   constexpr int kAtOnce = 4;
@@ -143,39 +198,63 @@ TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) {
     {
       std::vector<std::jthread> slots;
       for (int i = 0; i < kAtOnce; ++i)
-        slots.emplace_back([&stops, i, first, &nextStart] {
-          stops[static_cast<size_t>(i)] = stopAndStartAgain(first + i, nextStart);
+        slots.emplace_back([&stops, i, first, installerFinished] {
+          stops[static_cast<size_t>(i)] = stopAndStartAgain(first + i, installerFinished);
         });
     }
     for (int i = 0; i < kAtOnce; ++i) {
       const int stopAt = first + i;
-      const auto& [status, shown] = stops[static_cast<size_t>(i)];
-      ASSERT_TRUE(WIFEXITED(status)) << "write " << stopAt << ": status " << status;
-      const int code = WEXITSTATUS(status);
-      ASSERT_TRUE(code == kStopped || code == 0) << "write " << stopAt << ": exit " << code;
+      const Stop& stop = stops[static_cast<size_t>(i)];
+      const std::string where =
+          "write " + std::to_string(stopAt) + " (" + (stop.write.empty() ? "none: the sign-in ended" : stop.write) + ")";
+      ASSERT_TRUE(WIFEXITED(stop.status)) << where << ": status " << stop.status;
+      const int code = WEXITSTATUS(stop.status);
+      ASSERT_TRUE(code == kStopped || code == 0) << where << ": exit " << code;
       // The sign-in ended before that write: every write has been cut.
       if (code == 0 && writes < 0) writes = stopAt - 1;
-
+      const std::string& shown = stop.shown;
       const size_t start = shown.find("> screen");
-      ASSERT_NE(start, std::string::npos) << "write " << stopAt << "\n" << shown;
-      const std::string firstScreen = shown.substr(start, shown.find("----", start) - start);
-      if (firstScreen.find("Mobile number") != std::string::npos) {
+      ASSERT_NE(start, std::string::npos) << where << "\n" << shown;
+      if (stop.onLogin) {
         ++logins;
+        // Nothing of the cut sign-in is left for the next homeowner.
+        const auto& next = stop.nextSignIn;
+        const bool clean = next.succeeded() && next.log.find("cannot be read") == std::string::npos &&
+                           next.log.find("set aside") == std::string::npos && stop.setAside.empty() &&
+                           stop.cacheKeys == 1;
+        if (!clean) ++leftBehind;
+        EXPECT_TRUE(next.succeeded()) << where << "\n" << next.printed;
+        for (const char* damage : {"cannot be read", "set aside"}) {
+          const size_t at = next.log.find(damage);
+          EXPECT_EQ(at, std::string::npos) << where << ": " << next.log.substr(next.log.rfind('\n', at) + 1, 300);
+        }
+        EXPECT_EQ(stop.setAside, std::vector<std::string>{}) << where;
+        EXPECT_EQ(stop.cacheKeys, 1u) << where << ": the first homeowner's cache key stayed";
+        std::printf("%s: login screen, the next homeowner's sign-in %s\n", where.c_str(),
+                    clean ? "found nothing of it" : "found what it left");
         continue;
       }
+      const std::string firstScreen = shown.substr(start, shown.find("----", start) - start);
       ++homes;
-      EXPECT_NE(firstScreen.find("Welcome"), std::string::npos) << "write " << stopAt << "\n" << shown;
-      EXPECT_NE(firstScreen.find(sim::DemoHome::kPlaceName), std::string::npos) << "write " << stopAt << "\n" << shown;
+      std::printf("%s: the home\n", where.c_str());
+      EXPECT_NE(firstScreen.find("Welcome"), std::string::npos) << where << "\n" << shown;
+      EXPECT_NE(firstScreen.find(sim::DemoHome::kPlaceName), std::string::npos) << where << "\n" << shown;
       const std::string floors = shown.substr(start + firstScreen.size());
-      EXPECT_NE(floors.find("Ground Floor"), std::string::npos) << "write " << stopAt << "\n" << shown;
-      EXPECT_NE(floors.find("| Living Room |"), std::string::npos) << "write " << stopAt << "\n" << shown;
+      EXPECT_NE(floors.find("Ground Floor"), std::string::npos) << where << "\n" << shown;
+      EXPECT_NE(floors.find("| Living Room |"), std::string::npos) << where << "\n" << shown;
     }
   }
-  std::printf("sign-in stopped at each of %d writes: %d starts on the login screen, %d on the home\n", writes,
-              logins, homes);
+  std::printf(
+      "sign-in stopped at each of %d writes: %d starts on the login screen (%d leaving the next homeowner "
+      "something of it), %d on the home\n",
+      writes, logins, leftBehind, homes);
   EXPECT_GT(writes, 0);
   EXPECT_GT(logins, 0);
   EXPECT_GT(homes, 1);  // the runs that signed in to the end among them
 }
+
+TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) { stopAtEachWrite(false); }
+
+TEST_F(SignInKillTest, EachStopOfAFinishedInstallersSignInLeavesTheLoginScreenOrTheHome) { stopAtEachWrite(true); }
 
 }  // namespace

@@ -121,8 +121,11 @@ TEST_F(StoreWriteBatchTest, AKillAnywhereInTheCloseLeavesBothStoresOldOrBothNew)
   }
 }
 
-TEST_F(StoreWriteBatchTest, AnItemStoredDurablyInsideABatchWritesOnlyItself) {
+// Likewise items removed durably: gone from the file at once, the batch's
+// other changes still kept back.
+TEST_F(StoreWriteBatchTest, AnItemStoredOrRemovedDurablyInsideABatchWritesOnlyItself) {
   Keychain::shared().set("UserName", "alice");
+  Keychain::shared().set("cryptography-key.u-0", "old");
   {
     StoreWriteBatch batch;
     Keychain::shared().set("PlaceUID", "p-1");
@@ -131,10 +134,21 @@ TEST_F(StoreWriteBatchTest, AnItemStoredDurablyInsideABatchWritesOnlyItself) {
     EXPECT_EQ(onDisk.data("cryptography-key.u-1"), (platform::Bytes{7, 7}));
     EXPECT_FALSE(onDisk.contains("PlaceUID"));  // still the batch's
     EXPECT_EQ(onDisk.string("UserName"), "alice");
+
+    Keychain::shared().set("otp.otp", "1234");
+    EXPECT_TRUE(Keychain::shared().removeItemsDurably({"cryptography-key.u-0", "otp.otp", "absent"}));
+    EXPECT_FALSE(Keychain::shared().contains("cryptography-key.u-0"));
+    EXPECT_FALSE(Keychain::shared().contains("otp.otp"));
+    Keychain removed;
+    EXPECT_FALSE(removed.contains("cryptography-key.u-0"));
+    EXPECT_FALSE(removed.contains("PlaceUID"));
+    EXPECT_EQ(removed.data("cryptography-key.u-1"), (platform::Bytes{7, 7}));
   }
   Keychain keychain;
   EXPECT_EQ(keychain.string("PlaceUID"), "p-1");
   EXPECT_EQ(keychain.data("cryptography-key.u-1"), (platform::Bytes{7, 7}));
+  EXPECT_FALSE(keychain.contains("cryptography-key.u-0"));
+  EXPECT_FALSE(keychain.contains("otp.otp"));
 }
 
 TEST_F(StoreWriteBatchTest, AJournalThatCannotBeReadIsRemovedAndTheFilesStand) {

@@ -172,8 +172,11 @@ TEST_F(SignOutTest, ASignOutWithTheCacheClosedLeavesTheNextSignInNothingToSetAsi
   ASSERT_TRUE(runUntil(
       [&] { return shownScene() == "HomeTabBarController" && CacheManager::shared().holdsPlace(newPlace); },
       "the second homeowner's home"));
-  const std::string seen = platform::ui::Renderer::render().text;
-  EXPECT_NE(seen.find(sim::DemoNewcomers::kPlaceName), std::string::npos) << seen;
+  // The home names its place once it has read it from the cache.
+  EXPECT_TRUE(runUntil(
+      [] { return platform::ui::Renderer::render().text.find(sim::DemoNewcomers::kPlaceName) != std::string::npos; },
+      "the place's name on the home"))
+      << platform::ui::Renderer::render().text;
 
   for (const char* damage : {"cannot be read", "set aside"}) EXPECT_FALSE(log.contains(damage)) << damage;
   EXPECT_EQ(razad_test::entriesStartingWith(folder, std::string(CacheManager::kFileName) + "."),

@@ -20,6 +20,10 @@ inline constexpr const char* kPassphraseHashSalt = "passphraseHashSalt";
 // user's key under this prefix followed by the user id.
 inline constexpr const char* kCacheIv = "cryptography-iv";
 inline constexpr const char* kCacheKeyPrefix = "cryptography-key.";
+// The user id of a sign-in under way whose cache key it made: the cache's
+// rows and that key are the sign-in's until the write that stores its next
+// screen removes this; a start that finds it deletes them.
+inline constexpr const char* kCacheSignInUnderway = "cache.signInUnderway";
 // The key that seals the place store's secrets.
 inline constexpr const char* kPlaceStoreKey = "DIZPlaceStoreKey";
 

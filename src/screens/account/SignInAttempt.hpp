@@ -9,8 +9,13 @@
 // (StoredBeforeSignIn, for a refusal to put back) and the settings batch in
 // which the reply's settings wait: they reach their files together when the
 // next screen is about to open (storeSettings), never before the place is in
-// the cache, so a process killed meanwhile starts again from the state
-// before the sign-in.
+// the cache (for a finished installer: the place kept, then the settings
+// stored, then the status sent to the cloud), so a process killed meanwhile
+// starts again from the state before the sign-in, with nothing of it in the
+// cache: the start deletes the rows and the key that the sign-in marked as
+// its own (CacheManager::keepPlaceOfSignIn). The write that stores the next
+// screen ends the mark; after a status update that is a second batch, the
+// home's.
 //
 // Whoever carries the sign-in on (the reply handling and the work it waits
 // for) holds it; it ends when the last holder lets it go. Main thread.

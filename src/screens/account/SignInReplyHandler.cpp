@@ -45,6 +45,15 @@ void endEditing(ViewController& screen) {
   if (auto view = screen.viewIfLoaded()) view->endEditing(true);
 }
 
+// The screen the next start opens, stored in the settings write that
+// finishes the sign-in: the cache's rows and key stop being a sign-in's under
+// way in that same write, so a kill before it leaves the mark (and the next
+// start deletes them) and a kill after it starts on this screen.
+void storeNextScreen(const char* viewType) {
+  defaults().set(user_default::kViewType, viewType);
+  CacheManager::signInFinished();
+}
+
 }  // namespace
 
 bool openHomeTabs() {
@@ -162,7 +171,8 @@ bool SignInReplyHandler::settingsStored() const {
 // after a sign-in shows the place, never an empty home because the cache
 // could not take it. The settings stay kept back meanwhile, so a process
 // killed before the place is in the cache starts again from the state before
-// the sign-in.
+// the sign-in; the rows and the key it makes are marked as the sign-in's
+// until its next screen is stored, so that start deletes them.
 void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const {
   attempt_->holdSettings();
   auto settle = [self = *this, then = std::move(then)](bool saved) mutable {
@@ -171,7 +181,7 @@ void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::fun
       then();
     });
   };
-  CacheManager::shared().keepPlace(place, std::move(settle));
+  CacheManager::shared().keepPlaceOfSignIn(place, std::move(settle));
 }
 
 // What the sign-in changed is put back before the settings batch closes, so
@@ -225,7 +235,12 @@ void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
 void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place,
                                     const std::optional<std::string>& installerOtp) const {
   if (config.status == 1 || config.status == 2) return showConfigurationScreen(config, place);
-  if (config.status == 3) return reportConfigurationDone(config, place);
+  if (config.status == 3) {
+    // The cloud is told only once the place is kept, on both roads: a place
+    // the cache cannot take refuses the sign-in before the status goes.
+    if (road_ == Road::signIn) return reportConfigurationDone(config, place);
+    return savePlace(place, [self = *this, config, place] { self.reportConfigurationDone(config, place); });
+  }
   if (place->status) {
     if (config.status == 4) return showHomeScreen(place);
     if (installerOtp) return showElectricianOtpScreen(*installerOtp, config);
@@ -234,9 +249,11 @@ void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::sh
   showHomeNameScreen();
 }
 
-// The settings are stored before the cloud is told: a sign-in refused here
-// sends nothing, and no reply opens a home behind the refusal. The overlay
-// stays up, with the update's status.
+// The place is kept and the settings are stored before the cloud is told: a
+// sign-in refused here sends nothing, and no reply opens a home behind the
+// refusal. The sign-in finishes only with the home: until then its rows and
+// key stay marked as under way. The overlay stays up, with the update's
+// status.
 void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
   if (!settingsStored()) return;
@@ -244,7 +261,7 @@ void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
   UserProfileNetworkInterface::shared().updateStatus(
       config.placeUid.value_or(""), "4", [self = *this, place](CloudReply answer) {
         handleStatusUpdateResponse(answer, [self, place](bool ok) {
-          if (ok) self.showHomeScreen(place);
+          if (ok) self.openHome(place);
         });
       });
 }
@@ -258,9 +275,10 @@ void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
     AnalyticsManager::shared().logEvent("create_place",
                                         platform::Value::Map{{"place_uid", place->uuid.value_or("")}});
     how.style = ModalPresentationStyle::FullScreen;
-  } else {
-    defaults().set(user_default::kViewType, "configuration");
   }
+  // On the sign-in road too (the screen stores it again as it loads): the
+  // write that finishes the sign-in names its next screen.
+  storeNextScreen("configuration");
   openNext([screen, config, how] {
     setup_screens::openInstallerConfiguration(*screen, config, how);
   });
@@ -278,7 +296,7 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
   // The installer's code is a secret of the place: keychain only, until the
   // flow reaches the home.
   platform::Keychain::shared().set(keychain_item::kInstallerOtp, otp);
-  defaults().set(user_default::kViewType, "verify");
+  storeNextScreen("verify");
   openNext([screen, config, characters = std::move(characters)]() mutable {
     setup_screens::openInstallerOtp(*screen, config, std::move(characters),
                                     {.pushed = true, .animated = true, .style = ModalPresentationStyle::FullScreen});
@@ -294,7 +312,7 @@ void SignInReplyHandler::showHomeNameScreen() const {
   // other way round.
   auto homeName = Storyboard::main().instantiateViewController("HomeNameViewController");
   if (!homeName) return ProgressView::hide();
-  defaults().set(user_default::kViewType, "homeName");
+  storeNextScreen("homeName");
   homeName->modalPresentationStyle = ModalPresentationStyle::FullScreen;
   openNext([screen, homeName, road = road_] {
     // After the overlay operations already queued (they run on the main queue).
@@ -311,14 +329,20 @@ void SignInReplyHandler::showHomeNameScreen() const {
 }
 
 void SignInReplyHandler::showHomeScreen(const std::shared_ptr<Place>& place) const {
-  if (auto screen = screen_.lock()) endEditing(*screen);
   if (road_ == Road::signIn) return openHome(place);
   savePlace(place, [self = *this, place] { self.openHome(place); });
 }
 
+// "zone" is stored with the sign-in's other settings (the home stores it
+// again as it loads): a start after that write opens the home with its
+// place. After a status update the batch before it has closed: the home's
+// settings take one of their own.
 void SignInReplyHandler::openHome(const std::shared_ptr<Place>& place) const {
+  if (auto screen = screen_.lock()) endEditing(*screen);
+  attempt_->holdSettings();
   defaults().set(user_default::kIsConfigDone, true);
   if (road_ == Road::afterOtp) setCurrentPlaceUid(place->uuid);
+  storeNextScreen("zone");
   openNext([] { openHomeTabs(); });
 }
 

@@ -10,8 +10,14 @@
 // ends where it started, so the screen beneath is never usable meanwhile.
 // The settings the reply stores are kept back (the attempt's batch) until
 // the next screen is about to open (openNext): on a road with a place, only
-// once the place is in the cache, so a process killed midway starts again
-// from the state before the sign-in or signed in with the place cached.
+// once the place is in the cache (and, for a finished installer, before the
+// status goes to the cloud), so a process killed midway starts again from
+// the state before the sign-in or signed in with the place cached. The rows and the cache key that a
+// sign-in makes are marked as its own until the write that stores its next
+// screen ("view.type", the home's "zone" included; after a status update,
+// the home's write), and a start that finds the mark deletes them
+// (CacheManager::keepPlaceOfSignIn): a kill before that write leaves the
+// login screen and nothing of the sign-in in the cache.
 // Settings that cannot be stored, or a place the cache cannot take even when
 // tried again, refuse the sign-in on every road: what it changed is put back
 // (the settings, the cloud's tokens, a cache key it made with the rows
@@ -26,6 +32,7 @@
 //   login screen with the saved-data alert):
 //     authorisation status 1 or 2          -> configuration screen
 //     authorisation status 3               -> status "4" to the cloud, then the home tab
+//                                             (after-OTP: once the cache took the place)
 //     place status present: status 4       -> home tab
 //       authorisation "otp" text not "-1"  -> installer's one-time-password screen
 //       otherwise                          -> home tab
@@ -35,10 +42,10 @@
 //
 // Where the roads differ (after-OTP): no crash-report id and no "login"
 // event; the unverified user keeps only its uuid; the place is saved only
-// when the home tab opens (which waits for it, and gives way to the login
-// screen with the saved-data alert when the cache cannot take it); the
-// configuration screen also writes view.type
-// "configuration" and is presented in the default style; the home-name
+// before the home tab opens or, for a finished installer, before the status
+// goes to the cloud (each waits for it, and gives way to the login screen
+// with the saved-data alert when the cache cannot take it); the
+// configuration screen is presented in the default style; the home-name
 // screen becomes the window's root instead of being pushed.
 #include <functional>
 #include <memory>
@@ -87,8 +94,11 @@ class SignInReplyHandler {
   // place's status; `installerOtp` is the authorisation's code unless "-1".
   void routePlace(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place,
                   const std::optional<std::string>& installerOtp) const;
+  // The home's settings stored (a batch of their own after a status
+  // update), then the home tab; the place is already kept.
   void openHome(const std::shared_ptr<Place>& place) const;
-  // Status "4" to the cloud once the settings are stored, then the home.
+  // Status "4" to the cloud once the place is kept and the settings are
+  // stored, then the home.
   void reportConfigurationDone(const PlaceAuthConfig& config, const std::shared_ptr<Place>& place) const;
   // Stores the settings kept back, hides the request's overlay, then runs
   // `open`; refuseSignIn() instead when they cannot be stored.

@@ -65,12 +65,16 @@ void StoredBeforeSignIn::putBack() const {
 
 // A key the sign-in made enciphers nothing but what the sign-in wrote (rows
 // under another key were set aside when it was made): the rows go, then the
-// key, as a sign-out takes a user's. A deletion that fails keeps the key, so
-// the rows stay readable by the same user.
+// key with the mark that named them the sign-in's, as a sign-out takes a
+// user's. A deletion that fails keeps the key and the mark, so the rows stay
+// readable by the same user until the next start deletes them. A mark of
+// another user's sign-in is not this one's to remove.
 void StoredBeforeSignIn::putBackCache() const {
   if (!user_ || cacheKeyExisted_) return;
   std::vector<std::string> items{keychain_item::kCacheKeyPrefix + *user_};
   if (!cacheIvExisted_) items.emplace_back(keychain_item::kCacheIv);
+  const auto marked = platform::Keychain::shared().string(keychain_item::kCacheSignInUnderway);
+  if (!marked || *marked == *user_) items.emplace_back(keychain_item::kCacheSignInUnderway);
   CacheManager::shared().deleteEveryRow([items = std::move(items)](bool emptied) {
     if (emptied) platform::Keychain::shared().removeItems(items);
   });

@@ -240,7 +240,33 @@ TEST_F(SignInTest, ReplyRoutingByAuthorisationAndPlaceStatus) {
   }
 }
 
-TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
+// After the one-time password, a homeowner whose installer has finished: the
+// place is kept, the cloud told once, and the home opens with nothing left
+// marked as a sign-in under way.
+TEST_F(SignInTest, AfterTheOneTimePasswordAFinishedInstallerIsReportedOnceAndTheHomeOpens) {
+  const std::string owner = cloud().addUnverifiedUser(kMobile, sha512(kPassword), "Asha", "asha@example.com");
+  const std::string place = cloud().addPlace(owner, "Home");
+  cloud().addInstallerAuthorisation(place, 3);
+  auto otp = verifyNewAccount(kMobile);
+  ASSERT_TRUE(otp);
+  cloud().clearRequests();
+  otp->didTapOnAlertAction();
+  ASSERT_TRUE(razad_test::runUntil([&] { return onHomeTabs(); }, "the home"));
+  drain();
+  ASSERT_EQ(cloud().requests("/status/").size(), 1u);
+  EXPECT_NE(cloud().requests("/status/")[0].path.find("/status/4"), std::string::npos);
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  EXPECT_EQ(keychain("PlaceUID"), place);
+  EXPECT_TRUE(defaults().boolean("IsConfigDone"));
+  EXPECT_EQ(defaults().stringIfPresent("view.type"), "zone");
+  EXPECT_FALSE(keychain("cache.signInUnderway"));
+}
+
+// A status update the cloud refuses keeps the user on the sign-in, the place
+// kept and still marked as a sign-in's under way: another homeowner's
+// sign-in in the same run deletes its rows and its key first, so it sets
+// nothing aside and finds nothing it cannot read.
+TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignInAndLeavesTheNextHomeownerNothing) {
   const std::string owner = addHomeowner();
   cloud().addInstallerAuthorisation(cloud().addPlace(owner, "Home"), 3);
   cloud().injectFault(sim::CloudFault::serverError, "/status/");
@@ -248,6 +274,20 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignIn) {
   EXPECT_EQ(lastToast(), "Failed, try again");
   EXPECT_FALSE(onHomeTabs());
   EXPECT_TRUE(visible<LoginViewController>());
+  const std::string firstKey = "cryptography-key." + owner;
+  ASSERT_TRUE(keychain(firstKey.c_str()));
+  EXPECT_EQ(keychain("cache.signInUnderway"), owner);
+
+  razad_test::CapturedLog said;
+  const std::string other = "9399999998";
+  const std::string place = cloud().addPlace(cloud().addUser(other, sha512(kPassword)), "Home");
+  signIn(other);
+  EXPECT_TRUE(onHomeTabs());
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
+  EXPECT_FALSE(keychain(firstKey.c_str()));
+  EXPECT_FALSE(keychain("cache.signInUnderway"));
+  EXPECT_FALSE(said.contains("set aside"));
+  EXPECT_FALSE(said.contains("cannot be read"));
 }
 
 // A phone whose cache cannot be opened (a folder in its file's place): a
@@ -475,6 +515,7 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
       {"home name", false, std::nullopt, nullptr, false},
       {"after the one-time password: home", true, std::nullopt, nullptr, true},
       {"after the one-time password: configuration", true, 2, "-1", true},
+      {"after the one-time password: installer finished", true, 3, "-1", true},
       {"after the one-time password: home name", false, std::nullopt, nullptr, true},
   };
   const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
@@ -482,8 +523,10 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
   // The cache's faults first: a cache opened once stays open.
   for (Fault fault : {Fault::cache, Fault::settings}) {
     for (const auto& road : roads) {
-      // Only the roads that save the place before their next screen ask the cache.
-      const bool savesPlace = road.place && (!road.afterOtp || (!road.authStatus && !road.installerCode));
+      // Only the roads that save the place before their next screen (or the
+      // status update) ask the cache.
+      const bool savesPlace =
+          road.place && (!road.afterOtp || road.authStatus == 3 || (!road.authStatus && !road.installerCode));
       if (fault == Fault::cache && !savesPlace) continue;
       SCOPED_TRACE(std::string(fault == Fault::cache ? "cache: " : "settings: ") + road.name);
       const std::string mobile = std::to_string(9300000000LL + n++);
@@ -531,6 +574,7 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         EXPECT_FALSE(keychain("token.login"));
         EXPECT_EQ(keychain("refreshToken.login"), refreshToken);
         EXPECT_FALSE(keychain(cacheKey.c_str()));
+        EXPECT_FALSE(keychain("cache.signInUnderway"));
         EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
         // With the cache's fault there is no file; else the file holds none of the place.
         const auto rows = razad_test::cacheRowCounts(platform::FileManager::home(), {"place", "floors", "room"});
