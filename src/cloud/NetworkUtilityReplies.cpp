@@ -83,10 +83,8 @@ platform::Json NetworkUtility::jsonConversion(const Exchange& exchange) const {
   }
   // A body that is not JSON fails the reply reader like a failed exchange.
   // A reply may carry secrets (the sign-in's pass-phrase salts): its text is
-  // read so that it leaves no copy behind, and cleared.
-  std::string text = replyText(exchange.body, exchange.response->headers);
-  auto document = platform::parseSecretJson(text);
-  platform::clearText(text);
+  // read so that it leaves no copy behind (the body is cleared after).
+  auto document = parseSecretReply(exchange.body, exchange.response->headers);
   if (!document) return faiedJsonObject;
   return std::move(*document);  // the parsed document is moved, never copied
 }

@@ -99,10 +99,8 @@ void OAuth2Client::requestToken(std::string form, CloudSession& session, Complet
     }
     // The reply carries the tokens: its body, its text and its JSON are
     // cleared before they are let go.
-    std::string text = replyText(body, response->headers);
+    auto reply = parseSecretReply(body, response->headers);
     platform::clearBytes(body);
-    auto reply = platform::parseSecretJson(text);
-    platform::clearText(text);
     const platform::ClearedOnExit cleared{[&reply] {
       if (reply) platform::clearJson(*reply);
     }};

@@ -3,34 +3,18 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
+
 namespace {
 
-bool isValidUtf8(const platform::Bytes& bytes) {
-  static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  size_t i = 0;
-  while (i < bytes.size()) {
-    uint8_t c = bytes[i];
-    size_t extra;
-    if (c < 0x80) extra = 0;
-    else if ((c >> 5) == 0x6) extra = 1;
-    else if ((c >> 4) == 0xE) extra = 2;
-    else if ((c >> 3) == 0x1E) extra = 3;
-    else return false;
-    if (extra > bytes.size() - 1 - i) return false;
-    uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) return false;
-      code = (code << 6) | (bytes[i + k] & 0x3F);
-    }
-    if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
+// Made at its full size at once: grown, it would let partial copies of a
+// body that may carry secrets go uncleared.
 std::string latin1ToUtf8(const platform::Bytes& bytes) {
+  size_t size = bytes.size();
+  for (uint8_t c : bytes) size += c >= 0x80;
   std::string out;
-  out.reserve(bytes.size());
+  out.reserve(size);
   for (uint8_t c : bytes) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
@@ -50,11 +34,27 @@ bool declaresLatin1(const platform::Headers& headers) {
   return type.find("charset=iso-8859-1") != std::string::npos || type.find("charset=latin1") != std::string::npos;
 }
 
+std::string_view asText(const platform::Bytes& body) {
+  return {reinterpret_cast<const char*>(body.data()), body.size()};
+}
+
+bool isLatin1(const platform::Bytes& body, const platform::Headers& headers) {
+  return declaresLatin1(headers) || !platform::isValidUtf8(asText(body));
+}
+
 }  // namespace
 
 std::string replyText(const platform::Bytes& body, const platform::Headers& headers) {
-  if (declaresLatin1(headers) || !isValidUtf8(body)) return latin1ToUtf8(body);
+  if (isLatin1(body, headers)) return latin1ToUtf8(body);
   return platform::stringOf(body);
+}
+
+std::optional<platform::Json> parseSecretReply(const platform::Bytes& body, const platform::Headers& headers) {
+  if (!isLatin1(body, headers)) return platform::parseSecretJson(asText(body));
+  std::string text = latin1ToUtf8(body);
+  auto document = platform::parseSecretJson(text);
+  platform::clearText(text);
+  return document;
 }
 
 std::string describeExchange(const std::string& url, const std::optional<platform::HTTPResponse>& response,

@@ -22,5 +22,8 @@ int hexDigitValue(char c);
 bool fromHex(std::string_view hex, Bytes& out);
 inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 inline std::string stringOf(ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }
+// Whether the bytes are well-formed UTF-8: no overlong form, no surrogate,
+// nothing past U+10FFFF, no sequence cut short.
+bool isValidUtf8(std::string_view text);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/SecretJson.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <utility>
@@ -135,6 +136,33 @@ class SecretJsonBuilder {
   bool secondValue_ = false;
 };
 
+// The most the lexer's buffers (the token's bytes, and its raw text for
+// error messages) hold at once while it reads the text. They are emptied only
+// where a string or a number starts, so the stretch between the opening
+// quotes of two strings, or between either end of the text and the nearest
+// one, bounds them: numbers only shorten a stretch. Quotes are told apart as
+// the lexer tells them (a backslash escapes the next character); where the
+// text is malformed the lexer stops at the fault, before the two differ.
+size_t longestStretch(std::string_view text) {
+  size_t longest = 0;
+  size_t start = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      longest = std::max(longest, i - start);
+      start = i;
+      inString = true;
+    }
+  }
+  return std::max(longest, text.size() - start);
+}
+
 }  // namespace
 
 std::string dumpSecretJson(const Json& json, int indent, std::string_view suffix) {
@@ -167,9 +195,11 @@ std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
   // does (inside the wrapping it would be an error).
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-  const std::string padding(text.size() + 1, ' ');
+  // Past the longest stretch, with room for the wrapping's own characters
+  // on either side of the text.
+  const std::string padding(longestStretch(text) + 4, ' ');
   std::string wrapped;
-  wrapped.reserve(3 * text.size() + 16);
+  wrapped.reserve(text.size() + 2 * padding.size() + 16);
   wrapped.append("[\"").append(padding).append("\",").append(text).append(",\"").append(padding).append("\"]");
   SecretJsonBuilder builder(kMaxJsonDepth + 1);  // the wrapping is one level more
   const bool read = Json::sax_parse(wrapped.data(), wrapped.data() + wrapped.size(), &builder);

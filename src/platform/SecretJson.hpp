@@ -20,11 +20,11 @@ std::string dumpSecretJson(const Json& json, int indent = -1, std::string_view s
 // Parses text that holds secrets, as parseJson does, so that no copy of its
 // strings stays behind in freed memory: the parser keeps each string it
 // reads in buffers of its own, grown by reallocation and let go uncleared,
-// so the text is read between two strings as long as itself (the first grows
-// those buffers once to their full size, the last overwrites them), in a
-// copy that is cleared afterwards; and each object is made with room for all
-// its members at once (grown, it would copy them). The JSON got must be let
-// go with clearJson.
+// so the text is read between two strings longer than the most those
+// buffers hold of the text at once (the first grows them once to that size,
+// the last overwrites them), in a copy that is cleared afterwards; and each
+// object is made with room for all its members at once (grown, it would copy
+// them). The JSON got must be let go with clearJson.
 std::optional<Json> parseSecretJson(std::string_view text, std::string* error = nullptr);
 
 // An object of the given text members, made with room for all of them at

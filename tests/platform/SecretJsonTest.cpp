@@ -104,4 +104,40 @@ TEST(SecretJsonTest, AnObjectOfManyMembersLeavesNoCopyOnceCleared) {
   EXPECT_EQ(razad_test::countInProcessMemory(secret), 0u);
 }
 
+// The lexer's buffers keep what they read from where a string or a number
+// starts until the next one starts: a secret followed by a long stretch of
+// other values, white space or names grows them while they hold it, however
+// the stretch lies in the text and whatever escapes come before it.
+TEST(SecretJsonTest, ASecretBeforeALongStretchLeavesNoCopyOnceCleared) {
+  const MaskedSecret secret = razad_test::randomHexSecret(24);
+  const auto nulls = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += ",null";
+    return text;
+  };
+  struct Layout {
+    std::string name, before, after;  // the text around the secret's characters
+  };
+  const Layout layouts[] = {
+      {"values to the end", R"([")", "\"" + nulls(300) + "]"},
+      {"values, then a string", R"([1,"a",")", "\"" + nulls(300) + R"(,"b"])"},
+      {"white space in an object", R"({"a":1,"b":"x","secret":")", "\"" + std::string(2000, ' ') + R"(,"c":2})"},
+      {"after escaped quotes and backslashes", R"(["\"","\\\"\u0022",")", "\"" + nulls(300) + "]"},
+      {"a few values after an escaped quote", R"(["\"",")", "\"" + nulls(8) + R"(,"b"])"},
+  };
+  for (const Layout& layout : layouts) {
+    std::string text;
+    text.reserve(layout.before.size() + secret.size() + layout.after.size());
+    text += layout.before;
+    for (char c : secret.masked()) text.push_back(static_cast<char>(c ^ MaskedSecret::kMask));
+    text += layout.after;
+    auto json = platform::parseSecretJson(text);
+    platform::clearText(text);
+    ASSERT_TRUE(json) << layout.name;
+    EXPECT_EQ(razad_test::countInProcessMemory(secret), 1u) << layout.name;  // the JSON's own
+    platform::clearJson(*json);
+    EXPECT_EQ(razad_test::countInProcessMemory(secret), 0u) << layout.name;
+  }
+}
+
 }  // namespace

@@ -3,18 +3,23 @@
 // delegate list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Json.hpp"
+#include "platform/SecretJson.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Layer.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Screen.hpp"
 #include "support/AppTest.hpp"
+#include "support/ProcessMemory.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/CurrentUser.hpp"
 #include "utilities/JsonConversion.hpp"
@@ -26,6 +31,8 @@ namespace {
 
 using platform::Json;
 using platform::ui::Color;
+using razad_test::countInProcessMemory;
+using razad_test::MaskedSecret;
 
 class HelpersTest : public razad_test::AppTest {};
 
@@ -127,6 +134,123 @@ TEST_F(HelpersTest, JsonToDictionaryKeepsOnlyObjects) {
   // A text nested past the parser's limit gives nothing either.
   EXPECT_EQ(jsonToDictionary(Json("{\"a\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}")),
             std::nullopt);
+}
+
+// A value as its kinds show it: each number marked integer (i), unsigned (u)
+// or real (f), members in their order; "nothing" for no value.
+std::string withKinds(const std::optional<Json>& value) {
+  if (!value) return "nothing";
+  std::string out;
+  switch (value->type()) {
+    case Json::value_t::object:
+      for (const auto& [name, member] : value->get_ref<const Json::object_t&>())
+        out += (out.empty() ? "{" : ",") + Json(name).dump() + ":" + withKinds(member);
+      return out.empty() ? "{}" : out + "}";
+    case Json::value_t::array:
+      for (const Json& element : *value) out += (out.empty() ? "[" : ",") + withKinds(element);
+      return out.empty() ? "[]" : out + "]";
+    case Json::value_t::number_integer: return "i" + value->dump();
+    case Json::value_t::number_unsigned: return "u" + value->dump();
+    case Json::value_t::number_float: return "f" + value->dump();
+    default: return value->dump();
+  }
+}
+
+// What parsing the value's pretty-printed text gives, as a reply reader
+// would have it: nothing when the text cannot be written or parsed.
+std::optional<Json> parsedFromItsText(const Json& value) {
+  try {
+    return platform::parseJson(value.dump(2));
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+Json nestedInArrays(size_t levels, Json inner) {
+  for (size_t level = 0; level < levels; ++level) inner = Json::array({std::move(inner)});
+  return inner;
+}
+
+// A value that is not a text is not written out and parsed again, but what
+// it gives is what parsing its text gives: each row's answer, and the text's.
+TEST_F(HelpersTest, JsonToDictionaryGivesWhatParsingTheValuesTextGives) {
+  constexpr size_t kLimit = platform::kMaxJsonDepth;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  struct Row {
+    std::string name;
+    Json value;
+    std::string answer;
+  };
+  const Row rows[] = {
+      {"integers not below zero read back unsigned",
+       {{"zero", 0}, {"five", 5}, {"minus", -3}, {"lowest", std::numeric_limits<std::int64_t>::min()},
+        {"unsigned", std::numeric_limits<std::uint64_t>::max()}},
+       R"({"zero":u0,"five":u5,"minus":i-3,"lowest":i-9223372036854775808,"unsigned":u18446744073709551615})"},
+      {"reals stay reals, those not finite are null",
+       {{"half", 1.5}, {"whole", 5.0}, {"minus zero", -0.0}, {"large", 1e300}, {"small", 5e-324},
+        {"nan", nan}, {"infinity", infinity}, {"minus infinity", -infinity}},
+       R"({"half":f1.5,"whole":f5.0,"minus zero":f-0.0,"large":f1e+300,"small":f5e-324,"nan":null,)"
+       R"("infinity":null,"minus infinity":null})"},
+      {"members keep their order, nested too",
+       {{"b", {{"z", true}, {"y", nullptr}}}, {"a", Json::array({false, "x", Json::object(), Json::array()})}},
+       R"({"b":{"z":true,"y":null},"a":[false,"x",{},[]]})"},
+      {"texts keep every byte", {{"text", std::string("tab\t \"quote\" \\ nul") + '\0' + " \xC3\xA9 \xF0\x9F\x98\x80"}},
+       R"({"text":"tab\t \"quote\" \\ nul\u0000 )"
+       "\xC3\xA9 \xF0\x9F\x98\x80\"}"},
+      {"bytes read back as an object", {{"plain", Json::binary({1, 2, 255})}, {"typed", Json::binary({7}, 42)}},
+       R"({"plain":{"bytes":[u1,u2,u255],"subtype":null},"typed":{"bytes":[u7],"subtype":u42}})"},
+      {"bytes alone", Json::binary({9}), R"({"bytes":[u9],"subtype":null})"},
+      {"a name that is not UTF-8", {{"ok", 1}, {"\xFF", 1}}, "nothing"},
+      {"a text deep inside that is not UTF-8", {{"a", Json::array({1, {{"b", "\xC3"}}})}}, "nothing"},
+      {"an overlong form", {{"a", "\xC0\x80"}}, "nothing"},
+      {"a surrogate", {{"a", "\xED\xA0\x80"}}, "nothing"},
+      {"past U+10FFFF", {{"a", "\xF4\x90\x80\x80"}}, "nothing"},
+      {"a sequence cut short", {{"a", "\xE2\x82"}}, "nothing"},
+      {"a discarded value", {{"a", Json(Json::value_t::discarded)}}, "nothing"},
+      {"nested to the limit", {{"a", nestedInArrays(kLimit - 1, 1)}},
+       R"({"a":)" + std::string(kLimit - 1, '[') + "u1" + std::string(kLimit - 1, ']') + "}"},
+      {"nested past the limit", {{"a", nestedInArrays(kLimit, 1)}}, "nothing"},
+      {"bytes at the limit", {{"a", nestedInArrays(kLimit - 3, Json::binary({1}))}},
+       R"({"a":)" + std::string(kLimit - 3, '[') + R"({"bytes":[u1],"subtype":null})" + std::string(kLimit - 3, ']') +
+           "}"},
+      {"bytes past the limit", {{"a", nestedInArrays(kLimit - 2, Json::binary({1}))}}, "nothing"},
+  };
+  for (const Row& row : rows) {
+    auto read = jsonToDictionary(row.value);
+    EXPECT_EQ(withKinds(read), row.answer) << row.name;
+    EXPECT_EQ(withKinds(read), withKinds(parsedFromItsText(row.value))) << row.name << ": as its text reads";
+  }
+  auto list = jsonToArray(Json::array({{{"n", 1}}, {{"n", -1.0}}}));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(withKinds(Json(*list)), R"([{"n":u1},{"n":f-1.0}])");
+}
+
+// The dictionary is a copy of the reply's secrets, made once: cleared, it
+// leaves none behind; a value that cannot be read back gives no copy at all.
+TEST_F(HelpersTest, JsonToDictionaryCopiesASecretOnceAndOnlyWhenItReadsBack) {
+  const MaskedSecret secret = razad_test::randomHexSecret(24);
+  std::string plain;
+  plain.reserve(secret.size());
+  for (char c : secret.masked()) plain.push_back(static_cast<char>(c ^ MaskedSecret::kMask));
+  std::optional<Json> reply = Json::object();  // as replies come, so no copy is made to pass it
+  reply->get_ref<Json::object_t&>().reserve(42);
+  (*reply)["salt"] = plain;
+  platform::clearText(plain);
+  for (int member = 0; member < 40; ++member) (*reply)["m" + std::to_string(member)] = member;
+  ASSERT_EQ(countInProcessMemory(secret), 1u);  // the reply's
+
+  auto dictionary = jsonToDictionary(reply);
+  ASSERT_TRUE(dictionary);
+  EXPECT_EQ(countInProcessMemory(secret), 2u);
+  platform::clearJson(*dictionary);
+  EXPECT_EQ(countInProcessMemory(secret), 1u);
+
+  (*reply)["last"] = "\xFF";
+  EXPECT_FALSE(jsonToDictionary(reply));
+  EXPECT_EQ(countInProcessMemory(secret), 1u);
+  platform::clearJson(*reply);
+  EXPECT_EQ(countInProcessMemory(secret), 0u);
 }
 
 TEST_F(HelpersTest, JsonToArrayWantsAListOfObjects) {
