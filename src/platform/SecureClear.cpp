@@ -26,6 +26,11 @@ void clearText(std::string& text) {
   text.clear();
 }
 
+void clearText(std::u16string& text) {
+  if (text.capacity() > 0) OPENSSL_cleanse(text.data(), text.capacity() * sizeof(char16_t));
+  text.clear();
+}
+
 namespace {
 
 template <typename Buffer>

@@ -15,6 +15,8 @@ namespace platform {
 // and empties the container (its capacity stays).
 void clearBytes(Bytes& bytes);
 void clearText(std::string& text);
+// A text as UTF-16 (a text field's, converted to count and edit it).
+void clearText(std::u16string& text);
 
 // Makes room for `more` bytes past the end. A buffer too small is never
 // grown in place (a reallocation lets the old block go uncleared): its

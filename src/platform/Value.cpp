@@ -28,6 +28,8 @@ const std::string* Value::asString() const { return std::get_if<std::string>(&v_
 const Bytes* Value::asBytes() const { return std::get_if<Bytes>(&v_); }
 const Value::Array* Value::asArray() const { return std::get_if<Array>(&v_); }
 const Value::Map* Value::asMap() const { return std::get_if<Map>(&v_); }
+std::string* Value::asString() { return std::get_if<std::string>(&v_); }
+Bytes* Value::asBytes() { return std::get_if<Bytes>(&v_); }
 Value::Array* Value::asArray() { return std::get_if<Array>(&v_); }
 Value::Map* Value::asMap() { return std::get_if<Map>(&v_); }
 

@@ -56,6 +56,8 @@ class Value {
   const platform::Bytes* asBytes() const;
   const Array* asArray() const;
   const Map* asMap() const;
+  std::string* asString();
+  platform::Bytes* asBytes();
   Array* asArray();
   Map* asMap();
 

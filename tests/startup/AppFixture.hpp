@@ -86,6 +86,15 @@ class AppFixture : public razad_test::AppTest {
     return top ? top->storyboardIdentifier : "";
   }
 
+  // Signs out, then serves the run loop until the login screen shows and
+  // whatever the sign-out set going has ended.
+  ::testing::AssertionResult signOutToLogin(AppDelegate& delegate) {
+    delegate.signOut();
+    auto shown = runUntil([] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out");
+    if (shown) drain();
+    return shown;
+  }
+
   std::shared_ptr<RecordingSink> events;
 
  private:

@@ -5,28 +5,19 @@
 // the text whose digest it is) or what is derived from it (the network key,
 // also reversed); of the cache IV (kept per phone) only the keychain's own
 // item. A password reset leaves nothing of the new password's digest, a
-// registration nothing of its digest but the keychain's item, an access-point
-// set-up nothing of the home network's password.
+// registration nothing of its digest but the keychain's item.
 // Every copy the scan finds must be the application's: the secrets are made
 // by the test and reach the application only through its own stores, or,
 // for a sign-in through the cloud, the simulated cloud runs in a process of
 // its own (it keeps its own records of the tokens it issues).
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <thread>
 
 #include "DemoHomeFixture.hpp"
+#include "SecretCounts.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cloud/CloudSettings.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
@@ -48,10 +39,9 @@
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/SetNewPasswordViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
-#include "setup/wifi/WiFiDeviceNetworkInterface.hpp"
 #include "sim/cloud/CloudData.hpp"
 #include "sim/home/DemoHome.hpp"
-#include "support/ChildProcess.hpp"
+#include "support/PeerProcess.hpp"
 #include "support/ProcessMemory.hpp"
 #include "utilities/AlertViewController.hpp"
 #include "utilities/Reachability.hpp"
@@ -113,40 +103,6 @@ MaskedSecret networkKey(bool reversedKey) {
   const platform::Bytes& key = reversedKey ? registry.getReverseNetworkKeyHash() : registry.getNetworkKeyHash();
   std::string plain(key.begin(), key.end());
   return MaskedSecret::take(plain);
-}
-
-// The two halves of a secret, each looked for on its own: a freed copy of a
-// 32-byte key whose first 16 bytes the allocator overwrote still holds the
-// second.
-std::pair<MaskedSecret, MaskedSecret> halves(const MaskedSecret& secret) {
-  return {secret.part(0, secret.size() / 2), secret.part(secret.size() / 2)};
-}
-
-// A secret with the name its figures are printed under.
-struct Named {
-  std::string name;
-  const MaskedSecret* secret;
-};
-
-// Prints the places each of `secrets` stands in, with the figures for the
-// whole secret and for its second half; the places, in the same order.
-std::vector<size_t> printCounts(const std::vector<Named>& secrets, const std::string& moment) {
-  std::vector<size_t> places;
-  std::string counts;
-  for (const Named& named : secrets) {
-    places.push_back(countInProcessMemory(*named.secret));
-    const size_t whole = countWholeInProcessMemory(*named.secret);
-    const size_t secondHalf = countInProcessMemory(named.secret->part(named.secret->size() / 2));
-    counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places.back()) + " (whole " +
-              std::to_string(whole) + ", second half " + std::to_string(secondHalf) + ")";
-  }
-  std::printf("%s: %s\n", moment.c_str(), counts.c_str());
-  return places;
-}
-// None of `secrets` is left anywhere.
-void expectNoneLeft(const std::vector<Named>& secrets, const std::string& moment) {
-  const std::vector<size_t> places = printCounts(secrets, moment);
-  for (size_t i = 0; i < secrets.size(); ++i) EXPECT_EQ(places[i], 0u) << secrets[i].name << " " << moment;
 }
 
 // Switch frames for the mesh: each builds the pass phrase afresh from the
@@ -264,33 +220,12 @@ TEST_F(SignOutMemoryTest, APasswordResetLeavesNoPasswordDigest) {
 
 // ---- A sign-in through a cloud in another process ----
 
-constexpr const char* kCloudFolder = "RAZAD_TEST_CLOUD_FOLDER";
 // The homeowner's password for this run: the digest of the demo home's own
 // password is in the memory of every earlier test of this program.
 constexpr const char* kCloudPassword = "RAZAD_TEST_CLOUD_PASSWORD";
-// The reading end of a pipe whose writing end only the parent holds: it
-// reads as ended once the parent closes it or ends.
-constexpr const char* kCloudParentPipe = "RAZAD_TEST_CLOUD_PARENT_PIPE";
 constexpr const char* kCloudAddresses = "cloud.txt";
 // Written by the parent, removed by the cloud once its access tokens expired.
 constexpr const char* kExpireTokens = "expire";
-
-// This test program again, serving only the demo home's cloud until the pipe
-// `parent` ends; its process id, or -1.
-pid_t spawnCloud(const std::string& folder, const std::string& password, int parent) {
-  razad_test::ChildOptions options;
-  options.variables = {{kCloudFolder, folder}, {kCloudPassword, password}, {kCloudParentPipe, std::to_string(parent)}};
-  options.output = razad_test::ChildOptions::kDiscard;
-  return razad_test::startThisProgram("CloudProcess.ServesTheDemoHomeWhileItsParentLives", options);
-}
-
-// Whether the pipe from the parent has ended (closed, or the parent gone).
-bool parentEnded(int pipe) {
-  pollfd readable{pipe, POLLIN, 0};
-  if (::poll(&readable, 1, 0) == 0) return false;
-  char byte = 0;
-  return ::read(pipe, &byte, 1) <= 0;
-}
 
 // The child: the demo home's cloud, its addresses written for the parent,
 // served for as long as the parent lives and keeps the pipe open. It expires
@@ -309,10 +244,8 @@ std::string runSalt(const std::string& password, const char* label) {
 }
 
 TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
-  const char* folder = std::getenv(kCloudFolder);
-  const char* pipe = std::getenv(kCloudParentPipe);
-  if (!folder || !pipe) GTEST_SKIP() << "run by the tests of CloudElsewhereTest";
-  const int parent = std::atoi(pipe);
+  const char* folder = razad_test::PeerProcess::folderGiven();
+  if (!folder) GTEST_SKIP() << "run by the tests of CloudElsewhereTest";
   sim::SimulatedCloud::prepareClient();  // the client's credentials, as the application's side has them
   sim::DemoHome home;
   home.start();
@@ -327,47 +260,31 @@ TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
                                 home.cloud().origin() + "\n" + home.cloud().certificate().certificatePath + "\n";
   ASSERT_TRUE(platform::FileManager::writeAtomically(std::string(folder) + "/" + kCloudAddresses, addresses));
   const std::string expire = std::string(folder) + "/" + kExpireTokens;
-  while (!parentEnded(parent)) {
-    platform::RunLoop::main().runFor(0.02);
+  razad_test::PeerProcess::serveUntilParentEnds([&] {
     if (platform::FileManager::exists(expire)) {
       home.cloud().expireAccessTokens();
       platform::FileManager::removeItem(expire);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  });
   home.stop();
 }
 
 class CloudElsewhereTest : public AppFixture {
  protected:
   void TearDown() override {
-    if (cloud_ > 0) {
-      resumeCloud();
-      stopCloud();
-      razad_test::waitForChild(cloud_);
-    }
-    if (!folder_.empty()) razad_test::removeTree(folder_);
+    cloud_.reset();
     AppFixture::TearDown();
   }
   // Starts the cloud process, the homeowner's password `password` there, and
   // points the application at it.
   bool startCloud(const std::string& password) {
-    folder_ = razad_test::makeTempDir("razad-cloud-");
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-    ::fcntl(ends[0], F_SETFD, 0);  // the reading end goes to the cloud
-    cloud_ = spawnCloud(folder_, password, ends[0]);
-    ::close(ends[0]);
-    toCloud_ = ends[1];
-    if (cloud_ <= 0) return false;
-    std::string text;
-    for (int tick = 0; tick < 1500 && !platform::FileManager::readText(folder_ + "/" + kCloudAddresses, text); ++tick)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::istringstream lines(text);
-    std::string base, certificates, origin, certificate;
-    if (!std::getline(lines, base) || !std::getline(lines, certificates) || !std::getline(lines, origin) ||
-        !std::getline(lines, certificate))
+    cloud_.emplace();
+    if (!cloud_->start("CloudProcess.ServesTheDemoHomeWhileItsParentLives", {{kCloudPassword, password}}))
       return false;
+    const auto lines = cloud_->lines(kCloudAddresses);
+    if (!lines || lines->size() < 4) return false;
+    const std::string &base = (*lines)[0], &certificates = (*lines)[1], &origin = (*lines)[2],
+                      &certificate = (*lines)[3];
     sim::SimulatedCloud::prepareClient();
     // The mesh pass phrase of this run: the demo home's own is in the memory
     // of every earlier test of this program that ran the demo home here.
@@ -383,20 +300,13 @@ class CloudElsewhereTest : public AppFixture {
     onNetwork(platform::ConnectionKind::WiFi, std::string("HomeWiFi"));
     return true;
   }
-  // What this process's end does to the pipe.
-  void stopCloud() {
-    if (toCloud_ >= 0) ::close(toCloud_);
-    toCloud_ = -1;
-  }
   // The cloud process stops where it is, and goes on: a request sent
   // meanwhile waits for its reply, its body held by the exchange.
-  bool pauseCloud() { return cloud_ > 0 && ::kill(cloud_, SIGSTOP) == 0; }
-  void resumeCloud() {
-    if (cloud_ > 0) ::kill(cloud_, SIGCONT);
-  }
+  bool pauseCloud() { return cloud_->pause(); }
+  void resumeCloud() { cloud_->resume(); }
   // The cloud's access tokens expire; true once done.
   bool expireAccessTokens() {
-    const std::string request = folder_ + "/" + kExpireTokens;
+    const std::string request = cloud_->folder() + "/" + kExpireTokens;
     if (!platform::FileManager::writeAtomically(request, "")) return false;
     for (int tick = 0; tick < 1500 && platform::FileManager::exists(request); ++tick)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -480,15 +390,11 @@ class CloudElsewhereTest : public AppFixture {
 
   // Signs out: none of `secrets` is left.
   void expectNoneLeftAfterSignOut(AppDelegate& delegate, const std::vector<Named>& secrets, const std::string& run) {
-    delegate.signOut();
-    ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after sign-out"));
-    drain();  // and whatever the sign-out set going ends
+    ASSERT_TRUE(signOutToLogin(delegate));
     expectNoneLeft(secrets, run);
   }
 
-  std::string folder_;
-  pid_t cloud_ = -1;
-  int toCloud_ = -1;
+  std::optional<razad_test::PeerProcess> cloud_;
   // The pass phrase's salts of the run's homeowner, masked (signIn).
   MaskedSecret salt_, hashSalt_;
 };
@@ -652,83 +558,12 @@ TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
   expectNoneLeft(registered, "after the registration, the keychain's item let go");
 }
 
-// ---- An access-point set-up ----
-
-// A loopback port that takes connections into its queue and never answers:
-// a request sent there waits, its body held, until the port closes, which
-// resets every connection it queued.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      close();
-    else
-      port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { close(); }
-  SilentPort(const SilentPort&) = delete;
-  SilentPort& operator=(const SilentPort&) = delete;
-
-  int port() const { return port_; }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-class AccessPointMemoryTest : public AppFixture {};
-
-// The home network's password goes to a fan's access point: while the
-// request waits for the device its body holds the password; once it has
-// ended (here the device went away), nothing of the password is left.
-TEST_F(AccessPointMemoryTest, ASetUpLeavesNothingOfTheHomeNetworksPassword) {
-  SilentPort device;
-  ASSERT_GT(device.port(), 0);
-  platform::Settings::set(WiFiDeviceNetworkInterface::kBaseAddressSetting,
-                          "http://127.0.0.1:" + std::to_string(device.port()) + "/api/");
-  WiFiDeviceNetworkInterface accessPoint;
-  auto random = platform::crypto::randomBytes(30);  // 60 characters, found by its tail
-  std::string plain = platform::toHex(random);
-  platform::clearBytes(random);
-  bool ended = false;
-  accessPoint.postWifiDetails("HomeWiFi", plain, [&](const std::optional<platform::Json>& reply) {
-    EXPECT_FALSE(reply);
-    ended = true;
-  });
-  const MaskedSecret password = MaskedSecret::take(plain);
-  const std::vector<Named> secrets{{"Wi-Fi password", &password}};
-  const size_t inFlight = printCounts(secrets, "the set-up waiting for the device")[0];
-  device.close();
-  ASSERT_GT(inFlight, 0u) << "the password on its way to the device";
-  ASSERT_TRUE(runUntil([&] { return ended; }, "the set-up's request ended"));
-  drain();
-  expectNoneLeft(secrets, "after the set-up");
-}
-
 // The cloud process lives only as long as the pipe from its parent: when the
-// parent ends, the kernel closes the pipe as stopCloud() does.
+// parent ends, the kernel closes the pipe as stop() does.
 TEST_F(CloudElsewhereTest, TheCloudEndsWithItsParent) {
   ASSERT_TRUE(startCloud("password1"));
-  stopCloud();
-  int status = 0;
-  pid_t ended = 0;
-  for (int tick = 0; tick < 3000 && ended == 0; ++tick) {
-    ended = waitpid(cloud_, &status, WNOHANG);
-    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_EQ(ended, cloud_) << "the cloud still runs a minute after its parent ended";
-  cloud_ = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  cloud_->stop();
+  EXPECT_TRUE(cloud_->endedWell(std::chrono::seconds(60))) << "the cloud still runs a minute after its parent ended";
 }
 
 }  // namespace

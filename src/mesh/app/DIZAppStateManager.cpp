@@ -14,6 +14,7 @@
 #include "mesh/core/MeshServiceApi.hpp"
 #include "platform/Log.hpp"
 #include "platform/Reachability.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Settings.hpp"
 #include "platform/Singletons.hpp"
 #include "platform/ui/Screen.hpp"
@@ -222,8 +223,10 @@ void DIZAppStateManager::authenticateWithCurrentGateway() {
     return;
   }
   const std::string clientId = platform::ui::Device::current().identifierForVendor;
-  if (auto error = MeshServiceApi::sharedInstance().authenticateRest(clientId, DIZUtilities::reverseData(*key)))
-    logState("authentication not started: " + error->localizedDescription());
+  platform::Bytes reversed = DIZUtilities::reverseData(*key);
+  const auto error = MeshServiceApi::sharedInstance().authenticateRest(clientId, reversed);
+  platform::clearBytes(reversed);  // the handshake keeps its own copy
+  if (error) logState("authentication not started: " + error->localizedDescription());
 }
 
 void DIZAppStateManager::didNotifyAuthenticationState(int state) {

@@ -5,6 +5,7 @@
 
 #include "mesh/app/DIZManagedObjectContext.hpp"
 #include "mesh/app/DIZManagedObjectModel.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
 
@@ -161,6 +162,16 @@ bool DIZManagedObject::primitiveRemove(const std::string& key, const DIZManagedO
 }
 
 void DIZManagedObject::primitiveClear() { relations_.clear(); }
+
+void DIZManagedObject::clearSecrets() {
+  for (const auto& attribute : entity_->attributes) {
+    auto it = attribute.secret ? values_.find(attribute.name) : values_.end();
+    if (it == values_.end()) continue;
+    if (auto* bytes = it->second.asBytes()) platform::clearBytes(*bytes);
+    if (auto* text = it->second.asString()) platform::clearText(*text);
+    values_.erase(it);
+  }
+}
 
 void DIZManagedObject::markChanged() {
   if (context_) context_->objectDidChange(this);

@@ -69,6 +69,9 @@ class DIZManagedObject : public std::enable_shared_from_this<DIZManagedObject> {
   bool primitiveAdd(const std::string& key, const Ptr& target);
   bool primitiveRemove(const std::string& key, const DIZManagedObject* target);
   void primitiveClear();
+  // Overwrites and removes the values of its secret attributes (keys, pass
+  // phrases): a deleted object keeps none of them.
+  void clearSecrets();
   void markChanged();
 
   const DIZEntityDescription* entity_;

@@ -113,6 +113,7 @@ void DIZManagedObjectContext::deleteObject(const ObjectPtr& object) {
       for (const auto& target : object->toMany(r.name)) cascade.push_back(target);
   detach(*object);
   object->primitiveClear();
+  object->clearSecrets();  // whoever still holds the object (the selected place, the gateway found) reads none
   const int64_t pk = object->objectID().primaryKey;
   objects_.erase(pk);
   if (inserted_.erase(object.get())) {

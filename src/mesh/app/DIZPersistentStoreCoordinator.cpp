@@ -77,8 +77,9 @@ platform::Value readColumn(const SQLite::Column& c, DIZAttributeKind kind) {
   return {};
 }
 
-platform::Bytes plainBytes(const platform::Value& v) {
-  if (const auto* s = v.asString()) return platform::bytesOf(*s);
+// A secret's bytes where the value holds them: a copy would be let go uncleared.
+platform::ByteView plainBytes(const platform::Value& v) {
+  if (const auto* s = v.asString()) return {reinterpret_cast<const uint8_t*>(s->data()), s->size()};
   if (const auto* b = v.asBytes()) return *b;
   return {};
 }

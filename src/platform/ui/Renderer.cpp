@@ -350,8 +350,8 @@ void Painter::textField(TextField& f, Sink& sink) {
     title = floating->title.value_or(title);
     if (floating->hasErrorMessage()) error = " !" + *floating->errorMessage;
   }
-  std::string value = f.text();
-  if (f.isSecureTextEntry) value = std::string(utf16Length(value), '*');
+  // A secure entry's text is never copied: only its length is drawn.
+  std::string value = f.isSecureTextEntry() ? std::string(utf16Length(f.text()), '*') : f.text();
   if (value.empty()) value = "_";
   if (f.isFirstResponder()) value += "|";
   std::weak_ptr<View> weak = f.weak_from_this();

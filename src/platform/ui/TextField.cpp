@@ -1,13 +1,16 @@
 #include "platform/ui/TextField.hpp"
 
 #include "platform/NotificationCenter.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/ui/Keyboard.hpp"
 
 namespace platform::ui {
 
-void TextField::setText(std::string text) {
-  buffer_.text = std::move(text);
-  buffer_.selection.reset();
+void TextField::setText(std::string text) { buffer_.setText(std::move(text)); }
+
+void TextField::setSecureTextEntry(bool secure) {
+  secureTextEntry_ = secure;
+  buffer_.secret = buffer_.secret || secure;
 }
 
 bool TextField::becomeFirstResponder() {
@@ -42,7 +45,11 @@ bool TextField::tap() {
 bool TextField::typeText(const std::string& text) {
   if (!isInteractable()) return false;
   if (!becomeFirstResponder()) return false;
-  for (const std::string& character : splitCharacters(text)) insertText(character);
+  std::vector<std::string> characters = splitCharacters(text);
+  for (std::string& character : characters) {
+    insertText(character);
+    if (buffer_.secret) platform::clearText(character);
+  }
   return true;
 }
 

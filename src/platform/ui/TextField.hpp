@@ -5,6 +5,10 @@
 // and replacement, and an accepted change sends EditingChanged. Becoming and
 // resigning first responder ask shouldBegin/shouldEnd and send the editing
 // events.
+//
+// A secure text entry (a password) shows its text as dots, and its text is a
+// secret from then on, shown again or not (an eye button shows the same
+// password): the field leaves no copy of it uncleared.
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +58,6 @@ class TextField : public Control {
   Font font = Font::systemFont(17);
   Color textColor = Color::label();
   TextAlignment textAlignment = TextAlignment::Natural;
-  bool isSecureTextEntry = false;
   KeyboardType keyboardType = KeyboardType::Default;
   ReturnKeyType returnKeyType = ReturnKeyType::Default;
   AutocapitalizationType autocapitalizationType = AutocapitalizationType::Sentences;
@@ -65,6 +68,9 @@ class TextField : public Control {
   TextFieldViewMode leftViewMode = TextFieldViewMode::Never, rightViewMode = TextFieldViewMode::Never;
   std::shared_ptr<View> inputView, inputAccessoryView;
   bool clearsOnBeginEditing = false;
+
+  bool isSecureTextEntry() const { return secureTextEntry_; }
+  void setSecureTextEntry(bool secure);
 
   TextRange selectedRange() const { return buffer_.selectedRange(); }
   void setSelectedRange(std::optional<TextRange> range) { buffer_.selection = range; }
@@ -102,6 +108,7 @@ class TextField : public Control {
   bool replace(TextRange range, const std::string& replacement);
 
   EditBuffer buffer_;
+  bool secureTextEntry_ = false;
   std::weak_ptr<TextFieldDelegate> delegate_;
   bool editing_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/TextRange.hpp"
 
+#include "platform/SecureClear.hpp"
+
 namespace platform::ui {
 namespace {
 
@@ -52,11 +54,8 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
-
-std::u16string toUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+// Appends the UTF-16 units of `utf8`: never more than its bytes.
+void appendUtf16(std::u16string& out, std::string_view utf8) {
   size_t i = 0;
   while (i < utf8.size()) {
     char32_t cp = decodeUtf8(utf8, i);
@@ -68,12 +67,10 @@ std::u16string toUtf16(std::string_view utf8) {
       out += static_cast<char16_t>(cp);
     }
   }
-  return out;
 }
 
-std::string fromUtf16(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
+// Appends `utf16` as UTF-8: never more than 3 bytes a unit.
+void appendUtf8Units(std::string& out, std::u16string_view utf16) {
   for (size_t i = 0; i < utf16.size(); ++i) {
     const char16_t u = utf16[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
@@ -85,6 +82,21 @@ std::string fromUtf16(std::u16string_view utf16) {
       appendUtf8(out, u);
     }
   }
+}
+
+}  // namespace
+
+std::u16string toUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  appendUtf16(out, utf8);
+  return out;
+}
+
+std::string fromUtf16(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(3 * utf16.size());
+  appendUtf8Units(out, utf16);
   return out;
 }
 
@@ -96,24 +108,39 @@ size_t utf16Length(std::string_view utf8) {
 }
 
 std::optional<std::string> replacingCharacters(std::string_view text, TextRange range, std::string_view replacement) {
-  std::u16string units = toUtf16(text);
-  if (range.location > units.size() || range.length > units.size() - range.location) return std::nullopt;
-  units.replace(range.location, range.length, toUtf16(replacement));
-  return fromUtf16(units);
+  // The text may be a password's: each buffer is made at its full size at
+  // once (one grown would let a copy go) and cleared before it goes.
+  std::u16string units;
+  units.reserve(text.size() + replacement.size());
+  appendUtf16(units, text);
+  std::optional<std::string> result;
+  if (range.location <= units.size() && range.length <= units.size() - range.location) {
+    std::u16string inserted = toUtf16(replacement);
+    units.replace(range.location, range.length, inserted);  // within the room made
+    clearText(inserted);
+    result.emplace();
+    result->reserve(3 * units.size());
+    appendUtf8Units(*result, units);
+  }
+  clearText(units);
+  return result;
 }
 
 TextRange lastCharacterRange(std::string_view text) {
-  const std::u16string units = toUtf16(text);
-  if (units.empty()) return {0, 0};
+  std::u16string units = toUtf16(text);
   const size_t n = units.size();
-  if (n >= 2 && units[n - 1] >= 0xDC00 && units[n - 1] <= 0xDFFF && units[n - 2] >= 0xD800 && units[n - 2] <= 0xDBFF) {
-    return {n - 2, 2};
-  }
-  return {n - 1, 1};
+  TextRange last{0, 0};
+  if (n >= 2 && units[n - 1] >= 0xDC00 && units[n - 1] <= 0xDFFF && units[n - 2] >= 0xD800 && units[n - 2] <= 0xDBFF)
+    last = {n - 2, 2};
+  else if (n > 0)
+    last = {n - 1, 1};
+  clearText(units);
+  return last;
 }
 
 std::vector<std::string> splitCharacters(std::string_view text) {
   std::vector<std::string> out;
+  out.reserve(text.size());  // never grown: a move to a larger array lets the characters go uncleared
   size_t i = 0;
   while (i < text.size()) {
     std::string one;

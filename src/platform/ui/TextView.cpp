@@ -3,15 +3,13 @@
 namespace platform::ui {
 
 void TextView::setText(std::string text) {
-  buffer_.text = std::move(text);
-  buffer_.selection.reset();
+  buffer_.setText(std::move(text));
   attributed_ = AttributedString(buffer_.text);
 }
 
 void TextView::setAttributedText(std::optional<AttributedString> text) {
   attributed_ = std::move(text);
-  buffer_.text = attributed_ ? attributed_->string() : std::string{};
-  buffer_.selection.reset();
+  buffer_.setText(attributed_ ? attributed_->string() : std::string{});
 }
 
 void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate) {

@@ -80,7 +80,7 @@ void LoginViewController::loadView() {
   nameError->setHidden(true);
   auto password = std::make_shared<FloatingLabelTextField>();
   password->placeholder = "Password";
-  password->isSecureTextEntry = true;
+  password->setSecureTextEntry(true);
   auto passwordError = std::make_shared<Label>();
   passwordError->setHidden(true);
   passwordError->numberOfLines = 0;
@@ -199,7 +199,7 @@ void LoginViewController::togglePasswordVisibility() {
   auto password = passwordTextField.lock();
   if (!show || !password || (show->tag != 0 && show->tag != 1)) return;
   const bool reveal = show->tag == 0;
-  password->isSecureTextEntry = !reveal;
+  password->setSecureTextEntry(!reveal);
   show->setImage(Image::named(reveal ? "view_icon" : "hide_icon"));
   show->tag = reveal ? 1 : 0;
 }

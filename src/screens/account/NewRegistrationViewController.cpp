@@ -42,7 +42,7 @@ void NewRegistrationViewController::loadView() {
                           const char* placeholder, bool secure) {
     auto f = std::make_shared<FloatingLabelTextField>();
     f->placeholder = placeholder;
-    f->isSecureTextEntry = secure;
+    f->setSecureTextEntry(secure);
     auto e = std::make_shared<Label>();
     e->setHidden(true);
     e->numberOfLines = 0;

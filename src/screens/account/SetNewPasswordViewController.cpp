@@ -53,11 +53,11 @@ void SetNewPasswordViewController::loadView() {
   root->addSubview(std::make_shared<Label>("Set new password"));
   auto password = std::make_shared<FloatingLabelTextField>();
   password->placeholder = "New password";
-  password->isSecureTextEntry = true;
+  password->setSecureTextEntry(true);
   auto passwordError = std::make_shared<Label>();
   auto confirm = std::make_shared<FloatingLabelTextField>();
   confirm->placeholder = "Confirm password";
-  confirm->isSecureTextEntry = true;
+  confirm->setSecureTextEntry(true);
   auto confirmError = std::make_shared<Label>();
   auto general = std::make_shared<Label>();
   auto button = std::make_shared<Button>();

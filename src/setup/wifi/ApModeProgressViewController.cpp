@@ -20,7 +20,7 @@ std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::inst
 }
 
 std::shared_ptr<ApModeProgressViewController> ApModeProgressViewController::open(
-    ViewController& opener, std::shared_ptr<SmartDeviceObject> device, std::string ssid, std::string password,
+    ViewController& opener, std::shared_ptr<SmartDeviceObject> device, std::string ssid, platform::SecretText password,
     std::optional<platform::LocationCoordinate> coordinate) {
   if (!device) return nullptr;
   return pushScene<ApModeProgressViewController>(opener, false, [&](ApModeProgressViewController& screen) {
@@ -56,8 +56,8 @@ void ApModeProgressViewController::viewDidLoad() {
   ViewController::viewDidLoad();
   presenter = std::make_shared<ConfigWifiDevicePresenter>(device, coordinate);
   presenter->view = weakAs<ApModeProgressViewController>();
-  presenter->configureDevice(ssid.value_or(""), password.value_or(""));
-  password.reset();  // the presenter has handed it to the device
+  presenter->configureDevice(ssid.value_or(""), password);
+  password = platform::SecretText();  // the presenter has handed it to the device
 }
 
 void ApModeProgressViewController::updateProgress(const ApModeProgress& progress) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/SecureClear.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -23,10 +24,11 @@ class ApModeProgressViewController : public BaseViewController,
   static constexpr const char* kSceneIdentifier = "ApModeProgressViewController";
   // The set-up of `device` onto the home network `ssid` with `password`,
   // pushed on the opener's navigation without animation. Nothing opens
-  // without a device.
+  // without a device. The screen holds the password only until its
+  // presenter has handed it to the device.
   static std::shared_ptr<ApModeProgressViewController> open(platform::ui::ViewController& opener,
                                                             std::shared_ptr<SmartDeviceObject> device,
-                                                            std::string ssid, std::string password,
+                                                            std::string ssid, platform::SecretText password,
                                                             std::optional<platform::LocationCoordinate> coordinate);
   const char* kind() const override { return "ApModeProgressViewController"; }
   ~ApModeProgressViewController() override;
@@ -58,6 +60,6 @@ class ApModeProgressViewController : public BaseViewController,
 
   std::shared_ptr<SmartDeviceObject> device;
   std::optional<std::string> ssid;
-  std::optional<std::string> password;
+  platform::SecretText password;
   std::optional<platform::LocationCoordinate> coordinate;
 };

@@ -104,7 +104,7 @@ bool ConfigWifiDevicePresenter::isConnectedToDeviceWifi() {
 
 // ---- Credentials ----
 
-void ConfigWifiDevicePresenter::configureDevice(const std::string& networkName, const std::string& password) {
+void ConfigWifiDevicePresenter::configureDevice(const std::string& networkName, const platform::SecretText& password) {
   ssid = networkName;
   if (isConnectedToDeviceWifi()) {
     auto handle = whileAlive(this, [](ConfigWifiDevicePresenter& self, const std::optional<Json>& reply) {

@@ -36,6 +36,7 @@
 #include "platform/Json.hpp"
 #include "platform/LocationManager.hpp"
 #include "platform/RunLoop.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Value.hpp"
 #include "setup/wifi/ApModeProgress.hpp"
 
@@ -74,7 +75,7 @@ class ConfigWifiDevicePresenter : public std::enable_shared_from_this<ConfigWifi
   const int roundingNumber = 7;
 
   std::optional<std::string> deviceConnectionMessage() const;
-  void configureDevice(const std::string& ssid, const std::string& password);
+  void configureDevice(const std::string& ssid, const platform::SecretText& password);
   void monitorConnection();
 
   // A device's own network: its name begins with "kas_", in any letter case.

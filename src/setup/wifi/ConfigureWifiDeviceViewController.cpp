@@ -1,6 +1,7 @@
 #include "setup/wifi/ConfigureWifiDeviceViewController.hpp"
 
 #include "app/model/StoredKeys.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
@@ -35,7 +36,7 @@ void ConfigureWifiDeviceViewController::loadView() {
   ssid->placeholder = "WiFi Name";
   auto password = std::make_shared<TextField>();
   password->placeholder = "Password";
-  password->isSecureTextEntry = true;
+  password->setSecureTextEntry(true);
   panel->addSubview(ssid);
   panel->addSubview(password);
   auto proceed = std::make_shared<Button>();
@@ -83,7 +84,7 @@ void ConfigureWifiDeviceViewController::togglePasswordVisibility() {
   auto password = passwordTextField.lock();
   if (!password || !showPaswrdButton) return;
   const bool reveal = showPaswrdButton->tag == 0;
-  password->isSecureTextEntry = !reveal;
+  password->setSecureTextEntry(!reveal);
   showPaswrdButton->setImage(Image::named(reveal ? "view_icon" : "hide_icon"));
   showPaswrdButton->tag = reveal ? 1 : 0;
 }
@@ -92,7 +93,8 @@ void ConfigureWifiDeviceViewController::proceedButtonAction() {
   auto ssid = ssidTextField.lock();
   auto password = passwordTextField.lock();
   if (!ssid || !password || ssid->text().empty() || password->text().empty()) return;
-  ApModeProgressViewController::open(*this, device_, ssid->text(), password->text(), coordinate_);
+  // The password goes on as a secret: no copy of it is let go uncleared.
+  ApModeProgressViewController::open(*this, device_, ssid->text(), platform::SecretText(password->text()), coordinate_);
 }
 
 void ConfigureWifiDeviceViewController::backButtonAction() {

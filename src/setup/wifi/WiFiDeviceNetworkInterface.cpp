@@ -37,9 +37,9 @@ void WiFiDeviceNetworkInterface::post(const std::string& path, const platform::J
   NetworkUtility::shared().plainPostString(url, body, std::move(completion));
 }
 
-void WiFiDeviceNetworkInterface::postWifiDetails(const std::string& ssid, const std::string& password,
+void WiFiDeviceNetworkInterface::postWifiDetails(const std::string& ssid, const platform::SecretText& password,
                                                  Completion completion) {
-  platform::Json body = platform::secretJsonObject({{"ssid", ssid}, {"password", password}});
+  platform::Json body = platform::secretJsonObject({{"ssid", ssid}, {"password", password.text()}});
   post(sendWifiDetails, body, std::move(completion));
   platform::clearJson(body);
 }

@@ -21,6 +21,7 @@
 #include "app/model/StatusStruct.hpp"
 #include "app/model/WifiDevice.hpp"
 #include "platform/Json.hpp"
+#include "platform/SecureClear.hpp"
 
 class WiFiDeviceNetworkInterface {
  public:
@@ -43,7 +44,7 @@ class WiFiDeviceNetworkInterface {
 
   std::string address(const std::string& path) const { return ipAddress + path; }
 
-  void postWifiDetails(const std::string& ssid, const std::string& password, Completion completion);
+  void postWifiDetails(const std::string& ssid, const platform::SecretText& password, Completion completion);
   // An absent identifier is sent as the empty text.
   void postUuid(const std::optional<std::string>& uuid, Completion completion);
   // Absent values are sent as empty texts.

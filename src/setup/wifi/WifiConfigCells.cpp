@@ -59,7 +59,7 @@ ConfigWifiTVCell::ConfigWifiTVCell() : TableViewCell(CellStyle::Default, kReuseI
   bssidLabel = addLabel(*card);
   auto field = std::make_shared<TextField>();
   field->placeholder = "Password";
-  field->isSecureTextEntry = true;
+  field->setSecureTextEntry(true);
   card->addSubview(field);
   passwordTextFld = field;
   auto configure = std::make_shared<Button>();

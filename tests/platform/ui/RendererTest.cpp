@@ -69,7 +69,7 @@ class SettingsScreen : public ViewController {
     field->errorMessage = "Enter valid mobile number";
     auto password = std::make_shared<TextField>();
     password->placeholder = "Password";
-    password->isSecureTextEntry = true;
+    password->setSecureTextEntry(true);
     password->setText("abc12345");
     save = std::make_shared<Button>();
     save->setTitle("Save");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/model/WifiFan.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/Settings.hpp"
@@ -29,6 +30,20 @@ inline std::unique_ptr<sim::SimulatedAccessPoint> startAccessPoint(sim::Simulate
   auto device = std::make_unique<sim::SimulatedAccessPoint>(std::move(options));
   platform::Settings::set(WiFiDeviceNetworkInterface::kBaseAddressSetting, device->baseAddress());
   return device;
+}
+
+// A new fan as the cloud's provisioning hands it to the access-point set-up:
+// its MAC address is the simulated access point's by default.
+inline std::shared_ptr<WifiFan> provisionedFan() {
+  auto fan = std::make_shared<WifiFan>();
+  fan->name = "Smart_Fan5";
+  fan->macAddress = "18fe34a1b2c3";
+  fan->deviceMetaUid = "Kas_FAN_5F3A1B2C_3E221";
+  fan->hubDeviceUid = "primary-secret-key";
+  fan->hubDeviceUid2 = "secondary-secret-key";
+  fan->hubName = "razad-hub";
+  fan->smartDeviceUid = "board-1";
+  return fan;
 }
 
 // A homeowner with a place in the cloud, whose credentials the phone keeps

@@ -58,17 +58,7 @@ class ApModeSetupTest : public razad_test::ScreenHarness {
     gateway->macAddress = "a4cf12000001";
     return gateway;
   }
-  static std::shared_ptr<WifiFan> newFan() {
-    auto fan = std::make_shared<WifiFan>();
-    fan->name = "Smart_Fan5";
-    fan->macAddress = "18fe34a1b2c3";
-    fan->deviceMetaUid = "Kas_FAN_5F3A1B2C_3E221";
-    fan->hubDeviceUid = "primary-secret-key";
-    fan->hubDeviceUid2 = "secondary-secret-key";
-    fan->hubName = "razad-hub";
-    fan->smartDeviceUid = "board-1";
-    return fan;
-  }
+  static std::shared_ptr<WifiFan> newFan() { return razad_test::provisionedFan(); }
   // The credentials screen with the device, the fields filled, Proceed.
   void proceed(std::shared_ptr<SmartDeviceObject> subject, const std::string& password = kPassword) {
     show(std::make_shared<ViewController>());
@@ -126,12 +116,12 @@ TEST_F(ApModeSetupTest, EyeButtonShowsAndHidesThePassword) {
   ASSERT_TRUE(screen);
   drain();
   auto password = screen->passwordTextField.lock();
-  EXPECT_TRUE(password->isSecureTextEntry);
+  EXPECT_TRUE(password->isSecureTextEntry());
   screen->togglePasswordVisibility();
-  EXPECT_FALSE(password->isSecureTextEntry);
+  EXPECT_FALSE(password->isSecureTextEntry());
   EXPECT_EQ(screen->showPaswrdButton->tag, 1);
   screen->togglePasswordVisibility();
-  EXPECT_TRUE(password->isSecureTextEntry);
+  EXPECT_TRUE(password->isSecureTextEntry());
   EXPECT_EQ(screen->showPaswrdButton->tag, 0);
 }
 

@@ -70,15 +70,15 @@ void RIVOzavAuthenticationApi::forgetKeys() {
 
 bool RIVOzavAuthenticationApi::startAuthentication(const std::optional<std::string>& deviceUUID,
                                                    const std::optional<std::string>& meshId,
-                                                   const std::optional<Bytes>& dhmKey,
-                                                   const std::optional<Bytes>& networkKey) {
+                                                   std::optional<platform::ByteView> dhmKey,
+                                                   std::optional<platform::ByteView> networkKey) {
   if (!deviceUUID || deviceUUID->empty() || !meshId || meshId->empty() || !dhmKey || dhmKey->empty() ||
       !networkKey || networkKey->empty())
     return false;
   platform::clearBytes(networkKey_);
   platform::clearBytes(dhmKey_);
-  networkKey_ = *networkKey;
-  dhmKey_ = *dhmKey;
+  networkKey_.assign(networkKey->begin(), networkKey->end());
+  dhmKey_.assign(dhmKey->begin(), dhmKey->end());
   auto& auth = RIVOzavAuthConfig::sharedInstance();
   auth.clearSession();
   auth.deviceUUID = *deviceUUID;

@@ -54,10 +54,11 @@ class RIVOzavAuthenticationApi : public RIVOzavAuthComputationDelegate {
   RIVOzavAuthenticationApi();
   ~RIVOzavAuthenticationApi() override;
 
-  // False, changing nothing, when any value is missing or empty.
+  // False, changing nothing, when any value is missing or empty. The keys
+  // are read where the caller holds them (a copy would be let go
+  // uncleared); the instance keeps its own until forgetKeys().
   bool startAuthentication(const std::optional<std::string>& deviceUUID, const std::optional<std::string>& meshId,
-                           const std::optional<platform::Bytes>& dhmKey,
-                           const std::optional<platform::Bytes>& networkKey);
+                           std::optional<platform::ByteView> dhmKey, std::optional<platform::ByteView> networkKey);
   // Ends the session and clears the keys it was started with and the
   // session's keys (a sign-out); the state goes back to not started. A reply
   // of a handshake under way then finds no keys and fails it.

@@ -7,6 +7,7 @@
 
 #include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Settings.hpp"
 
 using platform::Bytes;
@@ -77,6 +78,7 @@ Bytes ceIdHash(ByteView gatewaySeed, ByteView dhmKey, ByteView seed2) {
   Bytes keyData = label(5);
   append(keyData, dhmKey);
   const Bytes k = platform::crypto::hmacSha256(gatewaySeed, keyData);
+  platform::clearBytes(keyData);  // it holds the DHM key
   Bytes data = label(6);
   append(data, seed2);
   return last16(platform::crypto::hmacSha256(k, data));
