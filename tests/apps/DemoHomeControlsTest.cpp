@@ -11,7 +11,6 @@
 // the next live-status poll.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <optional>
 #include <regex>
