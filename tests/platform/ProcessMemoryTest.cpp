@@ -1,7 +1,8 @@
 // The scan the memory tests rest on: a secret is found as a block of the heap
 // holds it, live or freed without being cleared, wherever it stood in the
 // block (the allocator overwrites the start of a freed block), once for each
-// place; a block let go through freeCleared holds nothing.
+// place, and in each form a program keeps text in; a block let go through
+// freeCleared holds nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +37,25 @@ TEST(ProcessMemoryTest, ASecretIsCountedLiveOrFreedWhereverItStoodInItsBlock) {
     EXPECT_EQ(countInProcessMemory(secret), c.places)
         << "at " << c.offset << (c.left == Left::held ? ", held" : c.left == Left::freed ? ", freed" : ", cleared");
     if (c.left == Left::held) platform::freeCleared(block);
+  }
+}
+
+// A text is also kept as UTF-16 and as an array of one-character texts (as
+// the platform's text helpers convert and split it): each form counts once,
+// held or freed, and nothing once the block is cleared. Text of 18
+// characters, as a password: its UTF-16 form is found by its tail.
+TEST(ProcessMemoryTest, ATextIsCountedAsUtf16AndAsOneCharacterToAText) {
+  for (Left left : {Left::held, Left::freed, Left::freedCleared}) {
+    const MaskedSecret secret = razad_test::randomHexSecret(9);
+    void* block = razad_test::plantOtherFormsInHeapBlock(secret, 0);
+    if (left == Left::freed) std::free(block);
+    if (left == Left::freedCleared) platform::freeCleared(block);
+    const size_t places = left == Left::freedCleared ? 0 : 2;
+    EXPECT_EQ(countInProcessMemory(secret), places) << (left == Left::held ? "held" : "freed");
+    if (left == Left::held) {
+      EXPECT_EQ(razad_test::countWholeInProcessMemory(secret), 2u);
+      platform::freeCleared(block);
+    }
   }
 }
 

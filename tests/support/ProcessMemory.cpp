@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/Crypto.hpp"
 #include "platform/SecureClear.hpp"
@@ -101,17 +102,43 @@ size_t writableRegions(const ScanMemory& memory) {
   return count;
 }
 
-// Matches of the masked needle in memory read into `data`.
-size_t countIn(const unsigned char* data, size_t size, std::string_view masked) {
+// One form of a secret, masked: its bytes stand `stride` bytes apart. It is
+// looked for by its anchor, its first byte that is neither 0 nor 0xFF
+// (memory is full of those: a pattern found by one would be tried at each).
+struct Pattern {
+  Pattern(std::string maskedBytes, size_t strideBytes) : masked(std::move(maskedBytes)), stride(strideBytes) {
+    while (anchor + 1 < masked.size() && isCommon(masked[anchor])) ++anchor;
+  }
+  size_t span() const { return masked.empty() ? 0 : (masked.size() - 1) * stride + 1; }
+  static bool isCommon(char maskedByte) {
+    const unsigned char plain = static_cast<unsigned char>(maskedByte) ^ MaskedSecret::kMask;
+    return plain == 0x00 || plain == 0xFF;
+  }
+
+  std::string masked;
+  size_t stride;
+  size_t anchor = 0;
+};
+
+// Matches of the pattern in memory read into `data` that start before
+// `starts` (the later ones are the next window's).
+size_t countIn(const unsigned char* data, size_t size, size_t starts, const Pattern& pattern) {
+  const std::string& masked = pattern.masked;
   const size_t n = masked.size();
+  const size_t span = pattern.span();
+  if (n == 0 || size < span) return 0;
+  const size_t end = std::min(starts, size - span + 1);
+  const size_t shift = pattern.anchor * pattern.stride;  // from a match's start to its anchor
+  const unsigned char anchor = static_cast<unsigned char>(masked[pattern.anchor]) ^ MaskedSecret::kMask;
   size_t found = 0;
-  const unsigned char first = static_cast<unsigned char>(masked[0]) ^ MaskedSecret::kMask;
-  for (size_t i = 0; i + n <= size; ++i) {
-    const void* next = std::memchr(data + i, first, size - n + 1 - i);
+  for (size_t at = shift; at < end + shift; ++at) {
+    const void* next = std::memchr(data + at, anchor, end + shift - at);
     if (!next) break;
-    i = static_cast<size_t>(static_cast<const unsigned char*>(next) - data);
-    size_t k = 1;
-    while (k < n && (data[i + k] ^ MaskedSecret::kMask) == static_cast<unsigned char>(masked[k])) ++k;
+    at = static_cast<size_t>(static_cast<const unsigned char*>(next) - data);
+    const size_t start = at - shift;
+    size_t k = 0;
+    while (k < n && (data[start + k * pattern.stride] ^ MaskedSecret::kMask) == static_cast<unsigned char>(masked[k]))
+      ++k;
     if (k == n) ++found;
   }
   return found;
@@ -162,10 +189,12 @@ void* plantInHeapBlock(const MaskedSecret& secret, size_t blockSize, size_t offs
 
 namespace {
 
-// Places where the masked `needle` stands.
-size_t countNeedle(std::string_view needle) {
-  if (needle.empty()) return 0;
-  ScanMemory memory(needle.size() - 1);
+// Places where any of the patterns stands, in one pass over the memory.
+size_t countPatterns(const std::vector<Pattern>& patterns) {
+  size_t longest = 0;
+  for (const Pattern& pattern : patterns) longest = std::max(longest, pattern.span());
+  if (longest == 0) return 0;
+  ScanMemory memory(longest - 1);
   if (!memory.ok()) return 0;
   const size_t regionCount = writableRegions(memory);
   constexpr uintptr_t kLargestRegion = uintptr_t{16} << 30;  // 16 GiB
@@ -176,30 +205,79 @@ size_t countNeedle(std::string_view needle) {
     const Region& region = memory.regions()[r];
     // A sanitizer's shadow is terabytes reserved, never the program's data.
     if (region.end - region.begin > kLargestRegion) continue;
-    // Windows overlap by the needle's length less one, so a needle across
-    // two windows is found once.
+    // Windows overlap by the longest pattern's span less one, so a match
+    // across two windows is read whole by the first; it counts the matches
+    // that start in it before the next window's start.
     for (uintptr_t at = region.begin; at < region.end; at += ScanMemory::kWindow) {
       const size_t want = std::min<size_t>(memory.windowSize(), region.end - at);
       if (!anyPageResident(at, want)) continue;
       const ssize_t got = ::pread(mem, memory.window(), want, static_cast<off_t>(at));
       if (got <= 0) break;
-      // A match that starts in the overlap does not fit in it: it is counted
-      // by the next window.
-      found += countIn(memory.window(), static_cast<size_t>(got), needle);
+      for (const Pattern& pattern : patterns)
+        found += countIn(memory.window(), static_cast<size_t>(got), ScanMemory::kWindow, pattern);
     }
   }
   ::close(mem);
   return found;
 }
 
-}  // namespace
-
-size_t countInProcessMemory(const MaskedSecret& secret) {
-  std::string_view needle = secret.masked();
-  if (needle.size() > 2 * kOverwritten) needle.remove_prefix(kOverwritten);
-  return countNeedle(needle);
+bool isText(const std::string& masked) {
+  return std::all_of(masked.begin(), masked.end(), [](char c) {
+    const unsigned char plain = static_cast<unsigned char>(c) ^ MaskedSecret::kMask;
+    return plain >= 0x20 && plain < 0x7F;
+  });
 }
 
-size_t countWholeInProcessMemory(const MaskedSecret& secret) { return countNeedle(secret.masked()); }
+// `masked` as UTF-16: each character a unit of two bytes, the second 0.
+std::string utf16(std::string_view masked) {
+  std::string units;
+  units.reserve(2 * masked.size());
+  for (char c : masked) {
+    units.push_back(c);
+    units.push_back(static_cast<char>(MaskedSecret::kMask));  // 0, masked
+  }
+  return units;
+}
+
+// The forms of a secret. With `whole`, each form from its first byte;
+// otherwise a form longer than twice kOverwritten without the bytes a freed
+// block's start loses: the first kOverwritten bytes of its bytes and of its
+// UTF-16 form, the first character of its array (in a large block the
+// allocator overwrites the first element's characters too).
+std::vector<Pattern> formsOf(const MaskedSecret& secret, bool whole) {
+  const auto tail = [whole](std::string bytes, size_t drop) {
+    if (!whole && bytes.size() > 2 * kOverwritten) bytes.erase(0, drop);
+    return bytes;
+  };
+  std::vector<Pattern> forms{Pattern(tail(secret.masked(), kOverwritten), 1)};
+  if (!isText(secret.masked())) return forms;
+  forms.emplace_back(tail(utf16(secret.masked()), kOverwritten), 1);
+  std::string characters = secret.masked();
+  if (!whole && characters.size() > 8) characters.erase(0, 1);
+  forms.emplace_back(characters, sizeof(std::string));
+  return forms;
+}
+
+}  // namespace
+
+void* plantOtherFormsInHeapBlock(const MaskedSecret& secret, size_t offset) {
+  const size_t n = secret.size();
+  const size_t arrayAt = offset + 2 * n + 64;
+  const size_t blockSize = arrayAt + n * sizeof(std::string);
+  void* block = std::malloc(blockSize);
+  volatile auto* bytes = static_cast<volatile unsigned char*>(block);
+  for (size_t i = 0; i < blockSize; ++i) bytes[i] = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const auto plain = static_cast<unsigned char>(static_cast<unsigned char>(secret.masked()[i]) ^ MaskedSecret::kMask);
+    bytes[offset + 2 * i] = plain;
+    // A one-character text: its pointer and size, then the character.
+    bytes[arrayAt + i * sizeof(std::string) + 2 * sizeof(size_t)] = plain;
+  }
+  return block;
+}
+
+size_t countInProcessMemory(const MaskedSecret& secret) { return countPatterns(formsOf(secret, false)); }
+
+size_t countWholeInProcessMemory(const MaskedSecret& secret) { return countPatterns(formsOf(secret, true)); }
 
 }  // namespace razad_test

@@ -15,6 +15,12 @@
 // A secret is handed over masked (each byte XOR kMask), and compared masked,
 // so that the scan's own copy is never one of the places it counts; a test
 // masks a secret as soon as it has it and clears its plain copies.
+//
+// A secret that is text (printable ASCII) is looked for in every form a
+// program keeps text in: its bytes, as UTF-16 (each character a unit of two
+// bytes, as a text field's text is converted to count and edit it), and one
+// character to a text of its own in an array of texts (one character every
+// sizeof(std::string) bytes, as text split into characters is kept).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -48,11 +54,18 @@ void* plantInHeapBlock(const MaskedSecret& secret, size_t blockSize, size_t offs
 // A secret no longer than twice this is looked for whole.
 constexpr size_t kOverwritten = 16;
 
-// Places where `secret` stands in the process's writable memory.
+// A block of the heap that holds `secret` in its other two forms, one after
+// the other (a test of the scan itself): the UTF-16 form at `offset`, and
+// the array of one-character texts after it.
+void* plantOtherFormsInHeapBlock(const MaskedSecret& secret, size_t offset);
+
+// Places where `secret` stands in the process's writable memory, in any of
+// its forms.
 size_t countInProcessMemory(const MaskedSecret& secret);
 
-// Places where the whole of `secret` stands, its first bytes included: a
-// freed copy whose start the allocator overwrote is not one of them.
+// Places where the whole of `secret` stands, in any of its forms, its first
+// bytes included: a freed copy whose start the allocator overwrote is not
+// one of them.
 size_t countWholeInProcessMemory(const MaskedSecret& secret);
 
 }  // namespace razad_test
