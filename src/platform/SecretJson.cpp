@@ -1,6 +1,7 @@
 #include "platform/SecretJson.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <new>
 #include <utility>
@@ -163,6 +164,85 @@ size_t longestStretch(std::string_view text) {
   return std::max(longest, text.size() - start);
 }
 
+// The length of the well-formed UTF-8 character at `at` (lead byte 0x80 or
+// above), as the reader takes it; 0 when it is malformed.
+size_t wellFormedLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u; };
+  const auto in = [&](size_t k, unsigned low, unsigned high) { return byte(k) >= low && byte(k) <= high; };
+  const unsigned lead = byte(0);
+  const bool secondFits = lead == 0xE0   ? in(1, 0xA0, 0xBF)
+                          : lead == 0xED ? in(1, 0x80, 0x9F)
+                          : lead == 0xF0 ? in(1, 0x90, 0xBF)
+                          : lead == 0xF4 ? in(1, 0x80, 0x8F)
+                                         : in(1, 0x80, 0xBF);
+  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || !secondFits) return 0;
+  for (size_t k = 2; k < length; ++k)
+    if (!in(k, 0x80, 0xBF)) return 0;
+  return length;
+}
+
+// The text with the content of every string replaced, so that it is valid
+// JSON exactly when the text is, and refused for the same reason: each
+// character a string holds becomes "x" and each escape one of its kind
+// ("\n"; a \u escape "\u0078", or a surrogate of the same half), and at the
+// first fault in a string (a control character, a bad escape, malformed
+// UTF-8) the text ends with a fault of the same kind. Outside the strings
+// (structure, numbers, literals) it is the text itself. What the reader
+// keeps of a text it refuses (its buffers, the words of its refusal) then
+// holds nothing of the strings, where the secrets are.
+std::string withStringsMasked(std::string_view text) {
+  std::string masked;
+  masked.reserve(text.size() + 8);
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!inString || c == '"') {
+      inString = inString != (c == '"');
+      masked.push_back(static_cast<char>(c));
+    } else if (c == '\\') {
+      const std::string_view rest = text.substr(i + 1);
+      unsigned unit = 0;
+      const auto [end, failed] = rest.size() >= 5 && rest[0] == 'u'
+                                     ? std::from_chars(rest.data() + 1, rest.data() + 5, unit, 16)
+                                     : std::from_chars_result{rest.data(), std::errc::invalid_argument};
+      if (failed == std::errc() && end == rest.data() + 5) {
+        masked.append(unit >= 0xD800 && unit <= 0xDBFF ? "\\uD800" : unit >= 0xDC00 && unit <= 0xDFFF ? "\\uDC00" : "\\u0078");
+        i += 5;
+      } else if (!rest.empty() && std::string_view("\"\\/bfnrt").find(rest[0]) != std::string_view::npos) {
+        masked.append("\\n");
+        ++i;
+      } else {
+        return masked.append("\\q");  // a bad escape
+      }
+    } else if (c < 0x20) {
+      return masked.append("\x01");  // a control character
+    } else if (c < 0x80) {
+      masked.push_back('x');
+    } else {
+      const size_t length = wellFormedLength(text, i);
+      if (length == 0) return masked.append("\xFF");  // malformed UTF-8
+      masked.push_back('x');
+      i += length - 1;
+    }
+  }
+  return masked;
+}
+
+// Reads `text` through `builder` inside the wrapping (see SecretJsonBuilder);
+// false when it is refused.
+bool readWrapped(std::string_view text, SecretJsonBuilder& builder) {
+  // Past the longest stretch, with room for the wrapping's own characters
+  // on either side of the text.
+  const std::string padding(longestStretch(text) + 4, ' ');
+  std::string wrapped;
+  wrapped.reserve(text.size() + 2 * padding.size() + 16);
+  wrapped.append("[\"").append(padding).append("\",").append(text).append(",\"").append(padding).append("\"]");
+  const bool read = Json::sax_parse(wrapped.data(), wrapped.data() + wrapped.size(), &builder);
+  clearText(wrapped);
+  return read;
+}
+
 }  // namespace
 
 std::string dumpSecretJson(const Json& json, int indent, std::string_view suffix) {
@@ -195,16 +275,21 @@ std::optional<Json> parseSecretJson(std::string_view text, std::string* error) {
   // does (inside the wrapping it would be an error).
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-  // Past the longest stretch, with room for the wrapping's own characters
-  // on either side of the text.
-  const std::string padding(longestStretch(text) + 4, ' ');
-  std::string wrapped;
-  wrapped.reserve(text.size() + 2 * padding.size() + 16);
-  wrapped.append("[\"").append(padding).append("\",").append(text).append(",\"").append(padding).append("\"]");
-  SecretJsonBuilder builder(kMaxJsonDepth + 1);  // the wrapping is one level more
-  const bool read = Json::sax_parse(wrapped.data(), wrapped.data() + wrapped.size(), &builder);
-  clearText(wrapped);
-  if (!read) {
+  // A text the reader refuses is refused with its strings masked, before the
+  // reader sees its own strings: where it stops, its buffers and the words
+  // of its refusal would keep what it last read.
+  {
+    std::string masked = withStringsMasked(text);
+    SecretJsonBuilder check(kMaxJsonDepth + 1);  // the wrapping is one level more
+    const bool valid = readWrapped(masked, check);
+    clearText(masked);
+    if (!valid) {
+      if (error) *error = jsonRefusal(check.tooDeep());
+      return std::nullopt;
+    }
+  }
+  SecretJsonBuilder builder(kMaxJsonDepth + 1);
+  if (!readWrapped(text, builder)) {
     if (error) *error = jsonRefusal(builder.tooDeep());
     return std::nullopt;
   }

@@ -74,6 +74,22 @@ TEST(SecretJsonTest, ReadsAndRefusesWhatParseJsonDoesForTheSameReason) {
       {"a NUL before the object closes", "{\"a\":1\0}"s, malformed},
       {"a NUL inside a string", "[\"a\0b\"]"s, malformed},
       {"a NUL alone", "\0"s, malformed},
+      // Inside strings: escapes, surrogates and UTF-8, well formed or not.
+      {"escapes and characters", R"(["\"\\\/\b\f\n\r\t", "\u00e9\ud83d\ude00", "é€😀"])",
+       R"(["\"\\/\b\f\n\r\t","é😀","é€😀"])"},
+      {"a lone high surrogate", R"(["\ud83d"])", malformed},
+      {"a high surrogate before another unit", R"(["\ud83d\u0041"])", malformed},
+      {"a lone low surrogate", R"(["\ude00"])", malformed},
+      {"a short unit", R"(["\u12"])", malformed},
+      {"a unit of no hex digits", R"(["\uzzzz"])", malformed},
+      {"a bad escape", R"(["\q"])", malformed},
+      {"a backslash at the end", "[\"\\", malformed},
+      {"a control character", "[\"a\x1F\"]", malformed},
+      {"an overlong character", "[\"\xC0\xAF\"]", malformed},
+      {"a surrogate in UTF-8", "[\"\xED\xA0\x80\"]", malformed},
+      {"a character cut short", "[\"\xE2\x82\"]", malformed},
+      {"a character past the last", "[\"\xF4\x90\x80\x80\"]", malformed},
+      {"a lone continuation byte", "[\"\x80\"]", malformed},
   };
   for (const Row& row : rows) {
     std::string plainError, secretError;
@@ -137,6 +153,45 @@ TEST(SecretJsonTest, ASecretBeforeALongStretchLeavesNoCopyOnceCleared) {
     EXPECT_EQ(razad_test::countInProcessMemory(secret), 1u) << layout.name;  // the JSON's own
     platform::clearJson(*json);
     EXPECT_EQ(razad_test::countInProcessMemory(secret), 0u) << layout.name;
+  }
+}
+
+// A text that is refused (a token or sign-in reply cut short or garbled)
+// leaves no copy of its secret: neither the reader's buffers nor the words
+// of its refusal hold it, wherever the fault lies, in the secret's string
+// itself too (what stands before the fault is looked for then).
+TEST(SecretJsonTest, ARefusedTextLeavesNoCopyOfItsSecret) {
+  const MaskedSecret secret = razad_test::randomHexSecret(24);  // 48 characters
+  struct Layout {
+    std::string name, before, after;
+    size_t kept;  // the secret's characters before the fault
+  };
+  const Layout layouts[] = {
+      {"a literal after it", R"({"access_token":")", R"(" nope})", 48},
+      {"no comma after it", R"({"access_token":")", R"(" "token_type":"bearer"})", 48},
+      {"cut short after it", R"({"access_token":")", R"(",)", 48},
+      {"cut short in it", R"({"access_token":")", "", 48},
+      {"a bad number after it", R"({"access_token":")", R"(","expires_in":1.})", 48},
+      {"a control character in it", R"({"access_token":")", "", 40},
+      {"a bad escape in it", R"({"access_token":")", "", 40},
+      {"malformed UTF-8 in it", R"({"access_token":")", "", 40},
+  };
+  for (const Layout& layout : layouts) {
+    std::string text;
+    text.reserve(layout.before.size() + secret.size() + layout.after.size() + 8);
+    text += layout.before;
+    for (char c : secret.masked()) text.push_back(static_cast<char>(c ^ MaskedSecret::kMask));
+    if (layout.name == "a control character in it") text[layout.before.size() + layout.kept] = '\x01';
+    if (layout.name == "a bad escape in it") text.insert(layout.before.size() + layout.kept, "\\q");
+    if (layout.name == "malformed UTF-8 in it") text.insert(layout.before.size() + layout.kept, "\xC3(");
+    text += layout.after;
+    std::string error;
+    auto json = platform::parseSecretJson(text, &error);
+    platform::clearText(text);
+    EXPECT_FALSE(json) << layout.name;
+    EXPECT_EQ(error, "malformed JSON") << layout.name;
+    if (json) platform::clearJson(*json);
+    EXPECT_EQ(razad_test::countInProcessMemory(secret.part(0, layout.kept)), 0u) << layout.name;
   }
 }
 
