@@ -31,6 +31,10 @@ void clearText(std::u16string& text) {
   text.clear();
 }
 
+void clearMemory(void* at, size_t size) {
+  if (at && size > 0) OPENSSL_cleanse(at, size);
+}
+
 namespace {
 
 template <typename Buffer>

@@ -4,8 +4,10 @@
 // freed memory (where a dump of the process would still find it). The
 // compiler may not drop these writes as dead stores.
 #include <string>
-#include <utility>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/Bytes.hpp"
 
@@ -17,6 +19,16 @@ void clearBytes(Bytes& bytes);
 void clearText(std::string& text);
 // A text as UTF-16 (a text field's, converted to count and edit it).
 void clearText(std::u16string& text);
+// Overwrites `size` bytes at `at`.
+void clearMemory(void* at, size_t size);
+// A vector of plain values derived from a secret (the lengths or codes that
+// carry a password): overwritten whole, past its end too, and emptied.
+template <typename Value>
+void clearValues(std::vector<Value>& values) {
+  static_assert(std::is_trivially_copyable_v<Value>, "only plain values are overwritten in place");
+  clearMemory(values.data(), values.capacity() * sizeof(Value));
+  values.clear();
+}
 
 // Makes room for `more` bytes past the end. A buffer too small is never
 // grown in place (a reallocation lets the old block go uncleared): its
@@ -62,6 +74,9 @@ class SecretText {
   ~SecretText() { clearText(text_); }
 
   const std::string& text() const { return text_; }
+  // Exchanges its text with `text`: the text it takes is cleared when it
+  // lets it go.
+  void swap(std::string& text) noexcept { text_.swap(text); }
   bool empty() const { return text_.empty(); }
   size_t size() const { return text_.size(); }
   friend bool operator==(const SecretText& a, std::string_view b) { return a.text_ == b; }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "DemoHomeFixture.hpp"
@@ -220,8 +221,10 @@ TEST_F(SignOutMemoryTest, APasswordResetLeavesNoPasswordDigest) {
 
 // ---- A sign-in through a cloud in another process ----
 
-// The homeowner's password for this run: the digest of the demo home's own
-// password is in the memory of every earlier test of this program.
+// The homeowner's password for this run, masked (each byte XOR kMask, as
+// hex): the digest of the demo home's own password is in the memory of every
+// earlier test of this program, and the password handed over in the clear
+// would leave copies in this one.
 constexpr const char* kCloudPassword = "RAZAD_TEST_CLOUD_PASSWORD";
 constexpr const char* kCloudAddresses = "cloud.txt";
 // Written by the parent, removed by the cloud once its access tokens expired.
@@ -236,11 +239,31 @@ class CloudProcess : public razad_test::AppTest {};
 // from the run's password: no earlier test of this program has held them.
 // Longer than 32 characters, so that a freed copy whose first bytes the
 // allocator overwrote is found by its tail.
-std::string runSalt(const std::string& password, const char* label) {
-  std::string digest = sha512(label + password);
+std::string runSalt(std::string_view password, const char* label) {
+  std::string salted;
+  salted.reserve(std::strlen(label) + password.size());  // grown, it would leave a copy of the password
+  salted.append(label).append(password);
+  std::string digest = sha512(salted);
+  platform::clearText(salted);
   std::string salt = digest.substr(0, 48);
   platform::clearText(digest);
   return salt;
+}
+
+// A secret as the cloud process is given it: masked, as hex.
+std::string maskedHex(std::string_view plain) {
+  platform::Bytes masked;
+  masked.reserve(plain.size());
+  for (char c : plain) masked.push_back(static_cast<uint8_t>(static_cast<unsigned char>(c) ^ MaskedSecret::kMask));
+  return platform::toHex(masked);
+}
+
+std::string unmasked(const char* hex) {
+  platform::Bytes masked;
+  std::string plain;
+  if (!platform::fromHex(hex, masked)) return plain;
+  for (uint8_t b : masked) plain.push_back(static_cast<char>(b ^ MaskedSecret::kMask));
+  return plain;
 }
 
 TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
@@ -249,13 +272,15 @@ TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
   sim::SimulatedCloud::prepareClient();  // the client's credentials, as the application's side has them
   sim::DemoHome home;
   home.start();
-  if (const char* password = std::getenv(kCloudPassword))
+  if (const char* masked = std::getenv(kCloudPassword)) {
+    const std::string password = unmasked(masked);
     home.cloud().withData([&](sim::CloudData& data) {
       auto* user = data.user(home.userUuid());
       user->password = sha512(password);
       user->passphraseSalt = runSalt(password, "salt");
       user->passphraseHashSalt = runSalt(password, "hash salt");
     });
+  }
   const std::string addresses = home.cloud().apiBaseUrl() + "\n" + home.cloud().certificateFolder() + "\n" +
                                 home.cloud().origin() + "\n" + home.cloud().certificate().certificatePath + "\n";
   ASSERT_TRUE(platform::FileManager::writeAtomically(std::string(folder) + "/" + kCloudAddresses, addresses));
@@ -277,9 +302,9 @@ class CloudElsewhereTest : public AppFixture {
   }
   // Starts the cloud process, the homeowner's password `password` there, and
   // points the application at it.
-  bool startCloud(const std::string& password) {
+  bool startCloud(std::string_view password) {
     cloud_.emplace();
-    if (!cloud_->start("CloudProcess.ServesTheDemoHomeWhileItsParentLives", {{kCloudPassword, password}}))
+    if (!cloud_->start("CloudProcess.ServesTheDemoHomeWhileItsParentLives", {{kCloudPassword, maskedHex(password)}}))
       return false;
     const auto lines = cloud_->lines(kCloudAddresses);
     if (!lines || lines->size() < 4) return false;
@@ -313,22 +338,47 @@ class CloudElsewhereTest : public AppFixture {
     return !platform::FileManager::exists(request);
   }
 
-  // A password for this run (letters and digits, as the screens ask) and its
-  // digest, masked: no earlier test of this program has held either.
-  static std::string newPassword(MaskedSecret& digest) {
-    auto random = platform::crypto::randomBytes(8);
-    std::string password = platform::toHex(random) + "a1";
+  // A password of `length` characters for this run (letters and digits, as
+  // the screens ask) and its digest, masked: no earlier test of this program
+  // has held either. The longest the sign-in and the reset take; the
+  // registration takes 15 at most.
+  static std::string newPassword(MaskedSecret& digest, size_t length = 30) {
+    auto random = platform::crypto::randomBytes((length - 1) / 2);
+    std::string password = platform::toHex(random);
     platform::clearBytes(random);
+    platform::reserveCleared(password, 2);
+    password.resize(length - 2);
+    password.append("a1");
     std::string digestText = sha512(password);
     digest = MaskedSecret::take(digestText);
     return password;
   }
 
+  // Enters a password in a secure field as a person does, through the field:
+  // its first half given as the field's text, the rest typed key by key (its
+  // delegate asked at each), with a slip typed and erased on the way.
+  static void enterPassword(platform::ui::TextField& field, std::string_view password) {
+    std::string piece;
+    piece.reserve(password.size());  // grown, it would leave copies
+    const size_t half = password.size() / 2;
+    piece.assign(password.substr(0, half));
+    field.setText(piece);
+    piece.assign(password.substr(half, password.size() - half - 1));
+    field.typeText(piece);
+    field.typeText("#");
+    field.deleteBackward();
+    piece.assign(password.substr(password.size() - 1));
+    field.typeText(piece);
+    platform::clearText(piece);
+  }
+
   // The demo homeowner signs in on the sign-in screen (the password digest
   // goes out, the tokens and the place come back, the cache key is made)
   // until the home shows; the digest and cache key of the session, masked.
+  // The password typed is kept masked (password_).
   std::shared_ptr<AppDelegate> signIn(MaskedSecret& digest, MaskedSecret& cacheKey) {
     std::string password = newPassword(digest);
+    const platform::ClearedOnExit cleared{[&password] { platform::clearText(password); }};
     for (auto [label, masked] : {std::pair{"salt", &salt_}, std::pair{"hash salt", &hashSalt_}}) {
       std::string plain = runSalt(password, label);
       *masked = MaskedSecret::take(plain);
@@ -339,7 +389,10 @@ class CloudElsewhereTest : public AppFixture {
     auto login = navigation ? std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()) : nullptr;
     if (!login) return nullptr;
     login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
-    login->passwordTextField.lock()->typeText(password);
+    enterPassword(*login->passwordTextField.lock(), password);
+    password_ = MaskedSecret::take(password);
+    // The field's own text, and any copy the typing left.
+    if (countInProcessMemory(password_) == 0) return nullptr;
     login->login();
     if (!runUntil([&] { return shownScene() == "HomeTabBarController"; }, "the home after the sign-in"))
       return nullptr;
@@ -395,8 +448,9 @@ class CloudElsewhereTest : public AppFixture {
   }
 
   std::optional<razad_test::PeerProcess> cloud_;
-  // The pass phrase's salts of the run's homeowner, masked (signIn).
-  MaskedSecret salt_, hashSalt_;
+  // The pass phrase's salts and the password of the run's homeowner, masked
+  // (signIn).
+  MaskedSecret salt_, hashSalt_, password_;
 };
 
 // The demo homeowner signs in through the cloud (whose reply carries the pass
@@ -437,6 +491,7 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
                              {"cache key second half", &cacheKeyEnd},
                              {"access token", &access},
                              {"refresh token", &refresh},
+                             {"password", &password_},
                              {"password digest", &digest},
                              {"pass phrase", &passPhrase},
                              {"salt", &salt_},
@@ -501,12 +556,12 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   ASSERT_TRUE(tapCustomAlert("the code verified"));
   ASSERT_TRUE(runUntil([&] { return onTop<SetNewPasswordViewController>() != nullptr; }, "the new password's screen"));
   auto screen = onTop<SetNewPasswordViewController>();
-  MaskedSecret newDigest;
+  MaskedSecret newDigest, newPassword;
   {
-    std::string password = newPassword(newDigest);
-    screen->passwordTextField.lock()->typeText(password);
-    screen->confirmPasswordField.lock()->typeText(password);
-    platform::clearText(password);
+    std::string password = CloudElsewhereTest::newPassword(newDigest);
+    enterPassword(*screen->passwordTextField.lock(), password);
+    enterPassword(*screen->confirmPasswordField.lock(), password);
+    newPassword = MaskedSecret::take(password);
   }
   // While the request waits for the cloud, its body holds the new digest.
   ASSERT_TRUE(pauseCloud());
@@ -517,13 +572,19 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   ASSERT_TRUE(tapCustomAlert("the reset's success"));
   ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after the reset"));
   drain();
-  expectNoneLeft({{"new password digest", &newDigest}, {"old password digest", &oldDigest}}, "after the reset");
+  screen.reset();
+  expectNoneLeft({{"new password", &newPassword},
+                  {"new password digest", &newDigest},
+                  {"old password", &password_},
+                  {"old password digest", &oldDigest}},
+                 "after the reset");
 }
 
-// A newcomer registers: the digest of their password goes to the cloud and
-// into the keychain, where the sign-in after the code's verification reads
-// it. The keychain's item is all that is left: once the keychain lets it go,
-// nothing is.
+// A newcomer registers, typing their password and its confirmation: the
+// digest of the password goes to the cloud and into the keychain, where the
+// sign-in after the code's verification reads it. Once they go back to the
+// login screen, the keychain's item is all that is left, and once the
+// keychain lets it go, nothing is.
 TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
   ASSERT_TRUE(startCloud("password1"));
   launch();
@@ -532,28 +593,33 @@ TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
   login->registerAction();
   auto registration = onTop<NewRegistrationViewController>();
   ASSERT_TRUE(registration);
-  MaskedSecret digest;
+  MaskedSecret digest, password;
   {
-    std::string password = newPassword(digest);
-    const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, std::string> fields[] = {
-        {registration->userNameTextField, "Asha"},
-        {registration->emaiTextFeild, "asha@example.com"},
-        {registration->phoneNumberTextField, "9876543210"},
-        {registration->passwordTextField, password},
-        {registration->confirmPasswordTextField, password}};
-    for (const auto& [slot, text] : fields) {
-      auto field = slot.lock();
-      field->setText(text);
-      registration->textFieldDidEndEditing(*field);
-    }
-    platform::clearText(password);
+    std::string plain = newPassword(digest, 15);
+    for (const auto& [slot, text] : {std::pair{registration->userNameTextField, "Asha"},
+                                     std::pair{registration->emaiTextFeild, "asha@example.com"},
+                                     std::pair{registration->phoneNumberTextField, "9876543210"}})
+      slot.lock()->typeText(text);
+    enterPassword(*registration->passwordTextField.lock(), plain);
+    enterPassword(*registration->confirmPasswordTextField.lock(), plain);
+    registration->view()->endEditing(true);
+    password = MaskedSecret::take(plain);
   }
   registration->termsAndCoditionAction();
   registration->registerAction();
   ASSERT_TRUE(runUntil([&] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
   drain();
-  const std::vector<Named> registered{{"registration digest", &digest}};
-  ASSERT_GT(printCounts(registered, "after the registration, the keychain's item kept")[0], 0u);
+  EXPECT_EQ(printCounts({{"password", &password}}, "on the code's screen")[0], 2u) << "the two fields' own texts only";
+  registration.reset();
+  auto* navigation = onTop<VerifyOTpViewController>()->navigationController();
+  ASSERT_TRUE(navigation);
+  navigation->popToRootViewController(false);
+  ASSERT_TRUE(onTop<LoginViewController>());
+  drain();
+  const std::vector<Named> registered{{"registration digest", &digest}, {"password", &password}};
+  const std::vector<size_t> kept = printCounts(registered, "back on the login screen, the keychain's item kept");
+  ASSERT_GT(kept[0], 0u);
+  EXPECT_EQ(kept[1], 0u) << "the password, once its screen is gone";
   Keychain::shared().remove(keychain_item::kPassword);
   expectNoneLeft(registered, "after the registration, the keychain's item let go");
 }

@@ -43,8 +43,7 @@ void EditBuffer::replace(TextRange range, const std::string& replacement) {
   range.location = std::min(range.location, n);
   range.length = std::min(range.length, n - range.location);
   auto replaced = replacingCharacters(text, range, replacement);
-  text.swap(*replaced);
-  if (secret) clearText(*replaced);  // the text let go
+  replaced->swap(text);  // the text let go is cleared with `replaced`
   if (selection) selection = TextRange{range.location + utf16Length(replacement), 0};
 }
 

@@ -6,7 +6,10 @@
 
 namespace platform::ui {
 
-void TextField::setText(std::string text) { buffer_.setText(std::move(text)); }
+void TextField::setText(std::string text) {
+  buffer_.setText(std::move(text));
+  if (buffer_.secret) platform::clearText(text);  // a short text's bytes stay where it was moved from
+}
 
 void TextField::setSecureTextEntry(bool secure) {
   secureTextEntry_ = secure;

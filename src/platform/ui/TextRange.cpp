@@ -107,20 +107,22 @@ size_t utf16Length(std::string_view utf8) {
   return n;
 }
 
-std::optional<std::string> replacingCharacters(std::string_view text, TextRange range, std::string_view replacement) {
+std::optional<SecretText> replacingCharacters(std::string_view text, TextRange range, std::string_view replacement) {
   // The text may be a password's: each buffer is made at its full size at
   // once (one grown would let a copy go) and cleared before it goes.
   std::u16string units;
   units.reserve(text.size() + replacement.size());
   appendUtf16(units, text);
-  std::optional<std::string> result;
+  std::optional<SecretText> result;
   if (range.location <= units.size() && range.length <= units.size() - range.location) {
     std::u16string inserted = toUtf16(replacement);
     units.replace(range.location, range.length, inserted);  // within the room made
     clearText(inserted);
-    result.emplace();
-    result->reserve(3 * units.size());
-    appendUtf8Units(*result, units);
+    std::string replaced;
+    replaced.reserve(3 * units.size());
+    appendUtf8Units(replaced, units);
+    result.emplace(std::move(replaced));
+    clearText(replaced);  // a short text's bytes stay where it was moved from
   }
   clearText(units);
   return result;
@@ -136,6 +138,12 @@ TextRange lastCharacterRange(std::string_view text) {
     last = {n - 1, 1};
   clearText(units);
   return last;
+}
+
+size_t characterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) decodeUtf8(text, i);
+  return count;
 }
 
 std::vector<std::string> splitCharacters(std::string_view text) {

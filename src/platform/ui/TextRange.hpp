@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SecureClear.hpp"
+
 namespace platform::ui {
 
 struct TextRange {
@@ -21,14 +23,21 @@ std::string fromUtf16(std::u16string_view utf16);
 size_t utf16Length(std::string_view utf8);
 
 // The text with `range` replaced by `replacement`, or nothing when the range
-// lies outside the text.
-std::optional<std::string> replacingCharacters(std::string_view text, TextRange range, std::string_view replacement);
+// lies outside the text. The text may be a password's: the result clears
+// itself when it goes, and so does every buffer it was made in.
+std::optional<platform::SecretText> replacingCharacters(std::string_view text, TextRange range,
+                                                        std::string_view replacement);
 
 // The range of the last character (one code point; a surrogate pair counts as
 // one), empty at 0 for empty text.
 TextRange lastCharacterRange(std::string_view text);
 
 // The text split into code points, each as UTF-8 (how typing enters it).
+// Each character is a text of its own: for a password's, clear each.
 std::vector<std::string> splitCharacters(std::string_view text);
+
+// The number of code points of the text, as splitCharacters counts them,
+// read where the text stands (a password's is counted without a copy).
+size_t characterCount(std::string_view text);
 
 }  // namespace platform::ui

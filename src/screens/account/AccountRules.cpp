@@ -7,7 +7,7 @@
 #include "platform/ui/TextRange.hpp"
 
 bool isValidMobileNumber(std::string_view text) {
-  if (characterCount(text) != 10 || text.empty() || text.front() == ' ') return false;
+  if (platform::ui::characterCount(text) != 10 || text.empty() || text.front() == ' ') return false;
   const std::string copy(text);
   char* end = nullptr;
   const double value = std::strtod(copy.c_str(), &end);
@@ -30,14 +30,6 @@ bool isDigitsOnly(std::string_view text) {
     if (c < '0' || c > '9') return false;
   return true;
 }
-
-std::string withoutFullStops(std::string text) {
-  for (char& c : text)
-    if (c == '.') c = ' ';
-  return text;
-}
-
-size_t characterCount(std::string_view text) { return platform::ui::splitCharacters(text).size(); }
 
 std::string maskText(std::string_view text, size_t kept) {
   std::string masked;
@@ -66,7 +58,7 @@ std::string maskEmail(const std::optional<std::string>& email) {
   const auto parts = splitAt(*email, '@');
   if (parts.size() < 2) return "";
   const std::string& local = parts[0];
-  const size_t length = characterCount(local);
+  const size_t length = platform::ui::characterCount(local);
   const size_t kept = length >= 1 && length <= 4 ? (length == 1 ? 1 : length - 1) : 4;
   const auto labels = splitAt(parts[1], '.');
   std::string masked = maskText(local, kept) + maskText(labels[0], 0);

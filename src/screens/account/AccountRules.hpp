@@ -18,10 +18,6 @@ bool matchesPasswordRule(std::string_view text);
 bool isValidEmail(std::string_view text);
 // Only the digits 0 to 9 (the empty text too).
 bool isDigitsOnly(std::string_view text);
-// Every "." replaced by a blank (how the forms clean a field while typing).
-std::string withoutFullStops(std::string text);
-// Number of characters (code points), as the forms count them.
-size_t characterCount(std::string_view text);
 
 // The first `kept` characters, then one "*" for each further one.
 std::string maskText(std::string_view text, size_t kept);

@@ -16,6 +16,7 @@
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/LocalDataWipe.hpp"
 #include "screens/common/ScreenChrome.hpp"
+#include "screens/common/TextInputFilters.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/ColorHelpers.hpp"
 #include "utilities/Helper.hpp"
@@ -83,13 +84,13 @@ void ForgotPassword::viewWillAppear(bool animated) {
 
 bool ForgotPassword::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                      const std::string& replacement) {
-  auto proposed = replacingCharacters(field.text(), range, replacement);
+  const auto proposed = replacingCharacters(field.text(), range, replacement);
   if (!proposed) return false;
-  const size_t length = characterCount(*proposed);
+  const size_t length = characterCount(proposed->text());
   if (auto submit = loginButton.lock()) setUsable(*submit, length >= 10);
   if (userNameTextField.lock().get() != &field) return true;
-  field.setText(withoutFullStops(field.text()));
-  return length <= 10 && isDigitsOnly(*proposed);
+  writeBackWithoutFullStops(field);
+  return length <= 10 && isDigitsOnly(proposed->text());
 }
 
 namespace {

@@ -172,18 +172,21 @@ bool LoginViewController::isFormValid(const std::string& text, TextField& field)
 
 bool LoginViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                           const std::string& replacement) {
-  auto proposed = replacingCharacters(field.text(), range, replacement);
-  field.setText(withoutFullStops(field.text()));
+  // The proposed text is a password's on the password field: it clears
+  // itself, and is read where it stands.
+  const auto proposed = replacingCharacters(field.text(), range, replacement);
+  writeBackWithoutFullStops(field);
   if (!proposed) return false;
+  const std::string& text = proposed->text();
   auto name = userNameTextField.lock();
   if (name && name.get() == &field) {
-    if (characterCount(*proposed) > 10 || !isDigitsOnly(*proposed)) return false;
-    validateMobileNumber(*proposed);
+    if (characterCount(text) > 10 || !isDigitsOnly(text)) return false;
+    validateMobileNumber(text);
   } else {
-    if (characterCount(*proposed) > kLongestPassword || !isAllowedPasswordInput(*proposed)) return false;
-    validatePassword(*proposed);
+    if (characterCount(text) > kLongestPassword || !isAllowedPasswordInput(text)) return false;
+    validatePassword(text);
   }
-  if (auto button = loginButton.lock()) setUsable(*button, isFormValid(*proposed, field));
+  if (auto button = loginButton.lock()) setUsable(*button, isFormValid(text, field));
   return true;
 }
 

@@ -119,9 +119,10 @@ void NewRegistrationViewController::viewWillAppear(bool animated) {
   AnalyticsManager::shared().logScreenView("Login_Registration", "NewRegistrationViewController");
 }
 
-std::string NewRegistrationViewController::textOfField(const std::weak_ptr<FloatingLabelTextField>& field) const {
+const std::string& NewRegistrationViewController::textOfField(const std::weak_ptr<FloatingLabelTextField>& field) const {
+  static const std::string kNone;
   auto f = field.lock();
-  return f ? f->text() : std::string();
+  return f ? f->text() : kNone;  // the field lives as long as the screen's view
 }
 
 // Shows `failure` under the field (or hides the label when it passes).
@@ -173,26 +174,29 @@ void NewRegistrationViewController::showTick(bool shown, bool matches) {
 
 bool NewRegistrationViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                                     const std::string& replacement) {
-  auto proposed = replacingCharacters(field.text(), range, replacement);
-  const std::string password = textOfField(passwordTextField);
+  // On the password fields the texts are a password's: the proposed one
+  // clears itself, and each is read where it stands.
+  const auto proposed = replacingCharacters(field.text(), range, replacement);
+  const std::string& password = textOfField(passwordTextField);
   const bool isConfirmation = confirmPasswordTextField.lock().get() == &field;
-  if (isConfirmation && !password.empty() && proposed) showTick(true, *proposed == password);
+  if (isConfirmation && !password.empty() && proposed) showTick(true, proposed->text() == password);
   for (unsigned char c : replacement)
     if (c >= 0x80) return false;  // only ASCII may be typed
   if (!proposed) return false;
+  const std::string& text = proposed->text();
   auto passwordLike = [&](bool (NewRegistrationViewController::*check)(const std::string&)) {
-    field.setText(withoutFullStops(field.text()));
-    if (characterCount(*proposed) > kLongestPassword || !isAllowedInput(*proposed, kPasswordCharacters)) return false;
-    (this->*check)(*proposed);
+    writeBackWithoutFullStops(field);
+    if (characterCount(text) > kLongestPassword || !isAllowedInput(text, kPasswordCharacters)) return false;
+    (this->*check)(text);
     return true;
   };
   if (phoneNumberTextField.lock().get() == &field) {
-    field.setText(withoutFullStops(field.text()));
-    if (characterCount(*proposed) > 10 || !isDigitsOnly(*proposed)) return false;
-    validateMobileNumber(*proposed);
+    writeBackWithoutFullStops(field);
+    if (characterCount(text) > 10 || !isDigitsOnly(text)) return false;
+    validateMobileNumber(text);
     return true;
   }
-  if (emaiTextFeild.lock().get() == &field) return validateEmail(*proposed), true;
+  if (emaiTextFeild.lock().get() == &field) return validateEmail(text), true;
   if (passwordTextField.lock().get() == &field) return passwordLike(&NewRegistrationViewController::validatePassword);
   if (isConfirmation) return passwordLike(&NewRegistrationViewController::validateConfirmPassword);
   return true;
@@ -205,7 +209,7 @@ void NewRegistrationViewController::textFieldDidEndEditing(TextField& field) {
   if (passwordTextField.lock().get() == &field) validatePassword(field.text());
   if (confirmPasswordTextField.lock().get() == &field) {
     validateConfirmPassword(field.text());
-    const std::string password = textOfField(passwordTextField);
+    const std::string& password = textOfField(passwordTextField);
     const bool both = !password.empty() && !field.text().empty();
     showTick(both, password == field.text());
   }
@@ -227,9 +231,9 @@ void NewRegistrationViewController::privacypolocyButton() {
 }
 
 void NewRegistrationViewController::registerAction() {
-  const std::string name = textOfField(userNameTextField), email = textOfField(emaiTextFeild),
-                    mobile = textOfField(phoneNumberTextField), password = textOfField(passwordTextField),
-                    confirmation = textOfField(confirmPasswordTextField);
+  const std::string &name = textOfField(userNameTextField), &email = textOfField(emaiTextFeild),
+                    &mobile = textOfField(phoneNumberTextField), &password = textOfField(passwordTextField),
+                    &confirmation = textOfField(confirmPasswordTextField);
   auto say = [](const std::weak_ptr<Label>& slot, const char* text) {
     if (auto label = slot.lock()) label->setText(std::string(text));
   };

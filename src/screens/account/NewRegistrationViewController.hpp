@@ -57,5 +57,7 @@ class NewRegistrationViewController : public platform::ui::ViewController, publi
   void showTick(bool shown, bool matches);
   void submitRegistration();
   void handleRegistrationSuccess(const platform::Json& reply);
-  std::string textOfField(const std::weak_ptr<platform::ui::FloatingLabelTextField>& field) const;
+  // The field's own text (the empty text without a field): a password is
+  // read where it stands.
+  const std::string& textOfField(const std::weak_ptr<platform::ui::FloatingLabelTextField>& field) const;
 };

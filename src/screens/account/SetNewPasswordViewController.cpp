@@ -121,15 +121,18 @@ bool SetNewPasswordViewController::validateConfirmPassword(const std::string& co
 
 bool SetNewPasswordViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                                    const std::string& replacement) {
-  auto proposed = replacingCharacters(field.text(), range, replacement);
-  if (!proposed || characterCount(*proposed) > kLongestPassword || !isAllowedPasswordInput(*proposed)) return false;
+  // A password's: it clears itself, and is read where it stands.
+  const auto proposed = replacingCharacters(field.text(), range, replacement);
+  if (!proposed) return false;
+  const std::string& text = proposed->text();
+  if (characterCount(text) > kLongestPassword || !isAllowedPasswordInput(text)) return false;
   auto password = passwordTextField.lock();
   if (password.get() == &field) {
-    validatePassword(*proposed);
+    validatePassword(text);
   } else if (password) {
-    validateConfirmPassword(*proposed, password->text());
+    validateConfirmPassword(text, password->text());
   }
-  updateSetPasswordButton(field, *proposed);
+  updateSetPasswordButton(field, text);
   return true;
 }
 
@@ -150,7 +153,7 @@ void SetNewPasswordViewController::didTapOnSetPasswordButton() {
   // Without the user's identifier the cloud cannot take the request.
   if (!uuid_ || uuid_->empty()) return Helper::showToast(kSomethingWentWrong);
   auto password = passwordTextField.lock();
-  const platform::SecretText digest(sha512(password ? password->text() : ""));
+  const platform::SecretText digest(sha512(password ? std::string_view(password->text()) : std::string_view()));
   ProgressView::show();
   UserProfileNetworkInterface::shared().resetPassword(
       digest, *uuid_, whileAlive(this, [](SetNewPasswordViewController& self, const CloudReply& reply) {

@@ -179,7 +179,7 @@ int VerifyOTpViewController::indexOf(const TextField& field) const {
 bool VerifyOTpViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                               const std::string& replacement) {
   auto proposed = replacingCharacters(field.text(), range, replacement);
-  return proposed && characterCount(*proposed) < 2;
+  return proposed && characterCount(proposed->text()) < 2;
 }
 
 void VerifyOTpViewController::textFieldDidBeginEditing(TextField& field) {

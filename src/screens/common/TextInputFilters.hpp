@@ -9,6 +9,8 @@
 // allowed.
 #include <string_view>
 
+#include "platform/ui/TextField.hpp"
+
 inline constexpr std::string_view kPasswordCharacters =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!@#$%^&*,_-]*";
 inline constexpr std::string_view kNameCharacters =
@@ -17,3 +19,9 @@ inline constexpr std::string_view kNameCharacters =
 bool isAllowedInput(std::string_view text, std::string_view allowed);
 bool isAllowedPasswordInput(std::string_view text);
 bool isAllowedNameInput(std::string_view text);
+
+// Writes the field's text back with every "." replaced by a blank (how the
+// forms clean a field while typing). The text it gives the field is made
+// once, at its size, and becomes the field's own: nothing of a password's is
+// let go uncleared.
+void writeBackWithoutFullStops(platform::ui::TextField& field);

@@ -6,11 +6,8 @@
 bool nameFieldAccepts(platform::ui::TextField& field, platform::ui::TextRange range, const std::string& replacement,
                       size_t longest, bool* tooLong) {
   auto proposed = platform::ui::replacingCharacters(field.text(), range, replacement);
-  std::string shown = field.text();
-  for (char& c : shown)
-    if (c == '.') c = ' ';
-  field.setText(shown);
-  const bool overLimit = !proposed || platform::ui::utf16Length(*proposed) > longest;
+  writeBackWithoutFullStops(field);
+  const bool overLimit = !proposed || platform::ui::utf16Length(proposed->text()) > longest;
   if (tooLong) *tooLong = overLimit;
-  return !overLimit && isAllowedNameInput(*proposed);
+  return !overLimit && isAllowedNameInput(proposed->text());
 }

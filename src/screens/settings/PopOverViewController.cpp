@@ -41,7 +41,7 @@ void PopOverViewController::okButtonAction() {
   auto field = groupNameTextField.lock();
   if (!field) return;
   const std::string text = field->text();
-  const size_t length = splitCharacters(text).size();
+  const size_t length = characterCount(text);
   if (length < 1 || length > kLongestName) return;
   auto delegate = nameCreateDelegate.lock();
   if (!delegate) return;

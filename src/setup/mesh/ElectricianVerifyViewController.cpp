@@ -106,7 +106,7 @@ bool ElectricianVerifyViewController::phoneFieldAccepts(TextField& field, TextRa
                                                         const std::string& replacement) {
   const auto proposed = replacingCharacters(field.text(), range, replacement);
   const bool withinLength = nameFieldAccepts(field, range, replacement, kLongestPhoneNumber);
-  return withinLength && proposed && isAllowedInput(*proposed, "0123456789");
+  return withinLength && proposed && isAllowedInput(proposed->text(), "0123456789");
 }
 
 bool ElectricianVerifyViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,

@@ -1,6 +1,7 @@
 #include "setup/smartconfig/SCDataCode.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/SecureClear.hpp"
 #include "setup/smartconfig/SC_ByteUtil.hpp"
 #include "setup/smartconfig/SC_CRC8.hpp"
 
@@ -30,4 +31,9 @@ platform::Bytes SCDataCode::getBytes() const {
   return bytes;
 }
 
-std::string SCDataCode::description() const { return platform::toHex(getBytes()); }
+std::string SCDataCode::description() const {
+  platform::Bytes bytes = getBytes();
+  std::string dump = platform::toHex(bytes);
+  platform::clearBytes(bytes);
+  return dump;
+}

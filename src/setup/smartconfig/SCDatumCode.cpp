@@ -1,5 +1,7 @@
 #include "setup/smartconfig/SCDatumCode.hpp"
 
+#include "platform/SecureClear.hpp"
+
 #include "setup/smartconfig/SC_ByteUtil.hpp"
 #include "setup/smartconfig/SC_CRC8.hpp"
 #include "setup/smartconfig/SC_NetUtil.hpp"
@@ -7,7 +9,7 @@
 SCDatumCode::SCDatumCode(std::string_view ssid, std::string_view bssid, std::string_view password,
                          platform::ByteView inetAddr, bool isSsidHidden) {
   const platform::Bytes s = SC_ByteUtil::getBytesByNSString(ssid);
-  const platform::Bytes p = SC_ByteUtil::getBytesByNSString(password);
+  platform::Bytes p = SC_ByteUtil::getBytesByNSString(password);
   const platform::Bytes b = SC_NetUtil::parseBssid2bytes(bssid);
   const uint8_t total = static_cast<uint8_t>(5 + inetAddr.size() + p.size() + s.size());
   const uint8_t passwordLength = static_cast<uint8_t>(p.size());
@@ -27,7 +29,10 @@ SCDatumCode::SCDatumCode(std::string_view ssid, std::string_view bssid, std::str
   for (uint8_t v : p) dataCodes_.emplace_back(v, index++);
   if (isSsidHidden)
     for (uint8_t v : s) dataCodes_.emplace_back(v, index++);
+  platform::clearBytes(p);
 }
+
+SCDatumCode::~SCDatumCode() { platform::clearValues(dataCodes_); }
 
 platform::Bytes SCDatumCode::getBytes() const {
   platform::Bytes bytes;
@@ -37,7 +42,8 @@ platform::Bytes SCDatumCode::getBytes() const {
 }
 
 std::vector<uint16_t> SCDatumCode::getU16s() const {
-  const platform::Bytes bytes = getBytes();
+  platform::Bytes bytes = getBytes();
+  const platform::ClearedOnExit cleared{[&bytes] { platform::clearBytes(bytes); }};
   std::vector<uint16_t> lengths;
   lengths.reserve(bytes.size() / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -46,4 +52,9 @@ std::vector<uint16_t> SCDatumCode::getU16s() const {
   return lengths;
 }
 
-std::string SCDatumCode::description() const { return platform::toHex(getBytes()); }
+std::string SCDatumCode::description() const {
+  platform::Bytes bytes = getBytes();
+  std::string dump = platform::toHex(bytes);
+  platform::clearBytes(bytes);
+  return dump;
+}

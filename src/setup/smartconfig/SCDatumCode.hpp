@@ -5,6 +5,10 @@
 //   then the address bytes A, the password P and, when the SSID is sent, S.
 // Each code's six bytes give three lengths, ((first << 8) | second) + 40 per
 // pair. Immutable once built; any thread.
+//
+// The codes, their bytes and their lengths each spell out the password: the
+// codes are overwritten when they go, and the bytes and lengths handed out
+// are the caller's to clear (platform::clearBytes, platform::clearValues).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +23,9 @@ class SCDatumCode {
 
   SCDatumCode(std::string_view ssid, std::string_view bssid, std::string_view password, platform::ByteView inetAddr,
               bool isSsidHidden);
+  ~SCDatumCode();
+  SCDatumCode(const SCDatumCode&) = default;
+  SCDatumCode& operator=(const SCDatumCode&) = default;
 
   const std::vector<SCDataCode>& dataCodes() const { return dataCodes_; }
   platform::Bytes getBytes() const;

@@ -152,7 +152,8 @@ std::shared_ptr<TableViewCell> EditWifiDeviceViewController::cellForRowAt(TableV
 
 bool EditWifiDeviceViewController::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                                    const std::string& replacement) {
-  const std::string edited = replacingCharacters(field.text(), range, replacement).value_or(field.text());
+  const auto proposed = replacingCharacters(field.text(), range, replacement);
+  const std::string edited = proposed ? proposed->text() : field.text();
   std::string withoutStops = field.text();
   std::erase(withoutStops, '.');
   if (withoutStops != field.text()) field.setText(withoutStops);

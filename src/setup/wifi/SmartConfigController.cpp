@@ -14,8 +14,8 @@ std::shared_ptr<SmartConfigController> SmartConfigController::make() {
   return std::shared_ptr<SmartConfigController>(new SmartConfigController());
 }
 
-void SmartConfigController::start(const std::string& ssid, const std::string& bssid, const std::string& password,
-                                  int32_t resultCount) {
+void SmartConfigController::start(const std::string& ssid, const std::string& bssid,
+                                  const platform::SecretText& password, int32_t resultCount) {
   results.clear();
   // Made here rather than on the worker, so that `smartConfigTask` is only
   // ever written on the main thread.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SecureClear.hpp"
 #include "setup/wifi/SmartConfigDelegate.hpp"
 #include "setup/wifi/SmartConfigResult.hpp"
 
@@ -48,7 +49,8 @@ class SmartConfigController : public SmartConfigDelegate,
 
   // Starts a run and returns at once; resultCount 0 waits for up to 10 devices.
   // Nothing runs when the SSID is empty.
-  void start(const std::string& ssid, const std::string& bssid, const std::string& password, int32_t resultCount);
+  void start(const std::string& ssid, const std::string& bssid, const platform::SecretText& password,
+             int32_t resultCount);
 
   // From the task's threads.
   void onSmartConfigResultAddedWithResult(const SmartConfigResult& result) override;

@@ -144,11 +144,12 @@ void SmartConfigScreen::textFieldDidBeginEditing(TextField&) { password.reset();
 
 bool SmartConfigScreen::textFieldShouldChangeCharacters(TextField& field, TextRange range,
                                                         const std::string& replacement) {
-  password = replacingCharacters(field.text(), range, replacement).value_or(field.text());
+  auto proposed = replacingCharacters(field.text(), range, replacement);
+  password = proposed ? std::move(*proposed) : platform::SecretText(field.text());
   return true;
 }
 
-void SmartConfigScreen::textFieldDidEndEditing(TextField& field) { password = field.text(); }
+void SmartConfigScreen::textFieldDidEndEditing(TextField& field) { password = platform::SecretText(field.text()); }
 
 bool SmartConfigScreen::textFieldShouldReturn(TextField& field) {
   field.resignFirstResponder();
@@ -166,7 +167,7 @@ void SmartConfigScreen::didTapOnConfiguration() {
 }
 
 void SmartConfigScreen::startConfiguration(const std::string& ssid, const std::string& bssid,
-                                           const std::string& passwordText) {
+                                           const platform::SecretText& passwordText) {
   if (Reachability::connectionType() != Reachability::ConnectionType::wifi) return Helper::showToast(kNotOnWifi);
   ProgressView::showWithStatus("Configuring WIFI...");
   Reachability::probeInternet(

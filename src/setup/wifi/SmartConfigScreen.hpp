@@ -41,7 +41,9 @@ class SmartConfigScreen : public BaseViewController,
   std::shared_ptr<platform::ui::AlertController> alertController;
   int resultExpected = 0;
   bool isChangeDeviceEnabled = false;
-  std::optional<std::string> password;
+  // The password as typed; it clears itself, and so does every copy the
+  // run takes of it.
+  std::optional<platform::SecretText> password;
   double oldCellHeight = 160.0;
   double newCellHeight = 280.0;
 
@@ -85,6 +87,6 @@ class SmartConfigScreen : public BaseViewController,
   void interruptRun();
 
  private:
-  void startConfiguration(const std::string& ssid, const std::string& bssid, const std::string& password);
+  void startConfiguration(const std::string& ssid, const std::string& bssid, const platform::SecretText& password);
   std::optional<platform::NotificationCenter::Token> foregroundObservation_;
 };

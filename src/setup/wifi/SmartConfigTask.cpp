@@ -40,26 +40,27 @@ void endBackgroundTask(const std::shared_ptr<int>& identifier) {
 
 std::shared_ptr<SmartConfigTask> SmartConfigTask::initWithApSsid(const std::string& apSsid,
                                                                  const std::string& apBssid,
-                                                                 const std::optional<std::string>& apPwd) {
+                                                                 const std::optional<platform::SecretText>& apPwd) {
   scLog(std::string("Welcome SmartConfig ") + kVersion);
   if (apSsid.empty()) {
     scLog("SmartConfigTask initWithApSsid() apSsid shouldn't be null or empty");
     return nullptr;
   }
-  return std::shared_ptr<SmartConfigTask>(new SmartConfigTask(apSsid, apBssid, apPwd.value_or("")));
+  return std::shared_ptr<SmartConfigTask>(
+      new SmartConfigTask(apSsid, apBssid, apPwd ? *apPwd : platform::SecretText()));
 }
 
 std::shared_ptr<SmartConfigTask> SmartConfigTask::initWithApSsid(const std::string& apSsid,
                                                                  const std::string& apBssid,
-                                                                 const std::optional<std::string>& apPwd,
+                                                                 const std::optional<platform::SecretText>& apPwd,
                                                                  int timeoutMillisecond) {
   auto task = initWithApSsid(apSsid, apBssid, apPwd);
   if (task) task->parameter_.setWaitUdpTotalMillisecond(timeoutMillisecond);
   return task;
 }
 
-SmartConfigTask::SmartConfigTask(const std::string& apSsid, const std::string& apBssid, const std::string& apPwd)
-    : apSsid_(apSsid), apBssid_(apBssid), apPwd_(apPwd) {
+SmartConfigTask::SmartConfigTask(const std::string& apSsid, const std::string& apBssid, platform::SecretText apPwd)
+    : apSsid_(apSsid), apBssid_(apBssid), apPwd_(std::move(apPwd)) {
   scLog("SmartConfigTask init");
   const std::optional<std::string> ipv4 = SC_NetUtil::getLocalIPv4();
   parameter_.isIPv4Supported = SC_NetUtil::isIPv4PrivateAddr(ipv4);
@@ -97,7 +98,8 @@ std::vector<SmartConfigResult> SmartConfigTask::executeForResults(int expectTask
     return {};
   }
   parameter_.expectTaskResultCount = expectTaskResultCount >= 1 ? expectTaskResultCount : INT_MAX;
-  const SmartConfigGenerator generator(apSsid_, apBssid_, apPwd_, localInetAddrData_, true);
+  auto generator = std::make_unique<SmartConfigGenerator>(apSsid_, apBssid_, apPwd_.text(), localInetAddrData_, true);
+  const uint8_t expectOneByte = SmartConfigReply::expectedFirstByte(apSsid_, apPwd_.text());
   if (server_) {
     {
       std::lock_guard lock(conditionMutex_);
@@ -105,10 +107,13 @@ std::vector<SmartConfigResult> SmartConfigTask::executeForResults(int expectTask
     }
     auto self = shared_from_this();
     const size_t length = static_cast<size_t>(parameter_.getResultTotalLen());
-    platform::DispatchQueue::global().async([self, length] { self->listen(length); });
+    platform::DispatchQueue::global().async([self, length, expectOneByte] { self->listen(length, expectOneByte); });
   }
   bool succeeded = false;
-  for (int i = 0; i < parameter_.totalRepeatTime && !succeeded; ++i) succeeded = execute(generator);
+  for (int i = 0; i < parameter_.totalRepeatTime && !succeeded; ++i) succeeded = execute(*generator);
+  // Sending is over: the codings of the password, and the password, go.
+  generator.reset();
+  apPwd_ = platform::SecretText();
   if (!succeeded && !isInterrupt_) {
     sleep(parameter_.waitUdpReceivingMillisecond);
     interruptInternal();
@@ -159,12 +164,11 @@ void SmartConfigTask::sendGuidePhase(const SmartConfigGenerator& generator, doub
   }
 }
 
-void SmartConfigTask::listen(size_t expectDataLength) {
+void SmartConfigTask::listen(size_t expectDataLength, uint8_t expectOneByte) {
   auto backgroundTask = std::make_shared<int>(0);
   beginBackgroundTask(backgroundTask);
   scLog("SmartConfigTask __listenAsyn() start an asyn listen task");
   const double start = nowSeconds();
-  const uint8_t expectOneByte = SmartConfigReply::expectedFirstByte(apSsid_, apPwd_);
   scLog("SmartConfigTask __listenAsyn() expectOneByte: " + std::to_string(expectOneByte));
   const size_t expected = static_cast<size_t>(parameter_.expectTaskResultCount);
   while (resultCount() < expected && !isInterrupt_) {

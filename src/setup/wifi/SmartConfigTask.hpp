@@ -5,7 +5,9 @@
 // the windows ran out, or it was interrupted. A task runs once.
 //
 // Invariants:
-//  - the password and everything derived from it stay out of every log line;
+//  - the password and everything derived from it stay out of every log line,
+//    and are kept only while the run lasts: every copy and coding of it is
+//    cleared before its memory is let go, the task's own when the run ends;
 //  - the sockets are closed only after the sender and the listener have both
 //    left them (executeForResults waits for the listener);
 //  - the delegate is held weakly: its owner holds the task;
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "platform/Bytes.hpp"
+#include "platform/SecureClear.hpp"
 #include "setup/smartconfig/SCTaskParameter.hpp"
 #include "setup/wifi/SmartConfigDelegate.hpp"
 #include "setup/wifi/SmartConfigResult.hpp"
@@ -52,10 +55,10 @@ class SmartConfigTask : public std::enable_shared_from_this<SmartConfigTask> {
 
   // None (reported) when the SSID is empty. A missing password is empty.
   static std::shared_ptr<SmartConfigTask> initWithApSsid(const std::string& apSsid, const std::string& apBssid,
-                                                         const std::optional<std::string>& apPwd);
+                                                         const std::optional<platform::SecretText>& apPwd);
   // The same, then the whole time-out (sending window plus final wait).
   static std::shared_ptr<SmartConfigTask> initWithApSsid(const std::string& apSsid, const std::string& apBssid,
-                                                         const std::optional<std::string>& apPwd,
+                                                         const std::optional<platform::SecretText>& apPwd,
                                                          int timeoutMillisecond);
   ~SmartConfigTask();
 
@@ -74,10 +77,10 @@ class SmartConfigTask : public std::enable_shared_from_this<SmartConfigTask> {
   int listeningPort() const;
 
  private:
-  SmartConfigTask(const std::string& apSsid, const std::string& apBssid, const std::string& apPwd);
+  SmartConfigTask(const std::string& apSsid, const std::string& apBssid, platform::SecretText apPwd);
   bool execute(const SmartConfigGenerator& generator);
   void sendGuidePhase(const SmartConfigGenerator& generator, double phaseStart, double runStart);
-  void listen(size_t expectDataLength);
+  void listen(size_t expectDataLength, uint8_t expectOneByte);
   void putResult(const std::string& bssid, const platform::Bytes& address);
   std::vector<SmartConfigResult> resultList();
   size_t resultCount();
@@ -88,7 +91,8 @@ class SmartConfigTask : public std::enable_shared_from_this<SmartConfigTask> {
   void finish();
   std::shared_ptr<SmartConfigDelegate> delegate();
 
-  const std::string apSsid_, apBssid_, apPwd_;
+  const std::string apSsid_, apBssid_;
+  platform::SecretText apPwd_;  // until the run ends
   SCTaskParameter parameter_;
   std::unique_ptr<SCUDPSocketClient> client_;
   std::unique_ptr<SCUDPSocketServer> server_;

@@ -26,8 +26,8 @@ class DigitsOnly : public TextFieldDelegate {
   bool textFieldShouldChangeCharacters(TextField& f, TextRange range, const std::string& replacement) override {
     asked.push_back({range, replacement});
     auto next = replacingCharacters(f.text(), range, replacement);
-    if (!next || utf16Length(*next) > 10) return false;
-    return next->find_first_not_of("0123456789") == std::string::npos;
+    if (!next || utf16Length(next->text()) > 10) return false;
+    return next->text().find_first_not_of("0123456789") == std::string::npos;
   }
   void textFieldDidBeginEditing(TextField&) override { events.push_back("begin"); }
   bool textFieldShouldEndEditing(TextField&) override { return allowEnd; }
