@@ -9,7 +9,7 @@ void deleteAllMeshPlaces() {
   if (!store) return;  // no mesh store: no places to delete
   auto& console = platform::ui::Console::shared();
   if (!store->deleteAllPlaces()) console.print("Failed");
-  if (!store->save()) console.print("Failed saving");
+  if (!store->saveUnderNewKey()) console.print("Failed saving");
 }
 
 AppModeEnum fetchCurrentPlaceDevices() {

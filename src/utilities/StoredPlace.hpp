@@ -9,8 +9,10 @@
 #include "utilities/AppModeEnum.hpp"
 
 // Deletes every "DIZPlaceEntity" of the mesh store's main context and saves
-// it. A failed fetch prints "Failed" and deletes nothing; the save is tried
-// in either case, and a failed save prints "Failed saving". Main thread only.
+// it under a new key of the store's secrets, so that nothing sealed of the
+// places deleted opens with a key the phone keeps. A failed fetch prints
+// "Failed" and deletes nothing; the save is tried in either case, and a
+// failed save prints "Failed saving". Main thread only.
 void deleteAllMeshPlaces();
 
 // The mode stored for the current place: bluetoothAndGateway when the cache

@@ -17,8 +17,11 @@ class MeshPlaceEntities {
   // Deletes every "DIZPlaceEntity"; false when they could not be fetched
   // (then nothing is deleted).
   virtual bool deleteAllPlaces() = 0;
-  // Saves the context; false when the save failed (the changes stay unsaved).
-  virtual bool save() = 0;
+  // Saves the context under a new key of the store's secrets (the old one
+  // forgotten): nothing sealed of the places deleted opens with a key the
+  // phone keeps. False when the save failed (the changes stay unsaved, the
+  // old key kept).
+  virtual bool saveUnderNewKey() = 0;
 };
 
 // The local cache's record of a place. Any thread.

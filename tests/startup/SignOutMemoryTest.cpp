@@ -24,6 +24,8 @@
 #include "cloud/IotHubRestCallHandler.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/PassphraseUtil.hpp"
+#include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/DIZManagedObjectContext.hpp"
 #include "mesh/core/DIZDeviceManager.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
@@ -192,6 +194,56 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
                              {"salt", &salt},
                              {"hash salt", &hashSalt}};
   for (const Named& named : mesh.all()) secrets.push_back(named);
+  expectNoneLeft(secrets, "after sign-out");
+}
+
+// Secrets sealed in the mesh store, as a place's download and a batten's
+// association store them (the place's pass phrase, the batten's DHM key),
+// saved, then read back: by a second context on the store, which opens them
+// all, and by the main context, which merges that context's save. Once
+// signed out nothing of them is left.
+TEST_F(SignOutMemoryTest, SecretsSealedInTheMeshStoreLeaveNothingOnceSignedOut) {
+  auto delegate = launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+  auto& store = DIZDatabaseManager::sharedInstance();
+  auto places = store.fetchObjectsWithEntityName("DIZPlaceEntity");
+  ASSERT_TRUE(places && !places->empty());
+  auto place = places->front();
+  places.reset();
+  auto raw = platform::crypto::randomBytes(20);
+  std::string phrase = platform::toHex(raw);  // 40 characters
+  platform::clearBytes(raw);
+  place->setValue("passPhrase", phrase);
+  const MaskedSecret passPhrase = MaskedSecret::take(phrase);
+  // Whole blocks of the random source: it keeps the last part of a block it
+  // gave in part (here the key's last bytes) until its next call.
+  platform::Bytes key = platform::crypto::randomBytes(32);
+  key.resize(24);
+  std::string keyText = platform::stringOf(key);
+  const auto [dhmKeyStart, dhmKeyEnd] = halves(MaskedSecret::take(keyText));
+  auto batten = store.managedObjectContext().insertNewObject("DIZDeviceEntity");
+  batten->setValue("deviceId", 32790);
+  batten->setValue("dhmKey", platform::Value(std::move(key)));
+  platform::clearBytes(key);
+  place->addObject("devices", batten);
+  ASSERT_TRUE(store.saveContext());
+  {
+    DIZManagedObjectContext other(store.persistentStoreCoordinator());
+    auto mirrored = other.existingObjectWithID(batten->objectID());
+    ASSERT_TRUE(mirrored);
+    mirrored->setValue("name", "Hall batten");
+    ASSERT_TRUE(other.save());
+  }
+  drain();  // the main context merges
+  ASSERT_EQ(batten->valueForKey("name"), platform::Value("Hall batten"));
+  place.reset();
+  batten.reset();
+  const std::vector<Named> secrets{
+      {"pass phrase", &passPhrase}, {"DHM key first half", &dhmKeyStart}, {"DHM key second half", &dhmKeyEnd}};
+  const std::vector<size_t> whileHeld = printCounts(secrets, "read back");
+  for (size_t i = 0; i < secrets.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << secrets[i].name << " read back";
+
+  ASSERT_TRUE(signOutToLogin(*delegate));
   expectNoneLeft(secrets, "after sign-out");
 }
 

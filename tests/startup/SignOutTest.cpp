@@ -1,4 +1,5 @@
 // Signing out, and the alert for a user whom the cloud no longer accepts.
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -11,7 +12,10 @@
 #include "cache/NWCacheStore.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
+#include "mesh/app/DIZAppStateManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "mesh/app/DIZUtilities.hpp"
+#include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
@@ -55,6 +59,48 @@ int cachedRows(const std::string& home, const std::vector<std::string>& tables =
   }
   sqlite3_close(db);
   return rows;
+}
+
+// The mesh store's files as the phone keeps them: the database and its log.
+platform::Bytes meshStoreFiles() {
+  const std::string path = DIZUtilities::documentsDirectoryPathURL() + "/ZUZozev.sqlite";
+  platform::Bytes all;
+  for (const char* suffix : {"", "-wal"}) {
+    platform::Bytes file;
+    if (platform::FileManager::readFile(path + suffix, file)) all.insert(all.end(), file.begin(), file.end());
+  }
+  return all;
+}
+
+// Sealed values in `bytes` that open under `key` to one of `plains`: a sealed
+// value is 1, a 12-byte nonce, then the ciphertext and its tag (AES-256-GCM),
+// whose first block is the plain text XOR AES(key, nonce 00 00 00 02), whatever
+// the value's associated data. Each plain text is compared by its first 16
+// bytes at most.
+size_t sealedOpeningTo(const platform::Bytes& bytes, const platform::Bytes& key,
+                       const std::vector<platform::Bytes>& plains) {
+  constexpr size_t kNonce = 12, kBlock = 16;
+  EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(context, EVP_aes_256_ecb(), nullptr, key.data(), nullptr);
+  EVP_CIPHER_CTX_set_padding(context, 0);
+  size_t found = 0;
+  for (size_t at = 0; at + 1 + kNonce + kBlock <= bytes.size(); ++at) {
+    if (bytes[at] != 1) continue;
+    uint8_t counter[kBlock] = {};
+    std::copy_n(bytes.begin() + static_cast<long>(at) + 1, kNonce, counter);
+    counter[kBlock - 1] = 2;
+    uint8_t stream[kBlock];
+    int length = 0;
+    EVP_EncryptUpdate(context, stream, &length, counter, kBlock);
+    for (const platform::Bytes& plain : plains) {
+      size_t k = 0;
+      const size_t compared = std::min(plain.size(), kBlock);
+      while (k < compared && (bytes[at + 1 + kNonce + k] ^ stream[k]) == plain[k]) ++k;
+      if (k == compared) ++found;
+    }
+  }
+  EVP_CIPHER_CTX_free(context);
+  return found;
 }
 
 size_t meshPlaces() {
@@ -235,6 +281,54 @@ TEST_F(SignOutTest, ASignInRefusedAfterASignOutLeavesTheNextStartAsTheSignOutDid
   EXPECT_EQ(cachedRows(platform::FileManager::home(), {"place"}), 1);  // what the count above looks for
   EXPECT_TRUE(Keychain::shared().contains("refreshToken.login"));
   for (const char* damage : {"cannot be read", "set aside"}) EXPECT_FALSE(log.contains(damage)) << damage;
+}
+
+// The installer's road leaves an associated batten's DHM key sealed in the
+// mesh store beside the place's pass phrase and network key, saved over and
+// over (each save seals anew, and the store's log keeps the older rows).
+// After the sign-out nothing sealed in the store's files opens with the key
+// the phone keeps, though the same scan finds them all before it; the next
+// start over the same home folder shows the login screen, and a sign-in
+// seals the new place under that key, which opens it again after another
+// start.
+TEST_F(SignOutTest, NothingSealedOfTheSignedOutHomeOpensWithAKeyThePhoneKeeps) {
+  auto delegate = launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+  auto& store = DIZDatabaseManager::sharedInstance();
+  auto places = store.fetchObjectsWithEntityName("DIZPlaceEntity");
+  ASSERT_TRUE(places && !places->empty());
+  platform::Bytes dhmKey = platform::crypto::randomBytes(24);
+  auto batten = store.managedObjectContext().insertNewObject("DIZDeviceEntity");
+  batten->setValue("deviceId", 32790);
+  batten->setValue("dhmKey", dhmKey);
+  places->front()->addObject("devices", batten);
+  for (const char* name : {"Batten", "Hall batten", "Hall light"}) {
+    batten->setValue("name", name);
+    ASSERT_TRUE(store.saveContext());
+  }
+  const std::vector<platform::Bytes> secrets{
+      dhmKey, platform::bytesOf(platform::Settings::string(DIZDatabaseManager::kCloudPlacePassPhraseSetting, "")),
+      platform::bytesOf(platform::Settings::string(DIZDatabaseManager::kCloudPlaceNetworkKeySetting, ""))};
+  const auto keptKey = [] { return *Keychain::shared().data(keychain_item::kPlaceStoreKey); };
+  ASSERT_GE(sealedOpeningTo(meshStoreFiles(), keptKey(), {dhmKey}), 3u) << "each save's batten";
+  ASSERT_GT(sealedOpeningTo(meshStoreFiles(), keptKey(), {secrets[1]}), 0u) << "the place's pass phrase";
+
+  ASSERT_TRUE(signOutToLogin(*delegate));
+  EXPECT_EQ(sealedOpeningTo(meshStoreFiles(), keptKey(), secrets), 0u);
+
+  delegate.reset();
+  platform::Singletons::resetAll();  // the next start, over the same home folder
+  EXPECT_EQ(sealedOpeningTo(meshStoreFiles(), keptKey(), secrets), 0u);
+  launch();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoHome::kUserName, sim::DemoHome::kPassword));
+  ASSERT_TRUE(runUntil([] { return shownScene() == "HomeTabBarController" && meshPlaces() > 0; }, "the home again"));
+  drain();
+  platform::Singletons::resetAll();
+  auto reread = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZPlaceEntity");
+  ASSERT_TRUE(reread && !reread->empty());
+  EXPECT_EQ(reread->back()->valueForKey("passPhrase"),
+            platform::Value(platform::Settings::string(DIZDatabaseManager::kCloudPlacePassPhraseSetting, "")));
 }
 
 TEST_F(SignOutTest, ARefusedUserIsAskedToSignInAgainUnlessTheLoginScreenShows) {

@@ -16,6 +16,11 @@ const std::vector<DIZManagedObject::Ptr>& noObjects() {
   return empty;
 }
 
+void clearValue(platform::Value& value) {
+  if (auto* bytes = value.asBytes()) platform::clearBytes(*bytes);
+  if (auto* text = value.asString()) platform::clearText(*text);
+}
+
 bool fitsKind(DIZAttributeKind kind, const platform::Value& v) {
   switch (kind) {
     case DIZAttributeKind::Number:
@@ -62,15 +67,28 @@ const platform::Value& DIZManagedObject::valueForKey(const std::string& key) con
 bool DIZManagedObject::setValue(const std::string& key, platform::Value value) {
   const auto* attribute = entity_->attribute(key);
   if (!attribute) return false;
+  // A secret's copy that is not kept, and the value it replaces, go cleared.
+  const bool secret = attribute->secret;
+  const platform::ClearedOnExit cleared{[&value, secret] {
+    if (secret) clearValue(value);
+  }};
+  auto it = values_.find(key);
   if (value.isNull()) {
-    if (values_.erase(key)) markChanged();
+    if (it == values_.end()) return true;
+    if (secret) clearValue(it->second);
+    values_.erase(it);
+    markChanged();
     return true;
   }
   if (!fitsKind(attribute->kind, value)) return false;
   if (value.isBool()) value = platform::Value(*value.asBool() ? 1 : 0);
-  auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return true;
-  values_[key] = std::move(value);
+  if (it == values_.end()) {
+    values_.emplace(key, std::move(value));
+  } else {
+    if (secret) clearValue(it->second);
+    it->second = std::move(value);
+  }
   markChanged();
   return true;
 }
@@ -163,13 +181,14 @@ bool DIZManagedObject::primitiveRemove(const std::string& key, const DIZManagedO
 
 void DIZManagedObject::primitiveClear() { relations_.clear(); }
 
-void DIZManagedObject::clearSecrets() {
-  for (const auto& attribute : entity_->attributes) {
-    auto it = attribute.secret ? values_.find(attribute.name) : values_.end();
-    if (it == values_.end()) continue;
-    if (auto* bytes = it->second.asBytes()) platform::clearBytes(*bytes);
-    if (auto* text = it->second.asString()) platform::clearText(*text);
-    values_.erase(it);
+void DIZManagedObject::clearSecrets() { clearSecretValues(*entity_, values_); }
+
+void DIZManagedObject::clearSecretValues(const DIZEntityDescription& entity, platform::Value::Map& values) {
+  for (const auto& attribute : entity.attributes) {
+    auto it = attribute.secret ? values.find(attribute.name) : values.end();
+    if (it == values.end()) continue;
+    clearValue(it->second);
+    values.erase(it);
   }
 }
 

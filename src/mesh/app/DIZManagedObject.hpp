@@ -47,6 +47,8 @@ class DIZManagedObject : public std::enable_shared_from_this<DIZManagedObject> {
   // Attributes. An absent value reads as null; setting null removes it.
   // A value of the wrong kind for the attribute, or an unknown key, is
   // refused (false, nothing changes). Booleans are kept as the numbers 0 and 1.
+  // A secret attribute's value it lets go (replaced, removed, or refused)
+  // is overwritten first.
   const platform::Value& valueForKey(const std::string& key) const;
   bool setValue(const std::string& key, platform::Value value);
   const platform::Value::Map& values() const { return values_; }
@@ -58,6 +60,10 @@ class DIZManagedObject : public std::enable_shared_from_this<DIZManagedObject> {
   void addObject(const std::string& key, const Ptr& target);
   void removeObject(const std::string& key, const Ptr& target);
   void setToMany(const std::string& key, const std::vector<Ptr>& targets);
+
+  // Overwrites and removes the values of the entity's secret attributes in
+  // `values` (values read from the store before an object takes them).
+  static void clearSecretValues(const DIZEntityDescription& entity, platform::Value::Map& values);
 
  private:
   friend class DIZManagedObjectContext;

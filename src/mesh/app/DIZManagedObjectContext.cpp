@@ -23,9 +23,11 @@ DIZManagedObjectContext::DIZManagedObjectContext(std::shared_ptr<DIZPersistentSt
 }
 
 DIZManagedObjectContext::~DIZManagedObjectContext() {
-  // Relationships hold their objects strongly; break the cycles.
+  // Relationships hold their objects strongly; break the cycles. Whoever
+  // still holds an object reads no secret of it.
   for (auto& [pk, object] : objects_) {
     object->primitiveClear();
+    object->clearSecrets();
     object->context_ = nullptr;
   }
 }
@@ -125,13 +127,17 @@ void DIZManagedObjectContext::deleteObject(const ObjectPtr& object) {
   for (const auto& target : cascade) deleteObject(target);
 }
 
-bool DIZManagedObjectContext::save(platform::Error* error) {
+bool DIZManagedObjectContext::save(platform::Error* error) { return saveWith(false, error); }
+
+bool DIZManagedObjectContext::saveUnderNewKey(platform::Error* error) { return saveWith(true, error); }
+
+bool DIZManagedObjectContext::saveWith(bool newKey, platform::Error* error) {
   if (failSave_) {
     failSave_ = false;
     fail(error, kSaveFailed, "the save could not be written");
     return false;
   }
-  if (!hasChanges()) return true;
+  if (!hasChanges() && !newKey) return true;
   if (!coordinator_) {
     fail(error, kSaveFailed, "the store is not open");
     return false;
@@ -152,7 +158,8 @@ bool DIZManagedObjectContext::save(platform::Error* error) {
     gone.push_back(id);
     deleted.emplace_back(id.URIRepresentation());
   }
-  if (!coordinator_->write(changed, gone, error)) return false;
+  if (!(newKey ? coordinator_->writeUnderNewKey(changed, gone, error) : coordinator_->write(changed, gone, error)))
+    return false;
   inserted_.clear();
   updated_.clear();
   deleted_.clear();
@@ -186,8 +193,12 @@ void DIZManagedObjectContext::loadFromStore(bool keepLocalChanges) {
     auto it = objects_.find(row.primaryKey);
     ObjectPtr object = it != objects_.end() ? it->second : registerObject(row.entityName, row.primaryKey);
     if (!object) continue;
-    if (!keepLocalChanges || !isLocallyChanged(object.get())) object->values_ = std::move(row.values);
+    if (!keepLocalChanges || !isLocallyChanged(object.get())) {
+      object->clearSecrets();  // the values it held go cleared
+      object->values_ = std::move(row.values);
+    }
   }
+  coordinator_->clearSecrets(*snapshot);  // what no object took
   // Objects another context deleted leave; relationships are read anew.
   for (auto it = objects_.begin(); it != objects_.end();) {
     DIZManagedObject* object = it->second.get();

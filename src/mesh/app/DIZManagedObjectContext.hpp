@@ -70,6 +70,10 @@ class DIZManagedObjectContext {
   // Without changes it writes nothing and succeeds. False (and `error`
   // filled) when the changes could not be written.
   bool save(platform::Error* error = nullptr);
+  // Saves as save() does, under a new key of the store's secrets, even
+  // without changes: nothing sealed under the old key opens any more (the
+  // deleted objects' secrets, wherever the store's files still hold them).
+  bool saveUnderNewKey(platform::Error* error = nullptr);
   size_t saveCount() const { return saves_; }
 
   // Brings in what another context saved: objects it inserted or changed are
@@ -86,6 +90,7 @@ class DIZManagedObjectContext {
   void objectDidChange(DIZManagedObject* object);
   ObjectPtr registerObject(const std::string& entityName, int64_t primaryKey);
   void loadFromStore(bool keepLocalChanges);
+  bool saveWith(bool newKey, platform::Error* error);
   void detach(DIZManagedObject& object);
   bool isLocallyChanged(const DIZManagedObject* object) const {
     return inserted_.count(object) || updated_.count(object);

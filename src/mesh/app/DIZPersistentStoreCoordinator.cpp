@@ -5,6 +5,7 @@
 #include "platform/Crypto.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Log.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
 
@@ -195,8 +196,12 @@ std::optional<DIZPersistentStoreCoordinator::Snapshot> DIZPersistentStoreCoordin
               platform::Log::write(kLogChannel, "a sealed " + a.name + " of " + entity.name + " does not open");
               continue;
             }
-            v = a.kind == DIZAttributeKind::Text ? platform::Value(platform::stringOf(*plain))
-                                                 : platform::Value(std::move(*plain));
+            if (a.kind == DIZAttributeKind::Text) {
+              v = platform::Value(platform::stringOf(*plain));
+              platform::clearBytes(*plain);
+            } else {
+              v = platform::Value(std::move(*plain));
+            }
           }
           row.values[a.name] = std::move(v);
         }
@@ -215,13 +220,19 @@ std::optional<DIZPersistentStoreCoordinator::Snapshot> DIZPersistentStoreCoordin
       }
     }
   } catch (const std::exception& e) {
+    clearSecrets(snapshot);
     if (error) *error = platform::Error(kErrorDomain, kOpenFailedCode, {{"NSLocalizedDescription", e.what()}});
     return std::nullopt;
   }
   return snapshot;
 }
 
-void DIZPersistentStoreCoordinator::writeRow(const DIZManagedObject& object) {
+void DIZPersistentStoreCoordinator::clearSecrets(Snapshot& snapshot) const {
+  for (auto& row : snapshot.rows)
+    if (const auto* entity = model_.entity(row.entityName)) DIZManagedObject::clearSecretValues(*entity, row.values);
+}
+
+void DIZPersistentStoreCoordinator::writeRow(const DIZManagedObject& object, const DIZSecretCipher& sealer) {
   const auto& entity = object.entity();
   const int64_t pk = object.objectID().primaryKey;
   std::string columns = "Z_PK", marks = "?";
@@ -235,7 +246,7 @@ void DIZPersistentStoreCoordinator::writeRow(const DIZManagedObject& object) {
   for (const auto& a : entity.attributes) {
     const platform::Value& v = object.valueForKey(a.name);
     if (a.secret && !v.isNull()) {
-      auto sealed = cipher_.seal(plainBytes(v), sealedAssociatedData(entity.name, a.name, pk));
+      auto sealed = sealer.seal(plainBytes(v), sealedAssociatedData(entity.name, a.name, pk));
       if (!sealed) throw std::runtime_error("a secret could not be sealed");
       bindValue(insert, index++, platform::Value(std::move(*sealed)));
     } else {
@@ -285,12 +296,67 @@ void DIZPersistentStoreCoordinator::deleteRow(const DIZManagedObjectID& id) {
   }
 }
 
+void DIZPersistentStoreCoordinator::resealRows(const DIZSecretCipher& sealer) {
+  for (const auto& entity : model_.entities()) {
+    for (const auto& a : entity.attributes) {
+      if (!a.secret) continue;
+      SQLite::Statement query(*db_, "SELECT Z_PK, " + quoted(a.name) + " FROM " + quoted(entity.name) + " WHERE " +
+                                        quoted(a.name) + " IS NOT NULL");
+      SQLite::Statement update(*db_, "UPDATE " + quoted(entity.name) + " SET " + quoted(a.name) + " = ? WHERE Z_PK = ?");
+      while (query.executeStep()) {
+        const int64_t pk = query.getColumn(0).getInt64();
+        const std::string associatedData = sealedAssociatedData(entity.name, a.name, pk);
+        const platform::Value stored = readColumn(query.getColumn(1), DIZAttributeKind::Bytes);
+        auto plain = cipher_.open(*stored.asBytes(), associatedData);
+        std::optional<platform::Bytes> resealed;
+        if (plain) resealed = sealer.seal(*plain, associatedData);
+        if (plain) platform::clearBytes(*plain);
+        if (plain && !resealed) throw std::runtime_error("a secret could not be sealed");
+        if (resealed)
+          update.bind(1, resealed->data(), static_cast<int>(resealed->size()));
+        else
+          update.bind(1);
+        update.bind(2, static_cast<int64_t>(pk));
+        update.exec();
+        update.reset();
+      }
+    }
+  }
+}
+
 bool DIZPersistentStoreCoordinator::write(const std::vector<const DIZManagedObject*>& changed,
                                           const std::vector<DIZManagedObjectID>& deleted, platform::Error* error) {
+  return writeWith(cipher_, changed, deleted, false, error);
+}
+
+bool DIZPersistentStoreCoordinator::writeUnderNewKey(const std::vector<const DIZManagedObject*>& changed,
+                                                     const std::vector<DIZManagedObjectID>& deleted,
+                                                     platform::Error* error) {
+  auto fresh = DIZSecretCipher::replaceInKeychain();
+  if (!fresh) {
+    if (error)
+      *error = platform::Error(kErrorDomain, kOpenFailedCode,
+                               {{"NSLocalizedDescription", "a new key for the store's secrets could not be stored"}});
+    return false;
+  }
+  if (!writeWith(*fresh, changed, deleted, true, error)) {
+    // Nothing was written under the new key: the rows are still sealed under the old one.
+    if (!cipher_.storeInKeychain()) platform::Log::write(kLogChannel, "the key of the store's secrets could not be put back");
+    return false;
+  }
+  cipher_ = std::move(*fresh);
+  return true;
+}
+
+bool DIZPersistentStoreCoordinator::writeWith(const DIZSecretCipher& sealer,
+                                              const std::vector<const DIZManagedObject*>& changed,
+                                              const std::vector<DIZManagedObjectID>& deleted, bool resealKept,
+                                              platform::Error* error) {
   try {
     SQLite::Transaction transaction(*db_);
     for (const auto& id : deleted) deleteRow(id);
-    for (const auto* object : changed) writeRow(*object);
+    if (resealKept) resealRows(sealer);
+    for (const auto* object : changed) writeRow(*object, sealer);
     SQLite::Statement last(*db_, std::string("INSERT OR REPLACE INTO ") + kMetadataTable + " VALUES (?, ?)");
     last.bind(1, kLastKeyKey);
     last.bind(2, std::to_string(lastPrimaryKey_));

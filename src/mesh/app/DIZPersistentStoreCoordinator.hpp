@@ -9,7 +9,9 @@
 // leaves the last committed state whole (WAL journal, synchronous FULL);
 // primary keys are never reused, so an object URI kept in the user defaults
 // names the same object after a restart or nothing; secret attributes are
-// on disk only in their sealed form; the file is private to the user (0600).
+// on disk only in their sealed form, under the one key the keychain keeps
+// (a new key replaces it where deleted records must no longer open); the
+// file is private to the user (0600).
 // Every SQL text is built from the model's own names; values are bound.
 // Main thread only.
 #include <functional>
@@ -75,10 +77,23 @@ class DIZPersistentStoreCoordinator {
   // for a known entity.
   std::optional<DIZManagedObjectID> managedObjectIDForURIRepresentation(const std::string& uri) const;
 
+  // Every stored object, its secrets opened: the caller clears them
+  // (clearSecrets) once it has taken what it keeps.
   std::optional<Snapshot> readAll(platform::Error* error);
+  // Overwrites and removes the secrets a snapshot still holds.
+  void clearSecrets(Snapshot& snapshot) const;
   // Writes `changed` (inserted or updated) and removes `deleted` in one transaction.
   bool write(const std::vector<const DIZManagedObject*>& changed, const std::vector<DIZManagedObjectID>& deleted,
              platform::Error* error);
+  // The same, under a new key of the store's secrets that first replaces the
+  // old one in the keychain: the secrets of every row that stays are sealed
+  // anew under it in the same transaction, so nothing sealed under the old
+  // key (the deleted rows, which the file and its log may still hold) opens
+  // with a key the phone keeps. A transaction that fails puts the old key
+  // back; a kill before it commits leaves rows that open with no key (the
+  // store reads them without their secrets), never a deleted row that opens.
+  bool writeUnderNewKey(const std::vector<const DIZManagedObject*>& changed,
+                        const std::vector<DIZManagedObjectID>& deleted, platform::Error* error);
 
   // Test seam: runs inside the write transaction just before its commit.
   void setBeforeCommitHookForTesting(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
@@ -88,8 +103,13 @@ class DIZPersistentStoreCoordinator {
                                 std::unique_ptr<SQLite::Database> db, DIZSecretCipher cipher);
   void createSchema();
   void readMetadata();
-  void writeRow(const DIZManagedObject& object);
+  bool writeWith(const DIZSecretCipher& sealer, const std::vector<const DIZManagedObject*>& changed,
+                 const std::vector<DIZManagedObjectID>& deleted, bool resealKept, platform::Error* error);
+  void writeRow(const DIZManagedObject& object, const DIZSecretCipher& sealer);
   void deleteRow(const DIZManagedObjectID& id);
+  // Seals every stored secret anew under `sealer`; one that does not open
+  // under the current key is removed (it opens with no key).
+  void resealRows(const DIZSecretCipher& sealer);
   std::string sealedAssociatedData(const std::string& entity, const std::string& attribute, int64_t pk) const;
 
   const DIZManagedObjectModel& model_;

@@ -7,6 +7,7 @@
 #include "app/model/StoredKeys.hpp"
 #include "platform/Crypto.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/SecureClear.hpp"
 
 namespace {
 
@@ -23,17 +24,34 @@ CipherContext newContext() { return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIP
 
 std::optional<DIZSecretCipher> DIZSecretCipher::fromKeychain() {
   auto& keychain = platform::Keychain::shared();
-  if (auto key = keychain.data(keychain_item::kPlaceStoreKey); key && key->size() == kKeyLength)
-    return DIZSecretCipher(*key);
+  auto key = keychain.data(keychain_item::kPlaceStoreKey);
+  if (key && key->size() == kKeyLength) return DIZSecretCipher(std::move(*key));
+  if (key) platform::clearBytes(*key);
   if (keychain.contains(keychain_item::kPlaceStoreKey)) return std::nullopt;  // never overwrite a key that sealed data
-  platform::Bytes key;
+  return replaceInKeychain();
+}
+
+std::optional<DIZSecretCipher> DIZSecretCipher::replaceInKeychain() {
+  std::optional<DIZSecretCipher> made;
   try {
-    key = platform::crypto::randomBytes(kKeyLength);
+    made.emplace(platform::crypto::randomBytes(kKeyLength));
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  if (!keychain.setData(keychain_item::kPlaceStoreKey, key)) return std::nullopt;
-  return DIZSecretCipher(std::move(key));
+  if (!made->storeInKeychain()) return std::nullopt;
+  return made;
+}
+
+DIZSecretCipher::~DIZSecretCipher() { platform::clearBytes(key_); }
+
+DIZSecretCipher& DIZSecretCipher::operator=(DIZSecretCipher other) noexcept {
+  key_.swap(other.key_);  // the key let go goes with `other`, cleared
+  return *this;
+}
+
+bool DIZSecretCipher::storeInKeychain() const {
+  // On disk before anything is sealed with it, even inside a batch of writes.
+  return platform::Keychain::shared().setDataDurably(keychain_item::kPlaceStoreKey, key_);
 }
 
 std::optional<platform::Bytes> DIZSecretCipher::seal(platform::ByteView plain,
@@ -75,7 +93,9 @@ std::optional<platform::Bytes> DIZSecretCipher::open(platform::ByteView sealed,
                         static_cast<int>(associatedData.size())) != 1 ||
       EVP_DecryptUpdate(ctx.get(), plain.data(), &len, body, static_cast<int>(bodyLength)) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLength, tag.data()) != 1 ||
-      EVP_DecryptFinal_ex(ctx.get(), plain.data() + len, &len) != 1)
+      EVP_DecryptFinal_ex(ctx.get(), plain.data() + len, &len) != 1) {
+    platform::clearBytes(plain);  // what a wrong tag deciphered all the same
     return std::nullopt;
+  }
   return plain;
 }

@@ -22,7 +22,9 @@ class DatabaseManagerSeams final : public MeshPlaceStore, public MeshPlaceEntiti
     return true;
   }
 
-  bool save() override { return DIZDatabaseManager::sharedInstance().managedObjectContext().save(); }
+  bool saveUnderNewKey() override {
+    return DIZDatabaseManager::sharedInstance().managedObjectContext().saveUnderNewKey();
+  }
 };
 
 }  // namespace

@@ -220,6 +220,59 @@ TEST_F(PlaceStoreTest, SecretsAreSealedOnDiskAndTheFileIsPrivate) {
   EXPECT_EQ(blind->valueForKey("name"), Value("Home"));
 }
 
+// A save under a new key (the sign-out's) stores the key first and seals
+// the secrets of every object that stays anew under it, in the save's
+// transaction: the next start reads them with the key the keychain keeps.
+// A transaction that fails puts the old key back, every object unchanged.
+TEST_F(PlaceStoreTest, ASaveUnderANewKeySealsWhatStaysAndATransactionThatFailsKeepsTheOldKey) {
+  auto kept = makePlace("Kept");
+  kept->setValue("passPhrase", "kept phrase");
+  auto gone = makePlace("Gone");
+  gone->setValue("passPhrase", "gone phrase");
+  ASSERT_TRUE(store().saveContext());
+  const Bytes oldKey = *platform::Keychain::shared().data("DIZPlaceStoreKey");
+
+  context().deleteObject(gone);
+  store().persistentStoreCoordinator()->setBeforeCommitHookForTesting([] { throw std::runtime_error("refused"); });
+  EXPECT_FALSE(context().saveUnderNewKey());
+  EXPECT_EQ(*platform::Keychain::shared().data("DIZPlaceStoreKey"), oldKey);
+  store().persistentStoreCoordinator()->setBeforeCommitHookForTesting(nullptr);
+  restart();
+  EXPECT_EQ(names(*store().fetchObjectsWithEntityName("DIZPlaceEntity"), "passPhrase"),
+            (std::vector<std::string>{"gone phrase", "kept phrase"}));
+
+  auto places = *store().fetchObjectsWithEntityName("DIZPlaceEntity");
+  for (const auto& place : places)
+    if (place->valueForKey("name") == Value("Gone")) context().deleteObject(place);
+  ASSERT_TRUE(context().saveUnderNewKey());
+  EXPECT_NE(*platform::Keychain::shared().data("DIZPlaceStoreKey"), oldKey);
+  restart();
+  EXPECT_EQ(names(*store().fetchObjectsWithEntityName("DIZPlaceEntity"), "passPhrase"),
+            std::vector<std::string>{"kept phrase"});
+}
+
+// A save under a new key killed before its transaction commits leaves the
+// objects as they were, their secrets under the old key, which is gone: they
+// are read without them, and nothing stored opens with the key kept.
+TEST_F(PlaceStoreTest, ASaveUnderANewKeyKilledBeforeItsCommitLeavesNoSecretThatOpens) {
+  auto place = makePlace("Home");
+  place->setValue("passPhrase", "home phrase");
+  ASSERT_TRUE(store().saveContext());
+  EXPECT_EXIT(
+      {
+        context().deleteObject(place);
+        store().persistentStoreCoordinator()->setBeforeCommitHookForTesting([] { _exit(7); });
+        context().saveUnderNewKey();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(7), "");
+  restart();
+  auto places = *store().fetchObjectsWithEntityName("DIZPlaceEntity");
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_EQ(places[0]->valueForKey("name"), Value("Home"));
+  EXPECT_TRUE(places[0]->valueForKey("passPhrase").isNull());
+}
+
 TEST_F(PlaceStoreTest, SavingWithoutChangesWritesNothingAndAFailedSaveKeepsTheChanges) {
   int notifications = 0;
   platform::NotificationCenter::defaultCenter().addObserver(DIZManagedObjectContext::kDidSaveNotification,
