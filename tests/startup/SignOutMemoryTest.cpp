@@ -538,6 +538,7 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   const std::vector<size_t> whileHeld = printCounts(held, "while signed in");
   for (size_t i = 0; i < held.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << held[i].name << " while signed in";
   printCounts(mesh.built(), "while signed in");
+  printCounts({{"password", &password_}}, "while signed in, the login screen gone");
 
   std::vector<Named> secrets{{"cache key first half", &cacheKeyStart},
                              {"cache key second half", &cacheKeyEnd},
