@@ -164,6 +164,15 @@ class AccessPointScreensMemoryTest : public DemoHomeFixture {
     const auto* element = rendering.find(label);
     return element && element->tap && element->tap();
   }
+  // Erases the text of the field labelled `label` key by key.
+  static bool erase(const std::string& label) {
+    const auto rendering = seen();
+    const auto* element = rendering.find(label);
+    auto field = element ? std::dynamic_pointer_cast<platform::ui::TextField>(element->view.lock()) : nullptr;
+    if (!field || !field->becomeFirstResponder()) return false;
+    for (int key = 0; key < 64 && !field->text().empty(); ++key) field->deleteBackward();
+    return field->text().empty();
+  }
 
   // Lets the set-up's time pass (its status poll runs every 4 s) until
   // `text` shows, looking at the screen after each step; at most 60 s.
@@ -184,8 +193,9 @@ class AccessPointScreensMemoryTest : public DemoHomeFixture {
 // A person types the home network's password in the set-up's field (shown as
 // dots), proceeds, watches the set-up run to its end against the fan's access
 // point, confirms the banner and reaches the naming screen. The field keeps
-// its text while its screen lives (one copy); once signed out, nothing of
-// the password is left.
+// its text while its screen lives (one copy). They name the fan and go home,
+// as the launcher's road does (the set-up's screens let go); once signed
+// out, nothing of the password is left.
 TEST_F(AccessPointScreensMemoryTest, TheScreensLeaveOnlyTheFieldsTextAndNothingAfterSignOut) {
   ASSERT_TRUE(startAccessPointProcess());
   auto delegate = launch();
@@ -209,6 +219,15 @@ TEST_F(AccessPointScreensMemoryTest, TheScreensLeaveOnlyTheFieldsTextAndNothingA
   drain();
   const std::vector<Named> secrets{{"Wi-Fi password", &password}};
   EXPECT_EQ(printCounts(secrets, "after the set-up")[0], 1u) << "the field's own text only";
+
+  ASSERT_TRUE(erase("Enter device name"));
+  ASSERT_TRUE(typeIn("Enter device name", "Study Fan"));
+  ASSERT_TRUE(tap("Done"));
+  ASSERT_TRUE(passTimeUntilShown("Awesome! You are all set"));
+  ASSERT_TRUE(tap("Go to Home"));
+  ASSERT_TRUE(runUntil([] { return !shows("Awesome! You are all set"); }, "the home again"));
+  drain();
+  printCounts(secrets, "back home");
 
   ASSERT_TRUE(signOutToLogin(*delegate));
   expectNoneLeft(secrets, "after sign-out");

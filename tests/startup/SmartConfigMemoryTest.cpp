@@ -179,7 +179,7 @@ class SmartConfigMemoryTest : public DemoHomeFixture {
 // taps "Configure"; the run sends until the gateway answers, which ends it.
 // While it sends, the list of payloads stands; once it ended, only the
 // password as the screen keeps it (the field's text and the text it took
-// from the field); once signed out, nothing.
+// from the field); once they went back home, and once signed out, nothing.
 TEST_F(SmartConfigMemoryTest, ASetUpLeavesNothingOfThePasswordOrItsCodingsOnceSignedOut) {
   ASSERT_TRUE(startDeviceProcess());
   auto delegate = launch();
@@ -212,7 +212,12 @@ TEST_F(SmartConfigMemoryTest, ASetUpLeavesNothingOfThePasswordOrItsCodingsOnceSi
   const std::vector<size_t> afterSetUp = printCounts(secrets, "after the set-up");
   EXPECT_EQ(afterSetUp, (std::vector<size_t>{2, 0, 0, 0, 0})) << "the field's text and the screen's";
 
+  // Back home, as the launcher's road goes: the screen let go.
   screen.reset();
+  ASSERT_TRUE(tap("< Back"));
+  drain();
+  expectNoneLeft(secrets, "back home");
+
   ASSERT_TRUE(signOutToLogin(*delegate));
   expectNoneLeft(secrets, "after sign-out");
 }
