@@ -29,14 +29,19 @@ TEST(ProcessMemoryTest, ASecretIsCountedLiveOrFreedWhereverItStoodInItsBlock) {
       {200, Left::freed, 1}, {0, Left::held, 1},   {200, Left::held, 1},          {0, Left::freedCleared, 0},
       {200, Left::freedCleared, 0},
   };
-  for (const Case& c : cases) {
-    const MaskedSecret secret = razad_test::randomHexSecret(24);
-    void* block = razad_test::plantInHeapBlock(secret, kBlock, c.offset);
-    if (c.left == Left::freed) std::free(block);
-    if (c.left == Left::freedCleared) platform::freeCleared(block);
-    EXPECT_EQ(countInProcessMemory(secret), c.places)
-        << "at " << c.offset << (c.left == Left::held ? ", held" : c.left == Left::freed ? ", freed" : ", cleared");
-    if (c.left == Left::held) platform::freeCleared(block);
+  // 48 characters, as a token's, and 30, as the longest password: the
+  // allocator may overwrite more than half of it.
+  for (size_t bytes : {24, 15}) {
+    for (const Case& c : cases) {
+      const MaskedSecret secret = razad_test::randomHexSecret(bytes);
+      void* block = razad_test::plantInHeapBlock(secret, kBlock, c.offset);
+      if (c.left == Left::freed) std::free(block);
+      if (c.left == Left::freedCleared) platform::freeCleared(block);
+      EXPECT_EQ(countInProcessMemory(secret), c.places)
+          << 2 * bytes << " characters at " << c.offset
+          << (c.left == Left::held ? ", held" : c.left == Left::freed ? ", freed" : ", cleared");
+      if (c.left == Left::held) platform::freeCleared(block);
+    }
   }
 }
 

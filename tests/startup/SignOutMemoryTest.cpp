@@ -197,36 +197,40 @@ TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   expectNoneLeft(secrets, "after sign-out");
 }
 
+// A new DHM key (24 bytes), by its two halves. Whole blocks of the random
+// source: it keeps the last part of a block it gave in part (here the key's
+// last bytes) until its next call.
+platform::Bytes newDhmKey(std::pair<MaskedSecret, MaskedSecret>& masked) {
+  platform::Bytes key = platform::crypto::randomBytes(32);
+  key.resize(24);
+  std::string keyText = platform::stringOf(key);
+  masked = halves(MaskedSecret::take(keyText));
+  return key;
+}
+
 // Secrets sealed in the mesh store, as a place's download and a batten's
-// association store them (the place's pass phrase, the batten's DHM key),
-// saved, then read back: by a second context on the store, which opens them
-// all, and by the main context, which merges that context's save. Once
-// signed out nothing of them is left.
+// association store them (the place's pass phrase, the batten's DHM key, and
+// the key that a second association gave it in place of the first), saved,
+// then read back: by a second context on the store, which opens them all,
+// and by the main context, which merges that context's save while it holds
+// an unsaved change of the place. Once signed out nothing of them is left.
 TEST_F(SignOutMemoryTest, SecretsSealedInTheMeshStoreLeaveNothingOnceSignedOut) {
   auto delegate = launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
   auto& store = DIZDatabaseManager::sharedInstance();
-  auto places = store.fetchObjectsWithEntityName("DIZPlaceEntity");
-  ASSERT_TRUE(places && !places->empty());
-  auto place = places->front();
-  places.reset();
+  std::pair<MaskedSecret, MaskedSecret> firstKey, dhmKey;
+  auto batten = associateBatten(newDhmKey(firstKey));
+  ASSERT_TRUE(batten);
+  auto place = batten->toOne("place");
   auto raw = platform::crypto::randomBytes(20);
   std::string phrase = platform::toHex(raw);  // 40 characters
   platform::clearBytes(raw);
   place->setValue("passPhrase", phrase);
   const MaskedSecret passPhrase = MaskedSecret::take(phrase);
-  // Whole blocks of the random source: it keeps the last part of a block it
-  // gave in part (here the key's last bytes) until its next call.
-  platform::Bytes key = platform::crypto::randomBytes(32);
-  key.resize(24);
-  std::string keyText = platform::stringOf(key);
-  const auto [dhmKeyStart, dhmKeyEnd] = halves(MaskedSecret::take(keyText));
-  auto batten = store.managedObjectContext().insertNewObject("DIZDeviceEntity");
-  batten->setValue("deviceId", 32790);
-  batten->setValue("dhmKey", platform::Value(std::move(key)));
-  platform::clearBytes(key);
-  place->addObject("devices", batten);
   ASSERT_TRUE(store.saveContext());
+  batten->setValue("dhmKey", newDhmKey(dhmKey));  // associated again
+  ASSERT_TRUE(store.saveContext());
+  place->setValue("name", "Our home");  // unsaved while the merge comes
   {
     DIZManagedObjectContext other(store.persistentStoreCoordinator());
     auto mirrored = other.existingObjectWithID(batten->objectID());
@@ -236,12 +240,16 @@ TEST_F(SignOutMemoryTest, SecretsSealedInTheMeshStoreLeaveNothingOnceSignedOut) 
   }
   drain();  // the main context merges
   ASSERT_EQ(batten->valueForKey("name"), platform::Value("Hall batten"));
+  ASSERT_TRUE(store.saveContext());
   place.reset();
   batten.reset();
-  const std::vector<Named> secrets{
-      {"pass phrase", &passPhrase}, {"DHM key first half", &dhmKeyStart}, {"DHM key second half", &dhmKeyEnd}};
+  const std::vector<Named> secrets{{"pass phrase", &passPhrase},
+                                   {"DHM key first half", &dhmKey.first},
+                                   {"DHM key second half", &dhmKey.second},
+                                   {"first DHM key first half", &firstKey.first},
+                                   {"first DHM key second half", &firstKey.second}};
   const std::vector<size_t> whileHeld = printCounts(secrets, "read back");
-  for (size_t i = 0; i < secrets.size(); ++i) ASSERT_GT(whileHeld[i], 0u) << secrets[i].name << " read back";
+  for (size_t i = 0; i < 3; ++i) ASSERT_GT(whileHeld[i], 0u) << secrets[i].name << " read back";
 
   ASSERT_TRUE(signOutToLogin(*delegate));
   expectNoneLeft(secrets, "after sign-out");
@@ -408,20 +416,26 @@ class CloudElsewhereTest : public AppFixture {
 
   // Enters a password in a secure field as a person does, through the field:
   // its first half given as the field's text, the rest typed key by key (its
-  // delegate asked at each), with a slip typed and erased on the way.
+  // delegate asked at each), then its last character erased and typed again.
   static void enterPassword(platform::ui::TextField& field, std::string_view password) {
     std::string piece;
     piece.reserve(password.size());  // grown, it would leave copies
     const size_t half = password.size() / 2;
     piece.assign(password.substr(0, half));
     field.setText(piece);
-    piece.assign(password.substr(half, password.size() - half - 1));
+    piece.assign(password.substr(half));
     field.typeText(piece);
-    field.typeText("#");
     field.deleteBackward();
     piece.assign(password.substr(password.size() - 1));
     field.typeText(piece);
     platform::clearText(piece);
+  }
+  // Pastes a password in a field as one change.
+  static void pastePassword(platform::ui::TextField& field, std::string_view password) {
+    std::string whole(password);
+    field.becomeFirstResponder();
+    field.paste(whole);
+    platform::clearText(whole);
   }
 
   // The demo homeowner signs in on the sign-in screen (the password digest
@@ -633,16 +647,23 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
                  "after the reset");
 }
 
-// A newcomer registers, typing their password and its confirmation: the
-// digest of the password goes to the cloud and into the keychain, where the
-// sign-in after the code's verification reads it. Once they go back to the
-// login screen, the keychain's item is all that is left, and once the
-// keychain lets it go, nothing is.
+// A newcomer who first tried a password on the login screen registers,
+// typing their password and pasting its confirmation: the digest of the
+// password goes to the cloud and into the keychain, where the sign-in after
+// the code's verification reads it. Once they go back to the login screen
+// (which empties its fields), the keychain's item is all that is left, and
+// once the keychain lets it go, nothing is.
 TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
   ASSERT_TRUE(startCloud("password1"));
   launch();
   auto login = onTop<LoginViewController>();
   ASSERT_TRUE(login);
+  MaskedSecret tried, triedDigest;
+  {
+    std::string plain = newPassword(triedDigest);
+    enterPassword(*login->passwordTextField.lock(), plain);
+    tried = MaskedSecret::take(plain);
+  }
   login->registerAction();
   auto registration = onTop<NewRegistrationViewController>();
   ASSERT_TRUE(registration);
@@ -654,7 +675,7 @@ TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
                                      std::pair{registration->phoneNumberTextField, "9876543210"}})
       slot.lock()->typeText(text);
     enterPassword(*registration->passwordTextField.lock(), plain);
-    enterPassword(*registration->confirmPasswordTextField.lock(), plain);
+    pastePassword(*registration->confirmPasswordTextField.lock(), plain);
     registration->view()->endEditing(true);
     password = MaskedSecret::take(plain);
   }
@@ -669,10 +690,12 @@ TEST_F(CloudElsewhereTest, ARegistrationLeavesOnlyTheKeychainsDigest) {
   navigation->popToRootViewController(false);
   ASSERT_TRUE(onTop<LoginViewController>());
   drain();
-  const std::vector<Named> registered{{"registration digest", &digest}, {"password", &password}};
+  const std::vector<Named> registered{
+      {"registration digest", &digest}, {"password", &password}, {"password tried", &tried}};
   const std::vector<size_t> kept = printCounts(registered, "back on the login screen, the keychain's item kept");
   ASSERT_GT(kept[0], 0u);
   EXPECT_EQ(kept[1], 0u) << "the password, once its screen is gone";
+  EXPECT_EQ(kept[2], 0u) << "the password tried, once its field was emptied";
   Keychain::shared().remove(keychain_item::kPassword);
   expectNoneLeft(registered, "after the registration, the keychain's item let go");
 }

@@ -295,13 +295,9 @@ TEST_F(SignOutTest, NothingSealedOfTheSignedOutHomeOpensWithAKeyThePhoneKeeps) {
   auto delegate = launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
   auto& store = DIZDatabaseManager::sharedInstance();
-  auto places = store.fetchObjectsWithEntityName("DIZPlaceEntity");
-  ASSERT_TRUE(places && !places->empty());
-  platform::Bytes dhmKey = platform::crypto::randomBytes(24);
-  auto batten = store.managedObjectContext().insertNewObject("DIZDeviceEntity");
-  batten->setValue("deviceId", 32790);
-  batten->setValue("dhmKey", dhmKey);
-  places->front()->addObject("devices", batten);
+  const platform::Bytes dhmKey = platform::crypto::randomBytes(24);
+  auto batten = associateBatten(dhmKey);
+  ASSERT_TRUE(batten);
   for (const char* name : {"Batten", "Hall batten", "Hall light"}) {
     batten->setValue("name", name);
     ASSERT_TRUE(store.saveContext());

@@ -240,13 +240,13 @@ std::string utf16(std::string_view masked) {
 }
 
 // The forms of a secret. With `whole`, each form from its first byte;
-// otherwise a form longer than twice kOverwritten without the bytes a freed
-// block's start loses: the first kOverwritten bytes of its bytes and of its
-// UTF-16 form, the first character of its array (in a large block the
-// allocator overwrites the first element's characters too).
+// otherwise without what a freed block's start loses, where a tail of
+// kShortestTail bytes or more is left: the first kOverwritten bytes of its
+// bytes and of its UTF-16 form, the first character of its array (in a
+// large block the allocator overwrites the first element's characters too).
 std::vector<Pattern> formsOf(const MaskedSecret& secret, bool whole) {
   const auto tail = [whole](std::string bytes, size_t drop) {
-    if (!whole && bytes.size() > 2 * kOverwritten) bytes.erase(0, drop);
+    if (!whole && bytes.size() >= drop + kShortestTail) bytes.erase(0, drop);
     return bytes;
   };
   std::vector<Pattern> forms{Pattern(tail(secret.masked(), kOverwritten), 1)};

@@ -51,8 +51,11 @@ MaskedSecret randomHexSecret(size_t bytes);
 void* plantInHeapBlock(const MaskedSecret& secret, size_t blockSize, size_t offset);
 
 // The bytes at the start of a freed block that the allocator may overwrite.
-// A secret no longer than twice this is looked for whole.
 constexpr size_t kOverwritten = 16;
+// The fewest bytes a tail is looked for by: a secret shorter than
+// kOverwritten + kShortestTail is looked for whole (a password of 30
+// characters by its last 14).
+constexpr size_t kShortestTail = 12;
 
 // A block of the heap that holds `secret` in its other two forms, one after
 // the other (a test of the scan itself): the UTF-16 form at `offset`, and

@@ -122,7 +122,6 @@ std::optional<SecretText> replacingCharacters(std::string_view text, TextRange r
     replaced.reserve(3 * units.size());
     appendUtf8Units(replaced, units);
     result.emplace(std::move(replaced));
-    clearText(replaced);  // a short text's bytes stay where it was moved from
   }
   clearText(units);
   return result;

@@ -11,9 +11,12 @@
 #include "mesh/app/DIZPersistentStoreCoordinator.hpp"
 #include "mesh/app/DIZUtilities.hpp"
 #include "platform/FileManager.hpp"
+#include "platform/Crypto.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/SecureClear.hpp"
 #include "platform/Singletons.hpp"
 #include "support/AppTest.hpp"
+#include "support/ProcessMemory.hpp"
 
 using platform::Bytes;
 using platform::Value;
@@ -249,6 +252,19 @@ TEST_F(PlaceStoreTest, ASaveUnderANewKeySealsWhatStaysAndATransactionThatFailsKe
   restart();
   EXPECT_EQ(names(*store().fetchObjectsWithEntityName("DIZPlaceEntity"), "passPhrase"),
             std::vector<std::string>{"kept phrase"});
+}
+
+// The secrets a save under a new key seals anew stand only where their
+// objects hold them: what it opened to seal them again is cleared.
+TEST_F(PlaceStoreTest, ASaveUnderANewKeyLeavesWhatItSealsAnewOnlyInItsObjects) {
+  auto raw = platform::crypto::randomBytes(20);
+  std::string phrase = platform::toHex(raw);  // 40 characters: no earlier test held them
+  platform::clearBytes(raw);
+  makePlace("Kept")->setValue("passPhrase", phrase);
+  const razad_test::MaskedSecret secret = razad_test::MaskedSecret::take(phrase);
+  ASSERT_TRUE(store().saveContext());
+  ASSERT_TRUE(context().saveUnderNewKey());
+  EXPECT_EQ(razad_test::countInProcessMemory(secret), 1u) << "the place's own";
 }
 
 // A save under a new key killed before its transaction commits leaves the
