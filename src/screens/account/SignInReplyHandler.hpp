@@ -85,9 +85,10 @@ class SignInReplyHandler {
   void showHomeNameScreen() const;
   // `place` is saved first on the after-OTP road.
   void showHomeScreen(const std::shared_ptr<Place>& place) const;
-  // Hides the overlay and shows the failure's toast unless the cloud took
-  // the status (then the completion's next screen dismisses the overlay).
-  static void handleStatusUpdateResponse(const CloudReply& reply, const std::function<void(bool)>& completion);
+  // Hides the request's overlay and shows the failure's toast unless the
+  // cloud took the status (then the completion's next screen dismisses the
+  // overlay).
+  void handleStatusUpdateResponse(const CloudReply& reply, const std::function<void(bool)>& completion) const;
 
  private:
   // The next screen for a reply with a place, by the authorisation's and the

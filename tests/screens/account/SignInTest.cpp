@@ -543,9 +543,6 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         otp = verifyNewAccount(mobile);
         ASSERT_TRUE(otp);
       }
-      // The cloud's refresh token as it stands before the request (its access
-      // token goes whenever the login screen appears).
-      const auto refreshToken = keychain("refreshToken.login");
       std::optional<razad_test::RefusingRenames> refused;
       if (fault == Fault::settings)
         refused.emplace(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
@@ -571,8 +568,9 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
           EXPECT_FALSE(defaults().contains(key)) << key;
         for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt", "otp.otp"})
           EXPECT_FALSE(keychain(item)) << item;
+        // The cloud's grant of the refused sign-in goes with it, refresh token too.
         EXPECT_FALSE(keychain("token.login"));
-        EXPECT_EQ(keychain("refreshToken.login"), refreshToken);
+        EXPECT_FALSE(keychain("refreshToken.login"));
         EXPECT_FALSE(keychain(cacheKey.c_str()));
         EXPECT_FALSE(keychain("cache.signInUnderway"));
         EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
