@@ -21,7 +21,11 @@ std::unique_ptr<StoredBeforeSignIn> StoredBeforeSignIn::take() {
   auto& defaults = platform::UserDefaults::standard();
   for (const char* key : kDefaultsOfTheSignIn) before->defaults_.emplace_back(key, defaults.object(key));
   before->passphrase_ = PassphraseParameters::load();
-  before->cacheIvExisted_ = platform::Keychain::shared().contains(keychain_item::kCacheIv);
+  auto& keychain = platform::Keychain::shared();
+  before->cacheIvExisted_ = keychain.contains(keychain_item::kCacheIv);
+  if (auto user = defaults.stringIfPresent(user_default::kUserUid);
+      user && keychain.contains(keychain_item::kCacheKeyPrefix + *user))
+    before->userWithKey_ = user;
   return before;
 }
 
@@ -35,7 +39,13 @@ void StoredBeforeSignIn::noteUser(const std::string& userUid) {
 StoredBeforeSignIn::~StoredBeforeSignIn() = default;
 
 void StoredBeforeSignIn::putBack() const {
-  platform::UserDefaults::standard().apply(defaults_);
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.apply(defaults_);
+  // A user whose key went meanwhile is a sign-in that never finished, whose
+  // rows and key this one deleted before making its own: its id is not put
+  // back without them.
+  if (userWithKey_ && !platform::Keychain::shared().contains(keychain_item::kCacheKeyPrefix + *userWithKey_))
+    defaults.remove(user_default::kUserUid);
   // The mesh library is handed the pass phrase of the values put back, or
   // lets go of the one the reply handed it.
   if (passphrase_) {

@@ -24,9 +24,10 @@ class StoredBeforeSignIn {
   // key: whether the key exists.
   void noteUser(const std::string& userUid);
   // Every value as it was taken; one that was absent is removed, and
-  // pass-phrase values that were not all there are cleared. A cache key made
-  // by the sign-in goes with the rows written under it (and the IV, when
-  // the sign-in made it too).
+  // pass-phrase values that were not all there are cleared; the user id
+  // taken goes when its user's cache key went meanwhile (an unfinished
+  // sign-in deleted). A cache key made by the sign-in goes with the rows
+  // written under it (and the IV, when the sign-in made it too).
   void putBack() const;
 
   StoredBeforeSignIn() = default;
@@ -40,6 +41,8 @@ class StoredBeforeSignIn {
   std::vector<std::pair<std::string, std::optional<platform::Value>>> defaults_;
   std::optional<PassphraseParameters> passphrase_;
   bool cacheIvExisted_ = false;
+  // The stored user id, when that user's cache key existed.
+  std::optional<std::string> userWithKey_;
   // The reply's user, and whether that user's cache key existed.
   std::optional<std::string> user_;
   bool cacheKeyExisted_ = true;
