@@ -140,10 +140,13 @@ TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIs
   EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
   EXPECT_NE(meera, first);
 
+  // The start opens the home it kept, without signing in again.
+  home->cloud().clearRequests();
   startAgain();
   ASSERT_TRUE(runUntil([] { return screenText().find("Sea View") != std::string::npos; }, "Sea View at the start"));
   EXPECT_EQ(shownScene(), "HomeTabBarController");
   EXPECT_TRUE(CacheManager::shared().holdsPlace(seaView));
+  EXPECT_EQ(home->cloud().requests("/api/user").size(), 0u);
   EXPECT_EQ(setAside(), std::vector<std::string>{});
 
   // As an older phone left it: an unfinished sign-in's mark and key beside
@@ -151,8 +154,10 @@ TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIs
   // the home.
   Keychain::shared().set(keychain_item::kCacheSignInUnderway, first);
   Keychain::shared().setData(firstKey, platform::Bytes(32, 7));
+  home->cloud().clearRequests();
   startAgain();
   ASSERT_TRUE(runUntil([] { return screenText().find("Sea View") != std::string::npos; }, "Sea View again"));
+  EXPECT_EQ(home->cloud().requests("/api/user").size(), 0u);
   EXPECT_TRUE(CacheManager::shared().holdsPlace(seaView));
   EXPECT_FALSE(Keychain::shared().contains(firstKey));
   EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
