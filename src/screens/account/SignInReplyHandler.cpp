@@ -170,9 +170,9 @@ bool SignInReplyHandler::settingsStored() const {
 // file's place removed since, a file that can now be set aside): the screen
 // after a sign-in shows the place, never an empty home because the cache
 // could not take it. The settings stay kept back meanwhile, so a process
-// killed before the place is in the cache starts again from the state before
-// the sign-in; the rows and the key it makes are marked as the sign-in's
-// until its next screen is stored, so that start deletes them.
+// killed before the place is in the cache starts again from the state as
+// the sign-in began; the rows and the key it makes are marked as the
+// sign-in's until its next screen is stored, so that start deletes them.
 void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const {
   attempt_->holdSettings();
   auto settle = [self = *this, then = std::move(then)](bool saved) mutable {
