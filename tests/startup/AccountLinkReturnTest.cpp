@@ -8,7 +8,6 @@
 #include "utilities/Toast.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "platform/ui/Renderer.hpp"
-#include "screens/account/LoginViewController.hpp"
 #include "screens/account/SignInAttempt.hpp"
 
 namespace app_test {
@@ -107,12 +106,7 @@ TEST_F(AccountLinkReturnTest, ALinkDuringASignInLeavesTheSignInsOverlayUp) {
   auto delegate = launch();
   ASSERT_TRUE(signOutToLogin(*delegate));
   home->cloud().injectFault(sim::CloudFault::noAnswer, "/api/user");
-  auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
-  auto login = nav ? std::dynamic_pointer_cast<LoginViewController>(nav->topViewController()) : nullptr;
-  ASSERT_TRUE(login);
-  login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
-  login->passwordTextField.lock()->typeText(sim::DemoHome::kPassword);
-  login->login();
+  ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoHome::kUserName, sim::DemoHome::kPassword));
   ASSERT_TRUE(runUntil([&] { return home->cloud().requests("/api/user").size() == 1; }, "the held sign-in"));
   ASSERT_TRUE(platform::ui::ProgressHUD::blocksTouches());
 

@@ -5,33 +5,24 @@
 #include <optional>
 #include <string>
 
-#include "AppFixture.hpp"
+#include "DemoHomeFixture.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/Storyboard.hpp"
 #include "screens/ScreenScenes.hpp"
-#include "screens/account/LoginViewController.hpp"
 #include "screens/home/HomeTabBarController.hpp"
-#include "sim/home/DemoHome.hpp"
 
 namespace app_test {
 namespace {
 
 using platform::ui::Storyboard;
 
-class HomeFirstFrameTest : public AppFixture {
+class HomeFirstFrameTest : public DemoHomeSignedOutFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    home = std::make_unique<sim::DemoHome>();
-    home->start();
-    drain();
-  }
   void TearDown() override {
     Storyboard::unregisterScene("Main", HomeTabBarController::kSceneIdentifier);
     registerScreenScenes();
-    home.reset();
-    AppFixture::TearDown();
+    DemoHomeSignedOutFixture::TearDown();
   }
 
   // The place's name and its Wi-Fi fan, and nothing of an empty home.
@@ -43,8 +34,6 @@ class HomeFirstFrameTest : public AppFixture {
       return ::testing::AssertionFailure() << "an empty home:\n" << frame;
     return ::testing::AssertionSuccess();
   }
-
-  std::unique_ptr<sim::DemoHome> home;
 };
 
 TEST_F(HomeFirstFrameTest, TheHomeASignInOpensNamesItsPlaceFromItsFirstFrame) {
@@ -59,12 +48,7 @@ TEST_F(HomeFirstFrameTest, TheHomeASignInOpensNamesItsPlaceFromItsFirstFrame) {
                               return std::make_shared<HomeTabBarController>();
                             });
   launch();
-  auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
-  auto login = nav ? std::dynamic_pointer_cast<LoginViewController>(nav->topViewController()) : nullptr;
-  ASSERT_TRUE(login);
-  login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
-  login->passwordTextField.lock()->typeText(sim::DemoHome::kPassword);
-  login->login();
+  ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoHome::kUserName, sim::DemoHome::kPassword));
   ASSERT_TRUE(runUntil([&] { return firstFrame.has_value(); }, "the home's first frame"));
   EXPECT_EQ(shownScene(), "HomeTabBarController");
   EXPECT_TRUE(showsThePlace(*firstFrame));

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "AppFixture.hpp"
+#include "DemoHomeFixture.hpp"
 #include "apps/CacheFileRows.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
@@ -18,11 +18,9 @@
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Renderer.hpp"
-#include "screens/account/LoginViewController.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
-#include "sim/home/DemoHome.hpp"
 #include "support/CapturedLog.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/KeyWindowBanner.hpp"
@@ -34,19 +32,8 @@ namespace {
 using platform::Keychain;
 using platform::UserDefaults;
 
-class UnfinishedSignInStartTest : public AppFixture {
+class UnfinishedSignInStartTest : public DemoHomeSignedOutFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    home = std::make_unique<sim::DemoHome>();
-    home->start();
-    drain();
-  }
-  void TearDown() override {
-    home.reset();
-    AppFixture::TearDown();
-  }
-
   template <typename Screen>
   static std::shared_ptr<Screen> inFront() {
     return std::dynamic_pointer_cast<Screen>(AppDelegate::topViewController(root()));
@@ -54,15 +41,20 @@ class UnfinishedSignInStartTest : public AppFixture {
   static std::string toast() { return Helper::banner().label() ? Helper::banner().label()->displayText() : ""; }
   static std::string screenText() { return platform::ui::Renderer::render().text; }
 
-  static void signIn(const std::string& mobile, const std::string& password) {
-    auto login = inFront<LoginViewController>();
-    ASSERT_TRUE(login) << screenText();
-    login->userNameTextField.lock()->setText("");
-    login->passwordTextField.lock()->setText("");
-    login->userNameTextField.lock()->typeText(mobile);
-    login->passwordTextField.lock()->typeText(password);
-    login->login();
+  // Launched, a person ("Asha", 9000000011) signs in whose installer has
+  // finished, and the cloud refuses the status update: the sign-in ends on
+  // the login screen without its next screen. Returns that person's id.
+  std::string launchAndLeaveASignInUnfinished() {
+    const std::string asha = home->cloud().addUser(kAshasMobile, sha512(kAshasPassword), "Asha");
+    home->cloud().addInstallerAuthorisation(home->cloud().addPlace(asha, "First Home"), 3);
+    home->cloud().injectFault(sim::CloudFault::serverError, "/status/");
+    launch();
+    EXPECT_TRUE(signInOnTheLoginScreen(kAshasMobile, kAshasPassword));
+    EXPECT_TRUE(runUntil([] { return toast() == "Failed, try again"; }, "the refused status update"));
+    return asha;
   }
+  static constexpr const char* kAshasMobile = "9000000011";
+  static constexpr const char* kAshasPassword = "first-home-1";
 
   // A new account registers from the login screen in front, enters its code
   // and names its first home.
@@ -109,25 +101,15 @@ class UnfinishedSignInStartTest : public AppFixture {
     return razad_test::entriesStartingWith(platform::FileManager::home() + "/NWCache",
                                            std::string(CacheManager::kFileName) + ".");
   }
-
-  std::unique_ptr<sim::DemoHome> home;
 };
 
 TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIsKeptAndOpensAtTheNextStart) {
-  const std::string firstMobile = "9000000011";
-  const std::string first = home->cloud().addUser(firstMobile, sha512("first-home-1"), "Asha");
-  home->cloud().addInstallerAuthorisation(home->cloud().addPlace(first, "First Home"), 3);
-  home->cloud().injectFault(sim::CloudFault::serverError, "/status/");
-  launch();
-  ASSERT_EQ(shownScene(), "LoginViewController");
-
   razad_test::CapturedLog said;
-  signIn(firstMobile, "first-home-1");
-  ASSERT_TRUE(runUntil([] { return toast() == "Failed, try again"; }, "the refused status update"));
+  const std::string first = launchAndLeaveASignInUnfinished();
   const std::string firstKey = keychain_item::kCacheKeyPrefix + first;
   ASSERT_EQ(Keychain::shared().string(keychain_item::kCacheSignInUnderway), first);
   ASSERT_TRUE(Keychain::shared().contains(firstKey));
-  signIn(firstMobile, "wrongpass1");
+  ASSERT_TRUE(signInOnTheLoginScreen(kAshasMobile, "wrongpass1"));
   ASSERT_TRUE(runUntil([] { return toast() == "Enter valid credentials"; }, "the wrong password"));
 
   ASSERT_NO_FATAL_FAILURE(registerAndNameTheHome("9000000012", "Sea View"));
@@ -169,13 +151,7 @@ TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIs
 // name too (the credentials wiped since, by a password reset say): the rows,
 // the key, the mark and that user's id.
 TEST_F(UnfinishedSignInStartTest, AStartWithoutAUserNameDeletesWhatAnUnfinishedSignInLeft) {
-  const std::string mobile = "9000000011";
-  const std::string first = home->cloud().addUser(mobile, sha512("first-home-1"), "Asha");
-  home->cloud().addInstallerAuthorisation(home->cloud().addPlace(first, "First Home"), 3);
-  home->cloud().injectFault(sim::CloudFault::serverError, "/status/");
-  launch();
-  signIn(mobile, "first-home-1");
-  ASSERT_TRUE(runUntil([] { return toast() == "Failed, try again"; }, "the refused status update"));
+  const std::string first = launchAndLeaveASignInUnfinished();
   ASSERT_GT(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 0);
   Keychain::shared().removeItems({keychain_item::kUserName, keychain_item::kPassword});
 
