@@ -462,6 +462,31 @@ TEST_P(DemoHomeControlsTest, EveryMasterSwitchesItsOwnBoardsAlone) {
 INSTANTIATE_TEST_SUITE_P(Roads, DemoHomeControlsTest, testing::Values(Road::bluetooth, Road::cloud),
                          [](const testing::TestParamInfo<Road>& info) { return roadName(info.param); });
 
+// A load tapped in its room once a master's overlay has gone stays as the
+// tap left it: the master's later passes through the cloud (a query of the
+// boards that did not answer, then their command again, 5 and 10 s on) never
+// undo what the person asked for after the master.
+class CloudRoadControlsTest : public DemoHomeControls {};
+
+TEST_F(CloudRoadControlsTest, ATapAfterAMasterStands) {
+  const RoomAt at = roomWithAGap();
+  ASSERT_FALSE(at.room.empty());
+  const std::vector<Load> roomLoads = loadsIn({at});
+  ASSERT_GE(roomLoads.size(), 2u);
+  const Load& tapped = roomLoads[1];
+  signInAsHomeowner(Road::cloud);
+  expectBoards(withRoomsOn({}));
+  roomScreenMaster(at, false);  // the overlay goes with the query pass, 5 s on
+  run("tap \"" + tapped.name + "\"");  // its row shows Off: on
+  run("wait 12");                       // past the second pass
+  BoardStates want = withRoomsOn({});
+  want[tapped.board] = static_cast<uint8_t>(1u << (tapped.channel - 1));
+  expectBoards(want);
+  waitToSee("| " + tapped.name + " | On");
+  expectShown(roomLoads, tapped.name);
+  expectBoards(want);
+}
+
 // The installer's boards answer as the demo home's do. The second
 // homeowner's place has no gateway: Bluetooth is its one road.
 class InstallerBoardsTest : public DemoHomeControls {};

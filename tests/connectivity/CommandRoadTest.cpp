@@ -72,9 +72,9 @@ class CommandRoadTest : public ConnectivityFixture {
         });
     sim::SimMeshGateway* g = gateway.get();
     cloud->withData([g](sim::CloudData& data) {
-      data.commandRelay = [g](const platform::Json& envelope) -> std::optional<platform::Json> {
+      data.commandRelay = [g, &data](const platform::Json& envelope) {
         platform::RunLoop::main().post([g, envelope] { g->relay(envelope); });
-        return std::nullopt;
+        return sim::SimMeshGateway::commandAnswer(envelope, data.liveStatus);
       };
     });
     gateway->heartbeat();
