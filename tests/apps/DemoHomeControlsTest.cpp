@@ -473,9 +473,13 @@ TEST_F(CloudRoadControlsTest, ATapAfterAMasterStands) {
   ASSERT_FALSE(at.room.empty());
   const std::vector<Load> roomLoads = loadsIn({at});
   ASSERT_GE(roomLoads.size(), 2u);
+  const Load& onBefore = roomLoads[0];
   const Load& tapped = roomLoads[1];
   signInAsHomeowner(Road::cloud);
-  expectBoards(withRoomsOn({}));
+  openRoom(at);
+  run("tap \"" + onBefore.name + "\"");
+  waitToSee("| " + onBefore.name + " | On");  // the room's master now turns it off
+
   roomScreenMaster(at, false);  // the overlay goes with the query pass, 5 s on
   run("tap \"" + tapped.name + "\"");  // its row shows Off: on
   run("wait 12");                       // past the second pass
