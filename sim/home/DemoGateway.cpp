@@ -31,7 +31,8 @@ DemoGateway::DemoGateway(SimulatedCloud& cloud, std::unique_ptr<SimulatedHubGate
   std::weak_ptr<SimMeshGateway> weak = mesh_;
   cloud_.withData([weak, quietNow = quiet_](CloudData& data) {
     auto previous = data.commandRelay;
-    data.commandRelay = [weak, previous, quietNow, &data](const platform::Json& envelope) -> std::optional<platform::Json> {
+    data.commandRelay = [weak, previous, quietNow,
+                         &data](const platform::Json& envelope) -> std::optional<platform::Json> {
       platform::RunLoop::main().post([weak, envelope] {
         if (auto mesh = weak.lock()) mesh->relay(envelope);
       });

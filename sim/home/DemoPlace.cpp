@@ -75,7 +75,8 @@ const std::vector<DemoLoad>& demoBoardLoads(const std::string& boardName) {
 
 uint8_t demoBoardChannels(const std::string& boardName) {
   uint8_t channels = 0;
-  for (const auto& load : demoBoardLoads(boardName)) channels = static_cast<uint8_t>(channels | 1u << (load.channel - 1));
+  for (const auto& load : demoBoardLoads(boardName))
+    channels = static_cast<uint8_t>(channels | 1u << (load.channel - 1));
   return channels;
 }
 
