@@ -5,9 +5,10 @@
 // sends the same datagrams every time and no test waits for a window to pass.
 // The simulated devices and the run's listener read on threads of their own,
 // in real time, as a device beside the phone would: the test moves the clock
-// only once they have taken what was sent (every datagram the run paused
-// after, the replies a test waits for), so a window never closes on a
-// datagram or a reply still unread, however busy the machine.
+// only once they have taken what was sent (the datagrams the run paused
+// after, but for a few its device's socket holds while the run still sends;
+// the replies a test waits for), so a window never closes on a datagram or a
+// reply still unread, however busy the machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,9 @@ class RecordingDelegate : public SmartConfigDelegate {
 // and real time for a simulated device to hear and answer.
 constexpr int kMaxSteps = 200'000;
 constexpr int kDeviceMilliseconds = 5000;
+// Datagrams the device may still have to read while the run sends (far
+// fewer than its socket holds).
+constexpr size_t kDatagramLag = 16;
 
 }  // namespace
 
@@ -102,11 +106,12 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
   // Moves the clock one millisecond each time the run waits for it, until
   // `done` holds or the run has returned (bounded). Returns whether `done` holds.
   // While the run sends, it pauses after each datagram: the clock moves on
-  // only once the device has read every datagram so far.
+  // only while the device has read all but the last few datagrams (the
+  // socket holds those), and once the run stops sending, all of them.
   bool stepUntil(const std::function<bool()>& done) {
     for (int i = 0; i < kMaxSteps && !done() && !returned(); ++i) {
       if (!WorkerClock::waitForWaiters(1, 0.01)) continue;
-      if (!awaitTheDatagramsSent()) continue;
+      awaitTheDatagramsSent();
       WorkerClock::advance(0.001);
       ++steps_;
     }
@@ -114,23 +119,27 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
   }
 
   // With the run waiting: while it sends (the final wait has not begun), that
-  // is a pause after one more datagram, which the device is given time to
-  // read. A device that falls silent fails the test once, and the run then
-  // goes on unwatched. False when the run is no longer waiting.
-  bool awaitTheDatagramsSent() {
-    if (!device_ || !watchingDatagrams_) return true;
+  // is a pause after one more datagram. Waits until the device has read the
+  // datagrams sent, all but kDatagramLag of them while the run still sends.
+  // A device that falls silent fails the test once, and the run then goes on
+  // unwatched.
+  void awaitTheDatagramsSent() {
+    if (!device_ || !watchingDatagrams_) return;
+    bool sending = false;
     {
       std::lock_guard lock(delegate->mutex);
-      if (delegate->sleepStarts > 0) return true;
+      sending = delegate->sleepStarts == 0;
     }
-    const size_t sent = pauses_ + 1;
-    if (!device_->waitForDatagrams(sent, kDeviceMilliseconds)) {
-      ADD_FAILURE() << "the device read " << device_->datagramCount() << " of " << sent << " datagrams";
+    if (sending) ++pauses_;
+    awaitDatagramsRead(sending ? kDatagramLag : 0);
+  }
+
+  void awaitDatagramsRead(size_t lag) {
+    if (!device_ || !watchingDatagrams_ || pauses_ <= lag) return;
+    if (!device_->waitForDatagrams(pauses_ - lag, kDeviceMilliseconds)) {
+      ADD_FAILURE() << "the device read " << device_->datagramCount() << " of " << pauses_ - lag << " datagrams";
       watchingDatagrams_ = false;
-      return true;
     }
-    pauses_ = sent;
-    return true;
   }
 
   // For a run told to stop: steps it to its end, which comes at the end of
@@ -151,6 +160,7 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
       task_->interrupt();
       WorkerClock::useRealClock();
     }
+    awaitDatagramsRead(0);  // every datagram the run sent, each followed by a pause
     return run_.get();
   }
 
