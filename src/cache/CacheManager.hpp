@@ -344,7 +344,7 @@ class CacheManager {
   // without one). The completion runs after the commit.
   void storeFanState(int64_t meshDeviceId, std::optional<std::string> macAddress, std::optional<int> level,
                      int power, std::function<void()> completion);
-  // A switchboard's report: each (switch number, on) in one transaction.
+  // A switchboard's report: each (ordinal, on) in one transaction.
   void storeSwitchStates(int64_t deviceId, std::vector<std::pair<int64_t, bool>> states);
   // A Wi-Fi fan's live-status time (none: not connected).
   void storeWifiFanLiveTime(const std::string& macAddress, std::optional<double> time);
