@@ -41,8 +41,8 @@ std::shared_ptr<Place> bigRoomPlace() {
       load->uuid = board->uid.value() + "-" + std::to_string(l);
       load->name = "Load " + std::to_string(l);
       load->deviceId = board->deviceId;
-      load->identifier = 1 << l;
-      load->ordinal = 4 - l;
+      load->ordinal = 4 - l;  // stored out of order; the room sorts them
+      load->identifier = 1 << (3 - l);  // the bit of its channel
       load->status = l % 2;
       load->deviceType = "Light";
       load->switchboardUid = board->uid;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -57,11 +58,13 @@ std::string wholeReference(const std::string& text) {
   return t;
 }
 
+// A finite number written out in full; nothing for any other text, "inf",
+// "nan" and a number too large for a double (1e400) among them.
 std::optional<double> number(const std::string& text) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0') return std::nullopt;
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -165,12 +168,14 @@ void CommandInterpreter::advanceTestClock(double seconds) {
   // left rather than at the end of the wait, as on a quick network.
   constexpr double kStepSeconds = 0.1;
   settle();
-  const auto steps = static_cast<long>(seconds / kStepSeconds);
-  for (long i = 0; i < steps; ++i) {
+  // Counted in doubles: a long wait (however long) is never cast to an
+  // integer it does not fit.
+  const double steps = std::floor(seconds / kStepSeconds);
+  for (double i = 0; i < steps; ++i) {
     platform::RunLoop::main().runFor(kStepSeconds);
     settle();
   }
-  const double rest = seconds - static_cast<double>(steps) * kStepSeconds;
+  const double rest = seconds - steps * kStepSeconds;
   if (rest > 0) {
     platform::RunLoop::main().runFor(rest);
     settle();
@@ -212,7 +217,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
   }
   if (command == "wait") {
     auto seconds = number(rest);
-    if (!seconds || *seconds < 0) return failure("wait needs a number of seconds");
+    if (!seconds || *seconds < 0) return failure("wait needs a finite number of seconds, 0 or more");
     CommandResult r;
     if (clock_ == Clock::Test) {
       advanceTestClock(*seconds);

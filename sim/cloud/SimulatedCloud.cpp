@@ -123,6 +123,9 @@ struct SimulatedCloud::Impl {
     {
       std::unique_lock<std::mutex> lock(stateMutex);
       records.push_back(recordOf(request));
+      const std::string authorization = request.get_header_value("Authorization");
+      if (authorization.rfind("Bearer ", 0) == 0)
+        records.back().bearerUser = tokens.userOfAccessToken(authorization.substr(7)).value_or("");
       fault = takeFault(records.back().path);
       if (fault && fault->fault == CloudFault::noAnswer) {
         // Held until released or stopped; the client gives up first.

@@ -40,6 +40,9 @@ struct CloudRequest {
   platform::Headers headers;
   std::string body;
   std::vector<Part> parts;  // multipart form
+  // The user whose access token the request carried, when the token was
+  // valid as the request arrived; empty otherwise.
+  std::string bearerUser;
 
   std::string header(const std::string& name) const;
   bool hasHeader(const std::string& name) const;

@@ -7,11 +7,17 @@
 //                      the board's answer comes back as that board's
 //                      live-status record (the gateway's own record stays the
 //                      cloud side's).
+// The cloud answers a switch command it relays with the board's state frame
+// as the gateway last heard it, with the board's DID (a command answer); a
+// board the gateway has not heard yet, or a quiet gateway, leaves the cloud's
+// plain answer, which names no board.
 // `peer gateway quiet|back` turns both sides at once.
 //
 // Lives on the main run loop. The cloud's relay hook runs on the cloud's
-// server thread and posts each envelope to the main run loop; it holds the
-// mesh side weakly, so the hook may outlive this object.
+// server thread, with the cloud's data locked, and posts each envelope to the
+// main run loop; it holds the mesh side weakly, so the hook may outlive this
+// object, and reads the gateway's quiet switch, which any thread may turn.
+#include <atomic>
 #include <memory>
 
 #include "platform/Bytes.hpp"
@@ -40,6 +46,7 @@ class DemoGateway {
   SimulatedCloud& cloud_;
   std::unique_ptr<SimulatedHubGateway> hub_;
   std::shared_ptr<SimMeshGateway> mesh_;
+  std::shared_ptr<std::atomic<bool>> quiet_;
 };
 
 }  // namespace sim

@@ -104,13 +104,13 @@ void DemoHome::start() {
   const auto key = reversed(*DIZMASP::sha256OfNetworkKey(meshPassPhrase()));
   const platform::Bytes iv(8, 0);
   // Every device of the place, and the installer's boards of the second
-  // homeowner's (who shares the pass phrase): a board's load n on channel n.
+  // homeowner's (who shares the pass phrase): a board with its loads' channels.
   std::vector<DemoDevice> meshDevices = devices();
   meshDevices.insert(meshDevices.end(), DemoNewcomers::boards().begin(), DemoNewcomers::boards().end());
   for (const auto& device : meshDevices) {
     auto node = std::make_unique<SimMeshNode>(device.deviceId, air_, key, iv);
     if (device.kind == "switchBoard") {
-      node->models().device().makeSwitchBoard(static_cast<uint8_t>((1u << demoBoardLoads(device.name).size()) - 1));
+      node->models().device().makeSwitchBoard(demoBoardChannels(device.name));
     } else if (device.kind == "batten") {
       node->models().device().makeBatten(kBattenWhite, kBattenWhite, kBattenLevel);
     }

@@ -20,11 +20,10 @@ platform::Json configuredFloors(CloudData& data, const std::string& placeUuid) {
     const std::string room = data.newUuid();
     const std::string board = data.newUuid();
     platform::Json loads = platform::Json::array();
-    int ordinal = 1;
     for (const auto& load : demoBoardLoads(device.name))
-      loads.push_back({{"status", 0}, {"name", load}, {"deviceId", device.deviceId},
-                       {"ordinal", ordinal++}, {"switchboardUid", board}, {"roomUid", room}, {"floorUid", floor},
-                       {"placeUid", placeUuid}, {"uuid", data.newUuid()}, {"deviceType", demoLoadType(load)},
+      loads.push_back({{"status", 0}, {"name", load.name}, {"deviceId", device.deviceId},
+                       {"ordinal", load.channel}, {"switchboardUid", board}, {"roomUid", room}, {"floorUid", floor},
+                       {"placeUid", placeUuid}, {"uuid", data.newUuid()}, {"deviceType", demoLoadType(load.name)},
                        {"favourite", false}});
     const platform::Json record = {{"uid", board},         {"uuid", board},       {"name", device.name},
                                    {"deviceId", device.deviceId},  {"deviceHash", device.deviceId}, {"isAssociated", 1},

@@ -11,15 +11,15 @@ namespace {
 
 using platform::Json;
 
-// The loads of each switch board, by its name.
-const std::map<std::string, std::vector<std::string>>& loadsByBoard() {
-  static const std::map<std::string, std::vector<std::string>> loads{
-      {"Living Room Board", {"Ceiling Light", "Wall Light", "Fan", "Socket"}},
-      {"Kitchen Board", {"Kitchen Light", "Exhaust"}},
-      {"Bedroom Board", {"Bed Lamp", "Ceiling Light", "Socket"}},
-      {"Study Board", {"Desk Lamp", "Socket"}},
-      {"Hall Board", {"Ceiling Light", "Wall Light"}},
-      {"Dining Room Board", {"Pendant Light", "Socket"}},
+// The loads of each switch board, by its name, with their channels.
+const std::map<std::string, std::vector<DemoLoad>>& loadsByBoard() {
+  static const std::map<std::string, std::vector<DemoLoad>> loads{
+      {"Living Room Board", {{"Ceiling Light", 1}, {"Wall Light", 2}, {"Fan", 3}, {"Socket", 4}}},
+      {"Kitchen Board", {{"Kitchen Light", 1}, {"Exhaust", 2}}},
+      {"Bedroom Board", {{"Bed Lamp", 1}, {"Ceiling Light", 3}, {"Socket", 5}}},
+      {"Study Board", {{"Desk Lamp", 1}, {"Socket", 2}}},
+      {"Hall Board", {{"Ceiling Light", 1}, {"Wall Light", 2}}},
+      {"Dining Room Board", {{"Pendant Light", 1}, {"Socket", 2}}},
   };
   return loads;
 }
@@ -67,10 +67,17 @@ Json childRecord(const DemoDevice& device, const std::string& uuid, const std::s
 
 }  // namespace
 
-const std::vector<std::string>& demoBoardLoads(const std::string& boardName) {
-  static const std::vector<std::string> none;
+const std::vector<DemoLoad>& demoBoardLoads(const std::string& boardName) {
+  static const std::vector<DemoLoad> none;
   auto it = loadsByBoard().find(boardName);
   return it == loadsByBoard().end() ? none : it->second;
+}
+
+uint8_t demoBoardChannels(const std::string& boardName) {
+  uint8_t channels = 0;
+  for (const auto& load : demoBoardLoads(boardName))
+    channels = static_cast<uint8_t>(channels | 1u << (load.channel - 1));
+  return channels;
 }
 
 Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::string& userUuid,
@@ -90,12 +97,11 @@ Json makeDemoPlace(const std::function<std::string()>& newUuid, const std::strin
         Json record = smartDevice(device, uuid, at, nextId++);
         if (device.kind == "switchBoard") {
           Json loads = Json::array();
-          int ordinal = 1;
           for (const auto& load : demoBoardLoads(device.name)) {
-            loads.push_back({{"id", nextId++}, {"status", 0}, {"name", load}, {"deviceId", device.deviceId},
-                             {"ordinal", ordinal++}, {"switchboardUid", uuid}, {"roomUid", at.room},
+            loads.push_back({{"id", nextId++}, {"status", 0}, {"name", load.name}, {"deviceId", device.deviceId},
+                             {"ordinal", load.channel}, {"switchboardUid", uuid}, {"roomUid", at.room},
                              {"floorUid", at.floor}, {"placeUid", at.place}, {"uuid", newUuid()},
-                             {"deviceType", demoLoadType(load)}, {"favourite", false}});
+                             {"deviceType", demoLoadType(load.name)}, {"favourite", false}});
           }
           record["devices"] = loads;
         } else {

@@ -60,16 +60,43 @@ void SimMeshGateway::heartbeat() {
                                     {"diagPayload", diagnostics_.dump()}});  // JSON text, as the cloud sends it
 }
 
-void SimMeshGateway::relay(const platform::Json& envelope) {
-  if (quiet_ || !envelope.is_object()) return;
-  auto payload = platform::parseJson(envelope.value("payload", ""));
-  if (!payload || !payload->is_object() || payload->value("DT", 0) != 1) return;
+std::optional<std::pair<uint16_t, platform::Bytes>> SimMeshGateway::switchCommandOf(const platform::Json& envelope) {
+  if (!envelope.is_object() || !envelope.contains("payload") || !envelope["payload"].is_string()) return std::nullopt;
+  auto payload = platform::parseJson(envelope["payload"].get<std::string>());
+  if (!payload || !payload->is_object() || !(*payload)["DT"].is_number_integer() || (*payload)["DT"] != 1)
+    return std::nullopt;
   const platform::Json& did = (*payload)["DID"];
-  auto frame = fromHex(payload->value("PL", ""));
-  if (!did.is_number_integer() || !frame || frame->size() != 10) return;
-  auto board = static_cast<uint16_t>(did.get<int64_t>());
-  sent_.emplace_back(board, *frame);
-  node_.send(board, kBlockSend, *frame);
+  const platform::Json& pl = (*payload)["PL"];
+  if (!did.is_number_integer() || did.get<int64_t>() < 1 || did.get<int64_t>() > 0xFFFF || !pl.is_string())
+    return std::nullopt;
+  auto frame = fromHex(pl.get<std::string>());
+  if (!frame || frame->size() != 10) return std::nullopt;
+  return std::make_pair(static_cast<uint16_t>(did.get<int64_t>()), *frame);
+}
+
+std::string SimMeshGateway::boardRecordKey(uint16_t board) { return "board-" + std::to_string(board); }
+
+std::optional<platform::Json> SimMeshGateway::commandAnswer(const platform::Json& envelope,
+                                                           const std::map<std::string, platform::Json>& records) {
+  auto command = switchCommandOf(envelope);
+  if (!command) return std::nullopt;
+  auto record = records.find(boardRecordKey(command->first));
+  if (record == records.end() || !record->second.is_object() || !record->second.contains("payload"))
+    return std::nullopt;
+  const platform::Json& frame = record->second["payload"];
+  if (!frame.is_string()) return std::nullopt;
+  auto payload = platform::parseJson(frame.get<std::string>());
+  if (!payload || !payload->is_object() || (*payload)["DID"] != std::to_string(command->first)) return std::nullopt;
+  return platform::Json{{"code", "200"}, {"message", "Success"}, {"payload", frame}};
+}
+
+void SimMeshGateway::relay(const platform::Json& envelope) {
+  if (quiet_) return;
+  auto command = switchCommandOf(envelope);
+  if (!command) return;
+  const auto& [board, frame] = *command;
+  sent_.emplace_back(board, frame);
+  node_.send(board, kBlockSend, frame);
   std::weak_ptr<bool> alive = alive_;
   platform::RunLoop::main().postAfter(kReplyWindowSeconds, [this, alive] {
     if (!alive.expired()) collectReplies();
@@ -86,7 +113,7 @@ void SimMeshGateway::collectReplies() {
                             {"DID", std::to_string(message.source)},
                             {"PL", toHex(message.parameters)},
                             {"TS", std::floor(platform::RunLoop::main().now())}};
-    report_("board-" + std::to_string(message.source), platform::Json{{"payload", frame.dump()}, {"connState", 1}});
+    report_(boardRecordKey(message.source), platform::Json{{"payload", frame.dump()}, {"connState", 1}});
   }
 }
 

@@ -8,6 +8,9 @@
 //                  its diagnostics, sent every `heartbeatSeconds`;
 //   "board-<id>"   the last state frame that board sent back, as the payload
 //                  of a mesh device behind the gateway (DT 1, DID, PL, TS).
+// What it answers the cloud for a relayed command is the board's record as
+// it last reported it (commandAnswer): the state frame it heard, with the
+// board's DID, as a command answer carries it.
 // A quiet gateway relays nothing, sends no heartbeat and has its record
 // withdrawn (the cloud has not heard from it), so the phone's 30-second
 // staleness check is what notices.
@@ -18,9 +21,11 @@
 // Lives on the main run loop (its node and timers); relay() is called there.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bytes.hpp"
@@ -41,6 +46,21 @@ class SimMeshGateway {
   ~SimMeshGateway();
   SimMeshGateway(const SimMeshGateway&) = delete;
   SimMeshGateway& operator=(const SimMeshGateway&) = delete;
+
+  // The board and the switch frame of a command envelope for a switch board
+  // (its payload's DT 1, a whole-number DID and a 10-byte PL); nothing for
+  // any other envelope.
+  static std::optional<std::pair<uint16_t, platform::Bytes>> switchCommandOf(const platform::Json& envelope);
+  // The key of a board's record in what the gateway reports.
+  static std::string boardRecordKey(uint16_t board);
+  // The answer to a switch command envelope relayed to its board, as the
+  // cloud gives it back: code "200" and, as its payload, the board's state
+  // frame from the board's last record among `records` (what the gateway
+  // reported, by key: DT 1, the board's DID, PL, TS). Nothing for another
+  // envelope, or when there is no such record (the gateway has not heard the
+  // board).
+  static std::optional<platform::Json> commandAnswer(const platform::Json& envelope,
+                                                     const std::map<std::string, platform::Json>& records);
 
   // One envelope from the cloud (switch boards only; anything else is ignored).
   void relay(const platform::Json& envelope);

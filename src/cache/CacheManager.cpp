@@ -161,7 +161,9 @@ void CacheManager::migrateDatabase() {
 }
 
 void CacheManager::keepPlace(std::shared_ptr<Place> place, std::function<void(bool)> completion) {
-  if (!openAgainIfUnusable()) return completion(false);
+  // Before the signed-in user's cipher checks the rows: those of another
+  // user's unfinished sign-in would read as damage.
+  if (!deleteAnotherUsersUnfinishedSignIn() || !openAgainIfUnusable()) return completion(false);
   setupDatabase();
   savePlace(Places{std::move(place)}, std::move(completion));
 }

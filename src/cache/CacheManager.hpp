@@ -128,38 +128,45 @@ class CacheManager {
   // sign-in that makes its user's key marks the cache's rows and that key as
   // its own first (keychain_item::kCacheSignInUnderway, naming the user, on
   // disk before the key is made), and the settings write that stores its
-  // next screen removes the mark. A start that finds the mark deletes what
-  // the sign-in left, so a sign-in cut short by a kill leaves no rows that
-  // no key reads and no key that nobody uses.
+  // next screen removes the mark. A sign-in that ends without that write (a
+  // kill, a status update refused) leaves the mark; the next sign-in of any
+  // road, a place kept for another user and the next start delete what it
+  // left, so no other user's cipher finds rows it cannot read and no key is
+  // left that nobody uses.
+  // Whether a sign-in's mark is stored (without making the manager).
+  static bool signInLeftUnfinished();
   // For a sign-in's place: keepPlace, the rows and key marked first when the
-  // signed-in user's key is still to be made. A mark that another user's
-  // sign-in left in this process (one that ended without finishing) goes
-  // first, with every row and that user's key. When the cache still cannot
-  // be used, or the mark cannot be written or the earlier one's rows
-  // deleted, the completion is called at once, with false. Not on the cache
-  // queue.
+  // signed-in user's key is still to be made. When the cache still cannot
+  // be used, or the mark cannot be written or another user's unfinished
+  // sign-in deleted, the completion is called at once, with false. Not on
+  // the cache queue.
   void keepPlaceOfSignIn(std::shared_ptr<Place> place, std::function<void(bool)> completion);
   // For the write that stores a sign-in's next screen (its settings batch
   // open): the mark goes when it names the signed-in user.
   static void signInFinished();
-  // For the start, before the first screen is chosen: with a mark, every row
-  // goes (waits), then, in one write, the key it names, the mark and the
-  // user id when it is that user's (else the start would make that user a
-  // new key). With the cache closed the rows go when the file next opens
+  // For a start, whatever else is stored, and for a sign-in as it begins,
+  // before anything reads the cache or stores the sign-in's state: with a
+  // mark, every row goes (waits), then, in one write, the key it names, the
+  // mark and the user id when it is that user's (else a cipher would make
+  // that user a new key). Rows of a home that another user finished since
+  // (that user's key made, a next screen stored) stay: only the key and the
+  // mark go. With the cache closed the rows go when the file next opens
   // (deleteEveryRowAtNextOpen, in that write). Rows that cannot be deleted
-  // keep the key and the mark, for the next start. Not on the cache queue.
-  void deleteWhatAnUnfinishedSignInLeft();
+  // keep the key and the mark; false then, or when the write failed. Not on
+  // the cache queue; outside any settings batch.
+  bool deleteWhatAnUnfinishedSignInLeft();
 
   // Queue the creation of every table (after a sign-in), or the migration of
   // an older file (at launch). Without a connection, nothing.
   void setupDatabase();
   void migrateDatabase();
 
-  // For the place a screen opens next (a sign-in's, a new home's): the file
-  // tried again when it could not be used (openAgainIfUnusable, waits), the
-  // tables made, then savePlace. When the cache still cannot be used, the
-  // completion is called at once, on the calling thread, with false. Not on
-  // the cache queue.
+  // For the place a screen opens next (a sign-in's, a new home's): another
+  // user's unfinished sign-in deleted first (deleteAnotherUsersUnfinishedSignIn),
+  // the file tried again when it could not be used (openAgainIfUnusable,
+  // waits), the tables made, then savePlace. When the cache still cannot be
+  // used, the completion is called at once, on the calling thread, with
+  // false. Not on the cache queue.
   void keepPlace(std::shared_ptr<Place> place, std::function<void(bool)> completion);
 
   // Queues the writing of a whole place tree (PlaceTreeWriter); the
@@ -207,6 +214,10 @@ class CacheManager {
                  std::function<void(std::optional<Places>)> completion) {
     fetchPlaceAsync(placeUid, favouriteRoomsOnly, favouriteDevicesOnly, std::move(completion));
   }
+  // The same tree for a screen's first frame; waits. Nothing when the cache
+  // is not open.
+  std::optional<Places> fetchPlaceNow(const std::string& placeUid, bool favouriteRoomsOnly,
+                                      bool favouriteDevicesOnly);
   void fetchRoomDevices(const std::string& roomUid, const std::string& placeUid, std::function<void(Rooms)> completion);
   // Wait.
   void updateRoomFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
@@ -289,6 +300,8 @@ class CacheManager {
 
   // --- Wi-Fi fans (CacheManagerWifiFans).
   void fetchWifiFans(std::function<void(WifiFans)> completion);
+  // The same list for a screen's first frame; waits.
+  WifiFans fetchWifiFansNow();
   // The live fan of that key; a new WifiFan when none, nothing when the
   // query failed.
   void fetchWifiFanByMeta(const std::string& deviceMetaUid, std::function<void(std::shared_ptr<WifiFan>)> completion);
@@ -331,7 +344,7 @@ class CacheManager {
   // without one). The completion runs after the commit.
   void storeFanState(int64_t meshDeviceId, std::optional<std::string> macAddress, std::optional<int> level,
                      int power, std::function<void()> completion);
-  // A switchboard's report: each (switch number, on) in one transaction.
+  // A switchboard's report: each (ordinal, on) in one transaction.
   void storeSwitchStates(int64_t deviceId, std::vector<std::pair<int64_t, bool>> states);
   // A Wi-Fi fan's live-status time (none: not connected).
   void storeWifiFanLiveTime(const std::string& macAddress, std::optional<double> time);
@@ -434,8 +447,16 @@ class CacheManager {
   // On the cache queue, waiting for it: every row deleted and the cipher
   // dropped with its texts. Whether the rows went.
   bool deleteEveryRowNow(CacheConnection& connection);
-  // keepPlaceOfSignIn's marking, with the connection open.
-  bool markSignInUnderway(CacheConnection& connection, const std::string& user);
+  // keepPlaceOfSignIn's marking, the connection open.
+  bool markSignInUnderway(const std::string& user);
+  // For a place about to be kept: a mark of another user than the signed-in
+  // one goes first, with every row and that user's key (the new place
+  // replaces the rows). True when there is none, or once it is gone.
+  bool deleteAnotherUsersUnfinishedSignIn();
+  // The rows (when `deleteRows`), then in one write the key of `user`, the
+  // mark and the user id when it is `user`'s. False when the rows or the
+  // write could not be.
+  bool forgetUnfinishedSignIn(const std::string& user, bool deleteRows);
   // Queues the check of the cache's rows against a cipher just made
   // (NWCacheStore::rowsReadableWith), setting the file aside when they fail.
   void checkRowsReadable(std::shared_ptr<Cryptogrpahy> crypto);

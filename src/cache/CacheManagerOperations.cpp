@@ -77,6 +77,17 @@ void CacheManager::fetchPlaceAsync(const std::string& placeUid, bool favouriteRo
       [&] { reply(completion, std::optional<Places>()); });
 }
 
+std::optional<CacheManager::Places> CacheManager::fetchPlaceNow(const std::string& placeUid, bool favouriteRoomsOnly,
+                                                              bool favouriteDevicesOnly) {
+  std::optional<Places> places;
+  whenOpen(
+      [&](CacheConnection& c, Cryptogrpahy& k) {
+        places = NWCacheStore::fetchPlaces(c, placeUid, favouriteRoomsOnly, favouriteDevicesOnly, k);
+      },
+      [] {}, /*wait=*/true);
+  return places;
+}
+
 void CacheManager::fetchRoomDevices(const std::string& roomUid, const std::string& placeUid,
                                     std::function<void(Rooms)> completion) {
   whenOpen([=](CacheConnection& c,

@@ -2,17 +2,24 @@
 // (keychain_item::kCacheSignInUnderway, the user's id) reaches the keychain
 // file before the sign-in makes the user's key, so every row written under
 // that key is the sign-in's; it goes in the settings write that stores the
-// sign-in's next screen. A kill in between leaves the mark, and the next
-// start deletes the rows, the key and the mark: no other user's sign-in then
-// finds rows that its key cannot read, and no key is left that nobody uses.
+// sign-in's next screen. A sign-in that ends without that write (a kill, a
+// status update refused) leaves the mark, and whatever comes next (the next
+// sign-in of any road, a place kept for another user, the next start)
+// deletes the rows, the key, the mark and that user's id first: no other
+// user's cipher then finds rows that it cannot read, and no key is left that
+// nobody uses. Only a home that another user finished since (its key made,
+// its next screen stored) keeps its rows: it was written after them.
 //
-//   no mark -> marked (the user's key still to be made)     keepPlaceOfSignIn
-//   marked -> no mark, rows and key kept                     signInFinished
-//   marked, another user signs in -> rows and key gone       keepPlaceOfSignIn
-//   marked at a start -> rows, key and mark gone              deleteWhatAnUnfinishedSignInLeft
-//   marked, the sign-in refused -> rows, key and mark gone   StoredBeforeSignIn::putBack
+//   no mark -> marked (the user's key still to be made)        keepPlaceOfSignIn
+//   marked -> no mark, rows and key kept                        signInFinished
+//   marked, a sign-in begins -> rows, key, mark, id gone        deleteWhatAnUnfinishedSignInLeft
+//   marked, another user's place kept -> rows, key, mark gone   keepPlace
+//   marked at a start -> rows (unless another user's home),
+//                        key, mark, id gone                     deleteWhatAnUnfinishedSignInLeft
+//   marked, the sign-in refused -> rows, key and mark gone      StoredBeforeSignIn::putBack
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheLog.hpp"
@@ -37,29 +44,30 @@ std::optional<std::string> signedInUser() {
   return user;
 }
 
+// Whether the rows are those of a home that another user than `marked`
+// finished since the mark was left: that user holds a key (nothing else
+// writes rows) and stored the next screen of a finished sign-in.
+bool anotherUsersHomeSince(const std::string& marked) {
+  const auto user = signedInUser();
+  const auto viewType = platform::UserDefaults::standard().stringIfPresent(user_default::kViewType);
+  return user && *user != marked && keychain().contains(keyItemOf(*user)) && viewType && !viewType->empty();
+}
+
 }  // namespace
+
+bool CacheManager::signInLeftUnfinished() { return userOfSignInUnderway().has_value(); }
 
 void CacheManager::keepPlaceOfSignIn(std::shared_ptr<Place> place, std::function<void(bool)> completion) {
   const auto user = signedInUser();
   auto connection = openFileAgainIfClosed();
-  if (!user || !connection || !markSignInUnderway(*connection, *user)) return completion(false);
+  if (!user || !connection || !deleteAnotherUsersUnfinishedSignIn() || !markSignInUnderway(*user))
+    return completion(false);
   keepPlace(std::move(place), std::move(completion));
 }
 
-// An earlier mark of another user is a sign-in of this process that ended
-// without finishing (a status update refused, say): its rows would be set
-// aside by this user's cipher and its key kept for ever. Both go first, the
-// key on disk at once, before this sign-in's mark takes its place. A mark of
-// this same user stays: its rows are readable by this sign-in, and the write
-// that finishes it removes the mark.
-bool CacheManager::markSignInUnderway(CacheConnection& connection, const std::string& user) {
-  const auto earlier = userOfSignInUnderway();
-  if (earlier && *earlier != user) {
-    writeCacheLine("NWCache Store - deleting the rows of another user's sign-in that did not finish");
-    if (!deleteEveryRowNow(connection) ||
-        !keychain().removeItemsDurably({keyItemOf(*earlier), keychain_item::kCacheSignInUnderway}))
-      return false;
-  }
+// A mark of this same user stays: its rows are readable by this sign-in, and
+// the write that finishes it removes the mark.
+bool CacheManager::markSignInUnderway(const std::string& user) {
   if (keychain().contains(keyItemOf(user))) return true;
   return keychain().setDurably(keychain_item::kCacheSignInUnderway, user);
 }
@@ -69,20 +77,47 @@ void CacheManager::signInFinished() {
   if (user && userOfSignInUnderway() == user) keychain().remove(keychain_item::kCacheSignInUnderway);
 }
 
-void CacheManager::deleteWhatAnUnfinishedSignInLeft() {
+bool CacheManager::deleteWhatAnUnfinishedSignInLeft() {
   const auto user = userOfSignInUnderway();
-  if (!user) return;
+  if (!user) return true;
+  return forgetUnfinishedSignIn(*user, !anotherUsersHomeSince(*user));
+}
+
+// The place about to be kept replaces whatever the rows hold: an earlier
+// sign-in's rows go whoever finished what since.
+bool CacheManager::deleteAnotherUsersUnfinishedSignIn() {
+  const auto user = userOfSignInUnderway();
+  if (!user || *user == signedInUser()) return true;
+  return forgetUnfinishedSignIn(*user, true);
+}
+
+bool CacheManager::forgetUnfinishedSignIn(const std::string& user, bool deleteRows) {
   auto connection = this->connection();
-  writeCacheLine("NWCache Store - a sign-in did not finish: deleting its rows and its key");
-  if (connection && !deleteEveryRowNow(*connection)) {
-    writeCacheLine("NWCache Store - the rows of a sign-in that did not finish could not be deleted; kept with its key");
-    return;
+  if (deleteRows) {
+    writeCacheLine("NWCache Store - a sign-in did not finish: deleting its rows and its key");
+    if (connection && !deleteEveryRowNow(*connection)) {
+      writeCacheLine(
+          "NWCache Store - the rows of a sign-in that did not finish could not be deleted; kept with its key");
+      return false;
+    }
+  } else {
+    writeCacheLine("NWCache Store - a sign-in did not finish before another user's home: deleting its key");
   }
+  const bool rowsAtNextOpen = deleteRows && !connection;
+  const bool itsUserSignedIn = signedInUser() == user;
+  const std::vector<std::string> items{keyItemOf(user), keychain_item::kCacheSignInUnderway};
+  // Keychain items only: on disk at once, also inside a sign-in's settings
+  // batch, before that sign-in makes a key of its own.
+  if (!rowsAtNextOpen && !itsUserSignedIn) return keychain().removeItemsDurably(items);
+  // With the user's id or the rows' deletion at the next open, in one write
+  // (called so outside any settings batch: at a start, as a sign-in begins,
+  // or as a place is kept outside a sign-in): the user's id never stays
+  // without its key, nor the key without its rows.
   platform::StoreWriteBatch together;
-  if (!connection) deleteEveryRowAtNextOpen();
-  keychain().removeItems({keyItemOf(*user), keychain_item::kCacheSignInUnderway});
-  if (signedInUser() == user) platform::UserDefaults::standard().remove(user_default::kUserUid);
-  together.close();
+  if (rowsAtNextOpen) deleteEveryRowAtNextOpen();
+  keychain().removeItems(items);
+  if (itsUserSignedIn) platform::UserDefaults::standard().remove(user_default::kUserUid);
+  return together.close();
 }
 
 bool CacheManager::deleteEveryRowNow(CacheConnection& connection) {

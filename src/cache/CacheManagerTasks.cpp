@@ -54,7 +54,7 @@ void CacheManager::storeSwitchStates(int64_t deviceId, std::vector<std::pair<int
   whenOpen(
       [=](CacheConnection& c, Cryptogrpahy& k) {
         c.transaction([&] {
-          for (const auto& [number, on] : states) NWCacheStore::updateDeviceStatus(c, number, deviceId, on, k);
+          for (const auto& [ordinal, on] : states) NWCacheStore::updateDeviceStatus(c, ordinal, deviceId, on, k);
           return true;
         });
       },

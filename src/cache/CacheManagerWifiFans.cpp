@@ -11,6 +11,13 @@ void CacheManager::fetchWifiFans(std::function<void(WifiFans)> completion) {
            [&] { reply(completion, WifiFans{}); });
 }
 
+CacheManager::WifiFans CacheManager::fetchWifiFansNow() {
+  WifiFans fans;
+  whenOpen([&](CacheConnection& c, Cryptogrpahy& k) { fans = NWCacheStore::fetchWifiFansWithMac(c, k); }, [] {},
+           /*wait=*/true);
+  return fans;
+}
+
 void CacheManager::fetchWifiFanByMeta(const std::string& deviceMetaUid,
                                       std::function<void(std::shared_ptr<WifiFan>)> completion) {
   whenOpen(

@@ -101,3 +101,7 @@ void OAuthUtility::renewToken(TokenCompletion completion) {
         passwordGrant(completion);
       });
 }
+
+void OAuthUtility::forgetTokens() {
+  platform::Keychain::shared().removeItems({keychain_item::kToken, keychain_item::kRefreshToken});
+}

@@ -28,4 +28,9 @@ class OAuthUtility {
   // Password grant with the keychain items "UserName" and "Password" and the
   // scope "openid"; answers nothing when either is missing or the grant fails.
   static void passwordGrant(TokenCompletion completion);
+
+  // Drops the tokens of the last grant, access and refresh, in one write: the
+  // next request is granted afresh with the credentials stored then, and no
+  // renewal can bring back a session of other credentials.
+  static void forgetTokens();
 };

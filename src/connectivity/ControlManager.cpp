@@ -4,6 +4,7 @@
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/CommandCheck.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/MqttManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Singletons.hpp"
@@ -46,6 +47,8 @@ ControlManager::CloudGate ControlManager::checkGateway(bool userFacing) {
 }
 
 void ControlManager::sendOverBluetooth(const ControlObject& object) {
+  // A master still pending on the cloud road must not undo this later.
+  if (isUserCommand(object)) InternetCommunicationHandler::shared().supersedePending(*object.deviceID);
   bluetoothManager.sendSwitchCommand(*object.deviceID, object.withSwitch.value_or(0),
                                      static_cast<uint8_t>(object.status.value_or(0)), object.deviceUid.value_or(""),
                                      commandKind(object));

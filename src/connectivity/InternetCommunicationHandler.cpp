@@ -144,6 +144,14 @@ void InternetCommunicationHandler::sendMasterOnOff(std::vector<Json> envelopes, 
                                       });
 }
 
+void InternetCommunicationHandler::supersedePending(int64_t deviceId) {
+  const auto left =
+      std::erase_if(originalList, [&](const ControlObject& object) { return object.deviceID == deviceId; });
+  if (left)
+    iotHubConsole("Master on/off: board " + std::to_string(deviceId) + " has a newer command, " +
+                  std::to_string(originalList.size()) + " left for the later passes");
+}
+
 void InternetCommunicationHandler::sendPass(const std::vector<Json>& envelopes, Pass pass) {
   PassTexts texts = textsOf(static_cast<int>(pass));
   std::weak_ptr<bool> alive = alive_;

@@ -11,7 +11,10 @@
 //
 // Invariants: commandTimer runs only for the last single command sent with the
 // progress view; originalList holds the boards of the latest master command
-// that have not answered (a new master command replaces it).
+// that have not answered and have been sent no newer command since (a new
+// master command replaces it; a newer command to one board takes that board
+// out), so a later pass never undoes what the person asked for after the
+// master.
 //
 // Transitions:
 //   command timer idle -> running            sendCommand (showProgress)
@@ -19,6 +22,7 @@
 //   running -> idle (9th tick, toast)        monitorCommandTime
 //   originalList set                         sendMasterOnOff
 //   originalList shrinks (matching answer)   passAnswered
+//   originalList shrinks (newer command)     supersedePending
 //   first pass -> query pass (5 s + 1 ms/envelope, showStatus false)  startQueryPass
 //   query pass -> second pass (5 s + 1 ms/envelope)                   startSecondPass
 //   second pass -> originalList empty                                 startSecondPass
@@ -66,6 +70,9 @@ class InternetCommunicationHandler {
 
   void sendCommand(const platform::Json& envelope, bool showProgress);
   void sendMasterOnOff(std::vector<platform::Json> envelopes, std::vector<ControlObject> objects, bool showStatus);
+  // The board `deviceId` is being sent a newer command (on either road): the
+  // pending master's query and second passes leave it out.
+  void supersedePending(int64_t deviceId);
   void sendDiagnostics(const std::string& deviceUid, const std::string& entityType, bool diagnose);
   void monitorLiveStatus();
   void monitorCommandTime();

@@ -76,7 +76,9 @@ Json MqttManager::makeCommandJSON(const ControlObject& object) {
 void MqttManager::sendCommand(const ControlObject& object) {
   if (dropUnsendableCommand(object, "cloud")) return;
   bool isQuery = object.typeOfCommand == CommandModeType::query;
-  InternetCommunicationHandler::shared().sendCommand(makeCommandJSON(object), !isQuery);
+  auto& sender = InternetCommunicationHandler::shared();
+  if (!isQuery) sender.supersedePending(*object.deviceID);
+  sender.sendCommand(makeCommandJSON(object), !isQuery);
 }
 
 void MqttManager::sendCommandList(const std::vector<ControlObject>& objects, bool showStatus) {

@@ -26,7 +26,8 @@ class MqttManager {
   // without a device id.
   static platform::Json makeCommandJSON(const ControlObject& object);
   // One command, with the progress view unless it is a query; a command that
-  // cannot be sent (see CommandCheck) is dropped.
+  // cannot be sent (see CommandCheck) is dropped. Any other than a query
+  // takes its board out of a pending master's later passes.
   static void sendCommand(const ControlObject& object);
   // One envelope per sendable object, in order, handed with those objects to
   // the master on/off sender; unsendable objects are dropped, never posted as

@@ -75,10 +75,12 @@ void ServiceUtility::handleSwitchFrame(int64_t deviceId, const platform::Bytes& 
 
 void ServiceUtility::updateSwitchStates(const std::string& availability, const std::string& controlPad,
                                         int64_t deviceId) {
-  std::vector<std::pair<int64_t, bool>> states;  // (switch number, on)
+  std::vector<std::pair<int64_t, bool>> states;  // (ordinal, on)
   for (size_t i = availability.size(); i-- > 0;) {
     if (availability[i] != '1') continue;
-    states.emplace_back(static_cast<int64_t>(states.size()) + 1, i < controlPad.size() && controlPad[i] == '1');
+    // Character i is bit (size - 1 - i): the channel, and so the ordinal, is one more.
+    const auto ordinal = static_cast<int64_t>(availability.size() - i);
+    states.emplace_back(ordinal, i < controlPad.size() && controlPad[i] == '1');
   }
   // One queued task writes the whole report as one transaction, before the
   // redraw is posted, so an observer reading through the queue sees it all.

@@ -8,8 +8,10 @@
 // handler of the sender's cached kind (battens and lights, fans, the
 // gateway). Any other frame is a switch board's state: byte 2 the control
 // pad (bit b = position b on), byte 3 the availability (bit b = position b
-// carries a load); the loads are numbered 1, 2, ... in the order of the set
-// availability bits from bit 0, and that number is the load's `ordinal`.
+// carries a load). Position b is channel b + 1, and a load's `ordinal` is its
+// channel, as in every frame the phone sends (its switch bit is
+// 1 << (ordinal - 1)): so on a board with a gap (availability 0x15: channels
+// 1, 3 and 5) the loads are ordinals 1, 3 and 5, never 1, 2 and 3.
 //
 // Thread: the caller's (the main thread for mesh data). The sender's kind is
 // read synchronously on the cache queue, so this must never run on that

@@ -60,6 +60,7 @@ void AppDelegate::launch() {
   platform::ui::ProgressHUD::setDefaultMaskType(platform::ui::ProgressHUDMaskType::Custom);
   setupLocation();
   setupLog();
+  prepareCache();
   if (auto user = platform::Keychain::shared().string(keychain_item::kUserName)) {
     CrashReporter::shared().setUserID(*user);
     showFirstScreen();
@@ -110,17 +111,26 @@ void AppDelegate::setupLog() {
   NWLog::startLog(kLogFilePrefix + DateText::format(platform::RunLoop::main().now(), "dd-MM-yyyy"));
 }
 
-// A home whose place is not in the cache would stay empty: nothing else
-// fills it. The place is then downloaded again as the sign-in does, from the
-// login screen with the stored user name, which stays when that cannot be
-// done. What a sign-in cut short by a kill wrote to the cache goes before
-// anything reads it: its next screen was never stored, so this start shows
-// the login screen, and no later sign-in finds its rows.
-void AppDelegate::showFirstScreen() {
-  const auto viewType = platform::UserDefaults::standard().string(user_default::kViewType);
+// What a sign-in cut short (by a kill, or a status update refused before a
+// sign-out or a reset) wrote to the cache goes before anything reads it,
+// whether or not a user name is stored: its next screen was never stored, so
+// no screen of it opens, and no later sign-in finds its rows. A home that
+// another user finished since keeps its rows.
+void AppDelegate::prepareCache() {
+  const bool userStored = platform::Keychain::shared().contains(keychain_item::kUserName);
+  if (!userStored && !CacheManager::signInLeftUnfinished()) return;
   auto& cache = CacheManager::shared();
   cache.migrateDatabase();
   cache.deleteWhatAnUnfinishedSignInLeft();
+}
+
+// A home whose place is not in the cache would stay empty: nothing else
+// fills it. The place is then downloaded again as the sign-in does, from the
+// login screen with the stored user name, which stays when that cannot be
+// done.
+void AppDelegate::showFirstScreen() {
+  const auto viewType = platform::UserDefaults::standard().string(user_default::kViewType);
+  auto& cache = CacheManager::shared();
   if (!window) return;
   if (cache.cannotBeOpened()) return showSavedDataUnusable();
   const FirstScreen first = FirstScreen::forViewType(viewType);

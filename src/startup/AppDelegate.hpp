@@ -69,6 +69,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
 
   // ---- Steps, public for the tests that follow them ----
   void launch();
+  // What a sign-in cut short left in the cache goes before anything reads it,
+  // whoever is stored; the cache is made only when there is such a thing or
+  // a stored user.
+  void prepareCache();
   void showFirstScreen();
   void storeCurrentSsid(bool internetReachable);
   AccountLinkReturn& accountLink() { return accountLink_; }

@@ -8,7 +8,9 @@
 //
 // Roads: Bluetooth (the gateway offline, a bridge connected) and the cloud
 // (the gateway back, both bridges out of range), where a new state shows at
-// the next live-status poll.
+// the next live-status poll. One board has a gap in its channels (its loads'
+// ordinals are their channels): its rows, its palette and Care switch on both
+// roads, and on the cloud road a tap after its room's master stands.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -57,6 +59,19 @@ const std::vector<RoomAt>& installerRooms() {
   return rooms;
 }
 
+// The demo home's room whose board has a gap in its channels (its loads'
+// ordinals are their channels, not 1, 2, 3 ...).
+RoomAt roomWithAGap() {
+  for (const auto& board : sim::DemoHome::devices()) {
+    if (board.kind != "switchBoard") continue;
+    const uint8_t channels = sim::demoBoardChannels(board.name);
+    if ((channels & (channels + 1)) == 0) continue;  // channels 1 to n: no gap
+    for (const auto& at : homeRooms())
+      if (at.room == board.room) return at;
+  }
+  return {};
+}
+
 // Every switch board on the demo air: the demo home's and the installer's.
 std::vector<sim::DemoDevice> allBoards() {
   std::vector<sim::DemoDevice> boards;
@@ -78,17 +93,15 @@ std::vector<Load> loadsIn(const std::vector<RoomAt>& rooms) {
   for (const auto& at : rooms)
     for (const auto& board : allBoards()) {
       if (board.room != at.room) continue;
-      int channel = 1;
-      for (const auto& name : sim::demoBoardLoads(board.name)) loads.push_back({at.room, name, board.deviceId, channel++});
+      for (const auto& load : sim::demoBoardLoads(board.name))
+        loads.push_back({at.room, load.name, board.deviceId, load.channel});
     }
   return loads;
 }
 
 using BoardStates = std::map<uint16_t, uint8_t>;  // device id -> channels on
 
-uint8_t everyChannel(const sim::DemoDevice& board) {
-  return static_cast<uint8_t>((1u << sim::demoBoardLoads(board.name).size()) - 1);
-}
+uint8_t everyChannel(const sim::DemoDevice& board) { return sim::demoBoardChannels(board.name); }
 
 // Every board off, but the boards of `rooms` with every channel on.
 BoardStates withRoomsOn(const std::vector<std::string>& rooms) {
@@ -428,8 +441,10 @@ TEST_P(DemoHomeControlsTest, EveryLoadSwitchesItselfAlone) {
 }
 
 TEST_P(DemoHomeControlsTest, ThePaletteAndCareSwitchTheLoadTheyName) {
+  const RoomAt gapped = roomWithAGap();
+  ASSERT_FALSE(gapped.room.empty()) << "the demo home has a board with a gap";
   signInAsHomeowner(GetParam());
-  switchFromPaletteAndCare(homeRooms().front());
+  switchFromPaletteAndCare(gapped);
 }
 
 TEST_P(DemoHomeControlsTest, EveryMasterSwitchesItsOwnBoardsAlone) {
@@ -446,6 +461,35 @@ TEST_P(DemoHomeControlsTest, EveryMasterSwitchesItsOwnBoardsAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, DemoHomeControlsTest, testing::Values(Road::bluetooth, Road::cloud),
                          [](const testing::TestParamInfo<Road>& info) { return roadName(info.param); });
+
+// A load tapped in its room once a master's overlay has gone stays as the
+// tap left it: the master's later passes through the cloud (a query of the
+// boards that did not answer, then their command again, 5 and 10 s on) never
+// undo what the person asked for after the master.
+class CloudRoadControlsTest : public DemoHomeControls {};
+
+TEST_F(CloudRoadControlsTest, ATapAfterAMasterStands) {
+  const RoomAt at = roomWithAGap();
+  ASSERT_FALSE(at.room.empty());
+  const std::vector<Load> roomLoads = loadsIn({at});
+  ASSERT_GE(roomLoads.size(), 2u);
+  const Load& onBefore = roomLoads[0];
+  const Load& tapped = roomLoads[1];
+  signInAsHomeowner(Road::cloud);
+  openRoom(at);
+  run("tap \"" + onBefore.name + "\"");
+  waitToSee("| " + onBefore.name + " | On");  // the room's master now turns it off
+
+  roomScreenMaster(at, false);  // the overlay goes with the query pass, 5 s on
+  run("tap \"" + tapped.name + "\"");  // its row shows Off: on
+  run("wait 12");                       // past the second pass
+  BoardStates want = withRoomsOn({});
+  want[tapped.board] = static_cast<uint8_t>(1u << (tapped.channel - 1));
+  expectBoards(want);
+  waitToSee("| " + tapped.name + " | On");
+  expectShown(roomLoads, tapped.name);
+  expectBoards(want);
+}
 
 // The installer's boards answer as the demo home's do. The second
 // homeowner's place has no gateway: Bluetooth is its one road.

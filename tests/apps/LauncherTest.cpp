@@ -122,6 +122,33 @@ TEST_F(LauncherTest, WaitMovesTheTestClock) {
   EXPECT_NE(interpreter.screen().find("{f1 Your name: Bo|}"), std::string::npos) << interpreter.screen();
 }
 
+// A wait takes a finite number of seconds, 0 or more: infinity, a number
+// too large for a double and "not a number" are refused with what a wait
+// needs, on either clock, and the test clock stands still.
+TEST_F(LauncherTest, AWaitOfNoFiniteNumberOfSecondsIsRefused) {
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
+  const char* bad[] = {"wait inf", "wait 1e400", "wait nan", "wait -inf", "wait -1", "wait infinity"};
+  for (auto clock : {razad::CommandInterpreter::Clock::Real, razad::CommandInterpreter::Clock::Test}) {
+    razad::CommandInterpreter interpreter(clock);
+    const double before = platform::RunLoop::main().now();
+    for (const char* line : bad) {
+      const auto result = interpreter.execute(line);
+      ASSERT_FALSE(result.ok) << line << " answered " << result.answer;  // a test clock would never stop
+      EXPECT_EQ(result.message, "wait needs a finite number of seconds, 0 or more") << line;
+      EXPECT_EQ(result.waitSeconds, 0) << line;
+    }
+    EXPECT_EQ(platform::RunLoop::main().now(), before);
+    const auto zero = interpreter.execute("wait 0");
+    EXPECT_TRUE(zero.ok);
+    EXPECT_EQ(zero.answer, "waited 0 s");
+  }
+  // A wait the test clock takes in steps, and the rest of the last one.
+  razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+  const double before = platform::RunLoop::main().now();
+  EXPECT_TRUE(interpreter.execute("wait 12.34").ok);
+  EXPECT_NEAR(platform::RunLoop::main().now() - before, 12.34, 1e-6);
+}
+
 }  // namespace
 
 namespace {

@@ -6,8 +6,12 @@
 // fills. After a start on the login screen the second homeowner signs in and
 // finds nothing of the first in the cache: no rows its key cannot read
 // (nothing set aside, nothing said unreadable) and no cache key but its own.
-// Two roads: the sign-in straight to the home, and that of a homeowner whose
-// installer has finished, whose home waits for the status sent to the cloud.
+// Three roads: the sign-in straight to the home; that of a homeowner whose
+// installer has finished, whose home waits for the status sent to the cloud;
+// and the sign-in straight to the home after another person's sign-in in the
+// same run ended without its next screen (its status update refused, its
+// mark, rows and key left): whatever write the cut falls after, the next
+// start keeps nothing of that other person, neither key nor mark nor id.
 // k runs from 1 until a child signs in to the end without reaching its
 // write, four at a time: each of four slots runs its child and then that
 // child's next starts, so that on a busy machine the run, a minute or two of
@@ -41,6 +45,7 @@
 #include "sim/home/DemoHome.hpp"
 #include "support/AppTest.hpp"
 #include "support/ChildProcess.hpp"
+#include "utilities/StringExtensions.hpp"
 
 namespace {
 
@@ -48,14 +53,24 @@ constexpr const char* kStopAtWrite = "RAZAD_TEST_STOP_AT_WRITE";
 constexpr const char* kChildHome = "RAZAD_TEST_CHILD_HOME";
 // Set: the homeowner's installer has finished (authorisation status 3).
 constexpr const char* kInstallerFinished = "RAZAD_TEST_INSTALLER_FINISHED";
+// Set: another person's sign-in ends first, its status update refused.
+constexpr const char* kUnfinishedBefore = "RAZAD_TEST_UNFINISHED_BEFORE";
 constexpr int kStopped = 7;
 // More writes than a sign-in makes: the loop ends well before.
 constexpr int kMostWrites = 60;
 
 const char* const kSignIn[] = {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "wait 10"};
+// The other person whose sign-in ends without its next screen, then the
+// login screen's fields emptied.
+constexpr const char* kOtherMobile = "9000000009";
+constexpr const char* kOtherPassword = "other-home-9";
+const char* const kUnfinishedSignIn[] = {"type f1 9000000009", "type f2 other-home-9", "tap Login", "wait 1",
+                                         "expect \"Failed, try again\"", "erase f1", "erase f2"};
 
-// Beside the child's home folder: what its last write was.
+// Beside the child's home folder: what its last write was, and the user id
+// of the other person's unfinished sign-in.
 std::string stopNoteOf(const std::string& folder) { return folder + ".write"; }
+std::string unfinishedNoteOf(const std::string& folder) { return folder + ".unfinished"; }
 
 std::string readText(const std::string& path) {
   std::ifstream in(path);
@@ -95,10 +110,16 @@ class SignInKillTest : public razad_test::AppTest {
 
   // This test program again, running only the child below on `folder`; its
   // process id, or -1.
-  static pid_t spawnChild(int stopAt, const std::string& folder, bool installerFinished) {
+  struct Road {
+    bool installerFinished = false;
+    bool unfinishedBefore = false;
+  };
+
+  static pid_t spawnChild(int stopAt, const std::string& folder, Road road) {
     razad_test::ChildOptions options;
     options.variables = {{kStopAtWrite, std::to_string(stopAt)}, {kChildHome, folder}};
-    if (installerFinished) options.variables.emplace_back(kInstallerFinished, "1");
+    if (road.installerFinished) options.variables.emplace_back(kInstallerFinished, "1");
+    if (road.unfinishedBefore) options.variables.emplace_back(kUnfinishedBefore, "1");
     options.output = options.errors = razad_test::ChildOptions::kDiscard;
     return razad_test::startThisProgram("SignInKillTest.ChildSignsInAndStopsAtItsWrite", options);
   }
@@ -113,16 +134,24 @@ class SignInKillTest : public razad_test::AppTest {
     razad_test::LauncherRun nextSignIn;
     size_t cacheKeys = 0;                // in the keychain after it
     std::vector<std::string> setAside;  // beside the cache file after it
+    // The other person's unfinished sign-in, in the settings after the next
+    // start: its user id in the keychain (a key, the mark) or the defaults.
+    bool unfinishedKept = false;
   };
-  static Stop stopAndStartAgain(int stopAt, bool installerFinished) {
+  static Stop stopAndStartAgain(int stopAt, Road road) {
     const std::string folder = razad_test::makeTempDir("razad-kill-");
     Stop stop;
-    stop.status = razad_test::waitForChild(spawnChild(stopAt, folder, installerFinished));
+    stop.status = razad_test::waitForChild(spawnChild(stopAt, folder, road));
     stop.write = readText(stopNoteOf(folder));
     std::remove(stopNoteOf(folder).c_str());
+    const std::string unfinished = readText(unfinishedNoteOf(folder));
+    std::remove(unfinishedNoteOf(folder).c_str());
     // The next start, a launcher of its own: the first screen it printed,
     // then the floor page.
     stop.shown = razad_test::runLauncherScript(folder, script("next_start.txt")).printed;
+    if (!unfinished.empty())
+      stop.unfinishedKept = readText(folder + "/Library/keychain.json").find(unfinished) != std::string::npos ||
+                            readText(folder + "/Library/Preferences.json").find(unfinished) != std::string::npos;
     const size_t start = stop.shown.find("> screen");
     stop.onLogin = start != std::string::npos &&
                    stop.shown.find("Mobile number", start) < stop.shown.find("----", start);
@@ -142,7 +171,7 @@ class SignInKillTest : public razad_test::AppTest {
 
   // Every write of the road's sign-in cut in turn; what each next start
   // showed is checked as it comes.
-  void stopAtEachWrite(bool installerFinished);
+  void stopAtEachWrite(Road road);
 
   std::unique_ptr<sim::DemoHome> home_;
 };
@@ -179,6 +208,18 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
   if (!stopAt || !folder) GTEST_SKIP() << "run by EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms";
   auto phone = startOn(folder);
   if (std::getenv(kInstallerFinished)) home_->cloud().addInstallerAuthorisation(home_->placeUuid(), 3);
+  if (std::getenv(kUnfinishedBefore)) {
+    auto& cloud = home_->cloud();
+    const std::string other = cloud.addUser(kOtherMobile, sha512(kOtherPassword));
+    cloud.addInstallerAuthorisation(cloud.addPlace(other, "Other Home"), 3);
+    cloud.injectFault(sim::CloudFault::serverError, "/status/");
+    for (const char* line : kUnfinishedSignIn)
+      if (auto result = phone.execute(line); !result.ok) {
+        std::fprintf(stderr, "%s: %s\n", line, result.message.c_str());
+        _exit(4);
+      }
+    std::ofstream(unfinishedNoteOf(folder)) << other;
+  }
   stopAtWrite(std::atoi(stopAt), stopNoteOf(folder));
   for (const char* line : kSignIn) {
     const auto result = phone.execute(line);
@@ -188,8 +229,8 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
   _exit(0);
 }
 
-void SignInKillTest::stopAtEachWrite(bool installerFinished) {
-  int homes = 0, logins = 0, leftBehind = 0;
+void SignInKillTest::stopAtEachWrite(Road road) {
+  int homes = 0, logins = 0, leftBehind = 0, unfinishedKept = 0;
   int writes = -1;  // known once a child signs in to the end
   // Four slots at a time, each on its own folder.
   constexpr int kAtOnce = 4;
@@ -198,8 +239,8 @@ void SignInKillTest::stopAtEachWrite(bool installerFinished) {
     {
       std::vector<std::jthread> slots;
       for (int i = 0; i < kAtOnce; ++i)
-        slots.emplace_back([&stops, i, first, installerFinished] {
-          stops[static_cast<size_t>(i)] = stopAndStartAgain(first + i, installerFinished);
+        slots.emplace_back([&stops, i, first, road] {
+          stops[static_cast<size_t>(i)] = stopAndStartAgain(first + i, road);
         });
     }
     for (int i = 0; i < kAtOnce; ++i) {
@@ -215,6 +256,8 @@ void SignInKillTest::stopAtEachWrite(bool installerFinished) {
       const std::string& shown = stop.shown;
       const size_t start = shown.find("> screen");
       ASSERT_NE(start, std::string::npos) << where << "\n" << shown;
+      if (stop.unfinishedKept) ++unfinishedKept;
+      EXPECT_FALSE(stop.unfinishedKept) << where << ": the other person's unfinished sign-in stayed in the settings";
       if (stop.onLogin) {
         ++logins;
         // Nothing of the cut sign-in is left for the next homeowner.
@@ -248,13 +291,22 @@ void SignInKillTest::stopAtEachWrite(bool installerFinished) {
       "sign-in stopped at each of %d writes: %d starts on the login screen (%d leaving the next homeowner "
       "something of it), %d on the home\n",
       writes, logins, leftBehind, homes);
+  if (road.unfinishedBefore)
+    std::printf("the other person's unfinished sign-in stayed in the settings after %d of the next starts\n",
+                unfinishedKept);
   EXPECT_GT(writes, 0);
   EXPECT_GT(logins, 0);
   EXPECT_GT(homes, 1);  // the runs that signed in to the end among them
 }
 
-TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) { stopAtEachWrite(false); }
+TEST_F(SignInKillTest, EachStopLeavesTheLoginScreenOrTheHomeWithItsRooms) { stopAtEachWrite({}); }
 
-TEST_F(SignInKillTest, EachStopOfAFinishedInstallersSignInLeavesTheLoginScreenOrTheHome) { stopAtEachWrite(true); }
+TEST_F(SignInKillTest, EachStopOfAFinishedInstallersSignInLeavesTheLoginScreenOrTheHome) {
+  stopAtEachWrite({.installerFinished = true});
+}
+
+TEST_F(SignInKillTest, EachStopAfterAnUnfinishedSignInLeavesNothingOfThatSignIn) {
+  stopAtEachWrite({.unfinishedBefore = true});
+}
 
 }  // namespace

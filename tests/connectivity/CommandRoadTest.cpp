@@ -72,9 +72,9 @@ class CommandRoadTest : public ConnectivityFixture {
         });
     sim::SimMeshGateway* g = gateway.get();
     cloud->withData([g](sim::CloudData& data) {
-      data.commandRelay = [g](const platform::Json& envelope) -> std::optional<platform::Json> {
+      data.commandRelay = [g, &data](const platform::Json& envelope) {
         platform::RunLoop::main().post([g, envelope] { g->relay(envelope); });
-        return std::nullopt;
+        return sim::SimMeshGateway::commandAnswer(envelope, data.liveStatus);
       };
     });
     gateway->heartbeat();
@@ -97,10 +97,10 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("isGatewayExist", true);
   defaults.set("isBleDeviceExist", true);
-  cacheBoard(5, 3);
+  cacheBoard(5, {1, 3, 5});
   DIZDevicesManager::sharedInstance().setNetworkPassPhrase(PassphraseUtil::makeNetworkPassphrase());
   auto& board = addNode(5).models().device();
-  board.makeSwitchBoard(0x15);  // channels 1, 3 and 5 (the phone's switches 1 to 3), all off
+  board.makeSwitchBoard(0x15);  // channels 1, 3 and 5 (the loads of those ordinals), all off
   addGateway();
 
   // The app comes up: the Internet road, the first poll finds the gateway healthy.
@@ -110,7 +110,7 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   ASSERT_TRUE(wifi.isGWConncted);
   EXPECT_EQ(screen->codes.back(), 16);
 
-  // The user turns channel 3 (bit 2), the phone's switch 2, on: the cloud
+  // The user turns channel 3 (bit 2), the load of ordinal 3, on: the cloud
   // relays it, the gateway puts the frame on the mesh and the board switches
   // at once.
   ControlManager::shared().sendCommand(switchCommand(5, 0x04, 1, CommandType::deviceOp));
@@ -118,12 +118,12 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   ASSERT_EQ(gateway->framesSent().size(), 1u);
   EXPECT_EQ(platform::toHex(gateway->framesSent()[0].second), "7e100401ffffffffffff");
   EXPECT_EQ(board.controlPad(), 0x04);
-  EXPECT_EQ(loadStatus(5, 2), 0);  // the phone learns it from the next poll
+  EXPECT_EQ(loadStatus(5, 3), 0);  // the phone learns it from the next poll
 
   advance(19.5);  // the 20-second poll
   EXPECT_EQ(loadStatus(5, 1), 0);
-  EXPECT_EQ(loadStatus(5, 2), 1);
-  EXPECT_EQ(loadStatus(5, 3), 0);
+  EXPECT_EQ(loadStatus(5, 3), 1);
+  EXPECT_EQ(loadStatus(5, 5), 0);
   EXPECT_GE(redraws->size(), 1u);
   EXPECT_TRUE(wifi.isGWConncted);
 
@@ -131,7 +131,7 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
   ControlManager::shared().sendCommands({switchCommand(5, 255, 0, CommandType::master)}, true);
   advance(20);
   EXPECT_EQ(board.controlPad(), 0x00);
-  EXPECT_EQ(loadStatus(5, 2), 0);
+  EXPECT_EQ(loadStatus(5, 3), 0);
 
   // The gateway goes quiet: its record leaves the live status, and 30 s after
   // its last healthy record the phone gives the gateway up and, Bluetooth
@@ -146,7 +146,7 @@ TEST_F(CommandRoadTest, ThroughTheCloudToTheGatewayAndBackByPolling) {
 TEST_F(CommandRoadTest, ThroughTheBridge) {
   auto& defaults = platform::UserDefaults::standard();
   defaults.set("isBleDeviceExist", true);
-  cacheBoard(5, 3);
+  cacheBoard(5, {1, 3, 5});
   meshWithBridge();
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected);
   auto& board = addNode(5).models().device();
@@ -155,11 +155,12 @@ TEST_F(CommandRoadTest, ThroughTheBridge) {
   ControlManager::shared().sendCommand(switchCommand(5, 0x04, 1, CommandType::deviceOp));
   advance(1);
   EXPECT_EQ(board.controlPad(), 0x04);
-  EXPECT_EQ(loadStatus(5, 2), 1);
+  EXPECT_EQ(loadStatus(5, 3), 1);
+  EXPECT_EQ(loadStatus(5, 5), 0);
 
   ControlManager::shared().sendCommands({switchCommand(5, 255, 1, CommandType::master)}, false);
   advance(1);
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(loadStatus(5, n), 1) << n;
+  for (int ordinal : {1, 3, 5}) EXPECT_EQ(loadStatus(5, ordinal), 1) << ordinal;
   EXPECT_TRUE(screen->codes.empty());
 }
 

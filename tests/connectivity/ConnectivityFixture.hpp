@@ -70,9 +70,15 @@ class ConnectivityFixture : public mesh_app_test::MeshAppFixture {
     }
   }
 
-  // A switch board `deviceId` of kind `kind` with `loads` loads (ordinals 1..n,
-  // uuids "<deviceId>-<n>") in the cache.
+  // A switch board `deviceId` of kind `kind` with `loads` loads on its first
+  // channels (ordinals 1..n, uuids "<deviceId>-<n>") in the cache.
   void cacheBoard(int64_t deviceId, int loads, const std::string& kind = "SWITCH") {
+    std::vector<int64_t> ordinals;
+    for (int n = 1; n <= loads; ++n) ordinals.push_back(n);
+    cacheBoard(deviceId, ordinals, kind);
+  }
+  // The same with loads on the channels `ordinals` (uuids "<deviceId>-<ordinal>").
+  void cacheBoard(int64_t deviceId, const std::vector<int64_t>& ordinals, const std::string& kind = "SWITCH") {
     auto board = std::make_shared<SmartDevice>();
     board->uid = "board-" + std::to_string(deviceId);
     board->deviceId = deviceId;
@@ -81,7 +87,7 @@ class ConnectivityFixture : public mesh_app_test::MeshAppFixture {
     NWCacheStore::List<SmartDevice> boards{board};
     ASSERT_TRUE(NWCacheStore::insertSwitchboards(*cache().connection(), boards, crypto()));
     NWCacheStore::List<::Device> list;
-    for (int n = 1; n <= loads; ++n) {
+    for (int64_t n : ordinals) {
       auto d = std::make_shared<::Device>();
       d->uuid = std::to_string(deviceId) + "-" + std::to_string(n);
       d->name = "Load " + std::to_string(n);

@@ -142,6 +142,30 @@ TEST_F(InternetCommunicationHandlerTest, MasterOnOffRunsThreePasses) {
   EXPECT_EQ(envelopes().size(), 6u);
 }
 
+// A board that is sent a newer command after a master (a tap once the
+// overlay has gone) is left out of the master's later passes, which would
+// otherwise undo the tap: here no board answers (the cloud's plain answer
+// names none).
+TEST_F(InternetCommunicationHandlerTest, ANewerCommandTakesItsBoardOutOfTheMastersLaterPasses) {
+  MqttManager::sendCommandList({command(1, 255, 0), command(2, 255, 0), command(3, 255, 0)}, false);
+  advance(4);
+  MqttManager::sendCommand(command(2, 0x04, 1));  // board 2's channel 3 on, 4 s on
+  MqttManager::sendCommand(command(3, 0, 0, CommandModeType::query));  // a query changes nothing
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/iot/operation", 5));
+  ASSERT_EQ(handler().originalList.size(), 2u);
+
+  advance(6.5);  // past the query pass (5 s) and the second pass (10 s)
+  const auto sent = envelopes();
+  ASSERT_EQ(sent.size(), 9u);
+  std::multiset<std::pair<int, std::string>> later;
+  for (size_t i = 5; i < sent.size(); ++i) later.emplace(sent[i]["DID"].get<int>(), pl(sent[i]));
+  EXPECT_EQ(later, (std::multiset<std::pair<int, std::string>>{{1, "7e100000ffffffffffff"},
+                                                              {3, "7e100000ffffffffffff"},
+                                                              {1, "7e10ff00ffffffffffff"},
+                                                              {3, "7e10ff00ffffffffffff"}}));
+  EXPECT_TRUE(handler().originalList.empty());
+}
+
 TEST_F(InternetCommunicationHandlerTest, MasterOnOffWithStatusIsOnePass) {
   MqttManager::sendCommandList({command(1, 255, 0), command(2, 255, 0)}, true);
   EXPECT_FALSE(platform::ui::ProgressHUD::isVisible());

@@ -22,11 +22,12 @@ namespace {
 class MeshRoundTripTest : public ConnectivityFixture {};
 
 // A board with a gap in its channels: 0x15 has channels 1, 3 and 5, which
-// its state frame shows at positions 0, 2 and 4 and the phone reads as its
-// switches 1, 2 and 3. The switch byte names channels by their bits.
+// its state frame shows at positions 0, 2 and 4: the loads of ordinals 1, 3
+// and 5, as the cloud numbers them. The switch byte names channels by their
+// bits (a load's identifier, 1 << (ordinal - 1)).
 TEST_F(MeshRoundTripTest, SwitchingTheChannelsOfABoardWithAGapReachesTheCacheAndRedraws) {
   auto redraws = observe(AppNotification::updateSwitchesUI);
-  cacheBoard(5, 3);
+  cacheBoard(5, {1, 3, 5});
   meshWithBridge();
   ASSERT_TRUE(BLEManager::shared().isBridgeConnected);
   auto& board = addNode(5).models().device();
@@ -36,10 +37,12 @@ TEST_F(MeshRoundTripTest, SwitchingTheChannelsOfABoardWithAGapReachesTheCacheAnd
     const char* what;
     uint8_t switchByte, value;
     uint8_t controlPad;        // the board's channels afterwards
-    int64_t statuses[3];       // the phone's switches 1 to 3 afterwards
+    int64_t statuses[3];       // the loads of ordinals 1, 3 and 5 afterwards
   };
   const Step steps[] = {
       {"channel 3 on (bit 2)", 0x04, 1, 0x04, {0, 1, 0}},
+      {"channel 5 on (bit 4)", 0x10, 1, 0x14, {0, 1, 1}},
+      {"channel 5 off", 0x10, 0, 0x04, {0, 1, 0}},
       {"channel 2, which the board lacks", 0x02, 1, 0x04, {0, 1, 0}},
       {"channels 1 and 5 in one byte", 0x11, 1, 0x15, {1, 1, 1}},
       {"channel 3 off", 0x04, 0, 0x11, {1, 0, 1}},
@@ -59,7 +62,7 @@ TEST_F(MeshRoundTripTest, SwitchingTheChannelsOfABoardWithAGapReachesTheCacheAnd
   auto statuses = [&] {
     std::vector<int64_t> out;
     cache().cacheDispatchQueue().sync([&] {
-      for (int n = 1; n <= 3; ++n) out.push_back(loadStatus(5, n));
+      for (int ordinal : {1, 3, 5}) out.push_back(loadStatus(5, ordinal));
     });
     return out;
   };

@@ -20,28 +20,35 @@ class ServiceUtilityTest : public ConnectivityFixture {
   std::shared_ptr<std::vector<platform::Value::Map>> redraws, gatewayPosts;
 };
 
-TEST_F(ServiceUtilityTest, SwitchBitmapsSetTheLoadsInAvailabilityOrder) {
+// Position b of the frame is channel b + 1, the load of that ordinal: on a
+// board with a gap the loads keep their channels (read by rank, 0x15 would
+// make channel 3 the load of ordinal 2 and channel 5 that of ordinal 3).
+TEST_F(ServiceUtilityTest, SwitchBitmapsSetTheLoadsOfTheirChannels) {
   struct Case {
     uint8_t availability, pad;
-    bool initial;                 // every load's state before the frame
-    std::vector<int64_t> states;  // of loads 1..n after it
+    bool initial;                                     // every load's state before the frame
+    std::vector<std::pair<int64_t, int64_t>> states;  // (ordinal, state) of the board's loads after it
   } cases[] = {
-      {0x15, 0x10, true, {0, 0, 1, 1}},  // positions 0, 2, 4 are loads 1-3; load 4 untouched
-      {0xFF, 0x81, false, {1, 0, 0, 0, 0, 0, 0, 1}},
-      {0x00, 0xFF, false, {0, 0}},       // nothing available: nothing written
+      // Channels 1, 3 and 5; the load on channel 2 is not in the frame and stays as it was.
+      {0x15, 0x10, true, {{1, 0}, {2, 1}, {3, 0}, {5, 1}}},
+      {0x15, 0x05, false, {{1, 1}, {3, 1}, {5, 0}}},
+      {0xFF, 0x81, false, {{1, 1}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 1}}},
+      {0x0C, 0x08, false, {{3, 0}, {4, 1}}},
+      {0x00, 0xFF, false, {{1, 0}, {2, 0}}},  // nothing available: nothing written
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.availability));
     ASSERT_TRUE(cache().connection()->run("DELETE FROM devices"));
-    const int loads = static_cast<int>(c.states.size());
-    cacheBoard(9, loads);
-    for (int n = 1; n <= loads; ++n)
-      ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache().connection(), n, 9, c.initial, crypto()));
+    std::vector<int64_t> ordinals;
+    for (const auto& [ordinal, state] : c.states) ordinals.push_back(ordinal);
+    cacheBoard(9, ordinals);
+    for (int64_t ordinal : ordinals)
+      ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache().connection(), ordinal, 9, c.initial, crypto()));
     redraws->clear();
     ServiceUtility::processStateFrame(9, Bytes{0x7E, 0x10, c.pad, c.availability, 0xFF}, std::nullopt);
     settle();
     EXPECT_EQ(redraws->size(), 1u);
-    for (int n = 1; n <= loads; ++n) EXPECT_EQ(loadStatus(9, n), c.states[n - 1]) << "load " << n;
+    for (const auto& [ordinal, state] : c.states) EXPECT_EQ(loadStatus(9, ordinal), state) << "ordinal " << ordinal;
   }
 }
 

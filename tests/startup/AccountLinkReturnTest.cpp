@@ -7,6 +7,8 @@
 #include "utilities/KeyWindowBanner.hpp"
 #include "utilities/Toast.hpp"
 #include "platform/ui/ProgressHUD.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "screens/account/SignInAttempt.hpp"
 
 namespace app_test {
 namespace {
@@ -95,6 +97,36 @@ TEST_F(AccountLinkReturnTest, AnAnsweredLinkSaysWhetherItSucceeded) {
   ASSERT_TRUE(link.session());
   EXPECT_EQ(link.session()->url(), "https://assistant.razad.invalid/link");
   EXPECT_EQ(link.session()->presentationContextProvider(), delegate);
+}
+
+// A link that comes in while a sign-in waits for the cloud shows and hides
+// the overlay of its own request: the sign-in's overlay stays up over the
+// login screen until the sign-in ends, and goes with it.
+TEST_F(AccountLinkReturnTest, ALinkDuringASignInLeavesTheSignInsOverlayUp) {
+  auto delegate = launch();
+  ASSERT_TRUE(signOutToLogin(*delegate));
+  home->cloud().injectFault(sim::CloudFault::noAnswer, "/api/user");
+  ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoHome::kUserName, sim::DemoHome::kPassword));
+  ASSERT_TRUE(runUntil([&] { return home->cloud().requests("/api/user").size() == 1; }, "the held sign-in"));
+  ASSERT_TRUE(platform::ui::ProgressHUD::blocksTouches());
+
+  platform::ui::Application::shared().addUniversalLinkHost("127.0.0.1");
+  delegate->continueUserActivity(
+      {platform::ui::UserActivity::kBrowsingWeb, "https://link.razad.invalid/alexa?client_id=joc"});
+  // The link's request answered and its overlay hidden: the assistant's
+  // address, which its application takes, is opened just after.
+  ASSERT_TRUE(runUntil([] { return !platform::ui::Application::shared().openedURLs().empty(); },
+                       "the link's answer"));
+  int turns = 0;  // the main queue's turns (the sign-in's request stays held)
+  ASSERT_TRUE(runUntil([&] { return ++turns > 3; }, "three turns of the main queue"));
+  EXPECT_TRUE(platform::ui::ProgressHUD::blocksTouches());
+  EXPECT_TRUE(platform::ui::Renderer::render().blockedByOverlay);
+  EXPECT_EQ(platform::ui::ProgressHUD::state().status, "Loading...");
+
+  home->cloud().releaseHeldRequests();
+  ASSERT_TRUE(runUntil([] { return !SignInAttempt::isUnderway(); }, "the sign-in's end"));
+  drain();
+  EXPECT_FALSE(platform::ui::ProgressHUD::isVisible());
 }
 
 }  // namespace

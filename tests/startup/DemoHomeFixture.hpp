@@ -1,20 +1,24 @@
 #pragma once
-// The application on the demo home with the homeowner's session stored, as a
-// sign-in leaves it: the cloud and the radio running, the place in the mesh
-// store and the cache.
+// The application on the demo home: the cloud and the radio running, nothing
+// signed in (DemoHomeSignedOutFixture), or the homeowner's session stored as
+// a sign-in leaves it, the place in the mesh store and the cache
+// (DemoHomeFixture).
+#include <memory>
+#include <string>
+
 #include "AppFixture.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "screens/account/LoginViewController.hpp"
 #include "sim/home/DemoHome.hpp"
 
 namespace app_test {
 
-class DemoHomeFixture : public AppFixture {
+class DemoHomeSignedOutFixture : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
     home = std::make_unique<sim::DemoHome>();
     home->start();
-    home->storeSession();
     drain();
   }
   void TearDown() override {
@@ -35,7 +39,29 @@ class DemoHomeFixture : public AppFixture {
     return batten;
   }
 
+  // The person types the credentials into the login screen in front, as it
+  // stands, and taps Login; false when that screen is not in front.
+  static bool signInOnTheLoginScreen(const std::string& userName, const std::string& password) {
+    auto login = std::dynamic_pointer_cast<LoginViewController>(AppDelegate::topViewController(root()));
+    if (!login) return false;
+    for (auto& [slot, text] : {std::pair{login->userNameTextField, userName}, std::pair{login->passwordTextField, password}}) {
+      slot.lock()->setText("");
+      slot.lock()->typeText(text);
+    }
+    login->login();
+    return true;
+  }
+
   std::unique_ptr<sim::DemoHome> home;
+};
+
+class DemoHomeFixture : public DemoHomeSignedOutFixture {
+ protected:
+  void SetUp() override {
+    DemoHomeSignedOutFixture::SetUp();
+    home->storeSession();
+    drain();
+  }
 };
 
 }  // namespace app_test

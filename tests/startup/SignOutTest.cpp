@@ -108,22 +108,7 @@ size_t meshPlaces() {
   return places ? places->size() : 0;
 }
 
-class SignOutTest : public DemoHomeFixture {
- protected:
-  // The person types the credentials on the login screen at the root and
-  // taps Login; false when that screen is not there.
-  static bool signInOnTheLoginScreen(const char* userName, const char* password) {
-    auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
-    auto login = nav && !nav->viewControllers().empty()
-                     ? std::dynamic_pointer_cast<LoginViewController>(nav->viewControllers().front())
-                     : nullptr;
-    if (!login) return false;
-    login->userNameTextField.lock()->typeText(userName);
-    login->passwordTextField.lock()->typeText(password);
-    login->login();
-    return true;
-  }
-};
+class SignOutTest : public DemoHomeFixture {};
 
 TEST_F(SignOutTest, NothingOfTheUserIsLeftAndTheLoginScreenShows) {
   auto delegate = launch();

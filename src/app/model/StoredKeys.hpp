@@ -22,7 +22,10 @@ inline constexpr const char* kCacheIv = "cryptography-iv";
 inline constexpr const char* kCacheKeyPrefix = "cryptography-key.";
 // The user id of a sign-in under way whose cache key it made: the cache's
 // rows and that key are the sign-in's until the write that stores its next
-// screen removes this; a start that finds it deletes them.
+// screen removes this. Left by a sign-in that ended without that write, it
+// has the next sign-in of any road, a place kept for another user, or the
+// next start (whether or not a user name is stored) delete those rows, that
+// key and that user's id, but the rows of a home another user finished since.
 inline constexpr const char* kCacheSignInUnderway = "cache.signInUnderway";
 // The key that seals the place store's secrets.
 inline constexpr const char* kPlaceStoreKey = "DIZPlaceStoreKey";

@@ -5,23 +5,40 @@
 // time: while one lives, another is not begun, so a second tap on the button
 // that sent it sends nothing.
 //
-// It holds what the sign-in may change as it stood before the request
-// (StoredBeforeSignIn, for a refusal to put back) and the settings batch in
-// which the reply's settings wait: they reach their files together when the
-// next screen is about to open (storeSettings), never before the place is in
-// the cache (for a finished installer: the place kept, then the settings
-// stored, then the status sent to the cloud), so a process killed meanwhile
-// starts again from the state before the sign-in, with nothing of it in the
-// cache: the start deletes the rows and the key that the sign-in marked as
-// its own (CacheManager::keepPlaceOfSignIn). The write that stores the next
-// screen ends the mark; after a status update that is a second batch, the
-// home's.
+// As it begins, before it takes the stored state, nothing of an earlier
+// attempt stays in its way: the cloud's tokens go (its request is granted
+// afresh with the credentials stored now, whatever an earlier attempt, of
+// this person or another, was granted), and what a sign-in that never
+// finished left in the cache goes with that user's id
+// (CacheManager::deleteWhatAnUnfinishedSignInLeft).
+//
+// It holds what the sign-in may change as it stood then (StoredBeforeSignIn,
+// for a refusal to put back), the request's overlay (a ProgressView::Hold:
+// another screen's overlay that comes and goes meanwhile does not take it
+// down) and the settings batch in which the reply's settings wait: they reach
+// their files together when the next screen is about to open
+// (storeSettings), never before the place is in the cache. So a process
+// killed before that write starts again from the state as the sign-in began,
+// with nothing of it in the cache: the start deletes the rows and the key
+// that the sign-in marked as its own (CacheManager::keepPlaceOfSignIn). The
+// write that stores the next screen ends the mark. On the status-3 road the
+// settings are stored before the status goes to the cloud and the home's
+// write comes after its answer: a kill in between starts on the login screen
+// with the sign-in's settings stored, and the mark, its rows and key, and its
+// user id go at that start.
+//
+// An attempt that ends without opening its next screen drops the tokens its
+// request was granted, so no later request (a registration's sign-in after
+// its code, say) is sent with them.
 //
 // Whoever carries the sign-in on (the reply handling and the work it waits
 // for) holds it; it ends when the last holder lets it go. Main thread.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "screens/account/StoredBeforeSignIn.hpp"
+#include "utilities/ProgressView.hpp"
 
 namespace platform {
 class StoreWriteBatch;
@@ -29,12 +46,22 @@ class StoreWriteBatch;
 
 class SignInAttempt {
  public:
-  // A new attempt with the stored state taken as it stands; nothing while
-  // another one is under way.
+  // A new attempt, begun as above; nothing while another one is under way.
   static std::shared_ptr<SignInAttempt> begin();
+  // For a reply handed over while another sign-in is under way: it puts back
+  // what it changes, and leaves the tokens and the overlay to that one.
+  static std::shared_ptr<SignInAttempt> alongside();
   static bool isUnderway();
 
   StoredBeforeSignIn& before() { return *before_; }
+
+  // The request's overlay with `status` (held from the first call on).
+  void showProgress(const std::string& status);
+  // The overlay goes (another hold's shows). An attempt that never showed
+  // one hides the overlay as any screen does.
+  void hideProgress();
+  // The next screen opens: the grant is that screen's to use.
+  void opened() { opened_ = true; }
 
   // Opens the batch that keeps the sign-in's settings back, unless one is
   // open already.
@@ -44,12 +71,16 @@ class SignInAttempt {
   // when none was open.
   bool storeSettings();
 
-  SignInAttempt();
+  explicit SignInAttempt(bool ownsTheSignIn);
   ~SignInAttempt();
   SignInAttempt(const SignInAttempt&) = delete;
   SignInAttempt& operator=(const SignInAttempt&) = delete;
 
  private:
+  bool ownsTheSignIn_;
+  bool opened_ = false;
+  bool overlayHeld_ = false;  // once held, released only through overlay_
   std::unique_ptr<StoredBeforeSignIn> before_;
+  std::optional<ProgressView::Hold> overlay_;
   std::unique_ptr<platform::StoreWriteBatch> settings_;
 };

@@ -24,7 +24,6 @@
 #include "utilities/CrashReporter.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/NWLog.hpp"
-#include "utilities/ProgressView.hpp"
 
 using namespace platform::ui;
 using platform::Json;
@@ -68,19 +67,19 @@ SignInReplyHandler::SignInReplyHandler(std::weak_ptr<ViewController> screen, Roa
   if (!attempt_) attempt_ = SignInAttempt::begin();
   // A reply handed over while another sign-in is under way (not from a
   // request of its own) still puts back what it changes.
-  if (!attempt_) attempt_ = std::make_shared<SignInAttempt>();
+  if (!attempt_) attempt_ = SignInAttempt::alongside();
 }
 
 bool SignInReplyHandler::send(const std::weak_ptr<ViewController>& screen, Road road, const User& sent) {
   auto attempt = SignInAttempt::begin();
   if (!attempt) return false;
-  ProgressView::showWithStatus("Loading...");
+  attempt->showProgress("Loading...");
   UserProfileNetworkInterface::shared().getUser(sent, [screen, road, sent, attempt](CloudReply reply) {
     // The reply carries the mesh pass phrase's salts.
     const platform::ClearedOnExit cleared{[&reply] {
       if (reply) platform::clearJson(*reply);
     }};
-    if (screen.expired()) return ProgressView::hide();
+    if (screen.expired()) return attempt->hideProgress();
     SignInReplyHandler(screen, road, attempt).handleLoginResponse(reply, sent);
   });
   return true;
@@ -103,14 +102,14 @@ void SignInReplyHandler::handleLoginResponse(const CloudReply& reply, const User
   ReadReply read = readReply(reply);
   const platform::ClearedOnExit cleared{[&read] { platform::clearJson(read.dictionary); }};
   if (read.is(ReadReply::Kind::unreadable) || read.is(ReadReply::Kind::refused)) {
-    ProgressView::hide();
+    attempt_->hideProgress();
     Helper::showToast(read.message);
     return;
   }
-  if (!integerOf(read.dictionary, "id")) return ProgressView::hide();
+  if (!integerOf(read.dictionary, "id")) return attempt_->hideProgress();
   if (auto unverified = makeUnverifiedUser(read.dictionary)) return showOtpScreen(*unverified);
   if (auto uuid = textOf(read.dictionary, "uuid")) attempt_->before().noteUser(*uuid);
-  if (!storeLoginData(read.dictionary)) return ProgressView::hide();
+  if (!storeLoginData(read.dictionary)) return attempt_->hideProgress();
   handlePlaceStatus(read.dictionary);
 }
 
@@ -140,7 +139,7 @@ bool SignInReplyHandler::storeLoginData(const Json& reply) const {
 
 void SignInReplyHandler::showOtpScreen(const User& user) const {
   auto screen = screen_.lock();
-  if (!screen) return ProgressView::hide();
+  if (!screen) return attempt_->hideProgress();
   openNext([screen, user] {
     endEditing(*screen);
     VerifyOTpViewController::open(*screen, user.phoneNumber, user.email, user.uuid, false);
@@ -156,7 +155,8 @@ void SignInReplyHandler::showOtpScreen(const User& user) const {
 // once.
 void SignInReplyHandler::openNext(const std::function<void()>& open) const {
   if (!settingsStored()) return;
-  ProgressView::hide();
+  attempt_->opened();
+  attempt_->hideProgress();
   open();
 }
 
@@ -170,9 +170,9 @@ bool SignInReplyHandler::settingsStored() const {
 // file's place removed since, a file that can now be set aside): the screen
 // after a sign-in shows the place, never an empty home because the cache
 // could not take it. The settings stay kept back meanwhile, so a process
-// killed before the place is in the cache starts again from the state before
-// the sign-in; the rows and the key it makes are marked as the sign-in's
-// until its next screen is stored, so that start deletes them.
+// killed before the place is in the cache starts again from the state as
+// the sign-in began; the rows and the key it makes are marked as the
+// sign-in's until its next screen is stored, so that start deletes them.
 void SignInReplyHandler::savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const {
   attempt_->holdSettings();
   auto settle = [self = *this, then = std::move(then)](bool saved) mutable {
@@ -195,6 +195,7 @@ void SignInReplyHandler::refuseSignIn(Refusal why) const {
              LogCategory::login);
   attempt_->before().putBack();
   attempt_->storeSettings();
+  attempt_->hideProgress();
   LoginViewController::openOverUnusableSavedData();
 }
 
@@ -257,10 +258,10 @@ void SignInReplyHandler::routePlace(const PlaceAuthConfig& config, const std::sh
 void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
   if (!settingsStored()) return;
-  ProgressView::showWithStatus("Updation configuration status..");
+  attempt_->showProgress("Updation configuration status..");
   UserProfileNetworkInterface::shared().updateStatus(
       config.placeUid.value_or(""), "4", [self = *this, place](CloudReply answer) {
-        handleStatusUpdateResponse(answer, [self, place](bool ok) {
+        self.handleStatusUpdateResponse(answer, [self, place](bool ok) {
           if (ok) self.openHome(place);
         });
       });
@@ -269,7 +270,7 @@ void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
 void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
                                                  const std::shared_ptr<Place>& place) const {
   auto screen = screen_.lock();
-  if (!screen) return ProgressView::hide();
+  if (!screen) return attempt_->hideProgress();
   ShowAs how{.pushed = false, .animated = true, .style = std::nullopt};
   if (road_ == Road::signIn) {
     AnalyticsManager::shared().logEvent("create_place",
@@ -286,7 +287,7 @@ void SignInReplyHandler::showConfigurationScreen(const PlaceAuthConfig& config,
 
 void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const PlaceAuthConfig& config) const {
   auto screen = screen_.lock();
-  if (!screen) return ProgressView::hide();
+  if (!screen) return attempt_->hideProgress();
   std::vector<std::string> characters;
   for (char c : otp) characters.emplace_back(1, c);
   const std::shared_ptr<User> owner = config.userDet;
@@ -305,13 +306,13 @@ void SignInReplyHandler::showElectricianOtpScreen(const std::string& otp, const 
 
 void SignInReplyHandler::showHomeNameScreen() const {
   auto screen = screen_.lock();
-  if (!screen) return ProgressView::hide();
+  if (!screen) return attempt_->hideProgress();
   endEditing(*screen);
   CacheManager::shared().setupDatabase();
   // By its scene name: the place screens build on the account ones, not the
   // other way round.
   auto homeName = Storyboard::main().instantiateViewController("HomeNameViewController");
-  if (!homeName) return ProgressView::hide();
+  if (!homeName) return attempt_->hideProgress();
   storeNextScreen("homeName");
   homeName->modalPresentationStyle = ModalPresentationStyle::FullScreen;
   openNext([screen, homeName, road = road_] {
@@ -347,12 +348,12 @@ void SignInReplyHandler::openHome(const std::shared_ptr<Place>& place) const {
 }
 
 void SignInReplyHandler::handleStatusUpdateResponse(const CloudReply& reply,
-                                                    const std::function<void(bool)>& completion) {
+                                                    const std::function<void(bool)>& completion) const {
   const ReadReply read = readReply(reply);
   // On success the overlay stays until the home opens (the place may be
   // saved first).
   if (read.is(ReadReply::Kind::success)) return completion(true);
-  ProgressView::hide();
+  attempt_->hideProgress();
   Helper::showToast(read.is(ReadReply::Kind::unreadable) ? kSomethingWentWrong : kFailedTryAgain);
   completion(false);
 }

@@ -6,24 +6,27 @@
 // (SignInAttempt). It keeps no state but the attempt it carries on: what it
 // leaves is stored state and the next screen.
 //
-// The request's overlay stays until the next screen opens or the sign-in
+// The request's overlay (held by the attempt, so that no other screen's
+// hide takes it down) stays until the next screen opens or the sign-in
 // ends where it started, so the screen beneath is never usable meanwhile.
 // The settings the reply stores are kept back (the attempt's batch) until
 // the next screen is about to open (openNext): on a road with a place, only
 // once the place is in the cache (and, for a finished installer, before the
-// status goes to the cloud), so a process killed midway starts again from
-// the state before the sign-in or signed in with the place cached. The rows and the cache key that a
-// sign-in makes are marked as its own until the write that stores its next
-// screen ("view.type", the home's "zone" included; after a status update,
-// the home's write), and a start that finds the mark deletes them
-// (CacheManager::keepPlaceOfSignIn): a kill before that write leaves the
-// login screen and nothing of the sign-in in the cache.
+// status goes to the cloud), so a process killed before the place is
+// cached starts again from the state as the sign-in began. The rows and the
+// cache key that a sign-in makes are marked as its own until the write that
+// stores its next screen ("view.type", the home's "zone" included; after a
+// status update, the home's write), and a start or the next sign-in that
+// finds the mark deletes them (CacheManager::keepPlaceOfSignIn): a kill
+// before that write, the status update's answer awaited included, leaves
+// the login screen and nothing of the sign-in in the cache. An attempt that
+// ends without its next screen drops the cloud's tokens of its grant.
 // Settings that cannot be stored, or a place the cache cannot take even when
 // tried again, refuse the sign-in on every road: what it changed is put back
-// (the settings, the cloud's tokens, a cache key it made with the rows
-// written under it) and the login screen shows the alert that the start
-// shows for unusable saved data, never a next screen. Main thread only; the
-// screen that made the request is held weakly.
+// (the settings, a cache key it made with the rows written under it) and
+// the login screen shows the alert that the start shows for unusable saved
+// data, never a next screen. Main thread only; the screen that made the
+// request is held weakly.
 //
 // Routing of a readable user reply ("id" an integer):
 //   "status" 0 and "uuid"                 -> one-time-password screen
@@ -85,9 +88,10 @@ class SignInReplyHandler {
   void showHomeNameScreen() const;
   // `place` is saved first on the after-OTP road.
   void showHomeScreen(const std::shared_ptr<Place>& place) const;
-  // Hides the overlay and shows the failure's toast unless the cloud took
-  // the status (then the completion's next screen dismisses the overlay).
-  static void handleStatusUpdateResponse(const CloudReply& reply, const std::function<void(bool)>& completion);
+  // Hides the request's overlay and shows the failure's toast unless the
+  // cloud took the status (then the completion's next screen dismisses the
+  // overlay).
+  void handleStatusUpdateResponse(const CloudReply& reply, const std::function<void(bool)>& completion) const;
 
  private:
   // The next screen for a reply with a place, by the authorisation's and the

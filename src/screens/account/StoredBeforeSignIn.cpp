@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kDefaultsOfTheSignIn[] = {user_default::kUserUid,         user_default::kName,
                                                 user_default::kCurrentPlaceUid,  user_default::kPlaceAuthUID,
                                                 user_default::kInstallerPlaceUid, user_default::kStatus};
-// The keychain items the request itself writes (the cloud's grant).
-constexpr const char* kKeychainOfTheRequest[] = {keychain_item::kToken, keychain_item::kRefreshToken};
 
 }  // namespace
 
@@ -24,12 +22,10 @@ std::unique_ptr<StoredBeforeSignIn> StoredBeforeSignIn::take() {
   for (const char* key : kDefaultsOfTheSignIn) before->defaults_.emplace_back(key, defaults.object(key));
   before->passphrase_ = PassphraseParameters::load();
   auto& keychain = platform::Keychain::shared();
-  for (const char* item : kKeychainOfTheRequest) {
-    std::optional<platform::SecretText> value;
-    if (auto text = keychain.string(item)) value.emplace(std::move(*text));
-    before->keychain_.emplace_back(item, std::move(value));
-  }
   before->cacheIvExisted_ = keychain.contains(keychain_item::kCacheIv);
+  if (auto user = defaults.stringIfPresent(user_default::kUserUid);
+      user && keychain.contains(keychain_item::kCacheKeyPrefix + *user))
+    before->userWithKey_ = user;
   return before;
 }
 
@@ -39,19 +35,17 @@ void StoredBeforeSignIn::noteUser(const std::string& userUid) {
   cacheKeyExisted_ = platform::Keychain::shared().contains(keychain_item::kCacheKeyPrefix + userUid);
 }
 
-// The salts and tokens taken are secret texts, cleared as they go.
+// The salts taken are secret texts, cleared as they go.
 StoredBeforeSignIn::~StoredBeforeSignIn() = default;
 
 void StoredBeforeSignIn::putBack() const {
-  platform::UserDefaults::standard().apply(defaults_);
-  auto& keychain = platform::Keychain::shared();
-  for (const auto& [item, value] : keychain_) {
-    if (value) {
-      keychain.set(item, value->text());
-    } else {
-      keychain.remove(item);
-    }
-  }
+  auto& defaults = platform::UserDefaults::standard();
+  defaults.apply(defaults_);
+  // A user whose key went meanwhile is a sign-in that never finished, whose
+  // rows and key this one deleted before making its own: its id is not put
+  // back without them.
+  if (userWithKey_ && !platform::Keychain::shared().contains(keychain_item::kCacheKeyPrefix + *userWithKey_))
+    defaults.remove(user_default::kUserUid);
   // The mesh library is handed the pass phrase of the values put back, or
   // lets go of the one the reply handed it.
   if (passphrase_) {

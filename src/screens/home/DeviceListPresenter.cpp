@@ -59,6 +59,8 @@ void DeviceListPresenter::getData() {
       this, [](DeviceListPresenter& self, const CacheManager::WifiFans& fans) { self.applyFans(fans); }));
 }
 
+void DeviceListPresenter::getDataNow() { applyFans(CacheManager::shared().fetchWifiFansNow()); }
+
 void DeviceListPresenter::applyFans(std::vector<std::shared_ptr<WifiFan>> fans) {
   smartDeviceList.clear();
   filterWifiFanList.clear();

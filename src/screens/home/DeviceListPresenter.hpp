@@ -61,6 +61,9 @@ class DeviceListPresenter : public std::enable_shared_from_this<DeviceListPresen
   void addObservers();
   // Reloads the fans from the cache.
   void getData();
+  // The same at once, waiting for the cache: for the page as it appears,
+  // whose first frame then shows the place's fans, never the empty list.
+  void getDataNow();
   void toggleDevice(size_t index);
   void deleteDevice(size_t index);
   void detach();

@@ -68,7 +68,7 @@ void DeviceListViewController::viewDidAppear(bool animated) {
   view()->backgroundColor = Color::systemGroupedBackground();
   if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
-  if (presenter) presenter->getData();
+  if (presenter) presenter->getDataNow();
   setNavigationBarHidden(*this, true);
   setTabBarHidden(*this, false);
   banner = std::make_shared<FanConnectionAlertView>();

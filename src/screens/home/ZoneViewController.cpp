@@ -71,13 +71,9 @@ void ZoneViewController::loadView() {
 void ZoneViewController::viewDidLoad() {
   settings.segmentedControlColor = Color::systemBlue();
   PagingTabStrip::viewDidLoad();
-  if (auto placeUid = currentPlaceUidIfPresent()) {
-    CacheManager::shared().fetchZone(
-        *placeUid, false, false,
-        onMainWhileAlive(this, [](ZoneViewController& self, const std::optional<CacheManager::Places>& places) {
-          self.didFetchPlaces(places);
-        }));
-  }
+  // At once: the header's first frame names the place.
+  if (auto placeUid = currentPlaceUidIfPresent())
+    didFetchPlaces(CacheManager::shared().fetchPlaceNow(*placeUid, false, false));
   setupHeader();
   setupSegmentButtons();
   selectSegment(kSmartDevicesTag);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -495,8 +496,11 @@ TEST_F(SignInTest, TheOverlayStaysUntilTheNextScreenAndOneSignInRunsAtATime) {
 // roads that save the place, with a cache that cannot be opened: the sign-in
 // is refused before any next screen opens or any status goes to the cloud
 // (the login screen with the saved-data alert), and the settings, the
-// keychain and the cache are as they were before it, in memory and in the
-// files. A later sign-in of another homeowner finds nothing of them in the
+// keychain and the cache are as they were as it began, in memory and in the
+// files. Two rows follow another person's sign-in that ended without its
+// next screen (its status update refused, its mark, rows and key left): the
+// refused sign-in leaves nothing of that one either, its user id least of
+// all. A later sign-in of another homeowner finds nothing of them in the
 // cache: nothing set aside, nothing said of unreadable rows.
 TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfItself) {
   enum class Fault { settings, cache };
@@ -506,6 +510,7 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
     std::optional<int64_t> authStatus;  // no authorisation when absent and no code
     const char* installerCode;
     bool afterOtp;
+    bool afterAnUnfinishedSignIn = false;
   };
   const Road roads[] = {
       {"home", true, std::nullopt, nullptr, false},
@@ -517,18 +522,37 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
       {"after the one-time password: configuration", true, 2, "-1", true},
       {"after the one-time password: installer finished", true, 3, "-1", true},
       {"after the one-time password: home name", false, std::nullopt, nullptr, true},
+      {"home, after another person's unfinished sign-in", true, std::nullopt, nullptr, false, true},
+      {"after the one-time password: home name, after another person's unfinished sign-in", false, std::nullopt,
+       nullptr, true, true},
   };
   const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  const std::vector<const char*> defaultsOfASignIn = {"userUid", "PlaceUID", "PlaceAuthUID",
+                                                      "placeUid", "status",   "IsConfigDone"};
+  const std::vector<const char*> keychainOfASignIn = {"PlaceUID", "passphraseRandomPos", "passphraseSalt",
+                                                      "passphraseHashSalt", "otp.otp"};
   int n = 0;
   // The cache's faults first: a cache opened once stays open.
   for (Fault fault : {Fault::cache, Fault::settings}) {
     for (const auto& road : roads) {
       // Only the roads that save the place before their next screen (or the
-      // status update) ask the cache.
+      // status update) ask the cache; an unfinished sign-in before opens it.
       const bool savesPlace =
           road.place && (!road.afterOtp || road.authStatus == 3 || (!road.authStatus && !road.installerCode));
-      if (fault == Fault::cache && !savesPlace) continue;
+      if (fault == Fault::cache && (!savesPlace || road.afterAnUnfinishedSignIn)) continue;
       SCOPED_TRACE(std::string(fault == Fault::cache ? "cache: " : "settings: ") + road.name);
+      std::string unfinished;  // the other person's, when the row has one
+      if (road.afterAnUnfinishedSignIn) {
+        const std::string mobile = std::to_string(9350000000LL + n);
+        unfinished = cloud().addUser(mobile, sha512(kPassword));
+        cloud().addInstallerAuthorisation(cloud().addPlace(unfinished, "Home"), 3);
+        cloud().injectFault(sim::CloudFault::serverError, "/status/");
+        typeAndLogin(mobile);
+        ASSERT_TRUE(razad_test::runUntil([&] { return lastToast() == "Failed, try again"; }, "the refused status"));
+        ASSERT_EQ(keychain("cache.signInUnderway"), unfinished);
+        ASSERT_TRUE(keychain(("cryptography-key." + unfinished).c_str()));
+        ASSERT_EQ(defaults().stringIfPresent("userUid"), unfinished);
+      }
       const std::string mobile = std::to_string(9300000000LL + n++);
       const std::string owner = road.afterOtp
                                     ? cloud().addUnverifiedUser(mobile, sha512(kPassword), "Asha", "asha@example.com")
@@ -543,20 +567,27 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         otp = verifyNewAccount(mobile);
         ASSERT_TRUE(otp);
       }
-      // The cloud's refresh token as it stands before the request (its access
-      // token goes whenever the login screen appears).
-      const auto refreshToken = keychain("refreshToken.login");
       std::optional<razad_test::RefusingRenames> refused;
-      if (fault == Fault::settings)
+      const auto refuseTheSettings = [&] {
         refused.emplace(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
-      else
-        std::filesystem::create_directories(cacheFile);
+      };
+      // After another person's sign-in, the files refuse the reply's
+      // settings only: as it began, the sign-in wrote what it deleted.
+      if (fault == Fault::settings && !road.afterAnUnfinishedSignIn) refuseTheSettings();
+      if (fault == Fault::cache) std::filesystem::create_directories(cacheFile);
       cloud().clearRequests();
       if (otp) {
         otp->didTapOnAlertAction();
       } else {
         typeAndLogin(mobile);
       }
+      // What the sign-in is to leave as it found it, once it began.
+      std::map<std::string, std::optional<platform::Value>> defaultsAsItBegan;
+      std::map<std::string, std::optional<std::string>> keychainAsItBegan;
+      for (const char* key : defaultsOfASignIn) defaultsAsItBegan[key] = defaults().object(key);
+      for (const char* item : keychainOfASignIn) keychainAsItBegan[item] = keychain(item);
+      const std::string networkKeyAsItBegan = DIZDeviceManager::sharedInstance().getNetworkKey();
+      if (fault == Fault::settings && road.afterAnUnfinishedSignIn) refuseTheSettings();
       ASSERT_TRUE(razad_test::runUntil([&] { return onLoginScreenWithTheSavedDataAlert(); }, "the refusal"));
       // What the sign-in wrote to the cache goes with the key it made.
       const std::string cacheKey = "cryptography-key." + owner;
@@ -567,15 +598,26 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
       EXPECT_FALSE(installerScreen());
       EXPECT_TRUE(cloud().requests("/status/").empty());
       const auto expectNothingOfTheSignIn = [&] {
-        for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "placeUid", "status", "IsConfigDone"})
-          EXPECT_FALSE(defaults().contains(key)) << key;
-        for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt", "otp.otp"})
-          EXPECT_FALSE(keychain(item)) << item;
+        for (const char* key : defaultsOfASignIn) {
+          EXPECT_EQ(defaults().object(key), defaultsAsItBegan[key]) << key;
+          if (!road.afterAnUnfinishedSignIn) EXPECT_FALSE(defaults().contains(key)) << key;
+        }
+        for (const char* item : keychainOfASignIn) {
+          EXPECT_EQ(keychain(item), keychainAsItBegan[item]) << item;
+          if (!road.afterAnUnfinishedSignIn) EXPECT_FALSE(keychain(item)) << item;
+        }
+        // The cloud's grant of the refused sign-in goes with it, refresh token too.
         EXPECT_FALSE(keychain("token.login"));
-        EXPECT_EQ(keychain("refreshToken.login"), refreshToken);
+        EXPECT_FALSE(keychain("refreshToken.login"));
         EXPECT_FALSE(keychain(cacheKey.c_str()));
         EXPECT_FALSE(keychain("cache.signInUnderway"));
-        EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
+        EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), networkKeyAsItBegan);
+        if (!road.afterAnUnfinishedSignIn) EXPECT_EQ(networkKeyAsItBegan, "");
+        // Nothing of the other person's unfinished sign-in: no key, no id.
+        if (!unfinished.empty()) {
+          EXPECT_FALSE(keychain(("cryptography-key." + unfinished).c_str()));
+          EXPECT_NE(defaults().stringIfPresent("userUid"), unfinished);
+        }
         // With the cache's fault there is no file; else the file holds none of the place.
         const auto rows = razad_test::cacheRowCounts(platform::FileManager::home(), {"place", "floors", "room"});
         if (fault == Fault::settings) ASSERT_EQ(rows.size(), 3u);

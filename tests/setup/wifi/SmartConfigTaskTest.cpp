@@ -1,9 +1,14 @@
 // SmartConfig runs against simulated devices on loopback, with the windows
 // scaled down (sim/wifi/SmartConfigLoopback: datagrams 1 ms apart, a 10 ms
-// guide phase in every 100 ms cycle) and on the worker clock's test clock: the test moves time a millisecond at a
-// time, once the run waits for it, so a run sends the same datagrams every
-// time and no test waits for a window to pass. The simulated devices keep
-// their own (real) time, as a device beside the phone would.
+// guide phase in every 100 ms cycle) and on the worker clock's test clock: the
+// test moves time a millisecond at a time, once the run waits for it, so a run
+// sends the same datagrams every time and no test waits for a window to pass.
+// The simulated devices and the run's listener read on threads of their own,
+// in real time, as a device beside the phone would: the test moves the clock
+// only once they have taken what was sent (the datagrams the run paused
+// after, but for a few its device's socket holds while the run still sends;
+// the replies a test waits for), so a window never closes on a datagram or a
+// reply still unread, however busy the machine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +56,9 @@ class RecordingDelegate : public SmartConfigDelegate {
 // and real time for a simulated device to hear and answer.
 constexpr int kMaxSteps = 200'000;
 constexpr int kDeviceMilliseconds = 5000;
+// Datagrams the device may still have to read while the run sends (far
+// fewer than its socket holds).
+constexpr size_t kDatagramLag = 16;
 
 }  // namespace
 
@@ -88,15 +96,50 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
   }
   bool returned() { return run_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
+  // The simulated device(s) the run's datagrams reach; the clock steps wait
+  // for them.
+  sim::SimSmartConfigDevice& startDevices(sim::SimSmartConfigDevice::Options options = {}) {
+    device_ = &SmartConfigFixture::startDevices(std::move(options));
+    return *device_;
+  }
+
   // Moves the clock one millisecond each time the run waits for it, until
   // `done` holds or the run has returned (bounded). Returns whether `done` holds.
+  // While the run sends, it pauses after each datagram: the clock moves on
+  // only while the device has read all but the last few datagrams (the
+  // socket holds those), and once the run stops sending, all of them.
   bool stepUntil(const std::function<bool()>& done) {
     for (int i = 0; i < kMaxSteps && !done() && !returned(); ++i) {
       if (!WorkerClock::waitForWaiters(1, 0.01)) continue;
+      awaitTheDatagramsSent();
       WorkerClock::advance(0.001);
       ++steps_;
     }
     return done();
+  }
+
+  // With the run waiting: while it sends (the final wait has not begun), that
+  // is a pause after one more datagram. Waits until the device has read the
+  // datagrams sent, all but kDatagramLag of them while the run still sends.
+  // A device that falls silent fails the test once, and the run then goes on
+  // unwatched.
+  void awaitTheDatagramsSent() {
+    if (!device_ || !watchingDatagrams_) return;
+    bool sending = false;
+    {
+      std::lock_guard lock(delegate->mutex);
+      sending = delegate->sleepStarts == 0;
+    }
+    if (sending) ++pauses_;
+    awaitDatagramsRead(sending ? kDatagramLag : 0);
+  }
+
+  void awaitDatagramsRead(size_t lag) {
+    if (!device_ || !watchingDatagrams_ || pauses_ <= lag) return;
+    if (!device_->waitForDatagrams(pauses_ - lag, kDeviceMilliseconds)) {
+      ADD_FAILURE() << "the device read " << device_->datagramCount() << " of " << pauses_ - lag << " datagrams";
+      watchingDatagrams_ = false;
+    }
   }
 
   // For a run told to stop: steps it to its end, which comes at the end of
@@ -117,16 +160,20 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
       task_->interrupt();
       WorkerClock::useRealClock();
     }
+    awaitDatagramsRead(0);  // every datagram the run sent, each followed by a pause
     return run_.get();
   }
 
   // A run whose devices answer: stepped until the device has the whole datum,
-  // then, with the clock still, until `replies` answers left the device.
+  // then, with the clock still, until `replies` answers left the device and
+  // the run's listener has reported the `reported` devices among them.
   std::vector<SmartConfigResult> runAnswered(const std::shared_ptr<SmartConfigTask>& task, int expectTaskResultCount,
-                                             sim::SimSmartConfigDevice& device, size_t replies = 1) {
+                                             sim::SimSmartConfigDevice& device, size_t replies = 1,
+                                             size_t reported = 1) {
     start(task, expectTaskResultCount);
     EXPECT_TRUE(stepUntil([&] { return device.decoded().has_value(); }));
     EXPECT_TRUE(device.waitForReplies(replies, kDeviceMilliseconds));
+    EXPECT_TRUE(runUntil([&] { return delegate->addedCount() >= reported; }, "the listener's reports"));
     return finish();
   }
 
@@ -139,6 +186,9 @@ class SmartConfigTaskTest : public razad_test::SmartConfigFixture {
   std::shared_ptr<SmartConfigTask> task_;
   std::future<std::vector<SmartConfigResult>> run_;
   int steps_ = 0;  // the clock's moves
+  sim::SimSmartConfigDevice* device_ = nullptr;
+  size_t pauses_ = 0;  // pauses of the run after a datagram, each one let go
+  bool watchingDatagrams_ = true;
 };
 
 TEST(SmartConfigParameters, DefaultsAndDerivedValues) {
@@ -322,7 +372,7 @@ TEST_F(SmartConfigTaskTest, TwoDevicesAnswerOneRun) {
   fan.answerAfterMilliseconds = 100;
   auto& device = startDevices({false, {gateway, fan}});
   auto task = makeTask("Wohnung \xC3\xBC", "");
-  auto results = runAnswered(task, 2, device, 2);
+  auto results = runAnswered(task, 2, device, 2, 2);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].bssid, "240ac4000001");
   EXPECT_EQ(results[0].addressText(), "192.168.1.41");

@@ -1,0 +1,287 @@
+// Whatever way a sign-in ended after the cloud granted its token, the next
+// person who signs in, by whatever road, lands in their own account and asks
+// the cloud with their own token only. One table: each way a first person's
+// sign-in can end after its grant, against each road the next person takes
+// from the screen it left. Each row prints which account the road opened and
+// whose token its requests carried.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AccountHarness.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/StoreJournal.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "screens/account/ForgotPassword.hpp"
+#include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/SetNewPasswordViewController.hpp"
+#include "screens/account/SignInAttempt.hpp"
+#include "screens/account/UserProfileViewController.hpp"
+#include "screens/places/HomeNameViewController.hpp"
+#include "support/RefusingRenames.hpp"
+
+namespace account_test {
+namespace {
+
+// How the first person's sign-in ends, after the cloud granted its token.
+enum class Ending { userRequestFailed, statusRefused, settingsRefused, cacheRefused, killed, passwordChanged };
+// The road the next person takes from the screen it left.
+enum class Road { anotherPerson, registration, installerAfterCode, samePerson };
+
+const char* nameOf(Ending ending) {
+  switch (ending) {
+    case Ending::userRequestFailed: return "user request failed";
+    case Ending::statusRefused: return "status refused";
+    case Ending::settingsRefused: return "settings refused";
+    case Ending::cacheRefused: return "cache refused";
+    case Ending::killed: return "killed";
+    case Ending::passwordChanged: return "password changed from the profile";
+  }
+  return "";
+}
+
+const char* nameOf(Road road) {
+  switch (road) {
+    case Road::anotherPerson: return "another person's login";
+    case Road::registration: return "registration and its code";
+    case Road::installerAfterCode: return "a code, then the installer's finished place";
+    case Road::samePerson: return "the same person again";
+  }
+  return "";
+}
+
+struct Person {
+  std::string name;
+  std::string mobile;
+  std::string password;
+  std::string uuid;
+  std::string place;  // empty: none
+};
+
+class NextSignInTest : public AccountHarness, public ::testing::WithParamInterface<std::tuple<Ending, Road>> {
+ protected:
+  Person addPerson(const std::string& name, const std::string& mobile, bool verified, bool place,
+                   std::optional<int64_t> installerStatus) {
+    Person person{name, mobile, "secret123", "", ""};
+    person.uuid = verified ? cloud().addUser(mobile, sha512(person.password), name)
+                           : cloud().addUnverifiedUser(mobile, sha512(person.password), name);
+    if (place) person.place = cloud().addPlace(person.uuid, name + "'s home");
+    if (installerStatus) cloud().addInstallerAuthorisation(person.place, installerStatus);
+    people_[person.uuid] = person.name;
+    return person;
+  }
+  std::string whose(const std::string& uuid) const {
+    auto it = people_.find(uuid);
+    return it == people_.end() ? (uuid.empty() ? "no one" : "someone unknown") : it->second;
+  }
+
+  // The person types into the sign-in screen in front, as it stands, and
+  // taps Login.
+  void signInOnTheScreenInFront(const Person& person) {
+    auto login = visible<LoginViewController>();
+    ASSERT_TRUE(login) << screenText();
+    login->userNameTextField.lock()->setText("");
+    login->passwordTextField.lock()->setText("");
+    login->userNameTextField.lock()->typeText(person.mobile);
+    login->passwordTextField.lock()->typeText(person.password);
+    login->login();
+  }
+  void enterTheCode() {
+    auto otp = visible<VerifyOTpViewController>();
+    ASSERT_TRUE(otp) << screenText();
+    const std::string code = cloud().oneTimePassword();
+    for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
+    otp->verifyOtp();
+    drain();
+    otp->didTapOnAlertAction();
+  }
+  bool onLoginWithTheSavedDataAlert() {
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(window().rootViewController());
+    return alert() && alert()->title() == "Failed to initialize the application's saved data" && navigation &&
+           std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController());
+  }
+
+  void end(Ending ending, Person& first);
+  void take(Road road, const Person& first, Person& next);
+
+  std::map<std::string, std::string> people_;
+};
+
+// The first person's sign-in, ended as `ending`; the login screen in front.
+void NextSignInTest::end(Ending ending, Person& first) {
+  const int grantsBefore = cloud().passwordGrants();
+  const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
+  switch (ending) {
+    case Ending::userRequestFailed:
+      cloud().injectFault(sim::CloudFault::serverError, "/api/user");
+      typeAndLogin(first.mobile, first.password);
+      drain();
+      EXPECT_EQ(lastToast(), "Something went wrong. Please try again");
+      break;
+    case Ending::statusRefused:
+      cloud().injectFault(sim::CloudFault::serverError, "/status/");
+      typeAndLogin(first.mobile, first.password);
+      ASSERT_TRUE(runUntil([&] { return lastToast() == "Failed, try again"; }, "the refused status"));
+      break;
+    case Ending::settingsRefused:
+    case Ending::cacheRefused: {
+      std::optional<razad_test::RefusingRenames> refused;
+      if (ending == Ending::settingsRefused)
+        refused.emplace(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
+      else
+        std::filesystem::create_directories(cacheFile);
+      typeAndLogin(first.mobile, first.password);
+      ASSERT_TRUE(runUntil([&] { return onLoginWithTheSavedDataAlert(); }, "the refusal"));
+      drain();
+      refused.reset();
+      std::filesystem::remove(cacheFile);
+      answerAlert("Failed to initialize the application's saved data", "OK");
+      break;
+    }
+    case Ending::killed: {
+      // The files as a kill leaves them once the grant is stored, the reply
+      // still on its way; then a new start's login screen over them.
+      cloud().injectFault(sim::CloudFault::noAnswer, "/api/user");
+      typeAndLogin(first.mobile, first.password);
+      ASSERT_TRUE(runUntil([&] { return cloud().requests("/api/user").size() == 1; }, "the held request"));
+      const std::string library = platform::FileManager::libraryDir();
+      const std::string kept = razad_test::makeTempDir();
+      std::filesystem::copy(library, kept, std::filesystem::copy_options::recursive);
+      cloud().releaseHeldRequests();
+      ASSERT_TRUE(runUntil([] { return !SignInAttempt::isUnderway(); }, "the held sign-in's end"));
+      drain();
+      std::filesystem::remove_all(library);
+      std::filesystem::copy(kept, library, std::filesystem::copy_options::recursive);
+      razad_test::removeTree(kept);
+      platform::Keychain::shared().reload();
+      platform::UserDefaults::standard().reload();
+      ASSERT_TRUE(keychain("token.login")) << "the kill keeps the grant";
+      show(LoginViewController::instantiate());
+      break;
+    }
+    case Ending::passwordChanged: {
+      typeAndLogin(first.mobile, first.password);
+      ASSERT_TRUE(runUntil([&] { return onHomeTabs(); }, "the first person's home"));
+      drain();
+      auto profile = UserProfileViewController::instantiate();
+      show(profile);
+      profile->didTapOnForgotPassword();
+      auto forgot = visible<ForgotPassword>();
+      ASSERT_TRUE(forgot);
+      forgot->userNameTextField.lock()->typeText(first.mobile);
+      forgot->loginBtnAction();
+      drain();
+      enterTheCode();
+      drain();
+      auto screen = visible<SetNewPasswordViewController>();
+      ASSERT_TRUE(screen) << screenText();
+      first.password = "changed123";
+      screen->passwordTextField.lock()->typeText(first.password);
+      screen->confirmPasswordField.lock()->typeText(first.password);
+      screen->didTapOnSetPasswordButton();
+      drain();
+      screen->didTapOnAlertAction();
+      drain();
+      ASSERT_TRUE(keychain("refreshToken.login")) << "the reset keeps the session's refresh token";
+      ASSERT_TRUE(keychain(("cryptography-key." + first.uuid).c_str())) << "and its cache key";
+      break;
+    }
+  }
+  ASSERT_GT(cloud().passwordGrants(), grantsBefore) << "the cloud granted the first sign-in a token";
+  ASSERT_TRUE(visible<LoginViewController>()) << screenText();
+}
+
+// The next person's road from the login screen in front, to its next screen.
+void NextSignInTest::take(Road road, const Person& first, Person& next) {
+  switch (road) {
+    case Road::anotherPerson:
+    case Road::samePerson:
+      next = road == Road::samePerson ? first : addPerson("Bina", "9400000002", true, true, std::nullopt);
+      signInOnTheScreenInFront(next);
+      ASSERT_TRUE(runUntil([&] { return onHomeTabs(); }, "a home"));
+      break;
+    case Road::registration: {
+      next = Person{"Chitra", "9400000003", "secret456", "", ""};
+      visible<LoginViewController>()->registerAction();
+      auto screen = visible<NewRegistrationViewController>();
+      ASSERT_TRUE(screen);
+      const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, std::string> fields[] = {
+          {screen->userNameTextField, next.name},     {screen->emaiTextFeild, "chitra@example.com"},
+          {screen->phoneNumberTextField, next.mobile}, {screen->passwordTextField, next.password},
+          {screen->confirmPasswordTextField, next.password}};
+      for (const auto& [slot, text] : fields) {
+        slot.lock()->setText(text);
+        screen->textFieldDidEndEditing(*slot.lock());
+      }
+      screen->termsAndCoditionAction();
+      screen->registerAction();
+      drain();
+      cloud().withData([&](auto& data) {
+        if (auto* user = data.userByName(next.mobile)) next.uuid = user->uuid;
+      });
+      people_[next.uuid] = next.name;
+      enterTheCode();
+      ASSERT_TRUE(runUntil([&] { return onHomeTabs() || visible<HomeNameViewController>(); }, "a next screen"));
+      break;
+    }
+    case Road::installerAfterCode:
+      next = addPerson("Devi", "9400000004", false, true, 3);
+      signInOnTheScreenInFront(next);
+      drain();
+      enterTheCode();
+      ASSERT_TRUE(runUntil([&] { return onHomeTabs(); }, "a home"));
+      break;
+  }
+  drain();
+}
+
+TEST_P(NextSignInTest, TheNextPersonLandsInTheirOwnAccountWithTheirOwnRequests) {
+  const auto [ending, road] = GetParam();
+  Person first = addPerson("Asha", "9400000001", true, true, ending == Ending::statusRefused ? std::optional<int64_t>(3)
+                                                                                             : std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(end(ending, first));
+  cloud().clearRequests();
+  Person next;
+  ASSERT_NO_FATAL_FAILURE(take(road, first, next));
+
+  const std::string opened = whose(defaults().stringIfPresent("userUid").value_or(""));
+  const std::string screen = onHomeTabs() ? "home" : visible<HomeNameViewController>() ? "home name" : screenText();
+  std::set<std::string> askedAs;
+  std::vector<std::string> statusUpdates;
+  for (const auto& request : cloud().requests()) {
+    if (request.header("Authorization").rfind("Bearer ", 0) == 0) askedAs.insert(whose(request.bearerUser));
+    if (request.path.find("/status/") != std::string::npos) statusUpdates.push_back(request.path);
+  }
+  std::string asked;
+  for (const auto& person : askedAs) asked += (asked.empty() ? "" : ", ") + person;
+  std::printf("%s / %s: opened %s's %s; asked as %s; %zu status update(s)\n", nameOf(ending), nameOf(road),
+              opened.c_str(), screen.c_str(), asked.c_str(), statusUpdates.size());
+
+  EXPECT_EQ(opened, next.name);
+  EXPECT_EQ(askedAs, std::set<std::string>{next.name});
+  EXPECT_EQ(screen, next.place.empty() ? "home name" : "home");
+  if (!next.place.empty()) EXPECT_EQ(keychain("PlaceUID"), next.place);
+  for (const auto& path : statusUpdates) EXPECT_NE(path.find(next.place), std::string::npos) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEndingAndRoad, NextSignInTest,
+    ::testing::Combine(::testing::Values(Ending::userRequestFailed, Ending::statusRefused, Ending::settingsRefused,
+                                         Ending::cacheRefused, Ending::killed, Ending::passwordChanged),
+                       ::testing::Values(Road::anotherPerson, Road::registration, Road::installerAfterCode,
+                                         Road::samePerson)),
+    [](const ::testing::TestParamInfo<std::tuple<Ending, Road>>& info) {
+      std::string name = std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace account_test

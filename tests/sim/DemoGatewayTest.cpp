@@ -1,0 +1,89 @@
+// The demo home's gateway between the cloud and the mesh: a switch command the
+// cloud relays reaches its board on the air, and the cloud's answer to it is
+// a command answer, the board's state frame with its DID, once the gateway
+// has heard the board.
+#include "sim/home/DemoGateway.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/RunLoop.hpp"
+#include "platform/Settings.hpp"
+#include "sim/radio/SimMeshAir.hpp"
+#include "sim/radio/SimMeshNode.hpp"
+#include "support/AppTest.hpp"
+
+namespace {
+
+using platform::Bytes;
+using platform::Json;
+
+class DemoGatewayTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::Settings::set("cloud.oauth.clientSecret", "s3cret");
+    cloud = std::make_unique<sim::SimulatedCloud>();
+    air = sim::SimMeshAir::create();
+    board = std::make_unique<sim::SimMeshNode>(kBoard, air, key, iv);
+    board->models().device().makeSwitchBoard(0x15);  // channels 1, 3 and 5
+    gateway = std::make_unique<sim::DemoGateway>(*cloud, nullptr, /*quiet=*/false, air, key, iv);
+  }
+  void TearDown() override {
+    gateway.reset();
+    board.reset();
+    cloud.reset();
+    AppTest::TearDown();
+  }
+
+  // A switch command as the phone posts it: switch byte, value.
+  static Json envelope(uint8_t switchByte, uint8_t value) {
+    char pl[21];
+    std::snprintf(pl, sizeof pl, "7e10%02x%02xffffffffffff", switchByte, value);
+    Json payload = {{"OC", 1}, {"SID", 32768}, {"DID", kBoard}, {"DT", 1}, {"PL", pl}, {"TS", 1}, {"P1", ""}};
+    return {{"deviceUid", "board"}, {"DID", kBoard}, {"src", 1}, {"opType", "command"},
+            {"entityType", "SmartDevice"}, {"payload", payload.dump()}};
+  }
+  // The cloud's answer to a posted command (nothing: its plain answer).
+  std::optional<Json> post(const Json& command) {
+    return cloud->withData([&](sim::CloudData& data) { return data.commandRelay(command); });
+  }
+
+  static constexpr uint16_t kBoard = 5;
+  const Bytes key = Bytes(16, 0x42);
+  const Bytes iv = Bytes{1, 2, 3, 4, 5, 6, 7, 8};
+  std::unique_ptr<sim::SimulatedCloud> cloud;
+  std::shared_ptr<sim::SimMeshAir> air;
+  std::unique_ptr<sim::SimMeshNode> board;
+  std::unique_ptr<sim::DemoGateway> gateway;
+};
+
+TEST_F(DemoGatewayTest, ARelayedCommandIsAnsweredWithTheBoardsStateAndItsDid) {
+  // Not heard yet: the cloud's plain answer, which names no board.
+  EXPECT_FALSE(post(envelope(0x04, 1)));
+  runFor(1);
+  EXPECT_EQ(board->models().device().controlPad(), 0x04);
+
+  const auto answer = post(envelope(0x10, 1));
+  ASSERT_TRUE(answer);
+  EXPECT_EQ((*answer)["code"], "200");
+  const auto payload = platform::parseJson((*answer)["payload"].get<std::string>());
+  ASSERT_TRUE(payload);
+  EXPECT_EQ((*payload)["DID"], "5");
+  EXPECT_EQ((*payload)["DT"], 1);
+  EXPECT_EQ((*payload)["PL"], "7e100415ffffffffffff");  // the state the gateway heard: channel 3 on
+  EXPECT_TRUE((*payload)["TS"].is_number());
+  runFor(1);
+  EXPECT_EQ(board->models().device().controlPad(), 0x14);
+
+  // Anything but a switch command is left to the cloud; so is every command
+  // while the gateway is quiet (it relays nothing).
+  Json fan = envelope(0x04, 0);
+  fan["payload"] = Json{{"OC", 11}, {"DT", 2}, {"DID", "aa:bb"}, {"PL", "a50506"}}.dump();
+  EXPECT_FALSE(post(fan));
+  gateway->setQuiet(true);
+  EXPECT_FALSE(post(envelope(0x04, 0)));
+  runFor(1);
+  EXPECT_EQ(board->models().device().controlPad(), 0x14);
+}
+
+}  // namespace

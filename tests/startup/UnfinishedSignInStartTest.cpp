@@ -1,0 +1,167 @@
+// A sign-in that ends without its next screen (its installer's status update
+// refused) leaves its mark, rows and key for a moment only: the next sign-in
+// of any road deletes them before it stores anything, so a new account that
+// registers and names its first home finds nothing to set aside, and the
+// next start opens that home. A start deletes an unfinished sign-in's leftovers
+// whatever else is stored, but never a home that another person finished
+// since: only the leftover key and mark go.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DemoHomeFixture.hpp"
+#include "apps/CacheFileRows.hpp"
+#include "app/model/StoredKeys.hpp"
+#include "cache/CacheManager.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/Singletons.hpp"
+#include "platform/UserDefaults.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/VerifyOTpViewController.hpp"
+#include "screens/places/HomeNameViewController.hpp"
+#include "support/CapturedLog.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/KeyWindowBanner.hpp"
+#include "utilities/StringExtensions.hpp"
+
+namespace app_test {
+namespace {
+
+using platform::Keychain;
+using platform::UserDefaults;
+
+class UnfinishedSignInStartTest : public DemoHomeSignedOutFixture {
+ protected:
+  template <typename Screen>
+  static std::shared_ptr<Screen> inFront() {
+    return std::dynamic_pointer_cast<Screen>(AppDelegate::topViewController(root()));
+  }
+  static std::string toast() { return Helper::banner().label() ? Helper::banner().label()->displayText() : ""; }
+  static std::string screenText() { return platform::ui::Renderer::render().text; }
+
+  // Launched, a person ("Asha", 9000000011) signs in whose installer has
+  // finished, and the cloud refuses the status update: the sign-in ends on
+  // the login screen without its next screen. Returns that person's id.
+  std::string launchAndLeaveASignInUnfinished() {
+    const std::string asha = home->cloud().addUser(kAshasMobile, sha512(kAshasPassword), "Asha");
+    home->cloud().addInstallerAuthorisation(home->cloud().addPlace(asha, "First Home"), 3);
+    home->cloud().injectFault(sim::CloudFault::serverError, "/status/");
+    launch();
+    EXPECT_TRUE(signInOnTheLoginScreen(kAshasMobile, kAshasPassword));
+    EXPECT_TRUE(runUntil([] { return toast() == "Failed, try again"; }, "the refused status update"));
+    return asha;
+  }
+  static constexpr const char* kAshasMobile = "9000000011";
+  static constexpr const char* kAshasPassword = "first-home-1";
+
+  // A new account registers from the login screen in front, enters its code
+  // and names its first home.
+  void registerAndNameTheHome(const std::string& mobile, const std::string& homeName) {
+    inFront<LoginViewController>()->registerAction();
+    auto registration = inFront<NewRegistrationViewController>();
+    ASSERT_TRUE(registration) << screenText();
+    const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, std::string> fields[] = {
+        {registration->userNameTextField, "Meera"},  {registration->emaiTextFeild, "meera@example.com"},
+        {registration->phoneNumberTextField, mobile}, {registration->passwordTextField, "seaview12"},
+        {registration->confirmPasswordTextField, "seaview12"}};
+    for (const auto& [slot, text] : fields) {
+      slot.lock()->setText(text);
+      registration->textFieldDidEndEditing(*slot.lock());
+    }
+    registration->termsAndCoditionAction();
+    registration->registerAction();
+    ASSERT_TRUE(runUntil([] { return inFront<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
+    auto otp = inFront<VerifyOTpViewController>();
+    const std::string code = home->cloud().oneTimePassword();
+    for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
+    otp->verifyOtp();
+    drain();
+    otp->didTapOnAlertAction();
+    ASSERT_TRUE(runUntil([] { return inFront<HomeNameViewController>() != nullptr; }, "the home-name screen"));
+    drain();
+    auto naming = inFront<HomeNameViewController>();
+    naming->homeNameTextField.lock()->typeText(homeName);
+    naming->createPlace();
+    ASSERT_TRUE(runUntil([] { return shownScene() == "HomeTabBarController"; }, "the new home"));
+    drain();
+  }
+
+  // The application ends as between two starts, then starts again.
+  void startAgain() {
+    platform::ui::Application::shared().delegate()->window->setRootViewController(
+        std::make_shared<platform::ui::ViewController>());
+    drain();
+    platform::Singletons::resetAll();
+    launch();
+  }
+
+  static std::vector<std::string> setAside() {
+    return razad_test::entriesStartingWith(platform::FileManager::home() + "/NWCache",
+                                           std::string(CacheManager::kFileName) + ".");
+  }
+};
+
+TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIsKeptAndOpensAtTheNextStart) {
+  razad_test::CapturedLog said;
+  const std::string first = launchAndLeaveASignInUnfinished();
+  const std::string firstKey = keychain_item::kCacheKeyPrefix + first;
+  ASSERT_EQ(Keychain::shared().string(keychain_item::kCacheSignInUnderway), first);
+  ASSERT_TRUE(Keychain::shared().contains(firstKey));
+  ASSERT_TRUE(signInOnTheLoginScreen(kAshasMobile, "wrongpass1"));
+  ASSERT_TRUE(runUntil([] { return toast() == "Enter valid credentials"; }, "the wrong password"));
+
+  ASSERT_NO_FATAL_FAILURE(registerAndNameTheHome("9000000012", "Sea View"));
+  const std::string meera = UserDefaults::standard().stringIfPresent(user_default::kUserUid).value_or("");
+  const std::string seaView = Keychain::shared().string(keychain_item::kCurrentPlaceUid).value_or("");
+  ASSERT_FALSE(seaView.empty());
+  EXPECT_FALSE(said.contains("cannot be read"));
+  EXPECT_EQ(setAside(), std::vector<std::string>{});
+  EXPECT_FALSE(Keychain::shared().contains(firstKey));
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
+  EXPECT_NE(meera, first);
+
+  // The start opens the home it kept, without signing in again.
+  home->cloud().clearRequests();
+  startAgain();
+  ASSERT_TRUE(runUntil([] { return screenText().find("Sea View") != std::string::npos; }, "Sea View at the start"));
+  EXPECT_EQ(shownScene(), "HomeTabBarController");
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(seaView));
+  EXPECT_EQ(home->cloud().requests("/api/user").size(), 0u);
+  EXPECT_EQ(setAside(), std::vector<std::string>{});
+
+  // As an older phone left it: an unfinished sign-in's mark and key beside
+  // the home finished since. The start takes the key and the mark, and keeps
+  // the home.
+  Keychain::shared().set(keychain_item::kCacheSignInUnderway, first);
+  Keychain::shared().setData(firstKey, platform::Bytes(32, 7));
+  home->cloud().clearRequests();
+  startAgain();
+  ASSERT_TRUE(runUntil([] { return screenText().find("Sea View") != std::string::npos; }, "Sea View again"));
+  EXPECT_EQ(home->cloud().requests("/api/user").size(), 0u);
+  EXPECT_TRUE(CacheManager::shared().holdsPlace(seaView));
+  EXPECT_FALSE(Keychain::shared().contains(firstKey));
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
+  EXPECT_EQ(UserDefaults::standard().stringIfPresent(user_default::kUserUid), meera);
+  EXPECT_EQ(setAside(), std::vector<std::string>{});
+}
+
+// The leftovers of an unfinished sign-in go at a start without a stored user
+// name too (the credentials wiped since, by a password reset say): the rows,
+// the key, the mark and that user's id.
+TEST_F(UnfinishedSignInStartTest, AStartWithoutAUserNameDeletesWhatAnUnfinishedSignInLeft) {
+  const std::string first = launchAndLeaveASignInUnfinished();
+  ASSERT_GT(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 0);
+  Keychain::shared().removeItems({keychain_item::kUserName, keychain_item::kPassword});
+
+  startAgain();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheKeyPrefix + first));
+  EXPECT_FALSE(UserDefaults::standard().contains(user_default::kUserUid));
+  EXPECT_EQ(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 0);
+}
+
+}  // namespace
+}  // namespace app_test
