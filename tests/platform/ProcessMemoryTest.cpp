@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "platform/SecureClear.hpp"
 #include "support/ProcessMemory.hpp"
@@ -62,6 +64,22 @@ TEST(ProcessMemoryTest, ATextIsCountedAsUtf16AndAsOneCharacterToAText) {
       platform::freeCleared(block);
     }
   }
+}
+
+// A text of 15 characters or fewer stands inside its string object, and a
+// move leaves it there but for its first character: that place counts too,
+// until the text moved from is cleared.
+TEST(ProcessMemoryTest, AShortTextMovedFromCountsWhereItWasLeft) {
+  const MaskedSecret secret = razad_test::randomHexSecret(7);
+  auto from = std::make_unique<std::string>();
+  for (char c : secret.masked()) from->push_back(static_cast<char>(static_cast<unsigned char>(c) ^ MaskedSecret::kMask));
+  auto to = std::make_unique<std::string>(std::move(*from));
+  EXPECT_EQ(countInProcessMemory(secret), 2u) << "the text, and what the move left";
+  EXPECT_EQ(razad_test::countWholeInProcessMemory(secret), 1u);
+  platform::clearText(*from);
+  EXPECT_EQ(countInProcessMemory(secret), 1u) << "the text moved from, cleared";
+  platform::clearText(*to);
+  EXPECT_EQ(countInProcessMemory(secret), 0u);
 }
 
 }  // namespace

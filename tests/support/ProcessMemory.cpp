@@ -243,13 +243,18 @@ std::string utf16(std::string_view masked) {
 // otherwise without what a freed block's start loses, where a tail of
 // kShortestTail bytes or more is left: the first kOverwritten bytes of its
 // bytes and of its UTF-16 form, the first character of its array (in a
-// large block the allocator overwrites the first element's characters too).
+// large block the allocator overwrites the first element's characters too);
+// and a short text without what a move overwrites, its first byte.
 std::vector<Pattern> formsOf(const MaskedSecret& secret, bool whole) {
   const auto tail = [whole](std::string bytes, size_t drop) {
     if (!whole && bytes.size() >= drop + kShortestTail) bytes.erase(0, drop);
     return bytes;
   };
-  std::vector<Pattern> forms{Pattern(tail(secret.masked(), kOverwritten), 1)};
+  std::string bytes = tail(secret.masked(), kOverwritten);
+  // A text of kInsideText bytes or fewer stands inside its string object,
+  // and a move leaves it there but for its first byte.
+  if (!whole && bytes.size() <= kInsideText && bytes.size() > kShortestTail) bytes.erase(0, 1);
+  std::vector<Pattern> forms{Pattern(bytes, 1)};
   if (!isText(secret.masked())) return forms;
   forms.emplace_back(tail(utf16(secret.masked()), kOverwritten), 1);
   std::string characters = secret.masked();

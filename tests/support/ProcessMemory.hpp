@@ -56,6 +56,9 @@ constexpr size_t kOverwritten = 16;
 // kOverwritten + kShortestTail is looked for whole (a password of 30
 // characters by its last 14).
 constexpr size_t kShortestTail = 12;
+// The longest text a string keeps inside its own object: a move from it
+// overwrites only its first byte, and it is looked for without that byte.
+constexpr size_t kInsideText = 15;
 
 // A block of the heap that holds `secret` in its other two forms, one after
 // the other (a test of the scan itself): the UTF-16 form at `offset`, and

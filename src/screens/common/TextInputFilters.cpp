@@ -1,8 +1,8 @@
 #include "screens/common/TextInputFilters.hpp"
 
+#include <algorithm>
 #include <optional>
-
-#include "platform/SecureClear.hpp"
+#include <string>
 
 namespace {
 
@@ -50,11 +50,13 @@ bool isAllowedPasswordInput(std::string_view text) { return isAllowedInput(text,
 bool isAllowedNameInput(std::string_view text) { return isAllowedInput(text, kNameCharacters); }
 
 void writeBackWithoutFullStops(platform::ui::TextField& field) {
+  // In a block of its own, made at its full size: grown, it would let a copy
+  // go, and a short text kept inside its object would stay where it was
+  // moved from.
   std::string text;
-  text.reserve(field.text().size());  // grown, it would let a copy go
+  text.reserve(std::max(field.text().size(), std::string().capacity() + 1));
   text.assign(field.text());
   for (char& c : text)
     if (c == '.') c = ' ';
   field.setText(std::move(text));
-  platform::clearText(text);  // a short text's bytes stay where it was moved from
 }

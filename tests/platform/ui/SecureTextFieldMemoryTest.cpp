@@ -48,4 +48,20 @@ TEST_F(SecureTextFieldMemoryTest, NoCopyOfItsTextOutlivesTheField) {
   EXPECT_EQ(countInProcessMemory(password), 0u) << "the field let go";
 }
 
+// A short password (kept inside the text that holds it) given to the field
+// whole leaves no copy where it was handed over: a move from such a text
+// leaves all of it there but its first character.
+TEST_F(SecureTextFieldMemoryTest, AShortTextGivenWholeLeavesOnlyTheFieldsCopy) {
+  auto field = std::make_shared<TextField>();
+  field->setSecureTextEntry(true);
+  auto random = platform::crypto::randomBytes(7);
+  std::string plain = platform::toHex(random);  // 14 characters
+  platform::clearBytes(random);
+  field->setText(plain);
+  const MaskedSecret password = MaskedSecret::take(plain);
+  EXPECT_EQ(countInProcessMemory(password), 1u) << "the field's own text";
+  field.reset();
+  EXPECT_EQ(countInProcessMemory(password), 0u) << "the field let go";
+}
+
 }  // namespace
