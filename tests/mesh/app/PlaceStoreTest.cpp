@@ -267,6 +267,19 @@ TEST_F(PlaceStoreTest, ASaveUnderANewKeyLeavesWhatItSealsAnewOnlyInItsObjects) {
   EXPECT_EQ(razad_test::countInProcessMemory(secret), 1u) << "the place's own";
 }
 
+// A secret handed to an object that does not keep it (the value it already
+// holds) leaves no copy of its own: only the object's stands.
+TEST_F(PlaceStoreTest, ASecretSetToTheValueItHoldsLeavesOnlyTheObjectsCopy) {
+  auto raw = platform::crypto::randomBytes(20);
+  std::string phrase = platform::toHex(raw);  // 40 characters: no earlier test held them
+  platform::clearBytes(raw);
+  auto place = makePlace("Home");
+  ASSERT_TRUE(place->setValue("passPhrase", phrase));
+  ASSERT_TRUE(place->setValue("passPhrase", phrase));
+  const razad_test::MaskedSecret secret = razad_test::MaskedSecret::take(phrase);
+  EXPECT_EQ(razad_test::countInProcessMemory(secret), 1u) << "the place's own";
+}
+
 // A save under a new key killed before its transaction commits leaves the
 // objects as they were, their secrets under the old key, which is gone: they
 // are read without them, and nothing stored opens with the key kept.
