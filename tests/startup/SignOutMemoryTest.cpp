@@ -238,8 +238,8 @@ TEST_F(SignOutMemoryTest, SecretsSealedInTheMeshStoreLeaveNothingOnceSignedOut) 
     mirrored->setValue("name", "Hall batten");
     ASSERT_TRUE(other.save());
   }
-  drain();  // the main context merges
-  ASSERT_EQ(batten->valueForKey("name"), platform::Value("Hall batten"));
+  ASSERT_TRUE(runUntil([&] { return batten->valueForKey("name") == platform::Value("Hall batten"); },
+                       "the main context's merge"));
   ASSERT_TRUE(store.saveContext());
   place.reset();
   batten.reset();

@@ -204,7 +204,8 @@ TEST_F(SmartConfigMemoryTest, ASetUpLeavesNothingOfThePasswordOrItsCodingsOnceSi
   device_->resume();
   EXPECT_EQ(sending, 1u) << "the run's own list";
   ASSERT_TRUE(runUntil([&] { return controller.results.size() == 1; }, "the gateway's answer"));
-  drain();  // the run ends
+  // The run has ended once its sender and listener let the task go.
+  ASSERT_TRUE(runUntil([&] { return controller.smartConfigTask.use_count() == 1; }, "the run's end"));
   ASSERT_TRUE(controller.smartConfigTask->isCancelled());
 
   std::vector<Named> secrets{{"Wi-Fi password", &password}};
