@@ -10,7 +10,9 @@
 //                  of a mesh device behind the gateway (DT 1, DID, PL, TS).
 // What it answers the cloud for a relayed command is the board's record as
 // it last reported it (commandAnswer): the state frame it heard, with the
-// board's DID, as a command answer carries it.
+// board's DID, as a command answer carries it. That frame is from before the
+// command (the board's answer to it comes later, as its next record), so an
+// answer here does not show that the command reached the board.
 // A quiet gateway relays nothing, sends no heartbeat and has its record
 // withdrawn (the cloud has not heard from it), so the phone's 30-second
 // staleness check is what notices.

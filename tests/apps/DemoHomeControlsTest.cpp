@@ -465,7 +465,11 @@ INSTANTIATE_TEST_SUITE_P(Roads, DemoHomeControlsTest, testing::Values(Road::blue
 // A load tapped in its room once a master's overlay has gone stays as the
 // tap left it: the master's later passes through the cloud (a query of the
 // boards that did not answer, then their command again, 5 and 10 s on) never
-// undo what the person asked for after the master.
+// undo what the person asked for after the master. On the demo home every
+// board has answered a query by then, so the master's answers name each
+// board and empty the pending list at once: this end-to-end case fails only
+// with both the phone's and the simulated cloud's mends out (the phone's
+// alone is held by its connectivity tests).
 class CloudRoadControlsTest : public DemoHomeControls {};
 
 TEST_F(CloudRoadControlsTest, ATapAfterAMasterStands) {

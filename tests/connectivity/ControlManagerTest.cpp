@@ -5,10 +5,12 @@
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/ControlManager.hpp"
+#include "connectivity/InternetCommunicationHandler.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Window.hpp"
+#include "support/PeerWaits.hpp"
 
 namespace connectivity_test {
 namespace {
@@ -130,6 +132,24 @@ TEST_F(ControlManagerTest, RoutingDecisionTable) {
       EXPECT_FALSE(shownAlert());
     }
   }
+}
+
+// A master sent through the cloud, then the gateway gone and the bridge
+// connected: a tap sent over the bridge takes its board out of the master's
+// later cloud passes, which would otherwise undo it.
+TEST_F(ControlManagerTest, ATapOverTheBridgeTakesItsBoardOutOfAMasterPendingOnTheCloud) {
+  given({"", true, Diag::near, false, true, true, false, true, false, true, Road::cloud, false, {}});
+  ControlManager::shared().sendCommands({command(4, 255, 0), command(5, 255, 0)}, false);
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/iot/operation", 2));
+  const auto& pending = InternetCommunicationHandler::shared().originalList;
+  ASSERT_EQ(pending.size(), 2u);
+
+  given({"", false, Diag::none, true, true, false, true, true, false, false, Road::bluetooth, false, {}});
+  ControlManager::shared().sendCommand(command(5, 3, 1));
+  const auto& frame = BLEManager::shared().genericQueryBytesArray;
+  EXPECT_TRUE(frame[2] == 3 && frame[3] == 1) << "the tap went over the bridge";
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending.front().deviceID, 4);
 }
 
 TEST_F(ControlManagerTest, UnsendableCommandsNeverReachTheBridge) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/RunLoop.hpp"
-#include "platform/Settings.hpp"
 #include "sim/radio/SimMeshAir.hpp"
 #include "sim/radio/SimMeshNode.hpp"
 #include "support/AppTest.hpp"
@@ -21,7 +20,7 @@ class DemoGatewayTest : public razad_test::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    platform::Settings::set("cloud.oauth.clientSecret", "s3cret");
+    sim::SimulatedCloud::prepareClient();
     cloud = std::make_unique<sim::SimulatedCloud>();
     air = sim::SimMeshAir::create();
     board = std::make_unique<sim::SimMeshNode>(kBoard, air, key, iv);
