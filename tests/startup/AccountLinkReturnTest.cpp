@@ -3,6 +3,7 @@
 #include "DemoHomeFixture.hpp"
 #include "startup/AccountLinkReturn.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/Dispatch.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/KeyWindowBanner.hpp"
 #include "utilities/Toast.hpp"
@@ -15,7 +16,6 @@ namespace {
 
 class AccountLinkReturnTest : public DemoHomeFixture {
  protected:
-  static std::string toast() { return Helper::banner().label() ? Helper::banner().label()->displayText() : ""; }
   static std::string statusToast() {
     return Toast::banner().label() ? Toast::banner().label()->displayText() : "";
   }
@@ -117,8 +117,9 @@ TEST_F(AccountLinkReturnTest, ALinkDuringASignInLeavesTheSignInsOverlayUp) {
   // address, which its application takes, is opened just after.
   ASSERT_TRUE(runUntil([] { return !platform::ui::Application::shared().openedURLs().empty(); },
                        "the link's answer"));
-  int turns = 0;  // the main queue's turns (the sign-in's request stays held)
-  ASSERT_TRUE(runUntil([&] { return ++turns > 3; }, "three turns of the main queue"));
+  bool past = false;  // queued after the link's hide (the sign-in's request stays held)
+  platform::DispatchQueue::main().async([&past] { past = true; });
+  ASSERT_TRUE(runUntil([&] { return past; }, "the main queue past the link's hide"));
   EXPECT_TRUE(platform::ui::ProgressHUD::blocksTouches());
   EXPECT_TRUE(platform::ui::Renderer::render().blockedByOverlay);
   EXPECT_EQ(platform::ui::ProgressHUD::state().status, "Loading...");

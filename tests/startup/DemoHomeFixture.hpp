@@ -10,6 +10,8 @@
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "sim/home/DemoHome.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/KeyWindowBanner.hpp"
 
 namespace app_test {
 
@@ -51,6 +53,9 @@ class DemoHomeSignedOutFixture : public AppFixture {
     login->login();
     return true;
   }
+
+  // The text of the helper's banner (its toasts), empty when none shows.
+  static std::string toast() { return Helper::banner().label() ? Helper::banner().label()->displayText() : ""; }
 
   std::unique_ptr<sim::DemoHome> home;
 };

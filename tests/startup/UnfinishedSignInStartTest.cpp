@@ -38,7 +38,6 @@ class UnfinishedSignInStartTest : public DemoHomeSignedOutFixture {
   static std::shared_ptr<Screen> inFront() {
     return std::dynamic_pointer_cast<Screen>(AppDelegate::topViewController(root()));
   }
-  static std::string toast() { return Helper::banner().label() ? Helper::banner().label()->displayText() : ""; }
   static std::string screenText() { return platform::ui::Renderer::render().text; }
 
   // Launched, a person ("Asha", 9000000011) signs in whose installer has

@@ -325,6 +325,32 @@ TEST_F(HelpersTest, ProgressOverlayRunsOnTheMainQueueInOrder) {
   EXPECT_EQ(ProgressHUD::state().status, std::nullopt);
 }
 
+// Holds of the overlay, step by step: another screen's hide shows the last
+// hold's overlay again, a released hold gives the overlay to the one left,
+// and the overlay goes with the last.
+TEST_F(HelpersTest, HeldOverlayStaysUntilItsLastHoldGoes) {
+  using platform::ui::ProgressHUD;
+  const auto shown = [] { return ProgressHUD::isVisible() ? ProgressHUD::state().status : std::nullopt; };
+  auto first = std::make_unique<ProgressView::Hold>("Loading...");
+  drain();
+  EXPECT_EQ(shown(), "Loading...");
+  ProgressView::showWithStatus("Linking...");  // another screen's
+  ProgressView::hide();
+  drain();
+  EXPECT_EQ(shown(), "Loading...") << "another screen's hide";
+  auto second = std::make_unique<ProgressView::Hold>("Saving...");
+  first->setStatus("Signing in...");
+  drain();
+  EXPECT_EQ(shown(), "Signing in...") << "the status set last";
+  second.reset();
+  drain();
+  EXPECT_EQ(shown(), "Signing in...") << "the hold left";
+  first->release();
+  first->release();
+  drain();
+  EXPECT_FALSE(ProgressHUD::isVisible());
+}
+
 class Listener {
  public:
   virtual ~Listener() = default;

@@ -29,7 +29,12 @@
 //
 // An attempt that ends without opening its next screen drops the tokens its
 // request was granted, so no later request (a registration's sign-in after
-// its code, say) is sent with them.
+// its code, say) is sent with them. That drop is what keeps them from the
+// next person's requests; the one as an attempt begins is a second layer
+// behind it. Likewise the cache's clearing of another user's unfinished
+// sign-in before a place is kept (CacheManager::keepPlace,
+// keepPlaceOfSignIn) stands behind the one as an attempt begins, for when
+// that one could not delete what it found.
 //
 // Whoever carries the sign-in on (the reply handling and the work it waits
 // for) holds it; it ends when the last holder lets it go. Main thread.

@@ -68,7 +68,10 @@ void DeviceListViewController::viewDidAppear(bool animated) {
   view()->backgroundColor = Color::systemGroupedBackground();
   if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
-  if (presenter) presenter->getDataNow();
+  // The first frame lists the fans; a later appearance refreshes them as the
+  // cache answers.
+  if (presenter) appeared_ ? presenter->getData() : presenter->getDataNow();
+  appeared_ = true;
   setNavigationBarHidden(*this, true);
   setTabBarHidden(*this, false);
   banner = std::make_shared<FanConnectionAlertView>();

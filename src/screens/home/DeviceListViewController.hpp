@@ -72,5 +72,6 @@ class DeviceListViewController : public BaseViewController,
   std::optional<double> minimumLineSpacingForSectionAt(platform::ui::CollectionView&, int) override { return 10.0; }
 
  private:
+  bool appeared_ = false;  // the first appearance reads the fans at once
   bool isEmpty() const { return !presenter || presenter->smartDeviceList.empty(); }
 };
