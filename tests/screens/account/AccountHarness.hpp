@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Keychain.hpp"
@@ -16,6 +17,7 @@
 #include "platform/ui/Window.hpp"
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/SetupScreens.hpp"
 #include "screens/support/ScreenHarness.hpp"
@@ -107,11 +109,31 @@ class AccountHarness : public razad_test::ScreenHarness {
     drain();
     auto otp = visible<VerifyOTpViewController>();
     if (!otp) return nullptr;
-    const std::string code = cloud().oneTimePassword();
-    for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
-    otp->verifyOtp();
+    enterTheCode(*otp);
     drain();
     return otp;
+  }
+  // Types the cloud's last one-time password into the code's screen and
+  // verifies it.
+  void enterTheCode(VerifyOTpViewController& otp) {
+    const std::string code = cloud().oneTimePassword();
+    for (size_t i = 0; i < 4; ++i) otp.numberFields[i].lock()->typeText(code.substr(i, 1));
+    otp.verifyOtp();
+  }
+  // Every field of the registration filled as given, each then left (which
+  // judges it).
+  static void fillRegistration(NewRegistrationViewController& screen, const std::string& name,
+                               const std::string& email, const std::string& mobile, const std::string& password,
+                               const std::string& confirmation) {
+    const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, const std::string*> fields[] = {
+        {screen.userNameTextField, &name},       {screen.emaiTextFeild, &email},
+        {screen.phoneNumberTextField, &mobile},  {screen.passwordTextField, &password},
+        {screen.confirmPasswordTextField, &confirmation}};
+    for (const auto& [slot, text] : fields) {
+      auto field = slot.lock();
+      field->setText(*text);
+      screen.textFieldDidEndEditing(*field);
+    }
   }
 
   bool onHomeTabs() { return std::dynamic_pointer_cast<HomeTabs>(window().rootViewController()) != nullptr; }

@@ -95,9 +95,7 @@ class NextSignInTest : public AccountHarness, public ::testing::WithParamInterfa
   void enterTheCode() {
     auto otp = visible<VerifyOTpViewController>();
     ASSERT_TRUE(otp) << screenText();
-    const std::string code = cloud().oneTimePassword();
-    for (size_t i = 0; i < 4; ++i) otp->numberFields[i].lock()->typeText(code.substr(i, 1));
-    otp->verifyOtp();
+    AccountHarness::enterTheCode(*otp);
     drain();
     otp->didTapOnAlertAction();
   }
@@ -211,14 +209,7 @@ void NextSignInTest::take(Road road, const Person& first, Person& next) {
       visible<LoginViewController>()->registerAction();
       auto screen = visible<NewRegistrationViewController>();
       ASSERT_TRUE(screen);
-      const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, std::string> fields[] = {
-          {screen->userNameTextField, next.name},     {screen->emaiTextFeild, "chitra@example.com"},
-          {screen->phoneNumberTextField, next.mobile}, {screen->passwordTextField, next.password},
-          {screen->confirmPasswordTextField, next.password}};
-      for (const auto& [slot, text] : fields) {
-        slot.lock()->setText(text);
-        screen->textFieldDidEndEditing(*slot.lock());
-      }
+      fillRegistration(*screen, next.name, "chitra@example.com", next.mobile, next.password, next.password);
       screen->termsAndCoditionAction();
       screen->registerAction();
       drain();

@@ -18,19 +18,6 @@ class RegistrationTest : public AccountHarness {
     show(registration);
     return registration;
   }
-  // Every field filled as given, each then left (which judges it).
-  void fill(NewRegistrationViewController& screen, const char* name, const char* email, const char* mobile,
-            const char* password, const char* confirmation) {
-    const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, const char*> fields[] = {
-        {screen.userNameTextField, name},         {screen.emaiTextFeild, email},
-        {screen.phoneNumberTextField, mobile},    {screen.passwordTextField, password},
-        {screen.confirmPasswordTextField, confirmation}};
-    for (const auto& [slot, text] : fields) {
-      auto field = slot.lock();
-      field->setText(text);
-      screen.textFieldDidEndEditing(*field);
-    }
-  }
   static std::string imageOf(const std::weak_ptr<platform::ui::Button>& button) {
     auto image = button.lock()->currentImage();
     return image ? image->name() : "";
@@ -60,7 +47,7 @@ TEST_F(RegistrationTest, TypingFilters) {
 TEST_F(RegistrationTest, TheRegisterButtonWaitsForEveryCheckAndTheTerms) {
   auto screen = showRegistration();
   auto button = screen->registrationButton.lock();
-  fill(*screen, "Asha", "asha@example.com", "9876543210", "abcdefg1", "abcdefg1");
+  fillRegistration(*screen, "Asha", "asha@example.com", "9876543210", "abcdefg1", "abcdefg1");
   EXPECT_EQ(button->alpha(), 0.5);
   screen->termsAndCoditionAction();
   EXPECT_EQ(button->alpha(), 1.0);
@@ -84,7 +71,7 @@ TEST_F(RegistrationTest, TheRegisterButtonWaitsForEveryCheckAndTheTerms) {
   };
   screen->termsAndCoditionAction();
   for (const auto& c : failing) {
-    fill(*screen, "Asha", c.email, c.mobile, c.password, c.password);
+    fillRegistration(*screen, "Asha", c.email, c.mobile, c.password, c.password);
     EXPECT_EQ(((*screen).*(c.label)).lock()->text(), c.message);
     EXPECT_EQ(button->alpha(), 0.5) << c.message;
   }
@@ -103,7 +90,7 @@ TEST_F(RegistrationTest, ConfirmationTickAndMismatch) {
   screen->textFieldDidEndEditing(*confirmation);
   EXPECT_TRUE(screen->confirmPasswordButton.lock()->isHidden());
 
-  fill(*screen, "Asha", "asha@example.com", "9876543210", "abcdefg1", "");
+  fillRegistration(*screen, "Asha", "asha@example.com", "9876543210", "abcdefg1", "");
   screen->registerAction();
   EXPECT_EQ(screen->confirmPasswordErrorLabel.lock()->text(), "Password mismatch");
   EXPECT_TRUE(cloud().requests().empty());
@@ -111,7 +98,7 @@ TEST_F(RegistrationTest, ConfirmationTickAndMismatch) {
 
 TEST_F(RegistrationTest, ARegisteredUserGoesToVerificationWithCredentialsInTheKeychainOnly) {
   auto screen = showRegistration();
-  fill(*screen, "Asha", "asha@example.com", "9876543210", "abcdefg1", "abcdefg1");
+  fillRegistration(*screen, "Asha", "asha@example.com", "9876543210", "abcdefg1", "abcdefg1");
   screen->registerAction();
   EXPECT_EQ(lastToast(), "Please agree for privacy policy");
   screen->termsAndCoditionAction();
@@ -136,7 +123,7 @@ TEST_F(RegistrationTest, ARegisteredUserGoesToVerificationWithCredentialsInTheKe
 
   // The same number again: the cloud's refusal text.
   auto again = showRegistration();
-  fill(*again, "Asha", "asha@example.com", "9876543210", "abcdefg1", "abcdefg1");
+  fillRegistration(*again, "Asha", "asha@example.com", "9876543210", "abcdefg1", "abcdefg1");
   again->termsAndCoditionAction();
   again->registerAction();
   drain();
