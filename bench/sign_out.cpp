@@ -40,7 +40,7 @@ using namespace platform::ui;
 
 struct AppSignOut : SignOutHook {
   std::shared_ptr<AppDelegate> app;
-  void signOut() override { app->signOut(); }
+  void signOut(std::function<void(bool)> ended) override { app->signOut(std::move(ended)); }
 };
 
 void BM_SignOutToLogin(benchmark::State& state) {

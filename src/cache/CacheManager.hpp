@@ -147,8 +147,9 @@ class CacheManager {
   // For a start, whatever else is stored, and for a sign-in as it begins,
   // before anything reads the cache or stores the sign-in's state: with a
   // mark, every row goes (waits), then, in one write, the key it names, the
-  // mark and the user id when it is that user's (else a cipher would make
-  // that user a new key). Rows of a home that another user finished since
+  // mark and, when the stored session is that user's, what the sign-in
+  // stored of them: the user id (else a cipher would make that user a new
+  // key), the place's identifiers and the pass-phrase values. Rows of a home that another user finished since
   // (that user's key made, a next screen stored) stay: only the key and the
   // mark go. With the cache closed the rows go when the file next opens
   // (deleteEveryRowAtNextOpen, in that write). Rows that cannot be deleted
@@ -384,6 +385,11 @@ class CacheManager {
   // The copies go and the cipher is dropped also when the tables could not be
   // emptied.
   void deleteAllBeforeForgettingKey(std::function<void(bool)> completion);
+  // As deleteAllBeforeForgettingKey, before it returns (waits): for a start,
+  // or a sign-in as it begins, that finishes a sign-out cut short. False
+  // without a connection (the copies set aside still go, and the cipher) or
+  // when the tables could not be emptied. Not on the cache queue.
+  bool deleteAllBeforeForgettingKeyNow();
   // For a sign-in refused after it made its user's key: every row (all of
   // them written under that key) goes and the cipher is dropped; the copies
   // set aside stay. The completion learns whether no row is left: true also

@@ -15,10 +15,14 @@
 //   marked, a sign-in begins -> rows, key, mark, id gone        deleteWhatAnUnfinishedSignInLeft
 //   marked, another user's place kept -> rows, key, mark gone   keepPlace
 //   marked at a start -> rows (unless another user's home),
-//                        key, mark, id gone                     deleteWhatAnUnfinishedSignInLeft
-//   marked, the sign-in refused -> rows, key and mark gone      StoredBeforeSignIn::putBack
+//                        key, mark, id (with the place's ids
+//                        and pass-phrase values) gone           deleteWhatAnUnfinishedSignInLeft
+//   marked, the sign-in refused or its status update refused
+//     -> rows, key and mark gone, its settings put back        StoredBeforeSignIn::putBack
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/model/StoredKeys.hpp"
@@ -51,6 +55,18 @@ bool anotherUsersHomeSince(const std::string& marked) {
   const auto user = signedInUser();
   const auto viewType = platform::UserDefaults::standard().stringIfPresent(user_default::kViewType);
   return user && *user != marked && keychain().contains(keyItemOf(*user)) && viewType && !viewType->empty();
+}
+
+// The stored session is the unfinished sign-in's own: what it stored of its
+// user (the user id, the place's identifiers, the pass-phrase values) goes
+// with its rows and key, so the login screen that follows holds nothing of
+// that user.
+void forgetSessionOfTheSignIn() {
+  std::vector<std::string> items(std::begin(keychain_item::kSignInSession), std::end(keychain_item::kSignInSession));
+  keychain().removeItems(items);
+  std::vector<std::pair<std::string, std::optional<platform::Value>>> removed;
+  for (const char* key : user_default::kSignInSession) removed.emplace_back(key, std::nullopt);
+  platform::UserDefaults::standard().apply(removed);
 }
 
 }  // namespace
@@ -116,7 +132,7 @@ bool CacheManager::forgetUnfinishedSignIn(const std::string& user, bool deleteRo
   platform::StoreWriteBatch together;
   if (rowsAtNextOpen) deleteEveryRowAtNextOpen();
   keychain().removeItems(items);
-  if (itsUserSignedIn) platform::UserDefaults::standard().remove(user_default::kUserUid);
+  if (itsUserSignedIn) forgetSessionOfTheSignIn();
   return together.close();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/TabBarController.hpp"
 #include "platform/ui/Window.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "screens/common/SignOutWipe.hpp"
 #include "setup/wifi/SmartConfigNetworkDelegate.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/CrashReporter.hpp"
@@ -54,6 +55,9 @@ void AppDelegate::launch() {
   platform::UserDefaults::standard().remove(user_default::kConfigMacAddress);
   AnalyticsManager::shared();
   CrashReporter::shared().configure();
+  // Before anything reads what a sign-out cut short left (the mesh store
+  // first): its user is then signed out as if it had ended.
+  local_data::finishUnfinishedSignOut();
   setupMesh();
   platform::ui::ProgressHUD::setFadeInAnimationDuration(0);
   platform::ui::ProgressHUD::setFadeOutAnimationDuration(0);

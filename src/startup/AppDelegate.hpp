@@ -13,7 +13,8 @@
 //
 // Window root transitions (the only state the delegate drives):
 //   storyboard's initial screen -> login or first screen    launch()
-//   any screen -> login inside a navigation controller      signOut()
+//   any screen -> login inside a navigation controller      signOut(), once done
+//   any screen -> "Logout failed" alert over it              signOut(), when refused or unfinished
 //   any screen -> session-expired alert over it             gotoLogin()
 #include <functional>
 #include <memory>
@@ -60,8 +61,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // "Authentication failed, Please relogin to continue" whose action signs
   // out, unless the login screen is already in front.
   void gotoLogin();
-  // Clears the user's session and returns to the login screen.
-  void signOut();
+  // Signs the user out (screens/common/SignOutWipe.hpp) and returns to the
+  // login screen; or, when that could not be done, says so over the screen
+  // in front ("Logout failed"), which stays. `ended` learns which, on the
+  // main queue.
+  void signOut(std::function<void(bool signedOut)> ended = {});
 
   // The topmost screen under `controller` (see the .cpp).
   static std::shared_ptr<platform::ui::ViewController> topViewController(
@@ -92,6 +96,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void setupLog();
   void showLogin();
   void showAuthenticationFailed();
+  void showSignOutFailed();
   void showSavedDataUnusable();
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 

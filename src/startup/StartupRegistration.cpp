@@ -20,9 +20,9 @@ namespace {
 // Screens sign out through the application delegate's own sign-out.
 class DelegateSignOut : public SignOutHook {
  public:
-  void signOut() override {
+  void signOut(std::function<void(bool signedOut)> ended) override {
     auto delegate = std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::shared().delegate());
-    if (delegate) delegate->signOut();
+    if (delegate) delegate->signOut(std::move(ended));
   }
 };
 

@@ -4,12 +4,15 @@
 #include "platform/ui/Console.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
 
-void deleteAllMeshPlaces() {
+bool deleteAllMeshPlaces() {
   MeshPlaceEntities* store = MeshPlaceEntitiesSeam::get();
-  if (!store) return;  // no mesh store: no places to delete
+  if (!store) return true;  // no mesh store: no places to delete
   auto& console = platform::ui::Console::shared();
-  if (!store->deleteAllPlaces()) console.print("Failed");
-  if (!store->saveUnderNewKey()) console.print("Failed saving");
+  const bool deleted = store->deleteAllPlaces();
+  if (!deleted) console.print("Failed");
+  const bool saved = store->saveUnderNewKey();
+  if (!saved) console.print("Failed saving");
+  return deleted && saved;
 }
 
 AppModeEnum fetchCurrentPlaceDevices() {

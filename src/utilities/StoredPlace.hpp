@@ -12,8 +12,9 @@
 // it under a new key of the store's secrets, so that nothing sealed of the
 // places deleted opens with a key the phone keeps. A failed fetch prints
 // "Failed" and deletes nothing; the save is tried in either case, and a
-// failed save prints "Failed saving". Main thread only.
-void deleteAllMeshPlaces();
+// failed save prints "Failed saving". True when the places are deleted and
+// saved (or there is no mesh store). Main thread only.
+bool deleteAllMeshPlaces();
 
 // The mode stored for the current place: bluetoothAndGateway when the cache
 // is open and the place's gateway flag reads 1, otherwise bluetoothOnly.

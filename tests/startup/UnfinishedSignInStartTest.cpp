@@ -1,10 +1,10 @@
 // A sign-in that ends without its next screen (its installer's status update
-// refused) leaves its mark, rows and key for a moment only: the next sign-in
-// of any road deletes them before it stores anything, so a new account that
+// refused) takes back its mark, rows and key as it ends, so a new account that
 // registers and names its first home finds nothing to set aside, and the
-// next start opens that home. A start deletes an unfinished sign-in's leftovers
-// whatever else is stored, but never a home that another person finished
-// since: only the leftover key and mark go.
+// next start opens that home. One killed while its status update waits
+// leaves them: a start deletes them whatever else is stored, with what it
+// stored of its user, but never a home that another person finished since:
+// only the leftover key and mark go.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Renderer.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/SignInAttempt.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "support/CapturedLog.hpp"
@@ -50,6 +51,37 @@ class UnfinishedSignInStartTest : public DemoHomeSignedOutFixture {
     launch();
     EXPECT_TRUE(signInOnTheLoginScreen(kAshasMobile, kAshasPassword));
     EXPECT_TRUE(runUntil([] { return toast() == "Failed, try again"; }, "the refused status update"));
+    return asha;
+  }
+  // Launched, the same person's sign-in is killed while its status update
+  // waits for the cloud: the application ends with its files as that kill
+  // leaves them (the sign-in's settings stored, its mark, rows and key), not
+  // started again. Returns that person's id.
+  std::string launchAndKillASignInAtItsStatusUpdate() {
+    const std::string asha = home->cloud().addUser(kAshasMobile, sha512(kAshasPassword), "Asha");
+    home->cloud().addInstallerAuthorisation(home->cloud().addPlace(asha, "First Home"), 3);
+    home->cloud().injectFault(sim::CloudFault::noAnswer, "/status/");
+    launch();
+    EXPECT_TRUE(signInOnTheLoginScreen(kAshasMobile, kAshasPassword));
+    EXPECT_TRUE(runUntil([&] { return !home->cloud().requests("/status/").empty(); }, "the held status update"));
+    const std::string kept = razad_test::makeTempDir();
+    const std::string folders[] = {platform::FileManager::libraryDir(), platform::FileManager::nwCacheDir(),
+                                   platform::FileManager::documentsDir()};
+    for (const auto& folder : folders)
+      std::filesystem::copy(folder, kept + "/" + std::filesystem::path(folder).filename().string(),
+                            std::filesystem::copy_options::recursive);
+    home->cloud().releaseHeldRequests();
+    EXPECT_TRUE(runUntil([] { return !SignInAttempt::isUnderway(); }, "the sign-in's end in this process"));
+    platform::ui::Application::shared().delegate()->window->setRootViewController(
+        std::make_shared<platform::ui::ViewController>());
+    drain();
+    platform::Singletons::resetAll();
+    for (const auto& folder : folders) {
+      std::filesystem::remove_all(folder);
+      std::filesystem::copy(kept + "/" + std::filesystem::path(folder).filename().string(), folder,
+                            std::filesystem::copy_options::recursive);
+    }
+    razad_test::removeTree(kept);
     return asha;
   }
   static constexpr const char* kAshasMobile = "9000000011";
@@ -106,8 +138,8 @@ TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIs
   razad_test::CapturedLog said;
   const std::string first = launchAndLeaveASignInUnfinished();
   const std::string firstKey = keychain_item::kCacheKeyPrefix + first;
-  ASSERT_EQ(Keychain::shared().string(keychain_item::kCacheSignInUnderway), first);
-  ASSERT_TRUE(Keychain::shared().contains(firstKey));
+  ASSERT_TRUE(runUntil([&] { return !Keychain::shared().contains(firstKey); }, "the sign-in's key taken back"));
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
   ASSERT_TRUE(signInOnTheLoginScreen(kAshasMobile, "wrongpass1"));
   ASSERT_TRUE(runUntil([] { return toast() == "Enter valid credentials"; }, "the wrong password"));
 
@@ -146,19 +178,24 @@ TEST_F(UnfinishedSignInStartTest, ANewAccountsFirstHomeAfterAnUnfinishedSignInIs
   EXPECT_EQ(setAside(), std::vector<std::string>{});
 }
 
-// The leftovers of an unfinished sign-in go at a start without a stored user
-// name too (the credentials wiped since, by a password reset say): the rows,
-// the key, the mark and that user's id.
-TEST_F(UnfinishedSignInStartTest, AStartWithoutAUserNameDeletesWhatAnUnfinishedSignInLeft) {
-  const std::string first = launchAndLeaveASignInUnfinished();
+// The leftovers of a sign-in killed before its next screen go at the next
+// start without a stored user name too (the credentials wiped since, by a
+// password reset say): the rows, the key, the mark, and what it stored of its
+// user (the user id, the place's identifiers, the pass-phrase values).
+TEST_F(UnfinishedSignInStartTest, AStartWithoutAUserNameDeletesWhatAKilledSignInLeft) {
+  const std::string first = launchAndKillASignInAtItsStatusUpdate();
   ASSERT_GT(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 0);
+  ASSERT_EQ(Keychain::shared().string(keychain_item::kCacheSignInUnderway), first);
+  ASSERT_TRUE(Keychain::shared().contains(keychain_item::kPassphraseSalt));
+  ASSERT_TRUE(Keychain::shared().contains(keychain_item::kCurrentPlaceUid));
   Keychain::shared().removeItems({keychain_item::kUserName, keychain_item::kPassword});
 
-  startAgain();
+  launch();
   EXPECT_EQ(shownScene(), "LoginViewController");
   EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheSignInUnderway));
   EXPECT_FALSE(Keychain::shared().contains(keychain_item::kCacheKeyPrefix + first));
-  EXPECT_FALSE(UserDefaults::standard().contains(user_default::kUserUid));
+  for (const char* item : keychain_item::kSignInSession) EXPECT_FALSE(Keychain::shared().contains(item)) << item;
+  for (const char* key : user_default::kSignInSession) EXPECT_FALSE(UserDefaults::standard().contains(key)) << key;
   EXPECT_EQ(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 0);
 }
 

@@ -27,6 +27,16 @@ inline constexpr const char* kCacheKeyPrefix = "cryptography-key.";
 // next start (whether or not a user name is stored) delete those rows, that
 // key and that user's id, but the rows of a home another user finished since.
 inline constexpr const char* kCacheSignInUnderway = "cache.signInUnderway";
+// The user id of a sign-out under way (empty when no user id was stored):
+// its first write stores this with the session's removal, its last write
+// removes it with the user's cache key. Left by a sign-out cut short, it has
+// the next start, and the next sign-in as it begins, finish that sign-out
+// before anything reads what it left.
+inline constexpr const char* kSignOutUnderway = "signOut.underway";
+// What a sign-in stores of its user in the keychain before its next screen
+// opens: the current place and the mesh pass-phrase values.
+inline constexpr const char* kSignInSession[] = {kCurrentPlaceUid, kPassphrasePosition, kPassphraseSalt,
+                                                 kPassphraseHashSalt};
 // The key that seals the place store's secrets.
 inline constexpr const char* kPlaceStoreKey = "DIZPlaceStoreKey";
 
@@ -69,6 +79,12 @@ inline constexpr const char* kConfigProcess = "config.process";  // a mesh confi
 // Wi-Fi device set-up: the fan being connected and the network last used.
 inline constexpr const char* kConfigMacAddress = "config.macAddress";
 inline constexpr const char* kLastUsedSsid = "lastUsedSsid";
+
+// What a sign-in stores of its user before its next screen opens (the
+// user's id and first name, the place's and the installer authorisation's
+// identifiers): a sign-in that ends without its next screen takes them back.
+inline constexpr const char* kSignInSession[] = {kUserUid, kCurrentPlaceUid, kPlaceAuthUID,
+                                                 kInstallerPlaceUid, kStatus, kName};
 
 // When the last live status arrived.
 inline constexpr const char* kLastReceivedTime = "lastRecivedTime";

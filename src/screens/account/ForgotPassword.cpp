@@ -14,7 +14,7 @@
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
-#include "screens/common/LocalDataWipe.hpp"
+#include "screens/common/SignOutWipe.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/TextInputFilters.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -26,7 +26,6 @@
 #include "utilities/ViewStyles.hpp"
 
 using namespace platform::ui;
-using platform::runOnMainWhileAlive;
 using platform::whileAlive;
 
 std::shared_ptr<ForgotPassword> ForgotPassword::instantiate() { return instantiateScene<ForgotPassword>(); }
@@ -93,18 +92,6 @@ bool ForgotPassword::textFieldShouldChangeCharacters(TextField& field, TextRange
   return length <= 10 && isDigitsOnly(proposed->text());
 }
 
-namespace {
-
-// A reset keeps the cache key and the user's tokens; the credentials, the
-// profile picture and the last fan's address go with the place.
-const local_data::SessionWipe kResetSession{
-    .keychainItems = {keychain_item::kUserName, keychain_item::kPassword},
-    .defaults = {user_default::kProfilePicture, user_default::kConfigMacAddress},
-    .resetViewType = true,
-    .clearPassphrase = false};
-
-}  // namespace
-
 bool ForgotPassword::textFieldShouldReturn(TextField& field) {
   field.resignFirstResponder();
   return true;
@@ -146,11 +133,15 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
     case ReadReply::Kind::success: {
       auto entity = read.dictionary.find("entity");
       if (entity == read.dictionary.end() || !entity->is_object()) return;
-      // The connections stop before the place's wipe is queued.
-      local_data::wipeSession(kResetSession);
-      local_data::wipePlace({.onlyWithCurrentPlace = true, .forgetCacheKey = false});
+      // The person whose password is reset is signed out as by Logout: a
+      // signed-in session, its tokens and cache key among them, never
+      // outlives the password it was opened with, nor stays for whoever signs
+      // in next. The code's screen opens once nothing of it is left.
       auto user = Parser::shared().parseUser(*entity);
-      runOnMainWhileAlive(this, [user](ForgotPassword& self) { self.showOtpScreen(*user); });
+      local_data::signOut(whileAlive(this, [user](ForgotPassword& self, local_data::SignOutEnd end) {
+        if (end == local_data::SignOutEnd::done) return self.showOtpScreen(*user);
+        self.showSignOutFailed();
+      }));
       return;
     }
     case ReadReply::Kind::other:
@@ -159,6 +150,14 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
       AnalyticsManager::shared().logEvent("setnew_password");
       return;
   }
+}
+
+void ForgotPassword::showSignOutFailed() {
+  auto alert = std::make_shared<AlertController>("Password reset failed", local_data::kSignOutFailedMessage,
+                                                 AlertController::Style::Alert);
+  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
+  applyStyle(*alert);
+  present(alert, true);
 }
 
 void ForgotPassword::showOtpScreen(const User& user) {

@@ -3,6 +3,7 @@
 #include "cache/CacheManager.hpp"
 #include "cloud/OAuthUtility.hpp"
 #include "platform/StoreWriteBatch.hpp"
+#include "screens/common/SignOutWipe.hpp"
 
 namespace {
 
@@ -16,6 +17,9 @@ std::weak_ptr<SignInAttempt>& current() {
 std::shared_ptr<SignInAttempt> SignInAttempt::begin() {
   if (isUnderway()) return nullptr;
   OAuthUtility::forgetTokens();
+  // A sign-out that could not finish in its own run goes first: its user's
+  // rows and key are never left for this sign-in's user.
+  local_data::finishUnfinishedSignOut();
   // Without a mark the cache is not asked (nor made).
   if (CacheManager::signInLeftUnfinished()) CacheManager::shared().deleteWhatAnUnfinishedSignInLeft();
   auto attempt = std::make_shared<SignInAttempt>(true);

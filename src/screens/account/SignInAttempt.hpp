@@ -8,8 +8,9 @@
 // As it begins, before it takes the stored state, nothing of an earlier
 // attempt stays in its way: the cloud's tokens go (its request is granted
 // afresh with the credentials stored now, whatever an earlier attempt, of
-// this person or another, was granted), and what a sign-in that never
-// finished left in the cache goes with that user's id
+// this person or another, was granted), a sign-out that could not finish is
+// finished (local_data::finishUnfinishedSignOut), and what a sign-in that
+// never finished left in the cache goes with that user's id
 // (CacheManager::deleteWhatAnUnfinishedSignInLeft).
 //
 // It holds what the sign-in may change as it stood then (StoredBeforeSignIn,
@@ -20,8 +21,10 @@
 // (storeSettings), never before the place is in the cache. So a process
 // killed before that write starts again from the state as the sign-in began,
 // with nothing of it in the cache: the start deletes the rows and the key
-// that the sign-in marked as its own (CacheManager::keepPlaceOfSignIn). The
-// write that stores the next screen ends the mark. On the status-3 road the
+// that the sign-in marked as its own (the mark made by
+// CacheManager::keepPlaceOfSignIn, what it names deleted by
+// CacheManager::deleteWhatAnUnfinishedSignInLeft). The write that stores the
+// next screen ends the mark. On the status-3 road the
 // settings are stored before the status goes to the cloud and the home's
 // write comes after its answer: a kill in between starts on the login screen
 // with the sign-in's settings stored, and the mark, its rows and key, and its

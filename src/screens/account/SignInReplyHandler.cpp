@@ -199,6 +199,17 @@ void SignInReplyHandler::refuseSignIn(Refusal why) const {
   LoginViewController::openOverUnusableSavedData();
 }
 
+// In one write of both stores; the rows go on the cache queue, then the key
+// with the sign-in's mark (a kill before that leaves the mark, and the next
+// start deletes them).
+void SignInReplyHandler::takeBackStoredSignIn() const {
+  NWLog::log("Login: the configuration status was not accepted; the sign-in's settings are taken back",
+             LogCategory::login);
+  attempt_->holdSettings();
+  attempt_->before().putBack();
+  attempt_->storeSettings();
+}
+
 void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {
   const PlaceAuthConfig config = Parser::shared().parsePlaceAuthConfig(reply);
   auto placeObject = reply.find("place");
@@ -262,7 +273,8 @@ void SignInReplyHandler::reportConfigurationDone(const PlaceAuthConfig& config,
   UserProfileNetworkInterface::shared().updateStatus(
       config.placeUid.value_or(""), "4", [self = *this, place](CloudReply answer) {
         self.handleStatusUpdateResponse(answer, [self, place](bool ok) {
-          if (ok) self.openHome(place);
+          if (!ok) return self.takeBackStoredSignIn();
+          self.openHome(place);
         });
       });
 }

@@ -16,8 +16,9 @@
 // cached starts again from the state as the sign-in began. The rows and the
 // cache key that a sign-in makes are marked as its own until the write that
 // stores its next screen ("view.type", the home's "zone" included; after a
-// status update, the home's write), and a start or the next sign-in that
-// finds the mark deletes them (CacheManager::keepPlaceOfSignIn): a kill
+// status update, the home's write; CacheManager::keepPlaceOfSignIn makes
+// the mark), and a start or the next sign-in that finds the mark deletes
+// them (CacheManager::deleteWhatAnUnfinishedSignInLeft): a kill
 // before that write, the status update's answer awaited included, leaves
 // the login screen and nothing of the sign-in in the cache. An attempt that
 // ends without its next screen drops the cloud's tokens of its grant.
@@ -119,6 +120,11 @@ class SignInReplyHandler {
   // Back to the login screen with the saved-data alert, what the sign-in
   // changed put back.
   void refuseSignIn(Refusal why) const;
+  // A sign-in whose settings were stored before the cloud refused its status
+  // update ends where it started, taking back what it stored (the place's
+  // identifiers, the pass-phrase values, the user id) and the cache's rows and
+  // key it made: the login screen holds nothing of its user.
+  void takeBackStoredSignIn() const;
 
   std::weak_ptr<platform::ui::ViewController> screen_;
   Road road_;

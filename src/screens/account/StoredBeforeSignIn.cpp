@@ -1,5 +1,6 @@
 #include "screens/account/StoredBeforeSignIn.hpp"
 
+#include "app/model/CurrentPlace.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
@@ -7,20 +8,12 @@
 #include "platform/UserDefaults.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
 
-namespace {
-
-// The defaults that SignInReplyHandler writes before the next screen opens.
-constexpr const char* kDefaultsOfTheSignIn[] = {user_default::kUserUid,         user_default::kName,
-                                                user_default::kCurrentPlaceUid,  user_default::kPlaceAuthUID,
-                                                user_default::kInstallerPlaceUid, user_default::kStatus};
-
-}  // namespace
-
 std::unique_ptr<StoredBeforeSignIn> StoredBeforeSignIn::take() {
   auto before = std::make_unique<StoredBeforeSignIn>();
   auto& defaults = platform::UserDefaults::standard();
-  for (const char* key : kDefaultsOfTheSignIn) before->defaults_.emplace_back(key, defaults.object(key));
+  for (const char* key : user_default::kSignInSession) before->defaults_.emplace_back(key, defaults.object(key));
   before->passphrase_ = PassphraseParameters::load();
+  before->currentPlace_ = currentPlaceUidIfPresent();
   auto& keychain = platform::Keychain::shared();
   before->cacheIvExisted_ = keychain.contains(keychain_item::kCacheIv);
   if (auto user = defaults.stringIfPresent(user_default::kUserUid);
@@ -41,6 +34,7 @@ StoredBeforeSignIn::~StoredBeforeSignIn() = default;
 void StoredBeforeSignIn::putBack() const {
   auto& defaults = platform::UserDefaults::standard();
   defaults.apply(defaults_);
+  setCurrentPlaceUid(currentPlace_);
   // A user whose key went meanwhile is a sign-in that never finished, whose
   // rows and key this one deleted before making its own: its id is not put
   // back without them.

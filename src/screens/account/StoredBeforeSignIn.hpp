@@ -1,9 +1,11 @@
 #pragma once
 // What a sign-in may change on the phone, as it stood before its request was
 // sent: the user's id and first name, the mesh pass phrase's values, the
-// place's identifiers with the installer authorisation's state, and whether
+// place's identifiers (the keychain's current place among them) with the
+// installer authorisation's state, and whether
 // the signed-in user's cache key and the phone's cache IV existed. A sign-in
-// that is refused puts them back, so the settings, the keychain and the cache
+// that is refused, or ends on the login screen once its settings were stored
+// (its status update refused), puts them back, so the settings, the keychain and the cache
 // are left as they were before it (the credentials that the sign-in screen
 // stored stay, as for any other failed sign-in; the cloud's tokens, dropped
 // as it began, go with the attempt: SignInAttempt). Secrets taken are cleared
@@ -40,6 +42,7 @@ class StoredBeforeSignIn {
 
   std::vector<std::pair<std::string, std::optional<platform::Value>>> defaults_;
   std::optional<PassphraseParameters> passphrase_;
+  std::optional<std::string> currentPlace_;  // the keychain's current place
   bool cacheIvExisted_ = false;
   // The stored user id, when that user's cache key existed.
   std::optional<std::string> userWithKey_;

@@ -13,9 +13,7 @@
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Keychain.hpp"
-#include "platform/StoreWriteBatch.hpp"
 #include "platform/UserDefaults.hpp"
-#include "utilities/CurrentUser.hpp"
 #include "utilities/StoredPlace.hpp"
 
 namespace local_data {
@@ -33,51 +31,20 @@ void removePlaceDefaults() {
       {{user_default::kIsConfigDone, {}}, {user_default::kCurrentPlaceUid, {}}, {user_default::kPlaceAuthUID, {}}});
 }
 
-void forgetCacheKeyOf(const std::string& user) {
-  platform::Keychain::shared().remove(keychain_item::kCacheKeyPrefix + user);
-}
-
-// The rows written under the key cannot be deleted while the cache is closed:
-// the cache deletes them when it next opens its file. That mark and the key's
-// removal reach their files together, so a kill leaves both or neither; when
-// neither can be stored, the key stays, as when a deletion fails.
-void forgetCacheKeyWithTheCacheClosed(const std::string& user) {
-  platform::StoreWriteBatch together;
-  CacheManager::shared().deleteEveryRowAtNextOpen();
-  forgetCacheKeyOf(user);
-  together.close();
-}
-
 }  // namespace
 
 void wipePlace(PlaceWipe what, std::function<void()> done) {
   if (!done) done = [] {};
   if (what.onlyWithCurrentPlace && !currentPlaceUidIfPresent()) return done();
   auto& cache = CacheManager::shared();
-  // Read now: a session wipe may remove the user id before the cache is emptied.
-  const auto user = what.forgetCacheKey ? currentUserUid() : std::nullopt;
-  if (!cache.connection() || (what.forgetCacheKey && !user)) {
-    if (user) forgetCacheKeyWithTheCacheClosed(*user);
-    if (what.forgetCacheKey) {
-      cache.dropCrypto();
-      cache.removeSetAsideCopies();
-    }
+  if (!cache.connection()) {
     removePlaceDefaults();
     return done();
   }
-  // Either deletion drops the cipher and the texts it deciphered before the
-  // key goes; with the key, every row enciphered under it goes, and the
-  // copies of the file set aside.
-  auto afterEmptying = [user, done = std::move(done)](bool emptied) {
-    if (emptied && user) forgetCacheKeyOf(*user);
+  cache.deleteAll([done = std::move(done)](bool) {
     removePlaceDefaults();
     platform::DispatchQueue::main().async(done);
-  };
-  if (what.forgetCacheKey) {
-    cache.deleteAllBeforeForgettingKey(std::move(afterEmptying));
-  } else {
-    cache.deleteAll(std::move(afterEmptying));
-  }
+  });
 }
 
 void stopDeviceConnections() {
@@ -85,20 +52,22 @@ void stopDeviceConnections() {
   WiFiManager::shared().stopConnection();
 }
 
-void wipeSession(const SessionWipe& what) {
-  stopDeviceConnections();
+void removeSessionSettings(const SessionWipe& what) {
   if (!what.keychainItems.empty())
     platform::Keychain::shared().removeItems({what.keychainItems.begin(), what.keychainItems.end()});
-  if (what.clearPassphrase) {
-    PassphraseParameters::clear();
-    DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
-  }
-  deleteAllMeshPlaces();
+  if (what.clearPassphrase) PassphraseParameters::clear();
   Changes defaults;
   if (what.resetViewType) defaults.emplace_back(user_default::kViewType, platform::Value(std::string()));
   for (const char* flag : kSetUpFlags) defaults.emplace_back(flag, platform::Value(false));
   for (const char* key : what.defaults) defaults.emplace_back(key, std::nullopt);
   platform::UserDefaults::standard().apply(defaults);
+}
+
+void wipeSession(const SessionWipe& what) {
+  stopDeviceConnections();
+  removeSessionSettings(what);
+  if (what.clearPassphrase) DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
+  deleteAllMeshPlaces();
 }
 
 }  // namespace local_data

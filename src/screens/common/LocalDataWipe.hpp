@@ -12,23 +12,17 @@ namespace local_data {
 struct PlaceWipe {
   // With no current place nothing is cleared (`done` still runs).
   bool onlyWithCurrentPlace = false;
-  // The signed-in user's cache key goes too (once the cache is emptied), and
-  // the cipher made from it; the emptying then takes every row (the battens',
-  // fans' and installer authorisations' too, which the other wipes keep), so
-  // the next user's cipher finds no row it cannot read, and every copy of the
-  // cache set aside (its rows under another key or an older one, or no
-  // database at all), which nothing reads again. With the cache closed, the
-  // key goes at once and the rows when the cache next opens its file
-  // (CacheManager::deleteEveryRowAtNextOpen).
-  bool forgetCacheKey = false;
 };
 
-// With the cache open, empties it on the cache queue, then removes the place's
-// defaults there and runs `done` on the main queue: the defaults go only once
-// every table is emptied, so a failed or slow wipe never leaves rows behind
-// identifiers that are already gone, and a caller that waits for `done` cannot
-// have what it writes next removed by a late wipe. With the cache closed, all
-// of it happens before this returns.
+// With the cache open, empties its place tables on the cache queue (the
+// battens', fans' and installer authorisations' rows stay, under the same
+// user's key), then removes the place's defaults there and runs `done` on the
+// main queue: the defaults go only once every table is emptied, so a failed
+// or slow wipe never leaves rows behind identifiers that are already gone,
+// and a caller that waits for `done` cannot have what it writes next removed
+// by a late wipe. With the cache closed, all of it happens before this
+// returns. (A wipe that takes the user's key too is the sign-out's:
+// SignOutWipe.hpp.)
 void wipePlace(PlaceWipe what, std::function<void()> done = {});
 
 // The session's data, beyond what every wipe does: the Bluetooth and gateway
@@ -42,6 +36,12 @@ struct SessionWipe {
 };
 
 void wipeSession(const SessionWipe& what);
+
+// The settings part of a session wipe alone: the keychain items, the
+// pass-phrase values and the defaults (with the set-up flags and the view
+// type) removed; one write of each store, or, inside an open
+// platform::StoreWriteBatch, part of its write.
+void removeSessionSettings(const SessionWipe& what);
 
 // Disconnects the Bluetooth bridge and stops a scan; stops the Internet-side
 // timers, marking the gateway not connected.

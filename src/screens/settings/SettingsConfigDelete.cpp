@@ -74,7 +74,7 @@ void SettingsConfigViewController::didDeletePlace() {
   // places and the set-up flags go before the place's data.
   local_data::wipeSession({});
   auto self = std::dynamic_pointer_cast<SettingsConfigViewController>(shared_from_this());
-  local_data::wipePlace({.onlyWithCurrentPlace = true, .forgetCacheKey = false}, [self] { self->showNewPlace(); });
+  local_data::wipePlace({.onlyWithCurrentPlace = true}, [self] { self->showNewPlace(); });
 }
 
 void SettingsConfigViewController::showNewPlace() {

@@ -2,6 +2,8 @@
 // The hook through which the settings screens reach the application's own
 // sign-out, which lives above them. The application registers it at start
 // (Seam::set); until then a screen does without. Main thread only.
+#include <functional>
+
 #include "platform/Seam.hpp"
 
 // The one way out of a user's session, the application delegate's sign-out.
@@ -9,7 +11,8 @@ class SignOutHook {
  public:
   virtual ~SignOutHook() = default;
   // Clears everything of the user and, once the cache is emptied, shows the
-  // login screen.
-  virtual void signOut() = 0;
+  // login screen; or says that it could not, over the screen in front.
+  // `ended` learns which (true: signed out), on the main queue.
+  virtual void signOut(std::function<void(bool signedOut)> ended) = 0;
 };
 using SignOutSeam = platform::Seam<SignOutHook>;

@@ -1,10 +1,7 @@
 // The settings screen's sign-out questions and the mode alerts. Signing out
-// itself is the application's own sign-out (SignOutSeam): it removes the
-// user's credentials, tokens and place from the keychain, stops the
-// connections, clears the session defaults and shows the login screen once
-// the cache is emptied.
-#include "app/model/StoredKeys.hpp"
-#include "platform/UserDefaults.hpp"
+// itself is the application's own sign-out (SignOutSeam): it removes
+// everything of the user and shows the login screen once that is done, or
+// says that it could not.
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "screens/common/ScreenChrome.hpp"
@@ -56,12 +53,18 @@ void SettingsViewController::confirmLogout() {
   present(alert, true);
 }
 
+// The sign-out's first write takes the set-up flags and the profile picture
+// with the rest of the session. The tab bar goes, and the usage event is
+// recorded, only once the person is signed out: a sign-out that failed leaves
+// this screen usable to try again.
 void SettingsViewController::logout() {
-  setTabBarHidden(*this, true);
-  platform::UserDefaults::standard().apply(
-      {{user_default::kConfigProcess, platform::Value(false)}, {user_default::kProfilePicture, {}}});
-  if (auto* hook = SignOutSeam::get()) hook->signOut();
-  AnalyticsManager::shared().logEvent("logout");
+  auto* hook = SignOutSeam::get();
+  if (!hook) return;
+  hook->signOut(whileAlive(this, [](SettingsViewController& self, bool signedOut) {
+    if (!signedOut) return;
+    setTabBarHidden(self, true);
+    AnalyticsManager::shared().logEvent("logout");
+  }));
 }
 
 void SettingsViewController::showModeAlert(const char* message, bool gatewayFlag) {

@@ -2,12 +2,15 @@
 // The account screens' fixture: the screens' harness with stand-ins for the
 // scenes the sign-in opens in other layers (the home tab, the installer's
 // configuration and one-time-password screens), and a verified homeowner.
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Image.hpp"
@@ -18,6 +21,7 @@
 #include "screens/account/AccountRules.hpp"
 #include "screens/account/LoginViewController.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
+#include "screens/account/SignInAttempt.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/SetupScreens.hpp"
 #include "screens/support/ScreenHarness.hpp"
@@ -134,6 +138,27 @@ class AccountHarness : public razad_test::ScreenHarness {
       field->setText(*text);
       screen.textFieldDidEndEditing(*field);
     }
+  }
+
+  // The sign-in that `begin` starts, killed while its request to `heldPath`
+  // waits for the cloud: the sign-in then ends in this process, and the
+  // settings files are put back as the kill left them and read again, as the
+  // next start reads them (the cache keeps what the ending left).
+  void killedWhileWaitingFor(const std::string& heldPath, const std::function<void()>& begin) {
+    cloud().injectFault(sim::CloudFault::noAnswer, heldPath);
+    begin();
+    ASSERT_TRUE(razad_test::runUntil([&] { return !cloud().requests(heldPath).empty(); }, "the held request"));
+    const std::string library = platform::FileManager::libraryDir();
+    const std::string kept = razad_test::makeTempDir();
+    std::filesystem::copy(library, kept, std::filesystem::copy_options::recursive);
+    cloud().releaseHeldRequests();
+    ASSERT_TRUE(razad_test::runUntil([] { return !SignInAttempt::isUnderway(); }, "the held sign-in's end"));
+    drain();
+    std::filesystem::remove_all(library);
+    std::filesystem::copy(kept, library, std::filesystem::copy_options::recursive);
+    razad_test::removeTree(kept);
+    platform::Keychain::shared().reload();
+    platform::UserDefaults::standard().reload();
   }
 
   bool onHomeTabs() { return std::dynamic_pointer_cast<HomeTabs>(window().rootViewController()) != nullptr; }

@@ -142,27 +142,14 @@ void NextSignInTest::end(Ending ending, Person& first) {
       answerAlert("Failed to initialize the application's saved data", "OK");
       break;
     }
-    case Ending::killed: {
-      // The files as a kill leaves them once the grant is stored, the reply
-      // still on its way; then a new start's login screen over them.
-      cloud().injectFault(sim::CloudFault::noAnswer, "/api/user");
-      typeAndLogin(first.mobile, first.password);
-      ASSERT_TRUE(runUntil([&] { return cloud().requests("/api/user").size() == 1; }, "the held request"));
-      const std::string library = platform::FileManager::libraryDir();
-      const std::string kept = razad_test::makeTempDir();
-      std::filesystem::copy(library, kept, std::filesystem::copy_options::recursive);
-      cloud().releaseHeldRequests();
-      ASSERT_TRUE(runUntil([] { return !SignInAttempt::isUnderway(); }, "the held sign-in's end"));
-      drain();
-      std::filesystem::remove_all(library);
-      std::filesystem::copy(kept, library, std::filesystem::copy_options::recursive);
-      razad_test::removeTree(kept);
-      platform::Keychain::shared().reload();
-      platform::UserDefaults::standard().reload();
+    case Ending::killed:
+      // A new start's login screen over the files a kill leaves once the
+      // grant is stored, the user's reply still on its way.
+      ASSERT_NO_FATAL_FAILURE(
+          killedWhileWaitingFor("/api/user", [&] { typeAndLogin(first.mobile, first.password); }));
       ASSERT_TRUE(keychain("token.login")) << "the kill keeps the grant";
       show(LoginViewController::instantiate());
       break;
-    }
     case Ending::passwordChanged: {
       typeAndLogin(first.mobile, first.password);
       ASSERT_TRUE(runUntil([&] { return onHomeTabs(); }, "the first person's home"));
@@ -186,8 +173,8 @@ void NextSignInTest::end(Ending ending, Person& first) {
       drain();
       screen->didTapOnAlertAction();
       drain();
-      ASSERT_TRUE(keychain("refreshToken.login")) << "the reset keeps the session's refresh token";
-      ASSERT_TRUE(keychain(("cryptography-key." + first.uuid).c_str())) << "and its cache key";
+      ASSERT_FALSE(keychain("refreshToken.login")) << "the reset signs the session out, its tokens";
+      ASSERT_FALSE(keychain(("cryptography-key." + first.uuid).c_str())) << "and its cache key";
       break;
     }
   }

@@ -263,10 +263,11 @@ TEST_F(SignInTest, AfterTheOneTimePasswordAFinishedInstallerIsReportedOnceAndThe
   EXPECT_FALSE(keychain("cache.signInUnderway"));
 }
 
-// A status update the cloud refuses keeps the user on the sign-in, the place
-// kept and still marked as a sign-in's under way: another homeowner's
-// sign-in in the same run deletes its rows and its key first, so it sets
-// nothing aside and finds nothing it cannot read.
+// A status update the cloud refuses keeps the user on the sign-in, and takes
+// back what the sign-in stored before the status went: the place's
+// identifiers, the pass-phrase values, the user id, and the rows and key it
+// made. So another homeowner's sign-in in the same run sets nothing aside
+// and finds nothing it cannot read.
 TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignInAndLeavesTheNextHomeownerNothing) {
   const std::string owner = addHomeowner();
   cloud().addInstallerAuthorisation(cloud().addPlace(owner, "Home"), 3);
@@ -276,8 +277,21 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignInAndLeavesTheNextHom
   EXPECT_FALSE(onHomeTabs());
   EXPECT_TRUE(visible<LoginViewController>());
   const std::string firstKey = "cryptography-key." + owner;
-  ASSERT_TRUE(keychain(firstKey.c_str()));
-  EXPECT_EQ(keychain("cache.signInUnderway"), owner);
+  ASSERT_TRUE(razad_test::runUntil([&] { return !keychain(firstKey.c_str()); }, "the sign-in's key gone"));
+  for (bool fromTheFiles : {false, true}) {
+    SCOPED_TRACE(fromTheFiles ? "the files" : "memory");
+    if (fromTheFiles) {
+      platform::Keychain::shared().reload();
+      platform::UserDefaults::standard().reload();
+    }
+    for (const char* item : {"cache.signInUnderway", "PlaceUID", "passphraseRandomPos", "passphraseSalt",
+                             "passphraseHashSalt", "token.login", "refreshToken.login", firstKey.c_str()})
+      EXPECT_FALSE(keychain(item)) << item;
+    for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "placeUid", "status"})
+      EXPECT_FALSE(defaults().contains(key)) << key;
+    EXPECT_EQ(razad_test::cacheRowCounts(platform::FileManager::home(), {"place"})["place"], 0);
+  }
+  EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "");
 
   razad_test::CapturedLog said;
   const std::string other = "9399999998";
@@ -285,8 +299,6 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignInAndLeavesTheNextHom
   signIn(other);
   EXPECT_TRUE(onHomeTabs());
   EXPECT_TRUE(CacheManager::shared().holdsPlace(place));
-  EXPECT_FALSE(keychain(firstKey.c_str()));
-  EXPECT_FALSE(keychain("cache.signInUnderway"));
   EXPECT_FALSE(said.contains("set aside"));
   EXPECT_FALSE(said.contains("cannot be read"));
 }
@@ -498,7 +510,8 @@ TEST_F(SignInTest, TheOverlayStaysUntilTheNextScreenAndOneSignInRunsAtATime) {
 // (the login screen with the saved-data alert), and the settings, the
 // keychain and the cache are as they were as it began, in memory and in the
 // files. Two rows follow another person's sign-in that ended without its
-// next screen (its status update refused, its mark, rows and key left): the
+// next screen (killed while its status update waited: its mark, key and id
+// left): the
 // refused sign-in leaves nothing of that one either, its user id least of
 // all. A later sign-in of another homeowner finds nothing of them in the
 // cache: nothing set aside, nothing said of unreadable rows.
@@ -546,9 +559,9 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         const std::string mobile = std::to_string(9350000000LL + n);
         unfinished = cloud().addUser(mobile, sha512(kPassword));
         cloud().addInstallerAuthorisation(cloud().addPlace(unfinished, "Home"), 3);
-        cloud().injectFault(sim::CloudFault::serverError, "/status/");
-        typeAndLogin(mobile);
-        ASSERT_TRUE(razad_test::runUntil([&] { return lastToast() == "Failed, try again"; }, "the refused status"));
+        // Killed while its status update waits: the next start's files keep
+        // its settings, mark, key and id.
+        ASSERT_NO_FATAL_FAILURE(killedWhileWaitingFor("/status/", [&] { typeAndLogin(mobile); }));
         ASSERT_EQ(keychain("cache.signInUnderway"), unfinished);
         ASSERT_TRUE(keychain(("cryptography-key." + unfinished).c_str()));
         ASSERT_EQ(defaults().stringIfPresent("userUid"), unfinished);

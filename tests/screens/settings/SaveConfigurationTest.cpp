@@ -19,7 +19,10 @@ namespace {
 
 struct RecordingSignOut : SignOutHook {
   int calls = 0;
-  void signOut() override { ++calls; }
+  void signOut(std::function<void(bool)> ended) override {
+    ++calls;
+    ended(true);
+  }
 };
 
 class SaveConfigurationTest : public HomeFixture {

@@ -33,7 +33,7 @@ using namespace platform::ui;
 // Signs out through an application delegate that owns the harness's window.
 struct DelegateSignOut : SignOutHook {
   std::shared_ptr<AppDelegate> app;
-  void signOut() override { app->signOut(); }
+  void signOut(std::function<void(bool)> ended) override { app->signOut(std::move(ended)); }
 };
 
 class SettingsTest : public razad_test::ScreenHarness {
@@ -177,7 +177,10 @@ struct AfterSignOutSink : UsageReportSink {
 TEST_F(SettingsTest, TheLogoutEventIsRecordedAfterTheSignOut) {
   struct SwapSinkOnSignOut : SignOutHook {
     std::shared_ptr<UsageReportSink> after;
-    void signOut() override { AnalyticsManager::shared().setSink(after); }
+    void signOut(std::function<void(bool)> ended) override {
+      AnalyticsManager::shared().setSink(after);
+      ended(true);
+    }
   } hook;
   auto after = std::make_shared<AfterSignOutSink>();
   hook.after = after;

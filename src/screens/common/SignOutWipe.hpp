@@ -1,0 +1,52 @@
+#pragma once
+// The sign-out as one whole: it ends done, or it says it did not, and one cut
+// short is finished before anything reads what it left. The application's
+// sign-out and the accepted password reset both take this road. Main thread.
+//
+// Its first write, one settings write of both stores, stores the mark
+// (keychain_item::kSignOutUnderway, naming the user) and removes everything
+// that lets anyone act as the user or read their place: the credentials, the
+// cloud's tokens, the place's identifiers, the mesh pass-phrase values and
+// the session's defaults, the user id among them. A refused write changes
+// nothing: the person stays signed in and is told. What the mark stands for
+// then goes in turn: the mesh store's places (saved under a new key), every
+// row of the cache with the copies set aside, and, in the last write, the
+// user's cache key with the mark. A process killed anywhere after the first
+// write starts again with the mark, and the start finishes the sign-out
+// before it shows anything; so does a sign-in as it begins, for a sign-out
+// that could not finish in the run that began it.
+//
+//   signed in -> marked, nothing of the session stored    signOut: the first write
+//   first write refused -> as before                       signOut: SignOutEnd::notBegun
+//   marked -> places, rows, key and mark gone              signOut (the rows on the cache queue),
+//                                                          finishUnfinishedSignOut (waits)
+//   marked, a later step fails -> still marked             SignOutEnd::unfinished; the next
+//                                                          sign-out, sign-in or start tries again
+//   marked, the cache closed -> rows go at its next open   the last write (deleteEveryRowAtNextOpen)
+#include <functional>
+
+namespace local_data {
+
+enum class SignOutEnd {
+  done,        // nothing of the user is left: the login screen may show
+  notBegun,    // the first write was refused: the user is signed in as before
+  unfinished,  // signed out, but the mark stands: what it names is not all gone
+};
+
+// What the screen in front says when a sign-out ended without being done.
+inline constexpr const char* kSignOutFailedMessage =
+    "Your details could not be removed from this phone. Please try again.";
+
+// Signs the signed-in user out as above (or finishes a sign-out marked
+// earlier) and calls `ended` on the main queue; at once with notBegun.
+void signOut(std::function<void(SignOutEnd)> ended);
+
+// Whether a sign-out's mark stands.
+bool signOutUnderway();
+
+// For a start, before anything reads the stores, and for a sign-in as it
+// begins: finishes a marked sign-out before it returns (waiting for the cache
+// queue). True when no mark stands afterwards.
+bool finishUnfinishedSignOut();
+
+}  // namespace local_data
