@@ -9,8 +9,8 @@
 // Three roads: the sign-in straight to the home; that of a homeowner whose
 // installer has finished, whose home waits for the status sent to the cloud;
 // and the sign-in straight to the home after another person's sign-in in the
-// same run ended without its next screen (its status update refused, its
-// mark, rows and key left): whatever write the cut falls after, the next
+// same run ended without its next screen (its status update refused, which
+// takes back what it stored): whatever write the cut falls after, the next
 // start keeps nothing of that other person, neither key nor mark nor id.
 // k runs from 1 until a child signs in to the end without reaching its
 // write, four at a time: each of four slots runs its child and then that
@@ -21,7 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,21 +28,12 @@
 #include <thread>
 #include <vector>
 
-#include "apps/razad/ApplicationEntry.hpp"
-#include "apps/razad/CommandInterpreter.hpp"
+#include "KilledRuns.hpp"
 #include "LauncherProcess.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "cache/CacheManager.hpp"
-#include "mesh/app/DIZDatabaseManager.hpp"
-#include "mesh/app/DIZPersistentStoreCoordinator.hpp"
-#include "platform/Dispatch.hpp"
 #include "platform/FileManager.hpp"
-#include "platform/RunLoop.hpp"
-#include "platform/Settings.hpp"
-#include "platform/Singletons.hpp"
-#include "platform/ui/Application.hpp"
 #include "sim/home/DemoHome.hpp"
-#include "support/AppTest.hpp"
 #include "support/ChildProcess.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -55,7 +45,6 @@ constexpr const char* kChildHome = "RAZAD_TEST_CHILD_HOME";
 constexpr const char* kInstallerFinished = "RAZAD_TEST_INSTALLER_FINISHED";
 // Set: another person's sign-in ends first, its status update refused.
 constexpr const char* kUnfinishedBefore = "RAZAD_TEST_UNFINISHED_BEFORE";
-constexpr int kStopped = 7;
 // More writes than a sign-in makes: the loop ends well before.
 constexpr int kMostWrites = 60;
 
@@ -72,42 +61,8 @@ const char* const kUnfinishedSignIn[] = {"type f1 9000000009", "type f2 other-ho
 std::string stopNoteOf(const std::string& folder) { return folder + ".write"; }
 std::string unfinishedNoteOf(const std::string& folder) { return folder + ".unfinished"; }
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-size_t occurrences(const std::string& text, const std::string& of) {
-  size_t count = 0;
-  for (size_t at = text.find(of); at != std::string::npos; at = text.find(of, at + of.size())) ++count;
-  return count;
-}
-
-class SignInKillTest : public razad_test::AppTest {
+class SignInKillTest : public razad_test::DemoHomeRunFixture {
  protected:
-  void TearDown() override {
-    razad::setPeerDirectory(nullptr);
-    home_.reset();
-    AppTest::TearDown();
-  }
-
-  // A new application on `folder`, on the demo home, as a launch would start it.
-  razad::CommandInterpreter startOn(const std::string& folder) {
-    razad::setPeerDirectory(nullptr);
-    home_.reset();
-    platform::drainAllQueues();
-    platform::FileManager::setHome(folder);
-    platform::Settings::reset();
-    platform::Singletons::resetAll();
-    platform::RunLoop::main().reset();
-    platform::RunLoop::main().useTestClock();
-    home_ = std::make_unique<sim::DemoHome>();
-    home_->start();
-    razad::setPeerDirectory(&home_->cloud().peers());
-    platform::ui::Application::shared().launch(razad::makeApplicationDelegate());
-    return razad::CommandInterpreter(razad::CommandInterpreter::Clock::Test);
-  }
-
   // This test program again, running only the child below on `folder`; its
   // process id, or -1.
   struct Road {
@@ -142,22 +97,22 @@ class SignInKillTest : public razad_test::AppTest {
     const std::string folder = razad_test::makeTempDir("razad-kill-");
     Stop stop;
     stop.status = razad_test::waitForChild(spawnChild(stopAt, folder, road));
-    stop.write = readText(stopNoteOf(folder));
+    stop.write = razad_test::readText(stopNoteOf(folder));
     std::remove(stopNoteOf(folder).c_str());
-    const std::string unfinished = readText(unfinishedNoteOf(folder));
+    const std::string unfinished = razad_test::readText(unfinishedNoteOf(folder));
     std::remove(unfinishedNoteOf(folder).c_str());
     // The next start, a launcher of its own: the first screen it printed,
     // then the floor page.
     stop.shown = razad_test::runLauncherScript(folder, script("next_start.txt")).printed;
     if (!unfinished.empty())
-      stop.unfinishedKept = readText(folder + "/Library/keychain.json").find(unfinished) != std::string::npos ||
-                            readText(folder + "/Library/Preferences.json").find(unfinished) != std::string::npos;
+      stop.unfinishedKept = razad_test::readText(folder + "/Library/keychain.json").find(unfinished) != std::string::npos ||
+                            razad_test::readText(folder + "/Library/Preferences.json").find(unfinished) != std::string::npos;
     const size_t start = stop.shown.find("> screen");
     stop.onLogin = start != std::string::npos &&
                    stop.shown.find("Mobile number", start) < stop.shown.find("----", start);
     if (stop.onLogin) {
       stop.nextSignIn = razad_test::runLauncherScript(folder, script("next_homeowner.txt"));
-      stop.cacheKeys = occurrences(readText(folder + "/Library/keychain.json"), "\"cryptography-key.");
+      stop.cacheKeys = razad_test::occurrences(razad_test::readText(folder + "/Library/keychain.json"), "\"cryptography-key.");
       stop.setAside =
           razad_test::entriesStartingWith(folder + "/NWCache", std::string(CacheManager::kFileName) + ".");
     }
@@ -173,34 +128,7 @@ class SignInKillTest : public razad_test::AppTest {
   // showed is checked as it comes.
   void stopAtEachWrite(Road road);
 
-  std::unique_ptr<sim::DemoHome> home_;
 };
-
-// Counts the durable writes from now on and exits the process at the k-th:
-// after a file is renamed into place or a cache commit reaches its log, and
-// before a place-store commit (the state after the write before it). What
-// that write was goes to `note` first.
-void stopAtWrite(int k, const std::string& note) {
-  static std::atomic<int> writes{0};
-  static std::atomic<int> stopAt{0};
-  static std::string noted;
-  stopAt = k;
-  noted = note;
-  auto count = [](const std::string& what) {
-    if (++writes != stopAt) return;
-    std::ofstream(noted) << what;
-    _exit(kStopped);
-  };
-  platform::detail::setRenameHookForTesting([count](const std::string& from, const std::string& to) {
-    const int renamed = std::rename(from.c_str(), to.c_str());
-    count(to.substr(to.rfind('/') + 1) + " put in place");
-    return renamed;
-  });
-  if (auto connection = CacheManager::shared().connection())
-    connection->afterCommitForTesting([count] { count("a cache commit"); });
-  DIZDatabaseManager::sharedInstance().persistentStoreCoordinator()->setBeforeCommitHookForTesting(
-      [count] { count("before a place-store commit"); });
-}
 
 TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
   const char* stopAt = std::getenv(kStopAtWrite);
@@ -220,7 +148,7 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
       }
     std::ofstream(unfinishedNoteOf(folder)) << other;
   }
-  stopAtWrite(std::atoi(stopAt), stopNoteOf(folder));
+  razad_test::stopAtWrite(std::atoi(stopAt), stopNoteOf(folder));
   for (const char* line : kSignIn) {
     const auto result = phone.execute(line);
     if (!result.ok) _exit(3);
@@ -250,7 +178,7 @@ void SignInKillTest::stopAtEachWrite(Road road) {
           "write " + std::to_string(stopAt) + " (" + (stop.write.empty() ? "none: the sign-in ended" : stop.write) + ")";
       ASSERT_TRUE(WIFEXITED(stop.status)) << where << ": status " << stop.status;
       const int code = WEXITSTATUS(stop.status);
-      ASSERT_TRUE(code == kStopped || code == 0) << where << ": exit " << code;
+      ASSERT_TRUE(code == razad_test::kStoppedAtWrite || code == 0) << where << ": exit " << code;
       // The sign-in ended before that write: every write has been cut.
       if (code == 0 && writes < 0) writes = stopAt - 1;
       const std::string& shown = stop.shown;
