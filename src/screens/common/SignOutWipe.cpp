@@ -43,7 +43,7 @@ std::optional<std::string> markedUser() { return keychain().string(keychain_item
 // it is stored, or none.
 bool storeFirstWrite() {
   platform::StoreWriteBatch first;
-  keychain().set(keychain_item::kSignOutUnderway, currentUserUid().value_or(""));
+  keychain().set(keychain_item::kSignOutUnderway, currentUserUid().value_or(markedUser().value_or("")));
   removeSessionSettings(kSignedOut);
   if (first.close()) return true;
   platform::Log::write("SignOut", "the sign-out could not be stored; the user stays signed in");
@@ -65,12 +65,15 @@ bool storeLastWrite(const std::string& user, bool placesGone, bool rowsAtNextOpe
 
 bool signOutUnderway() { return keychain().contains(keychain_item::kSignOutUnderway); }
 
+// The first write is made every time, also over a mark that stands: a
+// session stored since (a sign-in after a sign-out that could not finish)
+// goes as well. That older sign-out is finished first, so the mark names
+// one user.
 void signOut(std::function<void(SignOutEnd)> ended) {
   stopDeviceConnections();
-  if (!signOutUnderway()) {
-    if (!storeFirstWrite()) return ended(SignOutEnd::notBegun);
-    DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
-  }
+  if (signOutUnderway()) finishUnfinishedSignOut();
+  if (!storeFirstWrite()) return ended(SignOutEnd::notBegun);
+  DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   const std::string user = markedUser().value_or("");
   const bool placesGone = deleteAllMeshPlaces();
   auto end = [ended = std::move(ended)](bool finished) {

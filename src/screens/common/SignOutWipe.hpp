@@ -22,6 +22,8 @@
 //                                                          finishUnfinishedSignOut (waits)
 //   marked, a later step fails -> still marked             SignOutEnd::unfinished; the next
 //                                                          sign-out, sign-in or start tries again
+//   marked, signOut again -> that one finished first,      finishUnfinishedSignOut, then the
+//     then a first write of its own                        first write (a session stored since goes)
 //   marked, the cache closed -> rows go at its next open   the last write (deleteEveryRowAtNextOpen)
 #include <functional>
 

@@ -156,6 +156,24 @@ TEST_F(SignOutWipeTest, AMarkLeftIsFinishedAtOnceOnceTheRowsCanGo) {
   EXPECT_TRUE(local_data::finishUnfinishedSignOut());  // nothing marked: nothing to do
 }
 
+// A session stored while an older sign-out's mark stood (a sign-in after a
+// sign-out that could not finish): the next sign-out finishes the older one
+// and takes this session too, whoever each mark named.
+TEST_F(SignOutWipeTest, ASignOutOverAMarkLeftTakesTheSessionStoredSince) {
+  const std::string olderKey = keychain_item::kCacheKeyPrefix + std::string("older-user");
+  Keychain::shared().set(olderKey, "key");
+  Keychain::shared().set(keychain_item::kSignOutUnderway, "older-user");
+  storePlace();
+  storeSession();
+  EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::done);
+  readTheFilesAgain();
+  expectSession(false);
+  EXPECT_FALSE(local_data::signOutUnderway());
+  EXPECT_FALSE(Keychain::shared().contains(olderKey));
+  EXPECT_FALSE(hasCacheKey());
+  EXPECT_EQ(placeRows(), 0u);
+}
+
 TEST_F(SignOutWipeTest, WithTheCacheClosedTheKeyAndTheCopiesGoAndTheRowsAreMarkedToGo) {
   // A copy of an earlier file set aside, and a folder where the cache file
   // should be: the cache cannot be opened.
