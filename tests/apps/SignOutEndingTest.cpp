@@ -36,6 +36,7 @@
 #include "KilledRuns.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
+#include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
@@ -291,8 +292,9 @@ void SignOutEndingTest::runRoad(const std::string& folder, Road road) {
        << "\n";
   note << "start tokens=" << (keychain.contains(keychain_item::kToken) ? "yes" : "no") << "\n";
   note << "start mark=" << (keychain.contains(keychain_item::kSignOutUnderway) ? "yes" : "no") << "\n";
-  note << "start rows="
-       << razad_test::cacheRowCounts(folder, {"place"})["place"] << "\n";
+  note << "start rows=" << razad_test::cacheRowCounts(folder, {"place"})["place"] << "\n";
+  const auto places = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZPlaceEntity");
+  note << "start mesh places=" << (places ? places->size() : 0) << "\n";
   // A person still signed in signs out first, as they would.
   bool ran = !onHome || run(phone, kSignOutLines, failed);
   if (ran) ran = run(phone, {"expect Login"}, failed);
@@ -341,10 +343,11 @@ void SignOutEndingTest::checkRoad(const Ending& ending, Road road, const RoadRun
   };
   const std::string where = ending.name() + " / " + nameOf(road);
   ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << where << ": status " << run.status;
-  std::printf("%s: the start showed %s (user %s, key %s, tokens %s, mark %s, %s place rows); the road %s opened %s, "
-              "asked as %s%s%s\n",
+  std::printf("%s: the start showed %s (user %s, key %s, tokens %s, mark %s, %s place rows, %s mesh places); the road "
+              "%s opened %s, asked as %s%s%s\n",
               where.c_str(), at("start").c_str(), at("start user").c_str(), at("start key").c_str(),
               at("start tokens").c_str(), at("start mark").c_str(), at("start rows").c_str(),
+              at("start mesh places").c_str(),
               at("ran") == "yes" ? "ran and" : ("failed (" + at("ran") + ") and").c_str(), at("opened").c_str(),
               at("asked as").c_str(), at("a token left used") == "yes" ? ", with a token the ending left" : "",
               at("damage") == "yes" ? ", said rows were unreadable or set aside" : "");
@@ -362,6 +365,8 @@ void SignOutEndingTest::checkRoad(const Ending& ending, Road road, const RoadRun
     EXPECT_EQ(at("start key"), "no") << where;
     EXPECT_EQ(at("start tokens"), "no") << where;
     EXPECT_EQ(at("start rows"), "0") << where;
+    // The mesh store holds at most the place a start makes for itself.
+    EXPECT_LE(std::atoi(at("start mesh places").c_str()), 1) << where;
   }
   EXPECT_EQ(at("start mark"), "no") << where;
   // The road: the next person's own account, asked with their own token only.
