@@ -267,8 +267,8 @@ void SignOutEndingTest::runRoad(const std::string& folder, Road road) {
     if (auto token = platform::Keychain::shared().string(item)) left.insert(*token);
   const bool leftSignedIn = platform::Keychain::shared().contains(keychain_item::kUserName);
 
-  razad_test::CapturedLog said;
   auto phone = startOn(folder);
+  razad_test::CapturedLog said;  // after the start, which sets the log up afresh
   const std::string firstPassword = std::getenv(kFirstPassword);
   home_->cloud().withData([&](sim::CloudData& data) {
     data.user(home_->userUuid())->password = sha512(firstPassword);
@@ -290,7 +290,9 @@ void SignOutEndingTest::runRoad(const std::string& folder, Road road) {
   note << "start user=" << whose(defaults.stringIfPresent(user_default::kUserUid).value_or("")) << "\n";
   note << "start key=" << (keychain.contains(keychain_item::kCacheKeyPrefix + home_->userUuid()) ? "yes" : "no")
        << "\n";
-  note << "start tokens=" << (keychain.contains(keychain_item::kToken) ? "yes" : "no") << "\n";
+  note << "start tokens="
+       << (keychain.contains(keychain_item::kToken) || keychain.contains(keychain_item::kRefreshToken) ? "yes" : "no")
+       << "\n";
   note << "start mark=" << (keychain.contains(keychain_item::kSignOutUnderway) ? "yes" : "no") << "\n";
   note << "start rows=" << razad_test::cacheRowCounts(folder, {"place"})["place"] << "\n";
   const auto places = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZPlaceEntity");
@@ -421,8 +423,11 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
         return it == ending.seen.end() ? std::string("(none)") : it->second;
       };
       const bool refused = seen("signed in") == "yes";
-      std::printf("%s: %s\n", ending.name().c_str(),
-                  refused ? "\"Logout failed\" over the settings, the person still signed in" : "the login screen");
+      std::printf("%s: %s, the person %s\n", ending.name().c_str(),
+                  seen("login") == "yes"          ? "the login screen"
+                  : seen("failed alert") == "yes" ? "\"Logout failed\" over the settings"
+                                                  : "neither the login screen nor a message",
+                  refused ? "still signed in" : "signed out");
       EXPECT_EQ(seen("ran"), "yes") << ending.name();
       EXPECT_EQ(seen("login"), refused ? "no" : "yes") << ending.name();
       EXPECT_EQ(seen("failed alert"), refused ? "yes" : "no") << ending.name();
