@@ -18,6 +18,7 @@
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/TextInputFilters.hpp"
+#include "screens/common/TypedName.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
@@ -135,7 +136,7 @@ bool NewRegistrationViewController::judge(const std::weak_ptr<Label>& slot, cons
 }
 
 bool NewRegistrationViewController::validateName(const std::string& text) {
-  return judge(userNameErrorLabel, text.empty() ? "Enter name" : nullptr);
+  return judge(userNameErrorLabel, isBlankName(text) ? "Enter name" : nullptr);
 }
 
 bool NewRegistrationViewController::validateEmail(const std::string& text) {
@@ -237,7 +238,7 @@ void NewRegistrationViewController::registerAction() {
   auto say = [](const std::weak_ptr<Label>& slot, const char* text) {
     if (auto label = slot.lock()) label->setText(std::string(text));
   };
-  if (name.empty()) return say(userNameErrorLabel, "Enter name");
+  if (isBlankName(name)) return say(userNameErrorLabel, "Enter name");
   if (email.empty()) return say(emaiErrorLabel, "Enter email");
   if (!isValidEmail(email)) return say(emaiErrorLabel, "Enter valid email");
   if (mobile.empty()) return say(phoneNumberErrorLabel, "Enter mobile number");

@@ -11,6 +11,7 @@
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
+#include "screens/common/TypedName.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/CurrentUser.hpp"
 #include "utilities/Helper.hpp"
@@ -136,7 +137,7 @@ void UserProfileViewController::didSelect(ImagePtr image) {
 
 void UserProfileViewController::saveUserDetailsAction() {
   const std::string name = nameTextFeild.lock()->text();
-  if (name.empty()) return Helper::showToast("Please enter user name");
+  if (isBlankName(name)) return Helper::showToast("Please enter user name");
   auto picture = profileImage.lock()->image;
   if (!picture) return Helper::showToast("Please select profile picture");
   if (!Reachability::isConnectedToNetwork()) return Helper::showToast("Check your internet connection");

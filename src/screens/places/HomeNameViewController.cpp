@@ -18,6 +18,7 @@
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
 #include "screens/common/TextInputFilters.hpp"
+#include "screens/common/TypedName.hpp"
 #include "screens/places/NameFieldFilter.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
@@ -34,13 +35,6 @@ namespace {
 
 constexpr double kErrorSeconds = 0.8;
 constexpr const char* kCacheCannotTakeIt = "the place could not be kept on this phone; the saved data cannot be opened";
-
-std::string trimmedWhiteSpace(const std::string& text) {
-  const char* blanks = " \t\n\r\f\v";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 }  // namespace
 
@@ -108,7 +102,7 @@ bool HomeNameViewController::validateHomeName() {
     platform::DispatchQueue::main().async([] { ProgressHUD::dismiss(kErrorSeconds); });
     return false;
   }
-  if (trimmedWhiteSpace(text).empty()) return ProgressView::showError("Enter your House name"), false;
+  if (isBlankName(text)) return ProgressView::showError("Enter your House name"), false;
   const auto first = firstLetter(text);
   if (first && first->size() == 1 && (*first)[0] >= '0' && (*first)[0] <= '9')
     return ProgressView::showError("First letter should be alphabet"), false;
@@ -119,7 +113,7 @@ void HomeNameViewController::createPlace() {
   if (!validateHomeName()) return;
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
   Place place;
-  place.name = trimmedWhiteSpace(homeNameTextField.lock()->text());
+  place.name = trimmedTypedName(homeNameTextField.lock()->text());
   ProgressView::showWithStatus("Creating Placece...");
   auto self = std::dynamic_pointer_cast<HomeNameViewController>(shared_from_this());
   UserProfileNetworkInterface::shared().putPlace(place, [self](CloudReply reply) {

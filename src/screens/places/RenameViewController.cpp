@@ -5,6 +5,7 @@
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "screens/common/TextInputFilters.hpp"
+#include "screens/common/TypedName.hpp"
 #include "screens/places/ItemEditorOpening.hpp"
 #include "screens/places/NameFieldFilter.hpp"
 #include "screens/places/TypeNames.hpp"
@@ -29,12 +30,6 @@ std::shared_ptr<RenameViewController> RenameViewController::open(ViewController&
 std::shared_ptr<RenameViewController> RenameViewController::open(ViewController& opener, std::shared_ptr<Device> device,
                                     std::weak_ptr<EditSucessDelegate> delegate, bool animated) {
   return presentItemEditor<RenameViewController>(opener, std::move(device), std::move(delegate), animated);
-}
-
-std::string RenameViewController::trimmed(const std::string& name) {
-  const size_t first = name.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return name.substr(first, name.find_last_not_of(" \t") - first + 1);
 }
 
 void RenameViewController::loadView() {
@@ -136,7 +131,7 @@ void RenameViewController::save(bool isRoom) {
   const std::string stored = isRoom ? room_->name.value_or("") : device_->name.value_or("");
   if (text == stored) return finish();
   if (!validateName() || text.empty()) return;
-  const std::string name = trimmed(text);
+  const std::string name = trimmedTypedName(text);
   if (name.empty()) return ProgressView::showError(isRoom ? "Please enter room name" : "Please enter switch name");
   if (!CacheManager::shared().isOpen()) return Helper::showToast(kNotSavedMessage);
   auto& cache = CacheManager::shared();

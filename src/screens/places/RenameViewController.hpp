@@ -49,9 +49,6 @@ class RenameViewController : public BaseViewController, public platform::ui::Tex
   bool textFieldShouldChangeCharacters(platform::ui::TextField& field, platform::ui::TextRange range,
                                        const std::string& replacement) override;
 
-  // Blanks and tabs removed at both ends.
-  static std::string trimmed(const std::string& name);
-
   // The room it names (none for a load) and whom it tells, as it was opened.
   const std::shared_ptr<Room>& room() const { return room_; }
   const std::weak_ptr<EditSucessDelegate>& delegate() const { return delegate_; }

@@ -6,8 +6,10 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "screens/common/TypedName.hpp"
 #include "setup/wifi/ApModeProgressViewController.hpp"
 #include "utilities/AnalyticsManager.hpp"
+#include "utilities/Helper.hpp"
 
 using namespace platform::ui;
 
@@ -92,7 +94,10 @@ void ConfigureWifiDeviceViewController::togglePasswordVisibility() {
 void ConfigureWifiDeviceViewController::proceedButtonAction() {
   auto ssid = ssidTextField.lock();
   auto password = passwordTextField.lock();
-  if (!ssid || !password || ssid->text().empty() || password->text().empty()) return;
+  if (!ssid || !password) return;
+  // The network's name goes on as typed; a password of blanks may be one.
+  if (isBlankName(ssid->text())) return Helper::showToast(kNoNetworkName);
+  if (password->text().empty()) return Helper::showToast(kNoNetworkPassword);
   // The password goes on as a secret: no copy of it is let go uncleared.
   ApModeProgressViewController::open(*this, device_, ssid->text(), platform::SecretText(password->text()), coordinate_);
 }

@@ -3,8 +3,9 @@
 // name (filled with the network the phone was on at launch, when known) and
 // its password, with an eye button that shows or hides the password. Proceed
 // opens the progress screen with both, the device and the phone's position;
-// it does nothing while either field is empty. Scene
-// "ConfigureWifiDeviceViewController", opened with open(). Main thread only.
+// while the name is empty (or white space alone) or the password empty it
+// stays and says which is missing. Scene "ConfigureWifiDeviceViewController",
+// opened with open(). Main thread only.
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,8 @@
 class ConfigureWifiDeviceViewController : public BaseViewController {
  public:
   static constexpr const char* kSceneIdentifier = "ConfigureWifiDeviceViewController";
+  static constexpr const char* kNoNetworkName = "Please enter WiFi name";
+  static constexpr const char* kNoNetworkPassword = "Please enter WiFi password";
   // The set-up of `device` (a fan or a gateway), pushed on the opener's
   // navigation without animation. Nothing opens without a device.
   static std::shared_ptr<ConfigureWifiDeviceViewController> open(

@@ -3,6 +3,7 @@
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
+#include "screens/common/TypedName.hpp"
 #include "setup/wifi/UnsyncedDevicesUpload.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
@@ -25,7 +26,7 @@ void EditWifiDevicePresenter::buildItems() {
     NewDeviceItem item;
     item.title = wifiFan ? "Eg: Bedroom Fan*" : "Eg: Bedroom gateway*";
     item.placeholder = kNamePlaceholder;
-    item.value = wifiFan ? wifiFan->name : gateway->name;
+    item.value = typedBlank_ ? typedBlank_ : wifiFan ? wifiFan->name : gateway->name;
     newDeviceItems.push_back(std::move(item));
   }
   if (auto screen = view.lock()) screen->reloadForm();
@@ -34,13 +35,23 @@ void EditWifiDevicePresenter::buildItems() {
 void EditWifiDevicePresenter::setValue(const std::optional<std::string>& value, size_t index) {
   if (index >= newDeviceItems.size()) return;
   if (newDeviceItems[index].selectionType == SelectionType::name) {
-    if (wifiFan)
+    // White space alone is no name: the row shows it, the device keeps its own.
+    typedBlank_.reset();
+    if (!value || isBlankName(*value))
+      typedBlank_ = value.value_or("");
+    else if (wifiFan)
       wifiFan->name = value;
     else if (gateway)
       gateway->name = value;
   }
   newDeviceItems[index].value = value;
   buildItems();
+}
+
+bool EditWifiDevicePresenter::nameRowIsBlank() const {
+  for (const auto& item : newDeviceItems)
+    if (item.selectionType == SelectionType::name) return !item.value || isBlankName(*item.value);
+  return false;
 }
 
 void EditWifiDevicePresenter::message(const std::string& text) {
@@ -62,6 +73,7 @@ void EditWifiDevicePresenter::checkInternet(std::function<void(EditWifiDevicePre
 
 void EditWifiDevicePresenter::saveWifiFan() {
   if (!wifiFan) return;
+  if (nameRowIsBlank()) return message(kNoName);
   if (wifiFan->name && *wifiFan->name == previousName) return finish();
   checkInternet([](EditWifiDevicePresenter& self) {
     CacheManager::shared().fetchWifiFanByName(
@@ -76,6 +88,7 @@ void EditWifiDevicePresenter::saveWifiFan() {
 
 void EditWifiDevicePresenter::saveGateway() {
   if (!gateway) return;
+  if (nameRowIsBlank()) return message(kNoName);
   if (gateway->name && *gateway->name == previousName && isFromHome) return finish();
   checkInternet([](EditWifiDevicePresenter& self) {
     CacheManager::shared().updateGatewayName(

@@ -4,9 +4,11 @@
 // active Wi-Fi fan with a MAC address has it, letter case counting) in the
 // cache, marks its record unsynced and uploads every pending record of the
 // place. The edited object is the opener's own; it carries the new name as
-// soon as editing ends.
+// soon as editing ends, unless the name is white space alone (no name): the
+// object keeps the one it had and Done refuses.
 //
 // Transitions (each Done starts from the top):
+//   editing --Done, no name--> editing (message)            saveWifiFan / saveGateway
 //   editing --Done, name unchanged--> finished              saveWifiFan / saveGateway
 //   editing --Done, no Internet--> editing (message)        checkInternet
 //   editing --Done, duplicate--> editing (message)          saveWifiFan
@@ -34,6 +36,7 @@ class EditWifiDeviceViewProtocol {
 class EditWifiDevicePresenter : public std::enable_shared_from_this<EditWifiDevicePresenter> {
  public:
   static constexpr const char* kNamePlaceholder = "Enter device name";
+  static constexpr const char* kNoName = "Please enter device name";
   static constexpr const char* kInternetOff = "Please make sure your Internet is ON";
   static constexpr const char* kDuplicateName = "Device with same name is already exists. Please give a another name";
 
@@ -52,8 +55,13 @@ class EditWifiDevicePresenter : public std::enable_shared_from_this<EditWifiDevi
   void saveGateway();
 
  private:
+  bool nameRowIsBlank() const;
   void checkInternet(std::function<void(EditWifiDevicePresenter&)> next);
   void syncAfterRename();
   void message(const std::string& text);
   void finish();
+
+  // A name of white space alone, as the row last got it; the device was not
+  // given it.
+  std::optional<std::string> typedBlank_;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TextRange.hpp"
 #include "screens/common/ScreenChrome.hpp"
+#include "screens/common/TypedName.hpp"
 #include "setup/wifi/ApModeStatusViewController.hpp"
 #include "setup/wifi/NewDeviceTableViewCell.hpp"
 #include "setup/wifi/UnsyncedDevicesUpload.hpp"
@@ -17,15 +18,6 @@
 using namespace platform::ui;
 using platform::runOnMainWhileAlive;
 using platform::whileAlive;
-
-namespace {
-
-bool isBlank(char16_t c) {
-  return c == u'\t' || c == u' ' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-}  // namespace
 
 std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::instantiate() {
   return instantiateScene<EditWifiDeviceViewController>();
@@ -64,14 +56,6 @@ std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::open
 EditWifiDeviceViewController::~EditWifiDeviceViewController() {
   if (internetObservation_) platform::NotificationCenter::defaultCenter().removeObserver(*internetObservation_);
   ConnectivityManager::shared().messageDelegate.reset();
-}
-
-std::string EditWifiDeviceViewController::trimmedName(const std::string& text) {
-  const std::u16string units = toUtf16(text);
-  size_t first = 0, last = units.size();
-  while (first < last && isBlank(units[first])) ++first;
-  while (last > first && isBlank(units[last - 1])) --last;
-  return fromUtf16(std::u16string_view(units).substr(first, last - first));
 }
 
 void EditWifiDeviceViewController::loadView() {
@@ -162,7 +146,7 @@ bool EditWifiDeviceViewController::textFieldShouldChangeCharacters(TextField& fi
 }
 
 void EditWifiDeviceViewController::applyEditedText(TextField& field) {
-  if (presenter) presenter->setValue(trimmedName(field.text()), static_cast<size_t>(std::max(field.tag, 0)));
+  if (presenter) presenter->setValue(trimmedTypedName(field.text()), static_cast<size_t>(std::max(field.tag, 0)));
 }
 
 void EditWifiDeviceViewController::textFieldDidEndEditing(TextField& field) {

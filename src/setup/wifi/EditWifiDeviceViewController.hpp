@@ -1,10 +1,10 @@
 #pragma once
 // The naming of a Wi-Fi fan or the gateway: one name row (under 19 UTF-16
-// units, "." removed at the next keystroke, blanks and tabs trimmed when
-// editing ends), Done (usable once the name has a character), and, after a
-// new fan's set-up, Skip; that path leads on to the set-up's result screen
-// and uploads the place's pending records on every appearance. From home the
-// screen pops itself and tells `delegate` the new name. Scene
+// units, "." removed at the next keystroke, white space trimmed when editing
+// ends), Done (usable once the name has a character), and, after a new fan's
+// set-up, Skip; that path leads on to the set-up's result screen and uploads
+// the place's pending records on every appearance. From home the screen pops
+// itself and tells `delegate` the new name. Scene
 // "EditWifiDeviceViewController", opened with open() from home or
 // openAfterSetUp() after a new fan's set-up. Main thread.
 #include <memory>
@@ -75,9 +75,6 @@ class EditWifiDeviceViewController : public BaseViewController,
   void updateDoneButton();
   void showSetupComplete();
   void syncUnsyncedDevices();
-
-  // Blanks (Unicode space separators) and tabs removed at both ends.
-  static std::string trimmedName(const std::string& text);
 
   // What it was opened with: the fan or the gateway it names, whom it tells
   // the new name, and whether it was opened from home.

@@ -20,6 +20,8 @@
 #include "setup/wifi/EditWifiDeviceViewController.hpp"
 #include "setup/wifi/WiFiDeviceNetworkInterface.hpp"
 #include "sim/wifi/SimulatedAccessPoint.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/KeyWindowBanner.hpp"
 
 using namespace platform::ui;
 
@@ -60,13 +62,14 @@ class ApModeSetupTest : public razad_test::ScreenHarness {
   }
   static std::shared_ptr<WifiFan> newFan() { return razad_test::provisionedFan(); }
   // The credentials screen with the device, the fields filled, Proceed.
-  void proceed(std::shared_ptr<SmartDeviceObject> subject, const std::string& password = kPassword) {
+  void proceed(std::shared_ptr<SmartDeviceObject> subject, const std::string& password = kPassword,
+               const std::string& ssid = "HomeWiFi") {
     show(std::make_shared<ViewController>());
     auto screen = ConfigureWifiDeviceViewController::open(
         *visibleScreen(), std::move(subject), platform::LocationCoordinate{12.971598712, 77.594562349});
     ASSERT_TRUE(screen);
     drain();
-    screen->ssidTextField.lock()->setText("HomeWiFi");
+    screen->ssidTextField.lock()->setText(ssid);
     screen->passwordTextField.lock()->setText(password);
     screen->proceedButtonAction();
     drain();
@@ -102,11 +105,36 @@ TEST_F(ApModeSetupTest, CoordinatesAreRoundedToSevenPlacesHalfAwayFromZero) {
   EXPECT_EQ(ConfigWifiDevicePresenter::roundedCoordinate(12.0, 7), "12");
 }
 
-TEST_F(ApModeSetupTest, ProceedNeedsBothFields) {
+// Proceed without the network's name (or with white space alone) or without
+// the password stays and says which is missing; a name with blanks around it
+// goes on as typed.
+TEST_F(ApModeSetupTest, ProceedSaysWhichFieldIsMissing) {
   startDevice();
-  proceed(newFan(), "");
-  EXPECT_TRUE(paths().empty());
-  EXPECT_FALSE(visible<ApModeProgressViewController>());
+  struct Case {
+    const char* ssid;
+    const char* password;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", kPassword, "Please enter WiFi name"},
+      {"   ", kPassword, "Please enter WiFi name"},
+      {"\t\u00A0", kPassword, "Please enter WiFi name"},
+      {"", "", "Please enter WiFi name"},
+      {"HomeWiFi", "", "Please enter WiFi password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.ssid + "\" \"" + c.password + "\"");
+    Helper::banner().show("");
+    proceed(newFan(), c.password, c.ssid);
+    EXPECT_EQ(lastToast(), std::string(c.message));
+    EXPECT_TRUE(visible<ConfigureWifiDeviceViewController>());
+    EXPECT_TRUE(paths().empty());
+  }
+  proceed(newFan(), " ", " Home WiFi ");
+  EXPECT_TRUE(visible<ApModeProgressViewController>());
+  ASSERT_TRUE(runUntil([&] { return !device->requests().empty(); }, "the credentials reach the device"));
+  const auto requests = device->requests();
+  EXPECT_EQ(platform::Json::parse(requests[0].body), (platform::Json{{"ssid", " Home WiFi "}, {"password", " "}}));
 }
 
 TEST_F(ApModeSetupTest, EyeButtonShowsAndHidesThePassword) {

@@ -1,7 +1,10 @@
-// The naming of a Wi-Fi fan: the keystroke and trimming rules, the duplicate
-// rule, the rename stored and the place's pending records uploaded, with the
-// cloud's text code "200" as the only success; and the form row cell.
+// The naming of a Wi-Fi fan: the keystroke and trimming rules, a name of
+// white space alone refused, the duplicate rule, the rename stored and the
+// place's pending records uploaded, with the cloud's text code "200" as the
+// only success; and the form row cell.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
@@ -14,8 +17,12 @@
 #include "screens/support/ScreenHarness.hpp"
 #include "tests/setup/wifi/AccessPointFixture.hpp"
 #include "support/LoopbackServer.hpp"
+#include "screens/common/TypedName.hpp"
+#include "setup/wifi/ApModeStatusViewController.hpp"
 #include "setup/wifi/EditWifiDeviceViewController.hpp"
 #include "setup/wifi/NewDeviceTableViewCell.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/KeyWindowBanner.hpp"
 #include "utilities/Reachability.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -89,6 +96,23 @@ class WifiNamingTest : public razad_test::ScreenHarness {
     drain();
     return screen;
   }
+  // Types `name` into the form's row, which keeps the focus, and taps Done.
+  void typeAndTapDone(EditWifiDeviceViewController& screen, const std::string& name) {
+    auto cell = std::dynamic_pointer_cast<NewDeviceTableViewCell>(
+        screen.addDeviceTableView.lock()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    auto field = cell->titleTextField.lock();
+    for (size_t i = field->text().size(); i > 0; --i) field->deleteBackward();
+    if (!name.empty()) ASSERT_TRUE(field->typeText(name));
+    field->becomeFirstResponder();
+    screen.didTapOnDoneButton();
+    for (int i = 0; i < 5; ++i) drain();
+  }
+  static std::optional<std::string> storedName(const char* mac) {
+    auto stored = NWCacheStore::fetchWifiFanByMacAddress(*CacheManager::shared().connection(), mac,
+                                                         *CacheManager::shared().getCrypto());
+    return stored ? stored->name : std::nullopt;
+  }
   void rename(EditWifiDeviceViewController& screen, const std::string& name) {
     auto field = std::make_shared<TextField>();
     field->setText(name);
@@ -119,9 +143,9 @@ TEST_F(WifiNamingTest, KeystrokesStayUnderNineteenUnitsAndLoseFullStops) {
   field.setText("Living Room Wi-Fi Fan");
   EXPECT_TRUE(screen->textFieldShouldChangeCharacters(field, TextRange{20, 1}, ""));
   EXPECT_FALSE(screen->textFieldShouldChangeCharacters(field, TextRange{21, 0}, "s"));
-  EXPECT_EQ(EditWifiDeviceViewController::trimmedName("\t Study Fan \u00A0"), "Study Fan");
-  EXPECT_EQ(EditWifiDeviceViewController::trimmedName("   "), "");
-  EXPECT_EQ(EditWifiDeviceViewController::trimmedName("a\nb"), "a\nb");
+  EXPECT_EQ(trimmedTypedName("\t Study Fan \u00A0"), "Study Fan");
+  EXPECT_EQ(trimmedTypedName("   "), "");
+  EXPECT_EQ(trimmedTypedName("a\nb"), "a\nb");
 }
 
 TEST_F(WifiNamingTest, OnlySpacesDisableDone) {
@@ -129,8 +153,69 @@ TEST_F(WifiNamingTest, OnlySpacesDisableDone) {
   auto field = std::make_shared<TextField>();
   field->setText("   ");
   screen->textFieldDidEndEditing(*field);
-  EXPECT_EQ(fan->name, "");
+  EXPECT_EQ(fan->name, "Smart_Fan5");  // no name is given to the fan
   EXPECT_FALSE(screen->doneButton.lock()->isUserInteractionEnabled);
+}
+
+// A name of white space alone typed and Done tapped at once (Done was usable
+// for the name before) is refused on each road to the naming: the device
+// keeps its name, in memory and in the cache, nothing goes to the cloud, the
+// screen stays. A name then typed is taken.
+TEST_F(WifiNamingTest, ANameOfWhiteSpaceAloneIsRefusedOnEveryRoad) {
+  auto gateway = std::make_shared<GatewayDevice>();
+  gateway->name = "Hall Hub";
+  gateway->deviceId = 32768;
+  struct Road {
+    const char* road;
+    std::function<std::shared_ptr<EditWifiDeviceViewController>()> open;
+    std::optional<std::string>* deviceName;  // the device's own, which the screen edits
+    const char* name;  // taken at the end
+  };
+  const Road roads[] = {
+      {"a fan from its control screen", [&] { return openNaming(); }, &fan->name, "Study Fan"},
+      {"a fan at the end of its set-up",
+       [&] {
+         show(std::make_shared<ViewController>());
+         return EditWifiDeviceViewController::openAfterSetUp(*visibleScreen(), fan);
+       },
+       &fan->name, "Porch Fan"},
+      {"the gateway from its card",
+       [&] {
+         show(std::make_shared<ViewController>());
+         return EditWifiDeviceViewController::open(*visibleScreen(), gateway, opener);
+       },
+       &gateway->name, "Study Hub"},
+  };
+  for (const auto& road : roads) {
+    for (const char* blank : {"", "   ", "\t\u00A0 "}) {
+      SCOPED_TRACE(std::string(road.road) + " \"" + blank + "\"");
+      auto screen = road.open();
+      ASSERT_TRUE(screen);
+      drain();
+      const auto before = *road.deviceName;
+      const auto storedBefore = storedName("m5");
+      cloud().clearRequests();
+      Helper::banner().show("");
+      typeAndTapDone(*screen, blank);
+      EXPECT_EQ(lastToast(), "Please enter device name");
+      EXPECT_EQ(visibleScreen().get(), screen.get());
+      EXPECT_EQ(*road.deviceName, before);
+      EXPECT_EQ(storedName("m5"), storedBefore);
+      EXPECT_TRUE(cloud().requests("/devices").empty());
+      EXPECT_TRUE(opener->names.empty());
+    }
+    auto screen = road.open();
+    drain();
+    typeAndTapDone(*screen, road.name);
+    EXPECT_EQ(*road.deviceName, road.name) << road.road;
+    if (road.deviceName != &fan->name) continue;
+    EXPECT_EQ(storedName("m5"), road.name) << road.road;
+    if (screen->isFromHome())
+      EXPECT_EQ(opener->names, std::vector<std::string>{road.name});
+    else
+      EXPECT_TRUE(visible<ApModeStatusViewController>());  // where a new fan's naming leads
+    opener->names.clear();
+  }
 }
 
 TEST_F(WifiNamingTest, AnotherActiveFansNameIsRefusedLetterCaseCounts) {
