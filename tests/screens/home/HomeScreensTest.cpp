@@ -67,6 +67,20 @@ TEST_F(HomeScreensTest, RoomTileTexts) {
   EXPECT_EQ(imageName(tile.imageView->image), "light_on");
   EXPECT_TRUE(tile.menuButton->isHidden());
   EXPECT_TRUE(tile.statusLabel->isHidden());
+
+  // Reused for the rooms a redrawn grid gives it next: each shows its own
+  // menu and status, nothing of the room before.
+  const struct {
+    int64_t loadsOn, loads;
+    bool statusShown, dotShown;
+  } next[] = {{0, 3, true, false}, {2, 3, true, true}, {0, 0, false, false}, {1, 2, true, true}, {0, 2, true, false}};
+  for (const auto& room : next) {
+    tile.configure("bedroom", "bed room", room.loadsOn, room.loads);
+    const std::string shown = std::to_string(room.loadsOn) + " of " + std::to_string(room.loads);
+    EXPECT_FALSE(tile.menuButton->isHidden()) << shown;
+    EXPECT_EQ(!tile.statusLabel->isHidden(), room.statusShown) << shown;
+    EXPECT_EQ(!tile.statusView.lock()->isHidden(), room.dotShown) << shown;
+  }
 }
 
 TEST_F(HomeScreensTest, PagesForNoneOneAndTwoFloors) {
