@@ -67,8 +67,8 @@ void FloorViewController::viewDidLoad() {
 
 void FloorViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
+  readCountsNow();
   updateFloorDetails();
-  refreshCounts();
   auto& center = platform::NotificationCenter::defaultCenter();
   observers_.push_back(center.addObserver(
       AppNotification::bridgeConnected,
@@ -94,17 +94,13 @@ IndicatorInfo FloorViewController::indicatorInfo(PagingTabStrip&) {
   return IndicatorInfo{title, nullptr, title};
 }
 
-void FloorViewController::refreshCounts() {
+void FloorViewController::readCountsNow() {
   if (!currentFloor || !currentFloor->rooms) return;
   std::vector<std::string> uids;
   for (const auto& room : *currentFloor->rooms)
     if (room) uids.push_back(room->uuid.value_or(""));
-  RoomLoadCounter::countLoadsOn(
-      std::move(uids), whileAlive(this, [](FloorViewController& self, std::optional<RoomLoadCounter::Counts> counts) {
-        self.loadsOn_ = counts.value_or(RoomLoadCounter::Counts{});
-        self.updateFloorDetails();
-        if (auto grid = self.collectionView.lock()) grid->reloadData();
-      }));
+  loadsOn_ = RoomLoadCounter::countLoadsOnNow(uids).value_or(RoomLoadCounter::Counts{});
+  if (auto grid = collectionView.lock()) grid->reloadData();
 }
 
 int64_t FloorViewController::activeLoadCount(const std::string& roomUid) const {
