@@ -29,6 +29,7 @@ void FloorViewController::loadView() {
   auto name = std::make_shared<Label>();
   auto status = std::make_shared<Label>();
   auto floorSwitch = std::make_shared<Switch>();
+  floorSwitch->addTarget(this, [this](Control&) { floorSwitchFlipped(); }, ValueChanged);
   auto button = std::make_shared<Button>();
   button->setTitle("Floor on/off");
   button->addTarget(this, [this](Control&) { floorOnOffAction(); }, TouchUpInside);
@@ -206,6 +207,14 @@ void FloorViewController::updateBridgeConnected() {
 
 void FloorViewController::updateBridgeDisconnected() {
   if (auto grid = collectionView.lock()) grid->reloadData();
+}
+
+void FloorViewController::floorSwitchFlipped() {
+  // The switch shows the floor's state, never a wish: it goes back to that
+  // state, which the floor's on/off then reads, so that the question asks
+  // for the opposite of what the floor shows. It moves once the loads have.
+  updateFloorDetails();
+  floorOnOffAction();
 }
 
 void FloorViewController::floorOnOffAction() {

@@ -1,8 +1,10 @@
 #pragma once
 // One floor page of the place screen: a header with the floor's name, the
-// count of its loads that are on ("2 Active / 7 Devices") and the floor
-// switch, and a grid of room tiles. A page without a model is the "No floors"
-// page whose only item is the add-device placeholder. Main thread.
+// count of its loads that are on ("2 Active / 7 Devices"), the floor switch
+// (on while any load is on; a flip asks to switch the whole floor the other
+// way, as "Floor on/off" does) and a grid of room tiles. A page without a
+// model is the "No floors" page whose only item is the add-device
+// placeholder. Main thread.
 //
 // The counts are read at once, waiting for the cache, each time the page is
 // about to appear, so that no frame shows a floor's loads as off before they
@@ -82,6 +84,8 @@ class FloorViewController : public platform::ui::ViewController,
   void updateBridgeConnected();
   void updateBridgeDisconnected();
   void floorOnOffAction();
+  // A flip of the floor switch: the floor's on/off, with its question.
+  void floorSwitchFlipped();
   void didTapOnMenuButtonWithSender(int tag);
   void addNewDevcie();
 
