@@ -220,6 +220,9 @@ class CacheManager {
   std::optional<Places> fetchPlaceNow(const std::string& placeUid, bool favouriteRoomsOnly,
                                       bool favouriteDevicesOnly);
   void fetchRoomDevices(const std::string& roomUid, const std::string& placeUid, std::function<void(Rooms)> completion);
+  // The same room for a screen's first frame; waits. Nothing when the cache
+  // is not open.
+  Rooms fetchRoomDevicesNow(const std::string& roomUid, const std::string& placeUid);
   // Wait.
   void updateRoomFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
   void updateDeviceFavourite(const std::string& uuid, bool isFavourite, std::function<void(bool)> completion);
@@ -369,6 +372,8 @@ class CacheManager {
   // through RoomLoadCounter.
   void countRoomDevicesOn(std::vector<std::string> roomUids,
                           std::function<void(std::optional<std::map<std::string, int64_t>>)> completion);
+  // The same counts for a screen's first frame; waits.
+  std::optional<std::map<std::string, int64_t>> countRoomDevicesOnNow(const std::vector<std::string>& roomUids);
 
   // Empty the place tables, or every table of the user's data; the
   // completion learns whether the tables were emptied (all or none).
@@ -428,6 +433,18 @@ class CacheManager {
     } else {
       queue_->async(std::move(task));
     }
+  }
+
+  // Runs `read(connection, crypto)` on the cache queue and waits for its
+  // result; nothing when the cache is not open. The one way a screen reads
+  // what its first frame shows (the "...Now" operations): a queued read
+  // would answer only after that frame is drawn.
+  template <typename Read>
+  auto readNow(Read read) -> std::optional<decltype(read(std::declval<CacheConnection&>(),
+                                                         std::declval<Cryptogrpahy&>()))> {
+    std::optional<decltype(read(std::declval<CacheConnection&>(), std::declval<Cryptogrpahy&>()))> result;
+    whenOpen([&](CacheConnection& c, Cryptogrpahy& k) { result = read(c, k); }, [] {}, /*wait=*/true);
+    return result;
   }
 
   // The connection and the store's retry, under connectionMutex_.

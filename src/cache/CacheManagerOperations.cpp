@@ -79,13 +79,9 @@ void CacheManager::fetchPlaceAsync(const std::string& placeUid, bool favouriteRo
 
 std::optional<CacheManager::Places> CacheManager::fetchPlaceNow(const std::string& placeUid, bool favouriteRoomsOnly,
                                                               bool favouriteDevicesOnly) {
-  std::optional<Places> places;
-  whenOpen(
-      [&](CacheConnection& c, Cryptogrpahy& k) {
-        places = NWCacheStore::fetchPlaces(c, placeUid, favouriteRoomsOnly, favouriteDevicesOnly, k);
-      },
-      [] {}, /*wait=*/true);
-  return places;
+  return readNow([&](CacheConnection& c, Cryptogrpahy& k) {
+    return NWCacheStore::fetchPlaces(c, placeUid, favouriteRoomsOnly, favouriteDevicesOnly, k);
+  });
 }
 
 void CacheManager::fetchRoomDevices(const std::string& roomUid, const std::string& placeUid,
@@ -93,6 +89,13 @@ void CacheManager::fetchRoomDevices(const std::string& roomUid, const std::strin
   whenOpen([=](CacheConnection& c,
                Cryptogrpahy& k) { reply(completion, NWCacheStore::fetchRoomWithDevices(c, roomUid, placeUid, k)); },
            [&] { reply(completion, Rooms{}); });
+}
+
+CacheManager::Rooms CacheManager::fetchRoomDevicesNow(const std::string& roomUid, const std::string& placeUid) {
+  return readNow([&](CacheConnection& c, Cryptogrpahy& k) {
+           return NWCacheStore::fetchRoomWithDevices(c, roomUid, placeUid, k);
+         })
+      .value_or(Rooms{});
 }
 
 void CacheManager::updateRoomFavourite(const std::string& uuid, bool isFavourite,

@@ -35,6 +35,13 @@ bool writeReplacingPlace(CacheConnection& c, const std::shared_ptr<Place>& place
   });
 }
 
+std::map<std::string, int64_t> countEach(CacheConnection& c, const std::vector<std::string>& roomUids,
+                                         const Cryptogrpahy& k) {
+  std::map<std::string, int64_t> counts;
+  for (const auto& uid : roomUids) counts[uid] = NWCacheStore::countRoomDevicesOn(c, uid, k);
+  return counts;
+}
+
 }  // namespace
 
 void CacheManager::storeFanState(int64_t meshDeviceId, std::optional<std::string> macAddress,
@@ -116,10 +123,11 @@ void CacheManager::replacePlaceCountingGateways(std::shared_ptr<Place> place,
 void CacheManager::countRoomDevicesOn(std::vector<std::string> roomUids,
                                       std::function<void(std::optional<std::map<std::string, int64_t>>)> completion) {
   whenOpen(
-      [=](CacheConnection& c, Cryptogrpahy& k) {
-        std::map<std::string, int64_t> counts;
-        for (const auto& uid : roomUids) counts[uid] = NWCacheStore::countRoomDevicesOn(c, uid, k);
-        reply(completion, std::move(counts));
-      },
+      [=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, countEach(c, roomUids, k)); },
       [&] { reply(completion, std::nullopt); });
+}
+
+std::optional<std::map<std::string, int64_t>> CacheManager::countRoomDevicesOnNow(
+    const std::vector<std::string>& roomUids) {
+  return readNow([&](CacheConnection& c, Cryptogrpahy& k) { return countEach(c, roomUids, k); });
 }

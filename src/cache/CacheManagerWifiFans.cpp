@@ -12,10 +12,8 @@ void CacheManager::fetchWifiFans(std::function<void(WifiFans)> completion) {
 }
 
 CacheManager::WifiFans CacheManager::fetchWifiFansNow() {
-  WifiFans fans;
-  whenOpen([&](CacheConnection& c, Cryptogrpahy& k) { fans = NWCacheStore::fetchWifiFansWithMac(c, k); }, [] {},
-           /*wait=*/true);
-  return fans;
+  return readNow([](CacheConnection& c, Cryptogrpahy& k) { return NWCacheStore::fetchWifiFansWithMac(c, k); })
+      .value_or(WifiFans{});
 }
 
 void CacheManager::fetchWifiFanByMeta(const std::string& deviceMetaUid,

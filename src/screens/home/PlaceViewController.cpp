@@ -112,7 +112,13 @@ void PlaceViewController::viewWillAppear(bool animated) {
   PagingTabStrip::viewWillAppear(false);
   presenter = std::make_shared<PlaceViewPresenter>();
   presenter->view = weakAs<PlaceViewProtocol>();
-  if (auto placeUid = currentPlaceUidIfPresent()) presenter->fetchPlace(*placeUid);
+  // At once: the frame drawn as the screen appears shows the floors, never
+  // the "No floors" page the pager was built with, nor pages of an earlier
+  // read that a renamed room or a switched load has made untrue.
+  if (auto placeUid = currentPlaceUidIfPresent()) {
+    presenter->fetchPlaceNow(*placeUid);
+    refresh();
+  }
   if (!updateObserver_) {
     updateObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         AppNotification::updateSwitchesUI,

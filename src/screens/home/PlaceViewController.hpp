@@ -1,8 +1,9 @@
 #pragma once
 // The place screen: one floor page per floor of the user's place (a single
-// "No floors" page until the cache has answered), a header with the place's
-// name, the room menu and the master on/off confirmations. A page of the
-// zone screen's pager. A new presenter on every appearance, dropped on every
+// "No floors" page when it has none), a header with the place's name, the
+// room menu and the master on/off confirmations. A page of the zone screen's
+// pager. A new presenter on every appearance, filled from the cache at once
+// (the frame drawn as it appears shows the floors), dropped on every
 // disappearance. Main thread; reloadUI and showSuccess may be called from
 // any thread and hop to the main queue.
 //

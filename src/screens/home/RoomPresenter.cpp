@@ -17,6 +17,7 @@
 #include "utilities/DateText.hpp"
 
 using platform::onMainWhileAlive;
+using platform::runOnMainWhileAlive;
 using platform::whileAlive;
 
 namespace {
@@ -31,7 +32,9 @@ constexpr const char* kConsole = "room";
 std::shared_ptr<RoomPresenter> RoomPresenter::create(std::optional<std::string> roomUid) {
   std::shared_ptr<RoomPresenter> presenter(new RoomPresenter());
   presenter->roomUid = std::move(roomUid);
-  presenter->fetchData(onMainWhileAlive(presenter, [](RoomPresenter& self, bool) { self.queryRoomStatus(); }));
+  // At once, so that the screen's first frame shows the room; the boards
+  // are asked on the main queue, as after a queued read.
+  if (presenter->fetchDataNow()) runOnMainWhileAlive(presenter, [](RoomPresenter& self) { self.queryRoomStatus(); });
   auto& center = platform::NotificationCenter::defaultCenter();
   presenter->observers_ = {
       center.addObserver(AppNotification::updateSwitchesUI,
@@ -73,6 +76,17 @@ void RoomPresenter::fetchData(std::function<void(bool)> completion) {
         self.loadSwitchboards();
         if (completion) completion(true);
       }));
+}
+
+bool RoomPresenter::fetchDataNow() {
+  const auto place = currentPlaceUidIfPresent();
+  if (!roomUid || !place) return false;
+  auto rooms = CacheManager::shared().fetchRoomDevicesNow(*roomUid, *place);
+  if (rooms.empty()) return false;
+  userRoom = rooms.front();
+  if (userRoom->switchboards) platform::Log::write(kConsole, "roomuid is: " + *roomUid);
+  devices = tilesOf(*userRoom);
+  return true;
 }
 
 void RoomPresenter::loadSwitchboards() {
@@ -146,6 +160,12 @@ void RoomPresenter::countOnLoads(const std::string& roomUid, std::function<void(
     if (!counts) return completion(std::nullopt);
     completion((*counts)[roomUid]);
   });
+}
+
+std::optional<int64_t> RoomPresenter::countOnLoadsNow(const std::string& roomUid) {
+  auto counts = RoomLoadCounter::countLoadsOnNow({roomUid});
+  if (!counts) return std::nullopt;
+  return (*counts)[roomUid];
 }
 
 void RoomPresenter::toggleMasterOnOff(std::shared_ptr<platform::ui::ViewController> controller) {

@@ -11,16 +11,18 @@
 // time it appears and dropped (observers removed) when it disappears.
 //
 // Transitions:
-//   created -> loading room (cache queue)          RoomPresenter::create / fetchData
-//   room read -> read once more -> tiles rebuilt,
-//                view redrawn                      loadSwitchboards
+//   created -> room read at once, tiles built      RoomPresenter::create / fetchDataNow
 //   room read at creation -> boards queried        queryRoomStatus
 //   "UpdateSwitchesUI" -> room read again          fetchData
+//   room read -> read once more -> tiles rebuilt,
+//                view redrawn                      loadSwitchboards
 //   "BridgeConnected" -> boards queried, redraw    queryRoomStatus, redraw
 //   master confirmed -> count read -> commands     toggleMasterOnOff
 //   Care chosen -> flag stored -> pop-up           addRoomToCare / removeRoomFromCare
-// Two repetitions are meant, not waste: the room is read twice on each load,
-// and each query is sent alone and then the whole list again.
+// Two repetitions are meant, not waste: the room is read twice on each queued
+// load, and each query is sent alone and then the whole list again. The read
+// at creation waits for the cache, so that the screen's first frame shows the
+// room (its tiles and title) rather than an empty room.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +40,8 @@ class RoomPresenter : public std::enable_shared_from_this<RoomPresenter> {
   static constexpr const char* kCacheClosedMessage = "Device states cannot be read now. Please try again";
   static constexpr const char* kCareFailedMessage = "Care could not be updated. Please try again";
 
-  // Starts loading the room and observes the state notifications.
+  // Reads the room at once, asks its boards for their states (queued) and
+  // observes the state notifications.
   static std::shared_ptr<RoomPresenter> create(std::optional<std::string> roomUid);
   ~RoomPresenter();
 
@@ -48,6 +51,9 @@ class RoomPresenter : public std::enable_shared_from_this<RoomPresenter> {
   std::optional<std::string> roomUid;
 
   void fetchData(std::function<void(bool)> completion);
+  // The room and its tiles at once, waiting for the cache, without a redraw;
+  // false when no room was read (no room uid or place, a closed cache).
+  bool fetchDataNow();
   void queryRoomStatus();
   void toggleMasterOnOff(std::shared_ptr<platform::ui::ViewController> controller);
   void toggleDevice(std::shared_ptr<platform::ui::ViewController> controller, std::optional<int> index);
@@ -58,6 +64,8 @@ class RoomPresenter : public std::enable_shared_from_this<RoomPresenter> {
   // The number of the room's loads that are on, read on the cache queue and
   // handed over on the main queue; nothing when the cache is not open.
   static void countOnLoads(const std::string& roomUid, std::function<void(std::optional<int64_t>)> completion);
+  // The same count at once, waiting for the cache: for the first frame.
+  static std::optional<int64_t> countOnLoadsNow(const std::string& roomUid);
   // The tiles of a room's boards: boards by device id (absent as 0, stable),
   // each board's loads by ordinal then its gateways.
   static std::vector<std::shared_ptr<BleDevice>> tilesOf(const Room& room);

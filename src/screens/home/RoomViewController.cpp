@@ -104,6 +104,9 @@ void RoomViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   presenter = RoomPresenter::create(roomUid_);
   presenter->view = weakAs<RoomViewProtocol>();
+  // The presenter read the room at once; its count too, so that the first
+  // frame shows the room as it is, never an empty room.
+  updateStatusButton(RoomPresenter::countOnLoadsNow(presenter->userRoom->uuid.value_or("")), drawRoom());
   ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
   AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
 }
@@ -120,16 +123,20 @@ void RoomViewController::viewWillDisappear(bool animated) {
 void RoomViewController::reloadUI() {
   runOnMainWhileAlive(this, [](RoomViewController& self) {
     if (!self.presenter) return;
-    const auto& room = *self.presenter->userRoom;
-    if (!self.presenter->devices.empty())
-      if (auto tiles = self.collectionView.lock()) tiles->reloadData();
-    const int64_t total = switchboard_commands::loadCount(room);
-    if (auto title = self.titleLabel.lock()) title->setText(capitalizedWords(room.name.value_or("")));
-    RoomPresenter::countOnLoads(room.uuid.value_or(""),
+    const int64_t total = self.drawRoom();
+    RoomPresenter::countOnLoads(self.presenter->userRoom->uuid.value_or(""),
                                 whileAlive(&self, [total](RoomViewController& screen, std::optional<int64_t> on) {
                                   screen.updateStatusButton(on, total);
                                 }));
   });
+}
+
+int64_t RoomViewController::drawRoom() {
+  const auto& room = *presenter->userRoom;
+  if (!presenter->devices.empty())
+    if (auto tiles = collectionView.lock()) tiles->reloadData();
+  if (auto title = titleLabel.lock()) title->setText(capitalizedWords(room.name.value_or("")));
+  return switchboard_commands::loadCount(room);
 }
 
 void RoomViewController::updateStatusButton(std::optional<int64_t> on, int64_t total) {

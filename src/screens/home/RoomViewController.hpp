@@ -3,7 +3,8 @@
 // ("2 Active / 6 Devices") with its image, and the room menu (Care, switch
 // everything on or off after a confirmation). Scene "RoomViewController",
 // opened with open().
-// A new RoomPresenter is made each time the screen appears and dropped when it
+// A new RoomPresenter is made each time the screen appears (it reads the room
+// at once, and the screen draws it before that frame) and dropped when it
 // disappears; while shown the screen takes the connectivity status codes.
 // Main thread.
 #include <memory>
@@ -97,6 +98,8 @@ class RoomViewController : public BaseViewController,
   // The tab bar hidden while the room shows, the tiles' grid and the header.
   void setupUI();
   void setupCollectionView();
+  // The presenter's room: its tiles and title; returns its number of loads.
+  int64_t drawRoom();
   void updateStatusButton(std::optional<int64_t> on, int64_t total);
   void presentModally(std::shared_ptr<platform::ui::ViewController> screen);
 

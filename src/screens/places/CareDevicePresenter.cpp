@@ -44,6 +44,15 @@ std::vector<CareDeviceModel> CareDevicePresenter::sections(const std::vector<std
   return out;
 }
 
+void CareDevicePresenter::loadNow() {
+  auto placeUid = currentPlaceUidIfPresent();
+  if (!placeUid) return;
+  auto places = CacheManager::shared().fetchPlaceNow(*placeUid, false, true);
+  if (!places || places->empty()) return;
+  switchBoards.clear();
+  careDeviceList = sections(*places, &switchBoards);
+}
+
 void CareDevicePresenter::load() {
   auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;

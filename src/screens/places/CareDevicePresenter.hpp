@@ -35,6 +35,10 @@ class CareDevicePresenter : public std::enable_shared_from_this<CareDevicePresen
 
   ~CareDevicePresenter();
   void load();
+  // The same at once, waiting for the cache, without a redraw: for the page
+  // as it appears, whose first frame then shows the Care loads rather than
+  // the "No Devices Added?" placeholder.
+  void loadNow();
   void observeNotifications();
   void removeObservers();
   void fetchDataUpdateUI() { load(); }

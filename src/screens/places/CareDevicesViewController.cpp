@@ -53,7 +53,9 @@ void CareDevicesViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   presenter = std::make_shared<CareDevicePresenter>();
   presenter->view = weakAs<CareDeviceViewProtocol>();
-  presenter->load();
+  // At once: the first frame shows what is in Care, never the placeholder.
+  presenter->loadNow();
+  if (auto table = careAppliancesTableView.lock()) table->reloadData();
   presenter->observeNotifications();
   setNavigationBarHidden(*this, true);
   AnalyticsManager::shared().logScreenView("Care_DeviceView", "CareDevicesViewController");

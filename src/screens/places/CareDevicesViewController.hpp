@@ -2,8 +2,9 @@
 // The Care tab's second page: the Care loads in sections by room, one row of
 // tiles per section (110 × lines + 10 × lines + 30 points high, two tiles a
 // line), "Remove from Care" from a tile's menu; taps go up to the Care tab.
-// Scene "CareDevicesViewController". A new presenter on every appearance.
-// Main thread.
+// Scene "CareDevicesViewController". A new presenter on every appearance,
+// filled at once (the frame drawn as the page appears shows the loads). Main
+// thread.
 #include <memory>
 
 #include "connectivity/StatusMessageDelegate.hpp"

@@ -24,6 +24,23 @@ std::vector<PlaceModel> CareRoomPresenter::careFloors(const std::vector<std::sha
   return floors;
 }
 
+std::vector<std::string> CareRoomPresenter::roomUids(const std::vector<PlaceModel>& floors) {
+  std::vector<std::string> uids;
+  for (const auto& f : floors)
+    for (const auto& room : f.rooms.value_or(std::vector<std::shared_ptr<Room>>{}))
+      if (room) uids.push_back(room->uuid.value_or(""));
+  return uids;
+}
+
+void CareRoomPresenter::loadNow() {
+  auto placeUid = currentPlaceUidIfPresent();
+  if (!placeUid) return;
+  auto places = CacheManager::shared().fetchPlaceNow(*placeUid, true, false);
+  if (!places || places->empty()) return;
+  floorList = careFloors(*places);
+  loadsOn = RoomLoadCounter::countLoadsOnNow(roomUids(floorList)).value_or(RoomLoadCounter::Counts{});
+}
+
 void CareRoomPresenter::load() {
   auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;
@@ -36,10 +53,7 @@ void CareRoomPresenter::load() {
   CacheManager::shared().fetchFavourites(*placeUid, true, false, [show](std::optional<CacheManager::Places> places) {
     if (!places || places->empty()) return;
     auto floors = careFloors(*places);
-    std::vector<std::string> uids;
-    for (const auto& f : floors)
-      for (const auto& room : f.rooms.value_or(std::vector<std::shared_ptr<Room>>{}))
-        if (room) uids.push_back(room->uuid.value_or(""));
+    auto uids = roomUids(floors);
     platform::DispatchQueue::main().async([show, floors = std::move(floors), uids = std::move(uids)] {
       RoomLoadCounter::countLoadsOn(
           uids, [show, floors](std::optional<RoomLoadCounter::Counts> counts) { show(floors, counts); });

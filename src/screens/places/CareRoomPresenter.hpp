@@ -8,6 +8,7 @@
 // removal that cannot be stored shows a failure and leaves the room's mark.
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/model/Place.hpp"
@@ -30,6 +31,10 @@ class CareRoomPresenter : public std::enable_shared_from_this<CareRoomPresenter>
   ~CareRoomPresenter();
   // Reads the floors (the presenter must be owned by a shared_ptr).
   void load();
+  // The same at once, waiting for the cache, without a redraw: for the page
+  // as it appears, whose first frame then shows the Care rooms rather than
+  // the "No Rooms Added?" placeholder.
+  void loadNow();
   void observeNotifications();
   void removeObservers();
   void fetchDataUpdateUI() { load(); }
@@ -37,6 +42,7 @@ class CareRoomPresenter : public std::enable_shared_from_this<CareRoomPresenter>
   void removeFromCare(const std::shared_ptr<Room>& room);
 
   static std::vector<PlaceModel> careFloors(const std::vector<std::shared_ptr<Place>>& places);
+  static std::vector<std::string> roomUids(const std::vector<PlaceModel>& floors);
 
  private:
   std::vector<platform::NotificationCenter::Token> observers_;

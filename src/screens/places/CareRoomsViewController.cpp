@@ -56,7 +56,9 @@ void CareRoomsViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   presenter = std::make_shared<CareRoomPresenter>();
   presenter->view = weakAs<CareRoomViewProtocol>();
-  presenter->load();
+  // At once: the first frame shows what is in Care, never the placeholder.
+  presenter->loadNow();
+  if (auto table = careTableView.lock()) table->reloadData();
   presenter->observeNotifications();
   AnalyticsManager::shared().logScreenView("Care_RoomView", "CareRoomsViewController");
 }

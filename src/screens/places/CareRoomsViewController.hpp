@@ -2,7 +2,8 @@
 // The Care tab's first page: the Care rooms of the place, one section per
 // floor; a tap switches a whole room through the Care tab, the row's menu
 // offers "Remove from Care". Scene "CareRoomsViewController". A new presenter
-// on every appearance. Main thread. Stale rows and menu presses do nothing.
+// on every appearance, filled at once (the frame drawn as the page appears
+// shows the rooms). Main thread. Stale rows and menu presses do nothing.
 #include <memory>
 #include <string>
 

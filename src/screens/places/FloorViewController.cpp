@@ -29,6 +29,7 @@ void FloorViewController::loadView() {
   auto name = std::make_shared<Label>();
   auto status = std::make_shared<Label>();
   auto floorSwitch = std::make_shared<Switch>();
+  floorSwitch->addTarget(this, [this](Control&) { floorSwitchFlipped(); }, ValueChanged);
   auto button = std::make_shared<Button>();
   button->setTitle("Floor on/off");
   button->addTarget(this, [this](Control&) { floorOnOffAction(); }, TouchUpInside);
@@ -67,8 +68,8 @@ void FloorViewController::viewDidLoad() {
 
 void FloorViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
+  readCountsNow();
   updateFloorDetails();
-  refreshCounts();
   auto& center = platform::NotificationCenter::defaultCenter();
   observers_.push_back(center.addObserver(
       AppNotification::bridgeConnected,
@@ -94,17 +95,13 @@ IndicatorInfo FloorViewController::indicatorInfo(PagingTabStrip&) {
   return IndicatorInfo{title, nullptr, title};
 }
 
-void FloorViewController::refreshCounts() {
+void FloorViewController::readCountsNow() {
   if (!currentFloor || !currentFloor->rooms) return;
   std::vector<std::string> uids;
   for (const auto& room : *currentFloor->rooms)
     if (room) uids.push_back(room->uuid.value_or(""));
-  RoomLoadCounter::countLoadsOn(
-      std::move(uids), whileAlive(this, [](FloorViewController& self, std::optional<RoomLoadCounter::Counts> counts) {
-        self.loadsOn_ = counts.value_or(RoomLoadCounter::Counts{});
-        self.updateFloorDetails();
-        if (auto grid = self.collectionView.lock()) grid->reloadData();
-      }));
+  loadsOn_ = RoomLoadCounter::countLoadsOnNow(uids).value_or(RoomLoadCounter::Counts{});
+  if (auto grid = collectionView.lock()) grid->reloadData();
 }
 
 int64_t FloorViewController::activeLoadCount(const std::string& roomUid) const {
@@ -210,6 +207,14 @@ void FloorViewController::updateBridgeConnected() {
 
 void FloorViewController::updateBridgeDisconnected() {
   if (auto grid = collectionView.lock()) grid->reloadData();
+}
+
+void FloorViewController::floorSwitchFlipped() {
+  // The switch shows the floor's state, never a wish: it goes back to that
+  // state, which the floor's on/off then reads, so that the question asks
+  // for the opposite of what the floor shows. It moves once the loads have.
+  updateFloorDetails();
+  floorOnOffAction();
 }
 
 void FloorViewController::floorOnOffAction() {

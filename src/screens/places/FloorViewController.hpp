@@ -1,12 +1,15 @@
 #pragma once
 // One floor page of the place screen: a header with the floor's name, the
-// count of its loads that are on ("2 Active / 7 Devices") and the floor
-// switch, and a grid of room tiles. A page without a model is the "No floors"
-// page whose only item is the add-device placeholder. Main thread.
+// count of its loads that are on ("2 Active / 7 Devices"), the floor switch
+// (on while any load is on; a flip asks to switch the whole floor the other
+// way, as "Floor on/off" does) and a grid of room tiles. A page without a
+// model is the "No floors" page whose only item is the add-device
+// placeholder. Main thread.
 //
-// The counts are read on the cache queue when the page is about to appear
-// and whenever the grid is redrawn for a new state; until they come the page
-// shows 0 loads on. Indices that are no longer in the room list do nothing.
+// The counts are read at once, waiting for the cache, each time the page is
+// about to appear, so that no frame shows a floor's loads as off before they
+// are read (a new state rebuilds the pages, which read them again). Indices
+// that are no longer in the room list do nothing.
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,15 +84,17 @@ class FloorViewController : public platform::ui::ViewController,
   void updateBridgeConnected();
   void updateBridgeDisconnected();
   void floorOnOffAction();
+  // A flip of the floor switch: the floor's on/off, with its question.
+  void floorSwitchFlipped();
   void didTapOnMenuButtonWithSender(int tag);
   void addNewDevcie();
 
   void updateFloorDetails();
-  // Loads that are on in the room, as last read (0 until read).
+  // Loads that are on in the room, as last read (0 when the cache is not open).
   int64_t activeLoadCount(const std::string& roomUid) const;
 
  private:
-  void refreshCounts();
+  void readCountsNow();
   std::shared_ptr<Room> floorRoomAt(int index) const;
   void handlePlaceConfigStatus(const std::optional<platform::Json>& reply);
 

@@ -55,10 +55,13 @@ void PlaceViewCell::configure(const std::string& iconBaseName, const std::string
     textLabel->textColor = Color::black();
     imageView->image = Image::named(iconBaseName + "_on");
     menuButton->setImage(Image::named("more_active"));
-    menuButton->setHidden(false);
-    statusDot_->setHidden(false);
-    statusLabel->setHidden(false);
   }
+  // Every call sets what shows of the status, so that a reused tile keeps
+  // nothing of its last room (a Smart Loads tile hides the menu and the
+  // status line; a room with loads on shows the dot).
+  menuButton->setHidden(false);
+  statusLabel->setHidden(loads < 1);
+  statusDot_->setHidden(loadsOn < 1 || loads < 1);
   textLabel->setText(tileName(roomName));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The tile of one room on a floor page: icon, name capitalised word by word,
 // "n Active / m Devices" with a green dot while a load is on, and the room
-// menu button. A reused tile keeps what a call does not overwrite. Main thread.
+// menu button. A reused tile keeps the texts and images a call does not
+// overwrite; which of the menu, the dot and the status line show, every call
+// sets. Main thread.
 #include <memory>
 #include <optional>
 #include <string>

@@ -20,13 +20,25 @@ void PlaceViewPresenter::fetchPlace(const std::string& placeUid, bool queryBoard
       }));
 }
 
+void PlaceViewPresenter::fetchPlaceNow(const std::string& placeUid) {
+  fill(CacheManager::shared().fetchPlaceNow(placeUid, false, false));
+  if (!placeList.empty()) currentFloor = placeList.front();
+  // On the main queue, as after a queued read: not inside the screen's
+  // appearance.
+  platform::runOnMainWhileAlive(this, [](PlaceViewPresenter& self) { self.queryDeviceStates(); });
+}
+
 void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards) {
+  fill(places);
+  if (queryBoards) queryDeviceStates();
+  reloadFloors();
+}
+
+void PlaceViewPresenter::fill(const std::optional<Places>& places) {
   if (places)
     for (const auto& p : *places)
       if (p) place = *p;
   placeList = buildFloorPages(places);
-  if (queryBoards) queryDeviceStates();
-  reloadFloors();
 }
 
 std::vector<PlaceModel> PlaceViewPresenter::buildFloorPages(const std::optional<Places>& places) {

@@ -5,8 +5,8 @@
 // on the cache queue and their results come back on the main queue before
 // anything is set or sent.
 //
-// States: empty (as made) -> filled by didFetchPlaces(); every appearance of
-// the place screen makes a new presenter.
+// States: empty (as made) -> filled by didFetchPlaces() (or fetchPlaceNow());
+// every appearance of the place screen makes a new presenter.
 //
 // Master on/off of a room toggles it from its stored state (all off when any
 // load is on); of a floor it sends the wanted state to every board. When the
@@ -41,6 +41,10 @@ class PlaceViewPresenter : public std::enable_shared_from_this<PlaceViewPresente
   // answer would start another round of queries on the mesh.
   void fetchPlace(const std::string& placeUid, bool queryBoards = true);
   void didFetchPlaces(const std::optional<Places>& places, bool queryBoards = true);
+  // The same at once, waiting for the cache, and without telling the view:
+  // for the place screen as it first appears, which draws the floors itself
+  // in that frame instead of the "No floors" page.
+  void fetchPlaceNow(const std::string& placeUid);
 
   // One page per floor that keeps a room with content; each floor's own
   // room list becomes the page's list.
@@ -53,6 +57,7 @@ class PlaceViewPresenter : public std::enable_shared_from_this<PlaceViewPresente
   void removeRoomFromCare(const std::shared_ptr<Room>& room);
 
  private:
+  void fill(const std::optional<Places>& places);
   void reloadFloors();
   Rooms allRooms() const;
   bool isOnAPage(const std::string& roomUid) const;

@@ -13,3 +13,7 @@ void RoomLoadCounter::countLoadsOn(std::vector<std::string> roomUids,
                                                   [counts = std::move(counts), onMain] { onMain(counts); });
                                             });
 }
+
+std::optional<RoomLoadCounter::Counts> RoomLoadCounter::countLoadsOnNow(const std::vector<std::string>& roomUids) {
+  return CacheManager::shared().countRoomDevicesOnNow(roomUids);
+}

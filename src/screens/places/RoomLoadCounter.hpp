@@ -1,8 +1,9 @@
 #pragma once
 // The number of loads that are on in each of some rooms, read from the cache
 // on the cache's queue and handed to the main queue, so that no screen waits
-// on the cache while it draws. Nothing is handed over when the cache is not
-// open: a caller that would build a command from the counts then sends none.
+// on the cache while it redraws (a first frame reads them at once). Nothing
+// is handed over when the cache is not open: a caller that would build a
+// command from the counts then sends none.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,4 +17,7 @@ class RoomLoadCounter {
 
   // Main thread in, main queue out.
   static void countLoadsOn(std::vector<std::string> roomUids, std::function<void(std::optional<Counts>)> onMain);
+  // The same counts at once, waiting for the cache: for a screen's first
+  // frame, which must not show a room's loads as off before they are read.
+  static std::optional<Counts> countLoadsOnNow(const std::vector<std::string>& roomUids);
 };

@@ -67,6 +67,20 @@ TEST_F(HomeScreensTest, RoomTileTexts) {
   EXPECT_EQ(imageName(tile.imageView->image), "light_on");
   EXPECT_TRUE(tile.menuButton->isHidden());
   EXPECT_TRUE(tile.statusLabel->isHidden());
+
+  // Reused for the rooms a redrawn grid gives it next: each shows its own
+  // menu and status, nothing of the room before.
+  const struct {
+    int64_t loadsOn, loads;
+    bool statusShown, dotShown;
+  } next[] = {{0, 3, true, false}, {2, 3, true, true}, {0, 0, false, false}, {1, 2, true, true}, {0, 2, true, false}};
+  for (const auto& room : next) {
+    tile.configure("bedroom", "bed room", room.loadsOn, room.loads);
+    const std::string shown = std::to_string(room.loadsOn) + " of " + std::to_string(room.loads);
+    EXPECT_FALSE(tile.menuButton->isHidden()) << shown;
+    EXPECT_EQ(!tile.statusLabel->isHidden(), room.statusShown) << shown;
+    EXPECT_EQ(!tile.statusView.lock()->isHidden(), room.dotShown) << shown;
+  }
 }
 
 TEST_F(HomeScreensTest, PagesForNoneOneAndTwoFloors) {
@@ -159,6 +173,52 @@ TEST_F(HomeScreensTest, FloorSwitchAsksAndSendsTheWantedState) {
   drain();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(describe(sent[0].list), std::vector<std::string>{"32769/255/0/b-1/6/SmartDevice/1"});
+}
+
+// The floor switch shows whether any load of the floor is on, and a flip of
+// it is the floor's on/off: the question is the opposite of what the floor
+// shows, "No" leaves the switch on the floor's state, and "Floor on/off"
+// after a flip asks the same question, never one that a flip has turned.
+TEST_F(HomeScreensTest, AFlipOfTheFloorSwitchIsTheFloorsOnOff) {
+  const struct {
+    const char* what;
+    bool loadOn;  // the Ground Floor's load l-1, on as stored or switched off first
+    std::vector<std::string> touches;
+    const char* question;
+    const char* answer;
+    std::optional<int64_t> sent;  // the state every board gets; none when nothing is sent
+  } cases[] = {
+      {"a flip with a load on", true, {"toggle s1"}, "Turn off Everything?", "Yes", 0},
+      {"a flip with every load off", false, {"toggle s1"}, "Turn on Everything?", "Yes", 1},
+      {"a flip answered No", false, {"toggle s1"}, "Turn on Everything?", "No", std::nullopt},
+      {"Floor on/off after a flip answered No",
+       false,
+       {"toggle s1", "tap No", "tap \"Floor on/off\""},
+       "Turn on Everything?",
+       "Yes",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeDemoPlace();
+    auto& cache = CacheManager::shared();
+    if (!c.loadOn) ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache.connection(), 1, 32769, false, *cache.getCrypto()));
+    auto floorSwitch = page(*showPlaces(), 0)->floorStatusSwitch.lock();
+    ASSERT_EQ(floorSwitch->isOn(), c.loadOn);
+    sent.clear();
+    for (const auto& touch : c.touches) ASSERT_TRUE(run(touch));
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(floorSwitch->isOn(), c.loadOn) << "while the question is asked";
+    answerAlert(c.question, c.answer);
+    EXPECT_EQ(floorSwitch->isOn(), c.loadOn) << "after " << c.answer;
+    if (!c.sent) {
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_FALSE(sent[0].list.empty());
+    for (const auto& command : sent[0].list) EXPECT_EQ(command.status, c.sent);
+  }
 }
 
 TEST_F(HomeScreensTest, RoomMenuEntries) {

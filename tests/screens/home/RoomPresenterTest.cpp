@@ -99,11 +99,16 @@ TEST(RoomCommands, QueryMasterAndOneLoad) {
 TEST_F(RoomPresenterTest, OpeningLoadsTheRoomAndQueriesEachBoardTwice) {
   storeKitchen();
   razad_test::CapturedLog console("room");
-  auto presenter = open();
-  EXPECT_EQ(console.lines(), (std::vector<std::string>{"roomuid is: room-1"}));
+  auto presenter = RoomPresenter::create(std::string("room-1"));
+  // Read at once, for the screen's first frame, which the screen draws
+  // itself; the boards are asked on the main queue.
   EXPECT_EQ(presenter->userRoom->name, "kitchen");
   EXPECT_EQ(presenter->devices.size(), 7u);
-  EXPECT_GE(view->reloads, 1);
+  EXPECT_TRUE(recorder->single.empty());
+  presenter->view = view;
+  drain();
+  EXPECT_EQ(console.lines(), (std::vector<std::string>{"roomuid is: room-1"}));
+  EXPECT_EQ(view->reloads, 0);
   ASSERT_EQ(recorder->single.size(), 2u);
   ASSERT_EQ(recorder->lists.size(), 1u);
   EXPECT_EQ(recorder->lists[0].list.size(), 2u);
