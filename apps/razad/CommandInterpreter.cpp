@@ -68,6 +68,14 @@ std::optional<double> number(const std::string& text) {
   return v;
 }
 
+// The longest wait. Once the demo homeowner is signed in, the simulated
+// radio and the mesh library's timers keep the test clock busy: an hour of it
+// takes some seconds to pass, a day minutes, and a longer wait (a slip of the
+// keys as often as not) would hold the launcher for hours or years. A wait of
+// more is refused on either clock, so a script and a session take the same
+// lines; waits in a row go further.
+constexpr double kLongestWaitSeconds = 3600;
+
 // Seconds as a person writes them: "10", "0.5".
 std::string secondsText(double seconds) {
   char text[32];
@@ -165,19 +173,33 @@ void CommandInterpreter::settle() {
 void CommandInterpreter::advanceTestClock(double seconds) {
   // The clock moves in short steps and every queue and exchange in flight
   // settles between them, so a cloud reply is back at the moment its request
-  // left rather than at the end of the wait, as on a quick network.
+  // left rather than at the end of the wait, as on a quick network. Once all
+  // has settled nothing can run before the next timer falls due, so the
+  // steps that would fire nothing are passed over in one move: a wait costs
+  // what it fires, not its length, and every step after a move ends where
+  // single steps would have ended it.
   constexpr double kStepSeconds = 0.1;
+  // The longest move: its length comes out in whole nanoseconds exactly.
+  constexpr double kLongestMoveSteps = 1e6;
+  auto& loop = platform::RunLoop::main();
   settle();
   // Counted in doubles: a long wait (however long) is never cast to an
   // integer it does not fit.
   const double steps = std::floor(seconds / kStepSeconds);
-  for (double i = 0; i < steps; ++i) {
-    platform::RunLoop::main().runFor(kStepSeconds);
+  for (double done = 0; done < steps;) {
+    // The steps that end before the next due item fire nothing. A move
+    // taken one step too far, as the time to it is rounded, ends with the
+    // step that fires it, as a single step would.
+    double idle = kLongestMoveSteps;
+    if (auto next = loop.secondsToNextDue()) idle = std::min(idle, std::ceil(*next / kStepSeconds) - 1);
+    const double move = std::clamp(idle, 1.0, steps - done);
+    loop.runFor(move * kStepSeconds);
     settle();
+    done += move;
   }
   const double rest = seconds - steps * kStepSeconds;
   if (rest > 0) {
-    platform::RunLoop::main().runFor(rest);
+    loop.runFor(rest);
     settle();
   }
 }
@@ -218,6 +240,7 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
   if (command == "wait") {
     auto seconds = number(rest);
     if (!seconds || *seconds < 0) return failure("wait needs a finite number of seconds, 0 or more");
+    if (*seconds > kLongestWaitSeconds) return failure("wait takes an hour at most (3600 seconds)");
     CommandResult r;
     if (clock_ == Clock::Test) {
       advanceTestClock(*seconds);

@@ -9,7 +9,8 @@
 // returns, and `wait` moves virtual time. On the real clock `wait` only
 // reports how long to wait; the session does the waiting, and answers once
 // it is over. There `link` and `signin allow`, whose answers come from the
-// cloud's, wait for them (about 10 s at most) before they return.
+// cloud's, wait for them (about 10 s at most) before they return. A wait
+// takes an hour at most on either clock.
 #include <string>
 
 #include "platform/ui/Renderer.hpp"
@@ -36,7 +37,7 @@ inline constexpr CommandHelp kCommands[] = {
     {"link URL", "hand the application the universal link URL"},
     {"signin allow|cancel", "finish the open web sign-in as a person would"},
     {"wifi NAME [BSSID]", "join the phone to the Wi-Fi network NAME (and allow it the location)"},
-    {"wait SECONDS", "let time pass"},
+    {"wait SECONDS", "let time pass (an hour at most)"},
     {"peer NAME quiet|back", "a simulated device stops answering, or answers again"},
     {"screen", "print the screen"},
     {"expect TEXT", "fail unless TEXT is on the screen"},
@@ -76,6 +77,8 @@ class CommandInterpreter {
   // Runs the queues: on the test clock every queue until idle, on the real
   // clock the main queue.
   void settle();
+  // Moves the test clock on by `seconds` (any length: the `wait` command
+  // keeps to an hour), firing what falls due at its time.
   void advanceTestClock(double seconds);
 
  private:

@@ -4,6 +4,12 @@
 
 namespace sim {
 
+platform::Json deviceOfflineAnswer() {
+  platform::Json error{
+      {"errorCode", kDeviceOfflineError}, {"trackingId", "sim-offline"}, {"message", "Device is offline"}};
+  return platform::Json{{"code", "404"}, {"message", error.dump()}};
+}
+
 std::string CloudData::newUuid() {
   char text[48];
   int64_t n = nextId++;

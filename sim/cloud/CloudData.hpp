@@ -18,6 +18,13 @@ namespace sim {
 // The one-time password every new code of the simulated cloud gets.
 inline constexpr const char* kOneTimePasswordSetting = "sim.cloud.otp";
 
+// The cloud's error code for a command to a device it cannot reach now.
+inline constexpr int64_t kDeviceOfflineError = 404103;
+// What a command post answers then (a Wi-Fi fan offline, a quiet gateway or a
+// board behind one): code "404" and, as its message, the error record as
+// JSON text ("errorCode" 404103, "trackingId", "message" "Device is offline").
+platform::Json deviceOfflineAnswer();
+
 struct CloudUser {
   int64_t id = 0;
   std::string uuid;

@@ -114,8 +114,10 @@ void SimulatedHubGateway::install() {
       auto state = weak.lock();
       if (!state || envelope.value("deviceUid", "") != state->identity.uuid)
         return previousCommand ? previousCommand(envelope) : std::nullopt;
+      // Quiet, it is out of the cloud's reach: a command to it cannot be carried.
+      if (state->quiet) return deviceOfflineAnswer();
       auto payload = platform::parseJson(envelope.value("payload", ""));
-      if (state->quiet || !payload || !payload->is_object()) return std::nullopt;
+      if (!payload || !payload->is_object()) return std::nullopt;
       const Json& code = (*payload)["OC"];
       const int64_t operation = code.is_number_integer() ? code.get<int64_t>() : 0;
       if (operation == 4 || operation == 8) return commandDone(operation);

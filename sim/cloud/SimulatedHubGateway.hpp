@@ -11,8 +11,8 @@
 //   commands      reboot (operation 4) and delete (8) sent to its uuid are
 //                 answered as done (the same operation code in the payload)
 // Quiet (the peer directory's switch, under `peerName`), it answers nothing:
-// the cloud reports it offline (connection state 0), polls and commands go
-// unanswered.
+// the cloud reports it offline (connection state 0), polls go unanswered and
+// a command to it gets the cloud's offline error (404103 "Device is offline").
 //
 // Its hooks chain to those installed before it and hold its state weakly, so
 // it may go before the cloud. The hooks run on the cloud's server thread with

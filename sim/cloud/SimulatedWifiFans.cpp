@@ -37,12 +37,6 @@ Json reply(const Json& payload) {
   return Json{{"code", "200"}, {"message", "Success"}, {"payload", payload.dump()}};
 }
 
-Json offlineReply() {
-  Json inner{{"errorCode", SimulatedWifiFans::kDeviceOffline}, {"trackingId", "sim-offline"},
-             {"message", "Device is offline"}};
-  return Json{{"code", "404"}, {"message", inner.dump()}};
-}
-
 }  // namespace
 
 struct SimulatedWifiFans::Impl {
@@ -108,7 +102,7 @@ std::optional<Json> SimulatedWifiFans::answer(const Json& envelope, CloudData& d
     return impl_->next ? impl_->next(envelope) : std::nullopt;
   }
   SimWifiFan& fan = it->second;
-  if (!fan.online) return offlineReply();
+  if (!fan.online) return deviceOfflineAnswer();
   Json payload = Json::parse(envelope.value("payload", "{}"), nullptr, false);
   if (!payload.is_object()) return std::nullopt;
   const int64_t opCode = payload.value("OC", int64_t{0});

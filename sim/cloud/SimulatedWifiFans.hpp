@@ -41,7 +41,6 @@ class SimulatedWifiFans {
   static constexpr int64_t kSetState = 11;
   static constexpr int64_t kDelete = 15;
   static constexpr int64_t kReboot = 17;
-  static constexpr int64_t kDeviceOffline = 404103;
 
   // Puts the fans behind `cloud`: their live-status entries and the command
   // relay. The cloud keeps the fans as long as it keeps its relay.

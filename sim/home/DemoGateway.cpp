@@ -36,8 +36,12 @@ DemoGateway::DemoGateway(SimulatedCloud& cloud, std::unique_ptr<SimulatedHubGate
       platform::RunLoop::main().post([weak, envelope] {
         if (auto mesh = weak.lock()) mesh->relay(envelope);
       });
-      if (!quietNow->load())
-        if (auto answer = SimMeshGateway::commandAnswer(envelope, data.liveStatus)) return answer;
+      if (quietNow->load()) {
+        // The cloud cannot reach a board through a gateway it has lost.
+        if (SimMeshGateway::switchCommandOf(envelope)) return deviceOfflineAnswer();
+      } else if (auto answer = SimMeshGateway::commandAnswer(envelope, data.liveStatus)) {
+        return answer;
+      }
       return previous ? previous(envelope) : std::nullopt;
     };
   });

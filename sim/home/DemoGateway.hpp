@@ -9,8 +9,10 @@
 //                      cloud side's).
 // The cloud answers a switch command it relays with the board's state frame
 // as the gateway last heard it, with the board's DID (a command answer); a
-// board the gateway has not heard yet, or a quiet gateway, leaves the cloud's
-// plain answer, which names no board.
+// board the gateway has not heard yet leaves the cloud's plain answer, which
+// names no board. While the gateway is quiet the cloud cannot reach the board
+// and answers its offline error (404103 "Device is offline"), as for a Wi-Fi
+// fan that is offline.
 // `peer gateway quiet|back` turns both sides at once.
 //
 // Lives on the main run loop. The cloud's relay hook runs on the cloud's

@@ -313,6 +313,13 @@ size_t RunLoop::pendingTimers() const {
   return impl_->due.size();
 }
 
+std::optional<double> RunLoop::secondsToNextDue() const {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->due.empty()) return std::nullopt;
+  const int64_t ahead = impl_->due.begin()->first.first - impl_->nowLocked();
+  return ahead > 0 ? static_cast<double>(ahead) / 1e9 : 0.0;
+}
+
 void RunLoop::reset() {
   std::deque<std::function<void()>> queue;
   std::map<Impl::Key, Impl::Due> due;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -94,6 +95,11 @@ class RunLoop {
   bool isMainThread() const;
   // Due items waiting (timers and delayed blocks), for tests.
   size_t pendingTimers() const;
+  // Seconds from now until the first of them falls due (0 when one is due
+  // already); nothing when none waits. On the test clock nothing else moves
+  // time, so a driver that has run every queue empty may pass over the time
+  // before it in one runFor().
+  std::optional<double> secondsToNextDue() const;
 
   // Reset between tests: drops queued blocks and timers, returns to the real
   // clock, and makes the calling thread the main thread.

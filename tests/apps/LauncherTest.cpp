@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/LauncherFixtureApp.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/PeerCommand.hpp"
 #include "apps/razad/ScriptRun.hpp"
+#include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Storyboard.hpp"
@@ -147,6 +152,61 @@ TEST_F(LauncherTest, AWaitOfNoFiniteNumberOfSecondsIsRefused) {
   const double before = platform::RunLoop::main().now();
   EXPECT_TRUE(interpreter.execute("wait 12.34").ok);
   EXPECT_NEAR(platform::RunLoop::main().now() - before, 12.34, 1e-6);
+}
+
+// A wait of more than an hour is refused on either clock with what a wait
+// takes, and the test clock stands still; an hour itself is taken.
+TEST_F(LauncherTest, AWaitOfMoreThanAnHourIsRefused) {
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
+  // The real clock first: it answers at once, where a test clock taking
+  // such a wait would not end.
+  for (auto clock : {razad::CommandInterpreter::Clock::Real, razad::CommandInterpreter::Clock::Test}) {
+    razad::CommandInterpreter interpreter(clock);
+    const double before = platform::RunLoop::main().now();
+    for (const char* line : {"wait 3600.5", "wait 86400", "wait 1e7", "wait 1e12"}) {
+      const auto result = interpreter.execute(line);
+      ASSERT_FALSE(result.ok) << line << " answered " << result.answer;
+      EXPECT_EQ(result.message, "wait takes an hour at most (3600 seconds)") << line;
+      EXPECT_EQ(result.waitSeconds, 0) << line;
+    }
+    EXPECT_EQ(platform::RunLoop::main().now(), before);
+    const auto hour = interpreter.execute("wait 3600");
+    EXPECT_TRUE(hour.ok) << hour.message;
+    if (clock == razad::CommandInterpreter::Clock::Real) {
+      EXPECT_EQ(hour.waitSeconds, 3600);
+    } else {
+      EXPECT_NEAR(platform::RunLoop::main().now() - before, 3600, 1e-6);
+    }
+  }
+}
+
+// Where nothing falls due the test clock passes over its steps in moves, so
+// a long stretch (three years here; hours of single steps) passes at once.
+// What falls due still fires at its time, and the work it hands to another
+// queue is done by the end of its step, before the next item fires, as with
+// single steps; the stretch ends at its time.
+TEST_F(LauncherTest, ALongStretchWithNothingDuePassesInMoves) {
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
+  razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+  auto& loop = platform::RunLoop::main();
+  const double start = loop.now();
+  std::vector<std::pair<std::string, double>> ran;
+  auto record = [&](const char* what) { ran.emplace_back(what, loop.now() - start); };
+  loop.postAfter(5e7 + 0.05, [&] {
+    record("due");
+    platform::DispatchQueue::global().async(
+        [&] { platform::DispatchQueue::main().async([&] { record("its work"); }); });
+  });
+  loop.postAfter(5e7 + 0.25, [&] { record("next"); });
+  interpreter.advanceTestClock(1e8);
+  const std::pair<std::string, double> expected[] = {
+      {"due", 5e7 + 0.05}, {"its work", 5e7 + 0.1}, {"next", 5e7 + 0.25}};
+  ASSERT_EQ(ran.size(), std::size(expected));
+  for (size_t i = 0; i < ran.size(); ++i) {
+    EXPECT_EQ(ran[i].first, expected[i].first) << i;
+    EXPECT_NEAR(ran[i].second, expected[i].second, 1e-6) << ran[i].first;
+  }
+  EXPECT_NEAR(loop.now() - start, 1e8, 1e-6);
 }
 
 }  // namespace

@@ -67,6 +67,27 @@ TEST_F(RunLoopTest, RunForStopsAtTheWindowAndFiresTheRestLater) {
   EXPECT_EQ(log, (Log{{"late", 5.0}}));
 }
 
+// How far the next due item is: a driver that has run every queue empty
+// may pass over the time before it.
+TEST_F(RunLoopTest, SecondsToNextDueNamesTheEarliestItem) {
+  EXPECT_FALSE(loop.secondsToNextDue());
+  loop.postAfter(7.5, [&] { record("block"); });
+  auto timer = Timer::scheduled(2.25, true, [&](Timer&) { record("tick"); });
+  EXPECT_EQ(loop.secondsToNextDue(), 2.25);
+  loop.runFor(2.0);
+  EXPECT_NEAR(loop.secondsToNextDue().value(), 0.25, 1e-9);
+  loop.runFor(0.25);
+  EXPECT_EQ(log, (Log{{"tick", 2.25}}));
+  EXPECT_NEAR(loop.secondsToNextDue().value(), 2.25, 1e-9) << "the repeating timer's next firing";
+  timer->invalidate();
+  EXPECT_NEAR(loop.secondsToNextDue().value(), 5.25, 1e-9);
+  // Due already (the loop has not been run since): no time at all.
+  loop.postAfter(0, [&] { record("now"); });
+  EXPECT_EQ(loop.secondsToNextDue(), 0.0);
+  loop.runFor(5.25);
+  EXPECT_FALSE(loop.secondsToNextDue());
+}
+
 TEST_F(RunLoopTest, RepeatingTimerInvalidatedFromItsOwnTick) {
   int ticks = 0;
   // Nobody keeps this timer: the run loop does until it is invalidated.

@@ -1,7 +1,7 @@
 // The demo home's gateway between the cloud and the mesh: a switch command the
 // cloud relays reaches its board on the air, and the cloud's answer to it is
 // a command answer, the board's state frame with its DID, once the gateway
-// has heard the board.
+// has heard the board; while the gateway is quiet, the cloud's offline error.
 #include "sim/home/DemoGateway.hpp"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,12 @@ class DemoGatewayTest : public razad_test::AppTest {
     return {{"deviceUid", "board"}, {"DID", kBoard}, {"src", 1}, {"opType", "command"},
             {"entityType", "SmartDevice"}, {"payload", payload.dump()}};
   }
+  // A Wi-Fi fan's command, which no gateway carries.
+  static Json fanCommand() {
+    Json fan = envelope(0x04, 0);
+    fan["payload"] = Json{{"OC", 11}, {"DT", 2}, {"DID", "aa:bb"}, {"PL", "a50506"}}.dump();
+    return fan;
+  }
   // The cloud's answer to a posted command (nothing: its plain answer).
   std::optional<Json> post(const Json& command) {
     return cloud->withData([&](sim::CloudData& data) { return data.commandRelay(command); });
@@ -74,15 +80,40 @@ TEST_F(DemoGatewayTest, ARelayedCommandIsAnsweredWithTheBoardsStateAndItsDid) {
   runFor(1);
   EXPECT_EQ(board->models().device().controlPad(), 0x14);
 
-  // Anything but a switch command is left to the cloud; so is every command
-  // while the gateway is quiet (it relays nothing).
-  Json fan = envelope(0x04, 0);
-  fan["payload"] = Json{{"OC", 11}, {"DT", 2}, {"DID", "aa:bb"}, {"PL", "a50506"}}.dump();
-  EXPECT_FALSE(post(fan));
-  gateway->setQuiet(true);
-  EXPECT_FALSE(post(envelope(0x04, 0)));
+  // Anything but a switch command is left to the cloud.
+  EXPECT_FALSE(post(fanCommand()));
+}
+
+// A quiet gateway relays nothing; the cloud, which cannot reach the board
+// through it, answers a switch command with its offline error, heard board
+// or not, and leaves every other command to what was installed before.
+TEST_F(DemoGatewayTest, WhileQuietASwitchCommandIsAnsweredOfflineAndGoesNowhere) {
+  ASSERT_FALSE(post(envelope(0x01, 1)));
   runFor(1);
-  EXPECT_EQ(board->models().device().controlPad(), 0x14);
+  ASSERT_EQ(board->models().device().controlPad(), 0x01) << "the gateway relays while it answers";
+  ASSERT_TRUE(post(envelope(0x01, 1))) << "heard: the board's state";
+
+  gateway->setQuiet(true);
+  for (uint8_t switchByte : {0x04, 0x10}) {
+    const auto answer = post(envelope(switchByte, 1));
+    ASSERT_TRUE(answer) << int(switchByte);
+    EXPECT_EQ((*answer)["code"], "404");
+    EXPECT_FALSE(answer->contains("payload"));
+    const auto error = platform::parseJson((*answer)["message"].get<std::string>());
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["errorCode"], 404103);
+    EXPECT_EQ((*error)["message"], "Device is offline");
+  }
+  EXPECT_FALSE(post(fanCommand()));
+  runFor(1);
+  EXPECT_EQ(board->models().device().controlPad(), 0x01);
+
+  gateway->setQuiet(false);
+  const auto back = post(envelope(0x04, 1));
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["code"], "200");
+  runFor(1);
+  EXPECT_EQ(board->models().device().controlPad(), 0x05);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST_F(SimulatedHubGatewayTest, RebootAndDeleteAreAnsweredAsDone) {
   EXPECT_FALSE(command("other", 4));
 }
 
+// Quiet, the gateway is offline to the cloud: its commands get the cloud's
+// offline error, its provisioning no identity, until it is back.
 TEST_F(SimulatedHubGatewayTest, AQuietGatewayAnswersNothingUntilItIsBack) {
   EXPECT_FALSE(cloud->peers().setQuiet("no-such-peer", true));
   ASSERT_TRUE(cloud->peers().setQuiet("gateway", true));
@@ -75,11 +77,19 @@ TEST_F(SimulatedHubGatewayTest, AQuietGatewayAnswersNothingUntilItIsBack) {
     EXPECT_EQ(data.liveStatus.at("gateway")["connState"], 0);
     EXPECT_EQ(data.liveStatus.at("gw-1")["connState"], 0);
   });
-  EXPECT_FALSE(command("gw-1", 4));
+  for (int64_t operation : {4, 8}) {
+    auto answer = command("gw-1", operation);
+    ASSERT_TRUE(answer) << operation;
+    EXPECT_EQ((*answer)["code"], "404");
+    EXPECT_EQ(platform::parseJson((*answer)["message"].get<std::string>()).value()["errorCode"], 404103);
+  }
+  EXPECT_FALSE(command("other", 4)) << "other devices are left to the cloud";
   EXPECT_FALSE(provision("gw-1")->contains("deviceMetaUid"));
   ASSERT_TRUE(cloud->peers().setQuiet("gateway", false));
   EXPECT_EQ(records(), 2u);
-  EXPECT_TRUE(command("gw-1", 4));
+  auto back = command("gw-1", 4);
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["code"], "200");
 }
 
 TEST_F(SimulatedHubGatewayTest, GoingAwayLeavesTheCloudsHooksHarmless) {
