@@ -28,6 +28,7 @@
 #include "apps/razad/RunLog.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
+#include "platform/BindAtLoad.hpp"
 #include "platform/FileManager.hpp"
 
 namespace {
@@ -174,6 +175,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No secret the run copies is left on a stack by the binding of a
+  // library's symbol (platform/BindAtLoad.hpp).
+  platform::bindEverySymbolAtLoad(argv);
   razad::stopOnSignals();
   const int status = run(argc, argv);  // the run's objects have gone
   razad::endAsSignalled();

@@ -13,6 +13,7 @@
 #include "cloud/CloudSettings.hpp"
 #include "connectivity/PassphraseParameters.hpp"
 #include "connectivity/PassphraseUtil.hpp"
+#include "mesh/app/MeshStoreSeams.hpp"
 #include "mesh/core/DIZMASP.hpp"
 #include "mesh/core/MeshServiceApi.hpp"
 #include "platform/Keychain.hpp"
@@ -166,6 +167,10 @@ void DemoHome::storeSession(const std::string& viewType) const {
   defaults.set(user_default::kIsGatewayExist, true);
   MeshServiceApi::sharedInstance().setNetworkPassPhrase(meshPassPhrase());
   // The place as the sign-in fetched it: in the mesh store and, queued, in the cache.
+  // The parser reaches the mesh store through the seam an application's start
+  // registers: registered here too, so the place is stored whether or not an
+  // application started before in this process.
+  registerMeshStoreSeams();
   auto parsed = Parser::shared().parsePlace(place());
   CacheManager::shared().setupDatabase();
   CacheManager::shared().savePlace(CacheManager::Places{parsed}, [](bool) {});

@@ -331,7 +331,7 @@ bool Keychain::flush() {
   return impl_->flushLocked();
 }
 
-StoreWrite Keychain::writePending(const std::function<StoreWrite(const StoreFile*)>& write) {
+StoreWrite Keychain::writePending(const std::function<StoreWrite(StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
   StoreFile file{kKeychainFileName, serialize(impl_->items), kFileMode};

@@ -52,10 +52,11 @@ class Keychain {
   bool flush();
   // For the close of a StoreWriteBatch: under the keychain's lock, hands
   // `write` the file that the kept-back changes make (null when there are
-  // none); they count as written when it answers that they are stored (in
-  // place or in the settings journal), and are dropped when it answers that
-  // the write failed (memory goes back to the file). Returns its answer.
-  StoreWrite writePending(const std::function<StoreWrite(const StoreFile*)>& write);
+  // none), whose text it may take (what it leaves is cleared after); they
+  // count as written when it answers that they are stored (in place or in
+  // the settings journal), and are dropped when it answers that the write
+  // failed (memory goes back to the file). Returns its answer.
+  StoreWrite writePending(const std::function<StoreWrite(StoreFile*)>& write);
   void reload();
 
   Keychain();

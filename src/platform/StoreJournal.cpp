@@ -31,14 +31,24 @@ void clearFiles(std::vector<StoreFile>& files) {
 }
 
 // The journal's text holds keychain items: built and let go without copies.
-std::string journalText(const std::vector<StoreFile>& files) {
-  Json list = Json::array();
-  for (const auto& file : files)
-    list.push_back(Json{{"name", file.name}, {"mode", file.mode}, {"contents", file.contents}});
-  Json journal = Json{{"files", std::move(list)}};
-  std::string text = dumpSecretJson(journal, -1, "\n");
-  clearJson(journal);
-  return text;
+// Each file's text is moved into the JSON the journal is written from and
+// back to the file after, however the writing ends.
+std::string journalText(std::vector<StoreFile>& files) {
+  Json journal = Json::object();
+  Json& list = journal["files"] = Json::array();
+  for (auto& file : files) {
+    Json entry = Json::object();
+    entry["name"] = file.name;
+    entry["mode"] = file.mode;
+    entry["contents"] = std::move(file.contents);
+    list.push_back(std::move(entry));
+  }
+  const ClearedOnExit movedBack{[&] {
+    for (size_t i = 0; i < files.size(); ++i)
+      files[i].contents = std::move(list[i]["contents"].get_ref<std::string&>());
+    clearJson(journal);
+  }};
+  return dumpSecretJson(journal, -1, "\n");
 }
 
 // The files a journal names; nothing when it cannot be read whole.
@@ -50,7 +60,7 @@ std::optional<std::vector<StoreFile>> readJournal(const std::string& text) {
   auto list = json->find("files");
   if (list == json->end() || !list->is_array()) return std::nullopt;
   std::vector<StoreFile> files;
-  for (const auto& entry : *list) {
+  for (auto& entry : *list) {
     auto name = entry.is_object() ? entry.find("name") : entry.end();
     auto mode = entry.is_object() ? entry.find("mode") : entry.end();
     auto contents = entry.is_object() ? entry.find("contents") : entry.end();
@@ -60,7 +70,9 @@ std::optional<std::vector<StoreFile>> readJournal(const std::string& text) {
       clearFiles(files);
       return std::nullopt;
     }
-    files.push_back({name->get<std::string>(), contents->get<std::string>(), mode->get<unsigned>() & 0777u});
+    // The text is moved out of the JSON, not copied.
+    files.push_back(
+        {name->get<std::string>(), std::move(contents->get_ref<std::string&>()), mode->get<unsigned>() & 0777u});
   }
   return files;
 }
@@ -120,7 +132,8 @@ StoreWrite writeStoreFilesTogether(const std::string& folder, std::vector<StoreF
     return replaced;
   });
   const size_t carried = together.size();
-  together.insert(together.end(), files.begin(), files.end());
+  // Moved, not copied: each copy of a file's text is one more place its items stand.
+  together.insert(together.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
 
   if (together.size() == 1 && !hadJournal)
     return writeEach(folder, together).front() ? StoreWrite::inPlace : StoreWrite::failed;

@@ -30,11 +30,13 @@ bool StoreWriteBatch::close() {
   // locks are held (defaults first, always) while the changed files are
   // written as one. When that write fails, each store drops what it kept
   // back, under the same locks.
-  const StoreWrite written = UserDefaults::standard().writePending([](const StoreFile* defaults) {
-    return Keychain::shared().writePending([defaults](const StoreFile* keychain) {
+  // The files' texts are moved into the write, not copied: the keychain's
+  // holds every item.
+  const StoreWrite written = UserDefaults::standard().writePending([](StoreFile* defaults) {
+    return Keychain::shared().writePending([defaults](StoreFile* keychain) {
       std::vector<StoreFile> files;
-      if (defaults) files.push_back(*defaults);
-      if (keychain) files.push_back(*keychain);
+      if (defaults) files.push_back(std::move(*defaults));
+      if (keychain) files.push_back(std::move(*keychain));
       return writeStoreFilesTogether(FileManager::libraryDir(), std::move(files));
     });
   });

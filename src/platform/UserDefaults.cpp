@@ -253,7 +253,7 @@ void UserDefaults::flush() {
   if (impl_->unsaved) impl_->saveLocked();
 }
 
-StoreWrite UserDefaults::writePending(const std::function<StoreWrite(const StoreFile*)>& write) {
+StoreWrite UserDefaults::writePending(const std::function<StoreWrite(StoreFile*)>& write) {
   std::lock_guard lock(impl_->mutex);
   if (!impl_->unsaved) return write(nullptr);
   StoreFile file{kDefaultsFileName, impl_->serializedLocked(), 0600};

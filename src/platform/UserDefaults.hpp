@@ -37,11 +37,12 @@ class UserDefaults {
   // there are none.
   void flush();
   // For the close of a StoreWriteBatch: under the store's lock, hands `write`
-  // the file that the kept-back changes make (null when there are none);
-  // they count as written when it answers that they are stored (in place or
-  // in the settings journal), and are dropped when it answers that the write
-  // failed (memory goes back to the file). Returns its answer.
-  StoreWrite writePending(const std::function<StoreWrite(const StoreFile*)>& write);
+  // the file that the kept-back changes make (null when there are none),
+  // whose text it may take (what it leaves is cleared after); they count as
+  // written when it answers that they are stored (in place or in the
+  // settings journal), and are dropped when it answers that the write failed
+  // (memory goes back to the file). Returns its answer.
+  StoreWrite writePending(const std::function<StoreWrite(StoreFile*)>& write);
   // Drops everything (tests and sign-out).
   void clear();
   // Re-reads the file (after the home folder changes).

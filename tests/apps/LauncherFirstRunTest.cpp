@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -218,6 +219,21 @@ TEST_F(LauncherFirstRunTest, TheLogADemoNamedOutlivesItAndNothingElseOfItStays) 
   EXPECT_NE(logged.find(lastLogLine("razad demo", pid, "exit status 0")), std::string::npos) << logged;
   EXPECT_EQ(left("razad-home-"), std::vector<std::string>{});
   EXPECT_EQ(left("razad-cloud-"), std::vector<std::string>{});
+}
+
+// Started from a terminal, whose environment binds libraries lazily, a demo
+// runs with every symbol bound at load: no first call into a library saves
+// the vector registers, and a secret copied last, on a stack. It starts
+// itself again in the same process.
+TEST_F(LauncherFirstRunTest, ADemoRunsWithEverySymbolBoundAtLoad) {
+  LauncherSession razad(options({"demo"}));
+  ASSERT_TRUE(razad.waitFor(kPrompt)) << razad.printed();
+  std::string environment = readFile("/proc/" + std::to_string(razad.pid()) + "/environ");
+  std::replace(environment.begin(), environment.end(), '\0', '\n');
+  EXPECT_NE(("\n" + environment).find("\nLD_BIND_NOW=1\n"), std::string::npos) << environment;
+  razad.type("quit");
+  const int status = razad.end();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << razad.printed();
 }
 
 // Ctrl-C and SIGTERM end a demo as quit does, then as the signal would: it

@@ -39,9 +39,11 @@ LauncherSession::LauncherSession(const Options& options) {
     return;
   }
   ChildOptions child;
+  // A terminal's environment binds libraries lazily, unlike this test's.
   child.variables = {{"TMPDIR", options.temporaryFolder},
                      {"RAZAD_RESOURCES", options.resources},
-                     {"RAZAD_HOME", options.home.empty() ? std::nullopt : std::optional(options.home)}};
+                     {"RAZAD_HOME", options.home.empty() ? std::nullopt : std::optional(options.home)},
+                     {"LD_BIND_NOW", std::nullopt}};
   child.input = in[0];
   child.output = child.errors = out[1];
   child.workingFolder = options.workingFolder;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/SecureClear.hpp"
@@ -19,7 +20,7 @@ using razad_test::MaskedSecret;
 
 enum class Left { held, freed, freedCleared };
 
-TEST(ProcessMemoryTest, ASecretIsCountedLiveOrFreedWhereverItStoodInItsBlock) {
+TEST(ProcessMemoryTest, ASecretIsCountedWhileHeldAndNotOnceFreedCleared) {
   constexpr size_t kBlock = 256;  // a small block, as a token's text takes
   struct Case {
     size_t offset;
@@ -27,22 +28,41 @@ TEST(ProcessMemoryTest, ASecretIsCountedLiveOrFreedWhereverItStoodInItsBlock) {
     size_t places;
   };
   const Case cases[] = {
-      {0, Left::freed, 1},  {7, Left::freed, 1},   {16, Left::freed, 1},          {32, Left::freed, 1},
-      {200, Left::freed, 1}, {0, Left::held, 1},   {200, Left::held, 1},          {0, Left::freedCleared, 0},
-      {200, Left::freedCleared, 0},
+      {0, Left::held, 1}, {200, Left::held, 1}, {0, Left::freedCleared, 0}, {200, Left::freedCleared, 0},
   };
-  // 48 characters, as a token's, and 30, as the longest password: the
-  // allocator may overwrite more than half of it.
+  // 48 characters, as a token's, and 30, as the longest password.
   for (size_t bytes : {24, 15}) {
     for (const Case& c : cases) {
       const MaskedSecret secret = razad_test::randomHexSecret(bytes);
       void* block = razad_test::plantInHeapBlock(secret, kBlock, c.offset);
-      if (c.left == Left::freed) std::free(block);
       if (c.left == Left::freedCleared) platform::freeCleared(block);
       EXPECT_EQ(countInProcessMemory(secret), c.places)
-          << 2 * bytes << " characters at " << c.offset
-          << (c.left == Left::held ? ", held" : c.left == Left::freed ? ", freed" : ", cleared");
+          << 2 * bytes << " characters at " << c.offset << (c.left == Left::held ? ", held" : ", cleared");
       if (c.left == Left::held) platform::freeCleared(block);
+    }
+  }
+}
+
+// A copy freed uncleared is found in a block of any size, wherever it stood
+// in it (the allocator overwrites the start of a freed block: it may lose
+// more than half of a 30-character password). The block freed last of its
+// size is the next one the heap hands out of that size, so the count itself
+// takes nothing from the heap: the forms it looks for are of the secret's
+// size and twice it, and would land on such a block first.
+TEST(ProcessMemoryTest, ACopyFreedUnclearedIsCountedInABlockOfAnySizeAtAnyOffset) {
+  const size_t blocks[] = {32, 48, 64, 96, 128, 256, 1024, 4096};
+  // 48 characters, as a token's, and 30, as the longest password.
+  for (size_t bytes : {24, 15}) {
+    const size_t characters = 2 * bytes;
+    for (size_t block : blocks) {
+      if (block < characters) continue;
+      for (size_t offset : std::set<size_t>{0, 7, 16, 32, block - characters}) {
+        if (offset + characters > block) continue;
+        const MaskedSecret secret = razad_test::randomHexSecret(bytes);
+        std::free(razad_test::plantInHeapBlock(secret, block, offset));
+        EXPECT_EQ(countInProcessMemory(secret), 1u)
+            << characters << " characters at " << offset << " of a freed block of " << block;
+      }
     }
   }
 }

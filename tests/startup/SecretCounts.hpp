@@ -1,9 +1,11 @@
 #pragma once
 // How the memory tests of the application count its secrets: each secret
 // with a name, the places it stands in printed (whole and by its second half
-// too, for the closing notes), and the expectation that none is left.
+// too, for the closing notes), and the expectation that none is left, nor
+// the second half of one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -26,26 +28,49 @@ inline std::pair<razad_test::MaskedSecret, razad_test::MaskedSecret> halves(cons
   return {secret.part(0, secret.size() / 2), secret.part(secret.size() / 2)};
 }
 
+// The figures of one secret: the places it stands in, those where it stands
+// whole, and those of its second half.
+struct Figures {
+  size_t places, whole, secondHalf;
+};
+
+// The figures of each of `secrets`, printed, in the same order. Every figure
+// is taken before anything is allocated here: an allocation is handed the
+// block of its size freed last, where a copy of a secret may lie.
+inline std::vector<Figures> countAndPrint(const std::vector<Named>& secrets, const std::string& moment) {
+  constexpr size_t kMost = 32;
+  Figures figures[kMost];
+  const size_t counted = std::min(secrets.size(), kMost);
+  for (size_t i = 0; i < counted; ++i) {
+    const razad_test::MaskedSecret& secret = *secrets[i].secret;
+    figures[i] = {razad_test::countInProcessMemory(secret), razad_test::countWholeInProcessMemory(secret),
+                  razad_test::countInProcessMemory(secret.part(secret.size() / 2))};
+  }
+  EXPECT_LE(secrets.size(), kMost) << "secrets counted at once";
+  std::string counts;
+  for (size_t i = 0; i < counted; ++i)
+    counts += (counts.empty() ? "" : ", ") + secrets[i].name + " " + std::to_string(figures[i].places) + " (whole " +
+              std::to_string(figures[i].whole) + ", second half " + std::to_string(figures[i].secondHalf) + ")";
+  std::printf("%s: %s\n", moment.c_str(), counts.c_str());
+  return std::vector<Figures>(figures, figures + counted);
+}
+
 // Prints the places each of `secrets` stands in, with the figures for the
 // whole secret and for its second half; the places, in the same order.
 inline std::vector<size_t> printCounts(const std::vector<Named>& secrets, const std::string& moment) {
   std::vector<size_t> places;
-  std::string counts;
-  for (const Named& named : secrets) {
-    places.push_back(razad_test::countInProcessMemory(*named.secret));
-    const size_t whole = razad_test::countWholeInProcessMemory(*named.secret);
-    const size_t secondHalf = razad_test::countInProcessMemory(named.secret->part(named.secret->size() / 2));
-    counts += (counts.empty() ? "" : ", ") + named.name + " " + std::to_string(places.back()) + " (whole " +
-              std::to_string(whole) + ", second half " + std::to_string(secondHalf) + ")";
-  }
-  std::printf("%s: %s\n", moment.c_str(), counts.c_str());
+  for (const Figures& figures : countAndPrint(secrets, moment)) places.push_back(figures.places);
   return places;
 }
 
-// None of `secrets` is left anywhere.
+// None of `secrets` is left anywhere, nor the second half of one: a part of
+// a copy is a copy too (a stack may keep a token's last bytes alone).
 inline void expectNoneLeft(const std::vector<Named>& secrets, const std::string& moment) {
-  const std::vector<size_t> places = printCounts(secrets, moment);
-  for (size_t i = 0; i < secrets.size(); ++i) EXPECT_EQ(places[i], 0u) << secrets[i].name << " " << moment;
+  const std::vector<Figures> figures = countAndPrint(secrets, moment);
+  for (size_t i = 0; i < figures.size(); ++i) {
+    EXPECT_EQ(figures[i].places, 0u) << secrets[i].name << " " << moment;
+    EXPECT_EQ(figures[i].secondHalf, 0u) << secrets[i].name << "'s second half " << moment;
+  }
 }
 
 }  // namespace app_test

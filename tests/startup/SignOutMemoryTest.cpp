@@ -68,10 +68,10 @@ MaskedSecret storeRandomSecret(const char* item, size_t bytes) {
   return MaskedSecret::take(text);
 }
 
-// The cache key of `user` as the cipher holds it (32 raw bytes), masked;
-// empty when there is none.
-MaskedSecret storedCacheKey(const std::string& user) {
-  auto key = Keychain::shared().data(keychain_item::kCacheKeyPrefix + user);
+// The key the keychain keeps under `item` as its cipher holds it (32 raw
+// bytes), masked; empty when there is none.
+MaskedSecret storedKey(const std::string& item) {
+  auto key = Keychain::shared().data(item);
   std::string raw = key ? platform::stringOf(*key) : std::string();
   if (key) platform::clearBytes(*key);
   return MaskedSecret::take(raw);
@@ -148,7 +148,7 @@ class SignOutMemoryTest : public DemoHomeFixture {};
 TEST_F(SignOutMemoryTest, NoSecretOfTheUserStaysInMemory) {
   launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
-  const auto [cacheKeyStart, cacheKeyEnd] = halves(storedCacheKey(home->userUuid()));
+  const auto [cacheKeyStart, cacheKeyEnd] = halves(storedKey(keychain_item::kCacheKeyPrefix + home->userUuid()));
   ASSERT_GT(countInProcessMemory(cacheKeyEnd), 0u);  // the cipher holds the key
 
   // A renewal stores tokens, a sign-in the password digest, the tokens and
@@ -213,7 +213,9 @@ platform::Bytes newDhmKey(std::pair<MaskedSecret, MaskedSecret>& masked) {
 // the key that a second association gave it in place of the first), saved,
 // then read back: by a second context on the store, which opens them all,
 // and by the main context, which merges that context's save while it holds
-// an unsaved change of the place. Once signed out nothing of them is left.
+// an unsaved change of the place. Once signed out nothing of them is left,
+// nor of the key they were sealed under, which the sign-out replaces: the
+// store's files keep the deleted rows, and that key would open them.
 TEST_F(SignOutMemoryTest, SecretsSealedInTheMeshStoreLeaveNothingOnceSignedOut) {
   auto delegate = launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
@@ -243,13 +245,16 @@ TEST_F(SignOutMemoryTest, SecretsSealedInTheMeshStoreLeaveNothingOnceSignedOut) 
   ASSERT_TRUE(store.saveContext());
   place.reset();
   batten.reset();
+  const auto [storeKeyStart, storeKeyEnd] = halves(storedKey(keychain_item::kPlaceStoreKey));
   const std::vector<Named> secrets{{"pass phrase", &passPhrase},
                                    {"DHM key first half", &dhmKey.first},
                                    {"DHM key second half", &dhmKey.second},
+                                   {"store key first half", &storeKeyStart},
+                                   {"store key second half", &storeKeyEnd},
                                    {"first DHM key first half", &firstKey.first},
                                    {"first DHM key second half", &firstKey.second}};
   const std::vector<size_t> whileHeld = printCounts(secrets, "read back");
-  for (size_t i = 0; i < 3; ++i) ASSERT_GT(whileHeld[i], 0u) << secrets[i].name << " read back";
+  for (size_t i = 0; i < 5; ++i) ASSERT_GT(whileHeld[i], 0u) << secrets[i].name << " read back";
 
   ASSERT_TRUE(signOutToLogin(*delegate));
   expectNoneLeft(secrets, "after sign-out");
@@ -464,7 +469,7 @@ class CloudElsewhereTest : public AppFixture {
       return nullptr;
     drain();
     auto user = platform::UserDefaults::standard().stringIfPresent(user_default::kUserUid);
-    cacheKey = storedCacheKey(user.value_or(""));
+    cacheKey = storedKey(keychain_item::kCacheKeyPrefix + user.value_or(""));
     return cacheKey.size() > 0 ? delegate : nullptr;
   }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/Crypto.hpp"
 #include "platform/SecureClear.hpp"
@@ -25,17 +24,18 @@ const size_t kPage = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 // The scan's own memory, in one mapping fenced by inaccessible pages (so it
 // is a region of its own in the process's list, never merged with a
 // neighbour, and left out of the scan): the text of /proc/self/maps, the
-// regions read from it, and the window that memory is read into. Pages are
-// only made resident when written, so the room for the longest list costs
-// nothing; once unmapped, nothing of it stays in the process.
+// regions read from it, the window that memory is read into and the room
+// where the forms of the secret are built. Pages are only made resident when
+// written, so the room for the longest list costs nothing; once unmapped,
+// nothing of it stays in the process.
 class ScanMemory {
  public:
   static constexpr size_t kListRoom = size_t{64} << 20;  // the longest list: 65,530 lines of a path each
   static constexpr size_t kMaxRegions = 65536;           // the kernel's default limit of mappings
   static constexpr size_t kWindow = size_t{1} << 20;
 
-  explicit ScanMemory(size_t overlap) : windowSize_(kWindow + overlap) {
-    usable_ = roundUp(kListRoom) + roundUp(kMaxRegions * sizeof(Region)) + roundUp(windowSize_);
+  ScanMemory(size_t overlap, size_t formRoom) : windowSize_(kWindow + overlap) {
+    usable_ = roundUp(kListRoom) + roundUp(kMaxRegions * sizeof(Region)) + roundUp(windowSize_) + roundUp(formRoom);
     void* mapped = ::mmap(nullptr, usable_ + 2 * kPage, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) return;
@@ -56,6 +56,7 @@ class ScanMemory {
     return base_ + kPage + roundUp(kListRoom) + roundUp(kMaxRegions * sizeof(Region));
   }
   size_t windowSize() const { return windowSize_; }
+  char* formRoom() const { return reinterpret_cast<char*>(window() + roundUp(windowSize_)); }
   bool holds(const Region& region) const {
     const auto begin = reinterpret_cast<uintptr_t>(base_);
     return region.begin >= begin && region.end <= begin + usable_ + 2 * kPage;
@@ -105,8 +106,10 @@ size_t writableRegions(const ScanMemory& memory) {
 // One form of a secret, masked: its bytes stand `stride` bytes apart. It is
 // looked for by its anchor, its first byte that is neither 0 nor 0xFF
 // (memory is full of those: a pattern found by one would be tried at each).
+// It views bytes held elsewhere (the secret's own, or the scan's mapping).
 struct Pattern {
-  Pattern(std::string maskedBytes, size_t strideBytes) : masked(std::move(maskedBytes)), stride(strideBytes) {
+  Pattern() = default;
+  Pattern(std::string_view maskedBytes, size_t strideBytes) : masked(maskedBytes), stride(strideBytes) {
     while (anchor + 1 < masked.size() && isCommon(masked[anchor])) ++anchor;
   }
   size_t span() const { return masked.empty() ? 0 : (masked.size() - 1) * stride + 1; }
@@ -115,15 +118,30 @@ struct Pattern {
     return plain == 0x00 || plain == 0xFF;
   }
 
-  std::string masked;
-  size_t stride;
+  std::string_view masked;
+  size_t stride = 1;
   size_t anchor = 0;
 };
+
+// The forms of one secret: its bytes, and for a text its UTF-16 form and its
+// array of one-character texts.
+struct Forms {
+  static constexpr size_t kMost = 3;
+  Pattern patterns[kMost];
+  size_t count = 0;
+  void add(std::string_view masked, size_t stride) { patterns[count++] = Pattern(masked, stride); }
+  const Pattern* begin() const { return patterns; }
+  const Pattern* end() const { return patterns + count; }
+};
+
+// The longest span of the forms of a secret of `size` bytes: its UTF-16 form
+// or its array of one-character texts.
+size_t longestSpan(size_t size) { return std::max(2 * size, (size - 1) * sizeof(std::string) + 1); }
 
 // Matches of the pattern in memory read into `data` that start before
 // `starts` (the later ones are the next window's).
 size_t countIn(const unsigned char* data, size_t size, size_t starts, const Pattern& pattern) {
-  const std::string& masked = pattern.masked;
+  const std::string_view masked = pattern.masked;
   const size_t n = masked.size();
   const size_t span = pattern.span();
   if (n == 0 || size < span) return 0;
@@ -158,16 +176,20 @@ bool anyPageResident(uintptr_t at, size_t size) {
 }  // namespace
 
 MaskedSecret MaskedSecret::take(std::string& plain) {
-  MaskedSecret secret;
-  secret.masked_.reserve(plain.size());
-  for (char c : plain) secret.masked_.push_back(static_cast<char>(static_cast<unsigned char>(c) ^ kMask));
+  auto masked = std::make_shared<std::string>();
+  masked->reserve(plain.size());
+  for (char c : plain) masked->push_back(static_cast<char>(static_cast<unsigned char>(c) ^ kMask));
   platform::clearText(plain);
+  MaskedSecret secret;
+  secret.length_ = masked->size();
+  secret.bytes_ = std::move(masked);
   return secret;
 }
 
 MaskedSecret MaskedSecret::part(size_t offset, size_t length) const {
-  MaskedSecret part;
-  if (offset < masked_.size()) part.masked_ = masked_.substr(offset, length);
+  MaskedSecret part = *this;
+  part.offset_ = offset_ + std::min(offset, length_);
+  part.length_ = offset < length_ ? std::min(length, length_ - offset) : 0;
   return part;
 }
 
@@ -189,13 +211,8 @@ void* plantInHeapBlock(const MaskedSecret& secret, size_t blockSize, size_t offs
 
 namespace {
 
-// Places where any of the patterns stands, in one pass over the memory.
-size_t countPatterns(const std::vector<Pattern>& patterns) {
-  size_t longest = 0;
-  for (const Pattern& pattern : patterns) longest = std::max(longest, pattern.span());
-  if (longest == 0) return 0;
-  ScanMemory memory(longest - 1);
-  if (!memory.ok()) return 0;
+// Places where any of the forms stands, in one pass over the memory.
+size_t countForms(const ScanMemory& memory, const Forms& forms) {
   const size_t regionCount = writableRegions(memory);
   constexpr uintptr_t kLargestRegion = uintptr_t{16} << 30;  // 16 GiB
   const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
@@ -205,15 +222,15 @@ size_t countPatterns(const std::vector<Pattern>& patterns) {
     const Region& region = memory.regions()[r];
     // A sanitizer's shadow is terabytes reserved, never the program's data.
     if (region.end - region.begin > kLargestRegion) continue;
-    // Windows overlap by the longest pattern's span less one, so a match
-    // across two windows is read whole by the first; it counts the matches
-    // that start in it before the next window's start.
+    // Windows overlap by the longest form's span less one, so a match across
+    // two windows is read whole by the first; it counts the matches that
+    // start in it before the next window's start.
     for (uintptr_t at = region.begin; at < region.end; at += ScanMemory::kWindow) {
       const size_t want = std::min<size_t>(memory.windowSize(), region.end - at);
       if (!anyPageResident(at, want)) continue;
       const ssize_t got = ::pread(mem, memory.window(), want, static_cast<off_t>(at));
       if (got <= 0) break;
-      for (const Pattern& pattern : patterns)
+      for (const Pattern& pattern : forms)
         found += countIn(memory.window(), static_cast<size_t>(got), ScanMemory::kWindow, pattern);
     }
   }
@@ -221,46 +238,53 @@ size_t countPatterns(const std::vector<Pattern>& patterns) {
   return found;
 }
 
-bool isText(const std::string& masked) {
+bool isText(std::string_view masked) {
   return std::all_of(masked.begin(), masked.end(), [](char c) {
     const unsigned char plain = static_cast<unsigned char>(c) ^ MaskedSecret::kMask;
     return plain >= 0x20 && plain < 0x7F;
   });
 }
 
-// `masked` as UTF-16: each character a unit of two bytes, the second 0.
-std::string utf16(std::string_view masked) {
-  std::string units;
-  units.reserve(2 * masked.size());
-  for (char c : masked) {
-    units.push_back(c);
-    units.push_back(static_cast<char>(MaskedSecret::kMask));  // 0, masked
-  }
-  return units;
-}
-
-// The forms of a secret. With `whole`, each form from its first byte;
-// otherwise without what a freed block's start loses, where a tail of
-// kShortestTail bytes or more is left: the first kOverwritten bytes of its
-// bytes and of its UTF-16 form, the first character of its array (in a
-// large block the allocator overwrites the first element's characters too);
-// and a short text without what a move overwrites, its first byte.
-std::vector<Pattern> formsOf(const MaskedSecret& secret, bool whole) {
-  const auto tail = [whole](std::string bytes, size_t drop) {
-    if (!whole && bytes.size() >= drop + kShortestTail) bytes.erase(0, drop);
+// The forms of a secret, its UTF-16 form built in `room` (twice its size).
+// With `whole`, each form from its first byte; otherwise without what a
+// freed block's start loses, where a tail of kShortestTail bytes or more is
+// left: the first kOverwritten bytes of its bytes and of its UTF-16 form,
+// the first character of its array (in a large block the allocator
+// overwrites the first element's characters too); and a short text without
+// what a move overwrites, its first byte.
+Forms formsOf(std::string_view masked, bool whole, char* room) {
+  const auto tail = [whole](std::string_view bytes, size_t drop) {
+    if (!whole && bytes.size() >= drop + kShortestTail) bytes.remove_prefix(drop);
     return bytes;
   };
-  std::string bytes = tail(secret.masked(), kOverwritten);
+  Forms forms;
+  std::string_view bytes = tail(masked, kOverwritten);
   // A text of kInsideText bytes or fewer stands inside its string object,
   // and a move leaves it there but for its first byte.
-  if (!whole && bytes.size() <= kInsideText && bytes.size() > kShortestTail) bytes.erase(0, 1);
-  std::vector<Pattern> forms{Pattern(bytes, 1)};
-  if (!isText(secret.masked())) return forms;
-  forms.emplace_back(tail(utf16(secret.masked()), kOverwritten), 1);
-  std::string characters = secret.masked();
-  if (!whole && characters.size() > 8) characters.erase(0, 1);
-  forms.emplace_back(characters, sizeof(std::string));
+  if (!whole && bytes.size() <= kInsideText && bytes.size() > kShortestTail) bytes.remove_prefix(1);
+  forms.add(bytes, 1);
+  if (!isText(masked)) return forms;
+  // As UTF-16: each character a unit of two bytes, the second 0.
+  for (size_t i = 0; i < masked.size(); ++i) {
+    room[2 * i] = masked[i];
+    room[2 * i + 1] = static_cast<char>(MaskedSecret::kMask);  // 0, masked
+  }
+  forms.add(tail(std::string_view(room, 2 * masked.size()), kOverwritten), 1);
+  std::string_view characters = masked;
+  if (!whole && characters.size() > 8) characters.remove_prefix(1);
+  forms.add(characters, sizeof(std::string));
   return forms;
+}
+
+// Places where `secret` stands in any of its forms. Nothing here comes from
+// the heap: an allocation would be handed the block of its size freed last,
+// where a copy of the secret may lie, and overwrite it before the scan.
+size_t count(const MaskedSecret& secret, bool whole) {
+  const std::string_view masked = secret.masked();
+  if (masked.empty()) return 0;
+  const ScanMemory memory(longestSpan(masked.size()) - 1, 2 * masked.size());
+  if (!memory.ok()) return 0;
+  return countForms(memory, formsOf(masked, whole, memory.formRoom()));
 }
 
 }  // namespace
@@ -281,8 +305,8 @@ void* plantOtherFormsInHeapBlock(const MaskedSecret& secret, size_t offset) {
   return block;
 }
 
-size_t countInProcessMemory(const MaskedSecret& secret) { return countPatterns(formsOf(secret, false)); }
+size_t countInProcessMemory(const MaskedSecret& secret) { return count(secret, false); }
 
-size_t countWholeInProcessMemory(const MaskedSecret& secret) { return countPatterns(formsOf(secret, true)); }
+size_t countWholeInProcessMemory(const MaskedSecret& secret) { return count(secret, true); }
 
 }  // namespace razad_test

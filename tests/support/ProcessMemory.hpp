@@ -8,9 +8,11 @@
 // past its first kOverwritten bytes (its tail): a freed copy whose start was
 // overwritten counts, and a whole copy counts once.
 //
-// The scan takes no memory from the heap (its buffers are mappings of their
-// own): a freed block that holds a secret is read as it was left, never
-// first handed back out to the scan.
+// The scan takes no memory from the heap: its buffers and the forms it looks
+// for are built in a mapping of its own, and a part of a secret shares the
+// secret's bytes. A block of the heap just freed is the next one handed out
+// of its size, so a freed block that holds a secret is read as it was left,
+// never first handed back out to the scan.
 //
 // A secret is handed over masked (each byte XOR kMask), and compared masked,
 // so that the scan's own copy is never one of the places it counts; a test
@@ -22,6 +24,7 @@
 // character to a text of its own in an array of texts (one character every
 // sizeof(std::string) bytes, as text split into characters is kept).
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,14 +35,19 @@ class MaskedSecret {
   static constexpr unsigned char kMask = 0xA5;
   // Takes the plain text and clears it.
   static MaskedSecret take(std::string& plain);
-  size_t size() const { return masked_.size(); }
-  const std::string& masked() const { return masked_; }
+  size_t size() const { return length_; }
+  std::string_view masked() const {
+    return bytes_ ? std::string_view(*bytes_).substr(offset_, length_) : std::string_view();
+  }
   // `length` of its bytes from `offset` on (to its end by default), looked
-  // for on their own: a raw key's halves, the second half of a text.
+  // for on their own: a raw key's halves, the second half of a text. It
+  // shares this secret's bytes, so it can be taken just before a count.
   MaskedSecret part(size_t offset, size_t length = std::string::npos) const;
 
  private:
-  std::string masked_;
+  std::shared_ptr<const std::string> bytes_;
+  size_t offset_ = 0;
+  size_t length_ = 0;
 };
 
 // A random secret of `bytes` bytes as hex text (twice as long), masked.

@@ -1,0 +1,20 @@
+#pragma once
+// A call into a shared library (libc, libstdc++, libcrypto, libcurl...)
+// whose symbol is not bound yet goes through the dynamic linker's resolver,
+// which first saves every vector register of the caller on the calling
+// thread's stack, and leaves them there. The vector registers hold what the
+// last copies left in them (a copy of a keychain file's text leaves its last
+// lines there), so each such first call would write a secret on a stack that
+// nothing clears. Bound as they load, calls go straight to their library.
+//
+// The libraries come from the system and bind lazily unless the process is
+// told otherwise from its start (LD_BIND_NOW): a link flag reaches only the
+// objects the tree links, not the libraries they call.
+namespace platform {
+
+// Starts the program again over itself (same process, arguments and
+// environment) with LD_BIND_NOW=1, unless it already runs so; called first
+// thing in main(). When it cannot (no /proc), the run goes on as it is.
+void bindEverySymbolAtLoad(char** argv);
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// A write of the settings copies the keychain's file text no more than it
+// must: as the file is put in place, a secret it holds stands in the
+// keychain's item and in that one text alone, whether the keychain's file is
+// written by itself, with the defaults as one (through the journal), or
+// beside the files of a journal that stood. Each copy more is one more place
+// a dump finds it, and one more copy through the processor's registers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/Bytes.hpp"
+#include "platform/Crypto.hpp"
+#include "platform/FileManager.hpp"
+#include "platform/Keychain.hpp"
+#include "platform/SecureClear.hpp"
+#include "platform/StoreJournal.hpp"
+#include "platform/StoreWriteBatch.hpp"
+#include "platform/UserDefaults.hpp"
+#include "support/AppTest.hpp"
+#include "support/ProcessMemory.hpp"
+
+namespace {
+
+using platform::Keychain;
+using platform::StoreWriteBatch;
+using platform::UserDefaults;
+using razad_test::MaskedSecret;
+
+bool endsWith(const std::string& path, const std::string& name) {
+  return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+}
+
+class StoreWriteMemoryTest : public razad_test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    platform::detail::setRenameHookForTesting([this](const std::string& from, const std::string& to) {
+      if (refuseDefaults && endsWith(to, "/Preferences.json")) return -1;
+      if (counted && endsWith(to, "/keychain.json")) placesAsWritten = razad_test::countInProcessMemory(*counted);
+      return std::rename(from.c_str(), to.c_str());
+    });
+  }
+  void TearDown() override {
+    platform::detail::setRenameHookForTesting(nullptr);
+    AppTest::TearDown();
+  }
+
+  // Stores a new random token under `item` inside a batch, with `alongside`
+  // changes; the places it stands in as the keychain's file is put in place.
+  size_t placesAsTheTokenIsWritten(const char* item, const std::function<void()>& alongside) {
+    auto raw = platform::crypto::randomBytes(24);
+    std::string plain = platform::toHex(raw);
+    platform::clearBytes(raw);
+    placesAsWritten = 0;
+    {
+      StoreWriteBatch batch;
+      alongside();
+      Keychain::shared().set(item, plain);
+      const MaskedSecret token = MaskedSecret::take(plain);
+      counted = &token;
+      const bool stored = batch.close();
+      counted = nullptr;
+      EXPECT_TRUE(stored);
+    }
+    return placesAsWritten;
+  }
+
+  bool refuseDefaults = false;
+  const MaskedSecret* counted = nullptr;
+  size_t placesAsWritten = 0;
+};
+
+TEST_F(StoreWriteMemoryTest, AWriteHoldsTheKeychainsTextOnceAsItPutsTheFileInPlace) {
+  EXPECT_EQ(placesAsTheTokenIsWritten("token.login", [] {}), 2u) << "the keychain's file alone";
+  EXPECT_EQ(placesAsTheTokenIsWritten("refreshToken.login", [] { UserDefaults::standard().set("userUid", "u-1"); }),
+            2u)
+      << "with the defaults, through the journal";
+
+  // A journal left standing: the defaults' file could not be put in place.
+  refuseDefaults = true;
+  {
+    StoreWriteBatch batch;
+    UserDefaults::standard().set("PlaceUID", "p-1");
+    Keychain::shared().set("UserName", "alice");
+  }
+  refuseDefaults = false;
+  ASSERT_TRUE(platform::FileManager::exists(platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName));
+  EXPECT_EQ(placesAsTheTokenIsWritten("token.login", [] {}), 2u) << "beside the files of the journal that stood";
+  EXPECT_FALSE(platform::FileManager::exists(platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName));
+}
+
+}  // namespace
