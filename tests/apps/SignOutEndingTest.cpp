@@ -382,7 +382,9 @@ void SignOutEndingTest::checkRoad(const Ending& ending, Road road, const RoadRun
   EXPECT_EQ(at("damage"), "no") << where;
   // On disk: the next person's cache key alone, no mark, nothing set aside.
   EXPECT_EQ(at("keys"), "1") << where;
-  if (road != Road::samePerson) EXPECT_EQ(at("first key"), "no") << where;
+  if (road != Road::samePerson) {
+    EXPECT_EQ(at("first key"), "no") << where;
+  }
   EXPECT_EQ(at("mark"), "no") << where;
   EXPECT_EQ(run.setAside, 0u) << where;
 }
@@ -431,7 +433,9 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
       EXPECT_EQ(seen("ran"), "yes") << ending.name();
       EXPECT_EQ(seen("login"), refused ? "no" : "yes") << ending.name();
       EXPECT_EQ(seen("failed alert"), refused ? "yes" : "no") << ending.name();
-      if (ending.refused.empty()) EXPECT_FALSE(refused) << ending.name();
+      if (ending.refused.empty()) {
+        EXPECT_FALSE(refused) << ending.name();
+      }
     }
     std::vector<std::pair<Road, RoadRun>> runs;
     for (Road road : kRoads) runs.push_back({road, {}});

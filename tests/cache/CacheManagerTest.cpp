@@ -268,16 +268,19 @@ TEST_F(CacheManagerTest, KeyMaterialThatCannotDriveAesIsNamedAndReplaced) {
     EXPECT_EQ(crypto->decrypt(crypto->encrypt("abc")), "abc");
     const auto after = c.iv ? keychain.data(keychain_item::kCacheIv) : keychain.data(keyItem);
     EXPECT_EQ(after != before, c.replaced);
-    if (!c.iv) EXPECT_EQ(crypto->key(), after);
+    if (!c.iv) {
+      EXPECT_EQ(crypto->key(), after);
+    }
     const std::string named = c.iv ? "NWCache - the item cryptography-iv in the keychain cannot be used ("
                                    : "NWCache - the user's cache key in the keychain cannot be used (";
     const auto lines = logLines();
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.rfind(named, 0) == 0; });
     EXPECT_EQ(line != lines.end(), c.replaced);
-    if (line != lines.end())
+    if (line != lines.end()) {
       EXPECT_EQ(*line, named + std::to_string(c.bytes) +
                            (c.iv ? " bytes, at least 16 needed): a new one is made"
                                  : " bytes, 16, 24 or 32 needed): a new one is made"));
+    }
   }
 }
 

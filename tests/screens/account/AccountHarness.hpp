@@ -64,7 +64,8 @@ struct StandInInstallerScreens : InstallerScreensHook {
     return show(opener, "OtpVerificationViewController", std::move(config), std::move(otpArray), how);
   }
   ScreenPtr openInstallerProceed(platform::ui::ViewController& opener) override {
-    return show(opener, "ProceedConfigurationViewController", {}, {}, {.pushed = true, .animated = false});
+    return show(opener, "ProceedConfigurationViewController", {}, {},
+                {.pushed = true, .animated = false, .style = std::nullopt});
   }
   static ScreenPtr show(platform::ui::ViewController& opener, const char* name, PlaceAuthConfig config,
                         std::vector<std::string> otpArray, const ShowAs& how) {

@@ -244,7 +244,9 @@ TEST_P(NextSignInTest, TheNextPersonLandsInTheirOwnAccountWithTheirOwnRequests) 
   EXPECT_EQ(opened, next.name);
   EXPECT_EQ(askedAs, std::set<std::string>{next.name});
   EXPECT_EQ(screen, next.place.empty() ? "home name" : "home");
-  if (!next.place.empty()) EXPECT_EQ(keychain("PlaceUID"), next.place);
+  if (!next.place.empty()) {
+    EXPECT_EQ(keychain("PlaceUID"), next.place);
+  }
   for (const auto& path : statusUpdates) EXPECT_NE(path.find(next.place), std::string::npos) << path;
 }
 

@@ -202,7 +202,9 @@ TEST_F(HomeScreensTest, AFlipOfTheFloorSwitchIsTheFloorsOnOff) {
     SCOPED_TRACE(c.what);
     storeDemoPlace();
     auto& cache = CacheManager::shared();
-    if (!c.loadOn) ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache.connection(), 1, 32769, false, *cache.getCrypto()));
+    if (!c.loadOn) {
+      ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache.connection(), 1, 32769, false, *cache.getCrypto()));
+    }
     auto floorSwitch = page(*showPlaces(), 0)->floorStatusSwitch.lock();
     ASSERT_EQ(floorSwitch->isOn(), c.loadOn);
     sent.clear();
