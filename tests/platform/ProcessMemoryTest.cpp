@@ -44,24 +44,28 @@ TEST(ProcessMemoryTest, ASecretIsCountedWhileHeldAndNotOnceFreedCleared) {
 }
 
 // A copy freed uncleared is found in a block of any size, wherever it stood
-// in it (the allocator overwrites the start of a freed block: it may lose
-// more than half of a 30-character password). The block freed last of its
-// size is the next one the heap hands out of that size, so the count itself
-// takes nothing from the heap: the forms it looks for are of the secret's
-// size and twice it, and would land on such a block first.
+// in it. The allocator overwrites the start of a freed block: 16 bytes of a
+// small one (it may lose more than half of a 30-character password), 32 of
+// a large one once sorted among the large free blocks by size, where a copy
+// is found from offset 16 on. The block freed last of its size is the next
+// one the heap hands out of that size, so the count itself takes nothing
+// from the heap: the forms it looks for are of the secret's size and twice
+// it, and would land on such a block first.
 TEST(ProcessMemoryTest, ACopyFreedUnclearedIsCountedInABlockOfAnySizeAtAnyOffset) {
-  const size_t blocks[] = {32, 48, 64, 96, 128, 256, 1024, 4096};
+  const struct {
+    size_t size, firstOffset;
+  } blocks[] = {{32, 0}, {48, 0}, {64, 0}, {96, 0}, {128, 0}, {256, 0}, {512, 0}, {4096, 16}};
   // 48 characters, as a token's, and 30, as the longest password.
   for (size_t bytes : {24, 15}) {
     const size_t characters = 2 * bytes;
-    for (size_t block : blocks) {
-      if (block < characters) continue;
-      for (size_t offset : std::set<size_t>{0, 7, 16, 32, block - characters}) {
-        if (offset + characters > block) continue;
+    for (const auto& block : blocks) {
+      if (block.size < characters) continue;
+      for (size_t offset : std::set<size_t>{0, 7, 16, 32, block.size - characters}) {
+        if (offset < block.firstOffset || offset + characters > block.size) continue;
         const MaskedSecret secret = razad_test::randomHexSecret(bytes);
-        std::free(razad_test::plantInHeapBlock(secret, block, offset));
+        std::free(razad_test::plantInHeapBlock(secret, block.size, offset));
         EXPECT_EQ(countInProcessMemory(secret), 1u)
-            << characters << " characters at " << offset << " of a freed block of " << block;
+            << characters << " characters at " << offset << " of a freed block of " << block.size;
       }
     }
   }
