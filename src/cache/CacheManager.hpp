@@ -390,11 +390,6 @@ class CacheManager {
   // The copies go and the cipher is dropped also when the tables could not be
   // emptied.
   void deleteAllBeforeForgettingKey(std::function<void(bool)> completion);
-  // As deleteAllBeforeForgettingKey, before it returns (waits): for a start,
-  // or a sign-in as it begins, that finishes a sign-out cut short. False
-  // without a connection (the copies set aside still go, and the cipher) or
-  // when the tables could not be emptied. Not on the cache queue.
-  bool deleteAllBeforeForgettingKeyNow();
   // For a sign-in refused after it made its user's key: every row (all of
   // them written under that key) goes and the cipher is dropped; the copies
   // set aside stay. The completion learns whether no row is left: true also

@@ -238,22 +238,6 @@ void CacheManager::deleteAllBeforeForgettingKey(std::function<void(bool)> comple
       });
 }
 
-bool CacheManager::deleteAllBeforeForgettingKeyNow() {
-  auto connection = this->connection();
-  if (!connection) {
-    dropCrypto();
-    removeSetAsideCopies();
-    return false;
-  }
-  bool emptied = false;
-  queue_->sync([&] {
-    emptied = NWCacheStore::deleteEveryRow(*connection);
-    NWCacheStore::removeSetAsideCopies(connection->description());
-    cryptoSlot_->drop();
-  });
-  return emptied;
-}
-
 void CacheManager::deleteEveryRow(std::function<void(bool)> completion) {
   whenConnected(
       [=, slot = cryptoSlot_](CacheConnection& c) {

@@ -41,45 +41,44 @@ class UnfinishedSignInStartTest : public DemoHomeSignedOutFixture {
   }
   static std::string screenText() { return platform::ui::Renderer::render().text; }
 
-  // Launched, a person ("Asha", 9000000011) signs in whose installer has
-  // finished, and the cloud refuses the status update: the sign-in ends on
-  // the login screen without its next screen. Returns that person's id.
-  std::string launchAndLeaveASignInUnfinished() {
+  // Launched, a person ("Asha", 9000000011) whose installer has finished
+  // signs in, and the cloud meets the status update with `fault`. Returns
+  // that person's id.
+  std::string launchAndSignInAsha(sim::CloudFault fault) {
     const std::string asha = home->cloud().addUser(kAshasMobile, sha512(kAshasPassword), "Asha");
     home->cloud().addInstallerAuthorisation(home->cloud().addPlace(asha, "First Home"), 3);
-    home->cloud().injectFault(sim::CloudFault::serverError, "/status/");
+    home->cloud().injectFault(fault, "/status/");
     launch();
     EXPECT_TRUE(signInOnTheLoginScreen(kAshasMobile, kAshasPassword));
+    return asha;
+  }
+  // The cloud refuses the status update: the sign-in ends on the login
+  // screen without its next screen.
+  std::string launchAndLeaveASignInUnfinished() {
+    const std::string asha = launchAndSignInAsha(sim::CloudFault::serverError);
     EXPECT_TRUE(runUntil([] { return toast() == "Failed, try again"; }, "the refused status update"));
     return asha;
   }
-  // Launched, the same person's sign-in is killed while its status update
-  // waits for the cloud: the application ends with its files as that kill
-  // leaves them (the sign-in's settings stored, its mark, rows and key), not
-  // started again. Returns that person's id.
+  // The sign-in is killed while its status update waits for the cloud: the
+  // application ends with its files as that kill leaves them (the sign-in's
+  // settings stored, its mark, rows and key), not started again.
   std::string launchAndKillASignInAtItsStatusUpdate() {
-    const std::string asha = home->cloud().addUser(kAshasMobile, sha512(kAshasPassword), "Asha");
-    home->cloud().addInstallerAuthorisation(home->cloud().addPlace(asha, "First Home"), 3);
-    home->cloud().injectFault(sim::CloudFault::noAnswer, "/status/");
-    launch();
-    EXPECT_TRUE(signInOnTheLoginScreen(kAshasMobile, kAshasPassword));
+    const std::string asha = launchAndSignInAsha(sim::CloudFault::noAnswer);
     EXPECT_TRUE(runUntil([&] { return !home->cloud().requests("/status/").empty(); }, "the held status update"));
     const std::string kept = razad_test::makeTempDir();
     const std::string folders[] = {platform::FileManager::libraryDir(), platform::FileManager::nwCacheDir(),
                                    platform::FileManager::documentsDir()};
+    const auto keptCopyOf = [&](const std::string& folder) {
+      return kept + "/" + std::filesystem::path(folder).filename().string();
+    };
     for (const auto& folder : folders)
-      std::filesystem::copy(folder, kept + "/" + std::filesystem::path(folder).filename().string(),
-                            std::filesystem::copy_options::recursive);
+      std::filesystem::copy(folder, keptCopyOf(folder), std::filesystem::copy_options::recursive);
     home->cloud().releaseHeldRequests();
     EXPECT_TRUE(runUntil([] { return !SignInAttempt::isUnderway(); }, "the sign-in's end in this process"));
-    platform::ui::Application::shared().delegate()->window->setRootViewController(
-        std::make_shared<platform::ui::ViewController>());
-    drain();
-    platform::Singletons::resetAll();
+    endTheApplication();
     for (const auto& folder : folders) {
       std::filesystem::remove_all(folder);
-      std::filesystem::copy(kept + "/" + std::filesystem::path(folder).filename().string(), folder,
-                            std::filesystem::copy_options::recursive);
+      std::filesystem::copy(keptCopyOf(folder), folder, std::filesystem::copy_options::recursive);
     }
     razad_test::removeTree(kept);
     return asha;
@@ -121,11 +120,15 @@ class UnfinishedSignInStartTest : public DemoHomeSignedOutFixture {
 
   // The application ends as between two starts, then starts again.
   void startAgain() {
+    endTheApplication();
+    launch();
+  }
+  // The application ends as between two starts.
+  void endTheApplication() {
     platform::ui::Application::shared().delegate()->window->setRootViewController(
         std::make_shared<platform::ui::ViewController>());
     drain();
     platform::Singletons::resetAll();
-    launch();
   }
 
   static std::vector<std::string> setAside() {

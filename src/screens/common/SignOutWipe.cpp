@@ -1,5 +1,6 @@
 #include "screens/common/SignOutWipe.hpp"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,6 +62,22 @@ bool storeLastWrite(const std::string& user, bool placesGone, bool rowsAtNextOpe
   return last.close() && placesGone;
 }
 
+// What the mark stands for, once the first write is stored: the mesh
+// places, then the cache's rows (on its queue; with the cache closed they are
+// marked to go at its next open), then the last write. `finished` learns
+// whether all of it went, on the cache queue, or at once when the cache is
+// closed.
+void removeWhatTheMarkNames(const std::string& user, std::function<void(bool)> finished) {
+  const bool placesGone = deleteAllMeshPlaces();
+  auto& cache = CacheManager::shared();
+  const bool closed = !cache.connection();
+  // Rows that could not be deleted keep the key that reads them, and the
+  // mark: the next try deletes them.
+  cache.deleteAllBeforeForgettingKey([user, placesGone, closed, finished = std::move(finished)](bool emptied) {
+    finished((emptied || closed) && storeLastWrite(user, placesGone, closed));
+  });
+}
+
 }  // namespace
 
 bool signOutUnderway() { return keychain().contains(keychain_item::kSignOutUnderway); }
@@ -74,34 +91,20 @@ void signOut(std::function<void(SignOutEnd)> ended) {
   if (signOutUnderway()) finishUnfinishedSignOut();
   if (!storeFirstWrite()) return ended(SignOutEnd::notBegun);
   DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
-  const std::string user = markedUser().value_or("");
-  const bool placesGone = deleteAllMeshPlaces();
-  auto end = [ended = std::move(ended)](bool finished) {
+  removeWhatTheMarkNames(markedUser().value_or(""), [ended = std::move(ended)](bool finished) {
     platform::DispatchQueue::main().async(
         [ended, finished] { ended(finished ? SignOutEnd::done : SignOutEnd::unfinished); });
-  };
-  auto& cache = CacheManager::shared();
-  if (!cache.connection()) {
-    cache.dropCrypto();
-    cache.removeSetAsideCopies();
-    return end(storeLastWrite(user, placesGone, true));
-  }
-  // Rows that could not be deleted keep the key that reads them, and the
-  // mark: the next try deletes them.
-  cache.deleteAllBeforeForgettingKey([user, placesGone, end = std::move(end)](bool emptied) {
-    end(emptied && storeLastWrite(user, placesGone, false));
   });
 }
 
+// Waits for the cache queue: never called on it.
 bool finishUnfinishedSignOut() {
   const auto user = markedUser();
   if (!user) return true;
   platform::Log::write("SignOut", "a sign-out did not finish: removing what it left");
-  const bool placesGone = deleteAllMeshPlaces();
-  auto& cache = CacheManager::shared();
-  const bool rowsAtNextOpen = !cache.connection();
-  if (!cache.deleteAllBeforeForgettingKeyNow() && !rowsAtNextOpen) return false;
-  return storeLastWrite(*user, placesGone, rowsAtNextOpen);
+  std::promise<bool> finished;
+  removeWhatTheMarkNames(*user, [&finished](bool all) { finished.set_value(all); });
+  return finished.get_future().get();
 }
 
 }  // namespace local_data
