@@ -124,32 +124,38 @@ void ForgotPassword::requestPasswordReset() {
 }
 
 void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
-  ProgressView::hide();
   const ReadReply read = readReply(reply);
+  if (read.is(ReadReply::Kind::success)) {
+    auto entity = read.dictionary.find("entity");
+    if (entity != read.dictionary.end() && entity->is_object()) return signOutThenVerify(*entity);
+  }
+  ProgressView::hide();
   switch (read.kind) {
     case ReadReply::Kind::unreadable:
     case ReadReply::Kind::refused:
       return Helper::showToast(read.message);
-    case ReadReply::Kind::success: {
-      auto entity = read.dictionary.find("entity");
-      if (entity == read.dictionary.end() || !entity->is_object()) return;
-      // The person whose password is reset is signed out as by Logout: a
-      // signed-in session, its tokens and cache key among them, never
-      // outlives the password it was opened with, nor stays for whoever signs
-      // in next. The code's screen opens once nothing of it is left.
-      auto user = Parser::shared().parseUser(*entity);
-      local_data::signOut(whileAlive(this, [user](ForgotPassword& self, local_data::SignOutEnd end) {
-        if (end == local_data::SignOutEnd::done) return self.showOtpScreen(*user);
-        self.showSignOutFailed();
-      }));
+    case ReadReply::Kind::success:
       return;
-    }
     case ReadReply::Kind::other:
       view()->endEditing(true);
       Helper::showToast(read.message);
       AnalyticsManager::shared().logEvent("setnew_password");
       return;
   }
+}
+
+// The person whose password is reset is signed out as by Logout: a signed-in
+// session, its tokens and cache key among them, never outlives the password
+// it was opened with, nor stays for whoever signs in next. The request's
+// overlay stays until that is done (the screen beneath takes no second
+// Submit meanwhile), then the code's screen opens.
+void ForgotPassword::signOutThenVerify(const platform::Json& entity) {
+  auto user = Parser::shared().parseUser(entity);
+  local_data::signOut(whileAlive(this, [user](ForgotPassword& self, local_data::SignOutEnd end) {
+    ProgressView::hide();
+    if (end == local_data::SignOutEnd::done) return self.showOtpScreen(*user);
+    self.showSignOutFailed();
+  }));
 }
 
 void ForgotPassword::showSignOutFailed() {

@@ -44,6 +44,7 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
   void touchesBegan(platform::ui::Point) override;
 
  private:
+  void signOutThenVerify(const platform::Json& entity);
   // The reset's sign-out failed: the person stays on this screen, told so.
   void showSignOutFailed();
   void showOtpScreen(const User& user);

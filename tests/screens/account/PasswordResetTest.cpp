@@ -1,7 +1,13 @@
 // Both reset screens: the number that starts a reset and the new password.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "AccountHarness.hpp"
+#include "cache/CacheManager.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/ui/Renderer.hpp"
+#include "screens/common/SignOutWipe.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -75,6 +81,37 @@ TEST_F(PasswordResetTest, AnAcceptedNumberClearsTheSessionAndOpensResetVerificat
   EXPECT_FALSE(defaults().boolean("isGatewayExist"));
   EXPECT_FALSE(defaults().contains("profilePic.user"));
   EXPECT_FALSE(defaults().contains("config.macAddress"));
+}
+
+// The accepted reset signs the person out before its code's screen opens;
+// the request's overlay covers the screen until then, so no second Submit
+// can start a second reset meanwhile.
+TEST_F(PasswordResetTest, TheOverlayStaysUntilTheResetsSignOutEnds) {
+  addHomeowner();
+  auto login = LoginViewController::instantiate();
+  show(login);
+  login->forgotPasswordAction();
+  auto forgot = visible<ForgotPassword>();
+  ASSERT_TRUE(forgot);
+  // The cache queue held busy: the sign-out's rows wait behind its work.
+  std::promise<void> release;
+  CacheManager::shared().cacheDispatchQueue().async([held = release.get_future().share()] { held.wait(); });
+  forgot->userNameTextField.lock()->typeText(kMobile);
+  forgot->loginBtnAction();
+  ASSERT_TRUE(razad_test::runUntil([] { return local_data::signOutUnderway(); }, "the reset's sign-out begun"));
+  // The main queue's work queued with the reply's handling (the overlay's
+  // among it) has run once a block queued after it has: the overlay stays.
+  bool turned = false;
+  platform::DispatchQueue::main().async([&turned] { turned = true; });
+  ASSERT_TRUE(razad_test::runUntil([&] { return turned; }, "the main queue's turn"));
+  const auto seen = platform::ui::Renderer::render();
+  EXPECT_TRUE(seen.blockedByOverlay);
+  EXPECT_EQ(seen.text.find("Enter the OTP"), std::string::npos) << seen.text;
+
+  release.set_value();
+  ASSERT_TRUE(razad_test::runUntil([&] { return visible<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
+  drain();
+  EXPECT_FALSE(platform::ui::Renderer::render().blockedByOverlay);
 }
 
 TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {
