@@ -183,8 +183,9 @@ TEST_F(LauncherTest, AWaitOfMoreThanAnHourIsRefused) {
 // Where nothing falls due the test clock passes over its steps in moves, so
 // a long stretch (three years here; hours of single steps) passes at once.
 // What falls due still fires at its time, and the work it hands to another
-// queue is done by the end of its step, before the next item fires, as with
-// single steps; the stretch ends at its time.
+// queue is done within its step (at once when the worker is quick, else at
+// the step's end), before the next item fires, as with single steps; the
+// stretch ends at its time.
 TEST_F(LauncherTest, ALongStretchWithNothingDuePassesInMoves) {
   platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
@@ -199,12 +200,18 @@ TEST_F(LauncherTest, ALongStretchWithNothingDuePassesInMoves) {
   });
   loop.postAfter(5e7 + 0.25, [&] { record("next"); });
   interpreter.advanceTestClock(1e8);
-  const std::pair<std::string, double> expected[] = {
-      {"due", 5e7 + 0.05}, {"its work", 5e7 + 0.1}, {"next", 5e7 + 0.25}};
+  // What ran, and the earliest and latest moment each may run at.
+  struct Expected {
+    const char* what;
+    double from, to;
+  };
+  const Expected expected[] = {
+      {"due", 5e7 + 0.05, 5e7 + 0.05}, {"its work", 5e7 + 0.05, 5e7 + 0.1}, {"next", 5e7 + 0.25, 5e7 + 0.25}};
   ASSERT_EQ(ran.size(), std::size(expected));
   for (size_t i = 0; i < ran.size(); ++i) {
-    EXPECT_EQ(ran[i].first, expected[i].first) << i;
-    EXPECT_NEAR(ran[i].second, expected[i].second, 1e-6) << ran[i].first;
+    EXPECT_EQ(ran[i].first, expected[i].what) << i;
+    EXPECT_GE(ran[i].second, expected[i].from - 1e-6) << ran[i].first;
+    EXPECT_LE(ran[i].second, expected[i].to + 1e-6) << ran[i].first;
   }
   EXPECT_NEAR(loop.now() - start, 1e8, 1e-6);
 }
