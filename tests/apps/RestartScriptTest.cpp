@@ -52,6 +52,7 @@ const RestartCase kCases[] = {
     {"rename_load", {"room_screens.txt", "restart/renamed_load.txt"}},
     {"rename_wifi_fan", {"wifi_fan_menu.txt", "restart/renamed_fan.txt"}},
     {"wifi_fan_setup", {"wifi_fan_setup.txt", "restart/new_fan.txt"}},
+    {"blank_names", {"blank_names.txt", "restart/blank_names_refused.txt"}},
 };
 
 // Never on a screen after a start: the empty home of a lost cache.
