@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/PeerCommand.hpp"
@@ -20,6 +23,13 @@
 #include "platform/ui/Application.hpp"
 
 namespace razad_test {
+
+void runSideBySide(size_t count, const std::function<void(size_t)>& run) {
+  for (size_t first = 0; first < count; first += kRunsAtOnce) {
+    std::vector<std::jthread> slots;
+    for (size_t i = first; i < std::min(count, first + kRunsAtOnce); ++i) slots.emplace_back([&run, i] { run(i); });
+  }
+}
 
 void stopAtWrite(int k, const std::string& note) {
   static std::atomic<int> writes{0};

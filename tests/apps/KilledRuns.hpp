@@ -4,6 +4,8 @@
 // driven by the launcher's commands on the test clock; the count of durable
 // writes that exits the process at the k-th; and readers of the files a run
 // leaves.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,13 @@ inline constexpr int kStoppedAtWrite = 7;
 // before a place-store commit (the state after the write before it). What
 // that write was goes to the file `note` first.
 void stopAtWrite(int k, const std::string& note);
+
+// The killed runs go side by side, each a child process on a folder of its
+// own: so many at a time.
+inline constexpr size_t kRunsAtOnce = 4;
+// Calls `run(i)` for each i below `count`, kRunsAtOnce at a time, each on a
+// thread of its own; returns once all have returned.
+void runSideBySide(size_t count, const std::function<void(size_t)>& run);
 
 // The whole text of a file; empty when there is none.
 std::string readText(const std::string& path);

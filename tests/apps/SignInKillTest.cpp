@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "KilledRuns.hpp"
@@ -160,17 +159,13 @@ TEST_F(SignInKillTest, ChildSignsInAndStopsAtItsWrite) {
 void SignInKillTest::stopAtEachWrite(Road road) {
   int homes = 0, logins = 0, leftBehind = 0, unfinishedKept = 0;
   int writes = -1;  // known once a child signs in to the end
-  // Four slots at a time, each on its own folder.
-  constexpr int kAtOnce = 4;
+  // Side by side, each on its own folder.
+  constexpr int kAtOnce = static_cast<int>(razad_test::kRunsAtOnce);
   for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
     std::vector<Stop> stops(kAtOnce);
-    {
-      std::vector<std::jthread> slots;
-      for (int i = 0; i < kAtOnce; ++i)
-        slots.emplace_back([&stops, i, first, road] {
-          stops[static_cast<size_t>(i)] = stopAndStartAgain(first + i, road);
-        });
-    }
+    razad_test::runSideBySide(stops.size(), [&stops, first, road](size_t i) {
+      stops[i] = stopAndStartAgain(first + static_cast<int>(i), road);
+    });
     for (int i = 0; i < kAtOnce; ++i) {
       const int stopAt = first + i;
       const Stop& stop = stops[static_cast<size_t>(i)];

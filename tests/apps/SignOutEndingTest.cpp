@@ -14,9 +14,10 @@
 //
 // Every ending and every road runs in a child process (this program again,
 // the application on the demo home and the simulated cloud in it), four at a
-// time; the parent reads what each saw and what stayed in the folder. The
-// cloud's tokens differ from one process to the next: a request that carries a
-// token the ending left is found by the token itself.
+// time (razad_test::runSideBySide); the parent reads what each saw and what
+// stayed in the folder. The cloud's tokens differ from one process to the
+// next: a request that carries a token the ending left is found by the token
+// itself.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,7 +30,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CacheFileRows.hpp"
@@ -67,7 +67,7 @@ constexpr const char* kPasswordChange = "password change";
 constexpr const char* kChangedPassword = "fresh-pass-9";
 // More writes than an ending makes: the loop ends well before.
 constexpr int kMostWrites = 60;
-constexpr int kAtOnce = 4;
+constexpr int kAtOnce = static_cast<int>(razad_test::kRunsAtOnce);
 
 const std::vector<std::string> kSignIn = {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "wait 10",
                                           "expect Welcome"};
@@ -216,14 +216,10 @@ class SignOutEndingTest : public razad_test::DemoHomeRunFixture {
     razad_test::removeTree(copy);
     return run;
   }
-  // Runs `work` for each item, kAtOnce at a time.
+  // Runs `work` for each item, side by side.
   template <typename T, typename F>
-  static void fourAtATime(std::vector<T>& items, F work) {
-    for (size_t first = 0; first < items.size(); first += kAtOnce) {
-      std::vector<std::jthread> slots;
-      for (size_t i = first; i < std::min(items.size(), first + kAtOnce); ++i)
-        slots.emplace_back([&items, &work, i] { work(items[i]); });
-    }
+  static void sideBySide(std::vector<T>& items, F work) {
+    razad_test::runSideBySide(items.size(), [&](size_t i) { work(items[i]); });
   }
 
   // The table for one kind of ending: its endings, then every road after each.
@@ -394,13 +390,13 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
   std::vector<Ending> endings;
   endings.push_back({.kind = kind});
   for (const auto& part : refusals) endings.push_back({.kind = kind, .refused = part});
-  fourAtATime(endings, [](Ending& ending) { endOn(ending); });
+  sideBySide(endings, [](Ending& ending) { endOn(ending); });
   // Killed after each write in turn, until one runs to its end first.
   int writes = -1;
   for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
     std::vector<Ending> stops;
     for (int k = first; k < first + kAtOnce; ++k) stops.push_back({.kind = kind, .stopAt = k});
-    fourAtATime(stops, [](Ending& ending) { endOn(ending); });
+    sideBySide(stops, [](Ending& ending) { endOn(ending); });
     for (auto& stop : stops) {
       if (writes >= 0 || stop.ranToItsEnd()) {
         if (writes < 0) writes = stop.stopAt - 1;
@@ -439,7 +435,7 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
     }
     std::vector<std::pair<Road, RoadRun>> runs;
     for (Road road : kRoads) runs.push_back({road, {}});
-    fourAtATime(runs, [&ending](std::pair<Road, RoadRun>& run) { run.second = take(ending, run.first); });
+    sideBySide(runs, [&ending](std::pair<Road, RoadRun>& run) { run.second = take(ending, run.first); });
     for (const auto& [road, run] : runs) checkRoad(ending, road, run);
     razad_test::removeTree(ending.folder);
     for (const char* what : {"write", "seen"}) std::remove(noteOf(ending.folder, what).c_str());

@@ -88,7 +88,7 @@ bool signOutUnderway() { return keychain().contains(keychain_item::kSignOutUnder
 // one user.
 void signOut(std::function<void(SignOutEnd)> ended) {
   stopDeviceConnections();
-  if (signOutUnderway()) finishUnfinishedSignOut();
+  finishUnfinishedSignOut();
   if (!storeFirstWrite()) return ended(SignOutEnd::notBegun);
   DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   removeWhatTheMarkNames(markedUser().value_or(""), [ended = std::move(ended)](bool finished) {
