@@ -142,6 +142,13 @@ struct Ending {
   std::string write;  // the write it stopped after
   std::map<std::string, std::string> seen;
 
+  static Ending of(const std::string& kind, const std::string& refused = "", int stopAt = 0) {
+    Ending ending;
+    ending.kind = kind;
+    ending.refused = refused;
+    ending.stopAt = stopAt;
+    return ending;
+  }
   std::string name() const {
     if (!refused.empty()) return kind + ", " + refused + " refused";
     if (stopAt) return kind + " killed after write " + std::to_string(stopAt) + " (" + write + ")";
@@ -388,14 +395,14 @@ void SignOutEndingTest::checkRoad(const Ending& ending, Road road, const RoadRun
 void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
                                                     const std::vector<std::string>& refusals) {
   std::vector<Ending> endings;
-  endings.push_back({.kind = kind});
-  for (const auto& part : refusals) endings.push_back({.kind = kind, .refused = part});
+  endings.push_back(Ending::of(kind));
+  for (const auto& part : refusals) endings.push_back(Ending::of(kind, part));
   sideBySide(endings, [](Ending& ending) { endOn(ending); });
   // Killed after each write in turn, until one runs to its end first.
   int writes = -1;
   for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
     std::vector<Ending> stops;
-    for (int k = first; k < first + kAtOnce; ++k) stops.push_back({.kind = kind, .stopAt = k});
+    for (int k = first; k < first + kAtOnce; ++k) stops.push_back(Ending::of(kind, "", k));
     sideBySide(stops, [](Ending& ending) { endOn(ending); });
     for (auto& stop : stops) {
       if (writes >= 0 || stop.ranToItsEnd()) {

@@ -613,11 +613,15 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
       const auto expectNothingOfTheSignIn = [&] {
         for (const char* key : defaultsOfASignIn) {
           EXPECT_EQ(defaults().object(key), defaultsAsItBegan[key]) << key;
-          if (!road.afterAnUnfinishedSignIn) EXPECT_FALSE(defaults().contains(key)) << key;
+          if (!road.afterAnUnfinishedSignIn) {
+            EXPECT_FALSE(defaults().contains(key)) << key;
+          }
         }
         for (const char* item : keychainOfASignIn) {
           EXPECT_EQ(keychain(item), keychainAsItBegan[item]) << item;
-          if (!road.afterAnUnfinishedSignIn) EXPECT_FALSE(keychain(item)) << item;
+          if (!road.afterAnUnfinishedSignIn) {
+            EXPECT_FALSE(keychain(item)) << item;
+          }
         }
         // The cloud's grant of the refused sign-in goes with it, refresh token too.
         EXPECT_FALSE(keychain("token.login"));
@@ -625,7 +629,9 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         EXPECT_FALSE(keychain(cacheKey.c_str()));
         EXPECT_FALSE(keychain("cache.signInUnderway"));
         EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), networkKeyAsItBegan);
-        if (!road.afterAnUnfinishedSignIn) EXPECT_EQ(networkKeyAsItBegan, "");
+        if (!road.afterAnUnfinishedSignIn) {
+          EXPECT_EQ(networkKeyAsItBegan, "");
+        }
         // Nothing of the other person's unfinished sign-in: no key, no id.
         if (!unfinished.empty()) {
           EXPECT_FALSE(keychain(("cryptography-key." + unfinished).c_str()));
@@ -633,7 +639,9 @@ TEST_F(SignInTest, ARefusedSignInOpensNoNextScreenOnAnyRoadAndLeavesNothingOfIts
         }
         // With the cache's fault there is no file; else the file holds none of the place.
         const auto rows = razad_test::cacheRowCounts(platform::FileManager::home(), {"place", "floors", "room"});
-        if (fault == Fault::settings) ASSERT_EQ(rows.size(), 3u);
+        if (fault == Fault::settings) {
+          ASSERT_EQ(rows.size(), 3u);
+        }
         for (const auto& [table, count] : rows) EXPECT_EQ(count, 0) << table;
       };
       expectNothingOfTheSignIn();

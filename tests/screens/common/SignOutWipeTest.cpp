@@ -127,7 +127,9 @@ TEST_F(SignOutWipeTest, ARefusedFirstWriteChangesNothing) {
       EXPECT_EQ(placeRows(), kept ? 1u : 0u);
     }
     // Signed in still: the same sign-out, once the stores take it, is done.
-    if (kept) EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::done);
+    if (kept) {
+      EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::done);
+    }
     EXPECT_EQ(placeRows(), 0u);
   }
 }

@@ -103,7 +103,9 @@ class WifiNamingTest : public razad_test::ScreenHarness {
     ASSERT_TRUE(cell);
     auto field = cell->titleTextField.lock();
     for (size_t i = field->text().size(); i > 0; --i) field->deleteBackward();
-    if (!name.empty()) ASSERT_TRUE(field->typeText(name));
+    if (!name.empty()) {
+      ASSERT_TRUE(field->typeText(name));
+    }
     field->becomeFirstResponder();
     screen.didTapOnDoneButton();
     for (int i = 0; i < 5; ++i) drain();
