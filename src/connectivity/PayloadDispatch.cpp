@@ -29,7 +29,7 @@ void dispatchMeshPayload(const Payload& p) {
   if (p.OC == kGatewayDelete) return center.post(AppNotification::deleteGateway);
   if (!p.DID || !p.PL || !p.TS) return;
   if (TimeUtil::secondsSince(*p.TS) >= kFreshFrameSeconds) return;
-  ServiceUtility::processStateFrame(decimalValue(*p.DID).value_or(0), frameBytes(*p.PL), std::nullopt);
+  ServiceUtility::processStateFrame(decimalValue(*p.DID).value_or(0), frameBytes(*p.PL), std::nullopt, *p.TS);
 }
 
 void dispatchWifiPayload(const Payload& p) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the phone does with the device part of a cloud answer (a command
 // answer or a live-status record): gateway answers become notifications,
-// state frames at most 30 seconds old go to ServiceUtility (and so to the
-// cache and "UpdateSwitchesUI"), Wi-Fi device reports become notifications or
-// state frames. Main thread.
+// state frames at most 30 seconds old go to ServiceUtility with the instant
+// the gateway heard them (and so to the cache and "UpdateSwitchesUI", unless
+// the board has given a newer state since), Wi-Fi device reports become
+// notifications or state frames. Main thread.
 #include <optional>
 #include <string>
 

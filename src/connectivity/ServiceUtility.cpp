@@ -8,10 +8,12 @@
 #include "cache/CacheManager.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
+#include "connectivity/SwitchStateTimes.hpp"
 #include "platform/Log.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "platform/Seam.hpp"
 #include "utilities/NWLog.hpp"
+#include "utilities/TimeUtil.hpp"
 
 namespace {
 
@@ -26,6 +28,16 @@ void postGatewayData(const platform::Bytes& bytes) {
   platform::NotificationCenter::defaultCenter().post(AppNotification::updateGatewayUI, {{"data", platform::Value(bytes)}});
 }
 
+// Whether a board's state frame is newer than the state last taken for it;
+// one that arrived over the mesh always is (SwitchStateTimes.hpp).
+bool takesBoardState(int64_t deviceId, std::optional<double> heardAt) {
+  if (deviceId <= 0) return true;  // no board: a Wi-Fi device's frame
+  auto& times = SwitchStateTimes::shared();
+  if (heardAt) return times.takesRelayed(deviceId, *heardAt);
+  times.tookAnswer(deviceId, TimeUtil::now());
+  return true;
+}
+
 }  // namespace
 
 void ServiceUtility::processRecievedDataFromMeshWithDeviceId(int64_t deviceId, const platform::Bytes& data) {
@@ -38,13 +50,13 @@ void ServiceUtility::processRecievedDataFromMeshWithDeviceId(int64_t deviceId, c
 }
 
 void ServiceUtility::processStateFrame(int64_t deviceId, const platform::Bytes& bytes,
-                                       const std::optional<std::string>& identifier) {
+                                       const std::optional<std::string>& identifier, std::optional<double> heardAt) {
   if (bytes.empty() || (deviceId <= 0 && !identifier)) return;
   if (deviceId == kGatewayDataDeviceId) postGatewayData(bytes);
   if (bytes[0] == kReplyStart || bytes[0] == kGatewayReplyStart) {
     routeDeviceReply(deviceId, bytes, identifier);
   } else {
-    handleSwitchFrame(deviceId, bytes);
+    handleSwitchFrame(deviceId, bytes, heardAt);
   }
 }
 
@@ -62,8 +74,14 @@ void ServiceUtility::routeDeviceReply(int64_t deviceId, const platform::Bytes& b
   }
 }
 
-void ServiceUtility::handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes) {
+void ServiceUtility::handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes,
+                                       std::optional<double> heardAt) {
   if (bytes.size() < kSwitchFrameLength) return;
+  if (!takesBoardState(deviceId, heardAt)) {
+    platform::Log::write(kServiceConsole, "board " + std::to_string(deviceId) +
+                                              " has given a newer state: the relayed one is dropped");
+    return;
+  }
   const std::string controlPad = std::bitset<8>(bytes[2]).to_string();
   const std::string availability = std::bitset<8>(bytes[3]).to_string();
   platform::Log::write(kServiceConsole, "controlPad is " + controlPad);

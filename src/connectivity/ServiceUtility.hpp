@@ -13,6 +13,11 @@
 // 1 << (ordinal - 1)): so on a board with a gap (availability 0x15: channels
 // 1, 3 and 5) the loads are ordinals 1, 3 and 5, never 1, 2 and 3.
 //
+// A switch board's state that the cloud hands on carries the instant the
+// gateway heard it; it is dropped when the board has given a newer state
+// since (SwitchStateTimes.hpp). A state that arrives over the mesh is always
+// taken.
+//
 // Thread: the caller's (the main thread for mesh data). The sender's kind is
 // read synchronously on the cache queue, so this must never run on that
 // queue. Notifications are posted on the calling thread.
@@ -30,13 +35,16 @@ class ServiceUtility {
 
   void processRecievedDataFromMeshWithDeviceId(int64_t deviceId, const platform::Bytes& data);
 
+  // `heardAt`: when the gateway heard a frame the cloud hands on (Unix
+  // seconds); none for a frame that arrived over the mesh just now.
   static void processStateFrame(int64_t deviceId, const platform::Bytes& bytes,
-                                const std::optional<std::string>& identifier);
+                                const std::optional<std::string>& identifier,
+                                std::optional<double> heardAt = std::nullopt);
   // Pairs of hex digits in either case; nothing for an odd length or a pair
   // that is not hex; empty for the empty text.
   static std::optional<platform::Bytes> hexStringToBytes(std::string_view text);
 
-  static void handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes);
+  static void handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes, std::optional<double> heardAt);
   // `availability` and `controlPad`: eight "0"/"1" characters, bit 7 first.
   static void updateSwitchStates(const std::string& availability, const std::string& controlPad, int64_t deviceId);
 

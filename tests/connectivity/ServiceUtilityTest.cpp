@@ -1,11 +1,17 @@
 // State coming back: switch state bitmaps into the loads' cached states, the
-// replies routed by the sender's cached kind, the gateway's data address,
-// and the hex and bit-mask helpers.
+// order of a board's states from the mesh and from the cloud, the replies
+// routed by the sender's cached kind, the gateway's data address, and the
+// hex and bit-mask helpers.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "ConnectivityFixture.hpp"
 #include "app/model/AppNotifications.hpp"
+#include "connectivity/PayloadDispatch.hpp"
 #include "connectivity/ServiceUtility.hpp"
+#include "connectivity/SwitchStateTimes.hpp"
+#include "platform/RunLoop.hpp"
 
 namespace connectivity_test {
 namespace {
@@ -107,6 +113,62 @@ TEST_F(ServiceUtilityTest, RepliesAreDroppedWhileTheCacheIsClosed) {
   ServiceUtility::processStateFrame(9, Bytes{0x7E, 0x10, 0x01, 0x01}, std::nullopt);
   settle();
   EXPECT_EQ(redraws->size(), 1u);  // the switch frame still posts
+}
+
+// A board's state comes back over the mesh as the board answers, and through
+// the cloud as the gateway's record of it, stamped when the gateway heard it
+// and handed on for up to 30 seconds. A record heard before the board's later
+// answer (the gateway gone quiet, the phone switched over Bluetooth) must not
+// turn the rows back to what the board held before.
+TEST_F(ServiceUtilityTest, ABoardsStateIsNeverReplacedByOneItGaveEarlier) {
+  enum Road { mesh, relayed };
+  struct Step {
+    double at;       // seconds after the start, when the frame comes in
+    Road road;
+    double heardAt;  // a relayed frame: when the gateway heard it, seconds after the start
+    int64_t board;
+    uint8_t pad;     // loads 1 and 2 of the board: bits 0 and 1
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int64_t load1, load2;  // board 9's loads at the end
+  } cases[] = {
+      {"a record heard before the board's answer", {{10, mesh, 0, 9, 0x01}, {20, relayed, 0, 9, 0x02}}, 1, 0},
+      {"a record heard after the board's answer", {{10, mesh, 0, 9, 0x01}, {20, relayed, 15, 9, 0x02}}, 0, 1},
+      {"the board's answer after a record", {{5, relayed, 0, 9, 0x02}, {10, mesh, 0, 9, 0x01}}, 1, 0},
+      {"an older record after a newer one", {{10, relayed, 5, 9, 0x01}, {12, relayed, 0, 9, 0x02}}, 1, 0},
+      {"the same record again", {{5, relayed, 3, 9, 0x03}, {25, relayed, 3, 9, 0x03}}, 1, 1},
+      {"another board's answer", {{10, mesh, 0, 10, 0x01}, {20, relayed, 0, 9, 0x02}}, 0, 1},
+  };
+  cacheBoard(9, 2);
+  cacheBoard(10, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwitchStateTimes::shared().forget();
+    for (int64_t board : {9, 10})
+      for (int64_t ordinal : {1, 2})
+        ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache().connection(), ordinal, board, false, crypto()));
+    const double start = platform::RunLoop::main().now();
+    for (const auto& step : c.steps) {
+      runFor(start + step.at - platform::RunLoop::main().now());
+      const Bytes frame{0x7E, 0x10, step.pad, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+      if (step.road == mesh) {
+        ServiceUtility().processRecievedDataFromMeshWithDeviceId(step.board, frame);
+      } else {
+        Payload record;
+        record.OC = 1;
+        record.DT = 1;
+        record.DID = std::to_string(step.board);
+        record.PL = platform::toHex(frame);
+        record.TS = std::floor(start + step.heardAt);
+        dispatchPayload(record);
+      }
+      settle();
+    }
+    EXPECT_EQ(loadStatus(9, 1), c.load1);
+    EXPECT_EQ(loadStatus(9, 2), c.load2);
+  }
 }
 
 TEST(ServiceUtilityHelpers, HexTextAndSwitchBitMask) {

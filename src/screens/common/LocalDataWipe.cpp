@@ -9,6 +9,7 @@
 #include "cache/CacheManager.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/SwitchStateTimes.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "mesh/app/DIZDevicesManager.hpp"
 #include "platform/Dispatch.hpp"
@@ -50,6 +51,7 @@ void wipePlace(PlaceWipe what, std::function<void()> done) {
 void stopDeviceConnections() {
   BLEManager::shared().stopConnection();
   WiFiManager::shared().stopConnection();
+  SwitchStateTimes::shared().forget();
 }
 
 void removeSessionSettings(const SessionWipe& what) {

@@ -44,7 +44,8 @@ void wipeSession(const SessionWipe& what);
 void removeSessionSettings(const SessionWipe& what);
 
 // Disconnects the Bluetooth bridge and stops a scan; stops the Internet-side
-// timers, marking the gateway not connected.
+// timers, marking the gateway not connected; forgets when each board last
+// gave its state (the next place's boards may carry the same ids).
 void stopDeviceConnections();
 
 }  // namespace local_data

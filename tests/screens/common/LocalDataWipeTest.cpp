@@ -9,8 +9,10 @@
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
 #include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/SwitchStateTimes.hpp"
 #include "connectivity/WiFiManager.hpp"
 #include "platform/Keychain.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/common/LocalDataWipe.hpp"
 #include "StoredPlaceFixture.hpp"
@@ -82,12 +84,15 @@ TEST_F(LocalDataWipeTest, SessionWipeTakesWhatItIsGivenAndTheSetUpFlags) {
     keychain.set(keychain_item::kToken, "token");
     PassphraseParameters::store(3, "salt", "hash-salt");
     WiFiManager::shared().isGWConncted = true;
+    SwitchStateTimes::shared().tookAnswer(9, platform::RunLoop::main().now());
 
     local_data::SessionWipe what;
     if (full) what = {{keychain_item::kUserName}, {user_default::kUserName}, true, true};
     local_data::wipeSession(what);
 
     EXPECT_FALSE(WiFiManager::shared().isGWConncted);  // the roads stop
+    // The next person's board of the same id takes the cloud's records of it.
+    EXPECT_FALSE(SwitchStateTimes::shared().newest(9));
     for (const char* flag : flags) {
       EXPECT_TRUE(defaults.contains(flag)) << flag;
       EXPECT_FALSE(defaults.boolean(flag)) << flag;
