@@ -10,6 +10,7 @@
 
 #include "apps/razad/WebSignIn.hpp"
 #include "apps/razad/PeerCommand.hpp"
+#include "apps/razad/PrintableText.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Reachability.hpp"
 #include "platform/RunLoop.hpp"
@@ -206,7 +207,7 @@ void CommandInterpreter::advanceTestClock(double seconds) {
 
 std::string CommandInterpreter::screen() {
   settle();
-  return Renderer::render().text;
+  return printable(Renderer::render().text);
 }
 
 CommandResult CommandInterpreter::execute(const std::string& line) {
@@ -362,11 +363,13 @@ CommandResult CommandInterpreter::act(const std::string& command, const std::str
     if (!field && !area) return failure(ref + " is not a text field");
     if (!view->isInteractable()) return failure(ref + " does not take typing");
     const std::string& current = field ? field->text() : area->text();
+    // Each press takes at least one unit of the text: a count past its
+    // length (however large) takes all of it, in as many presses.
     size_t times = platform::ui::utf16Length(current);
     if (!argument.empty()) {
       auto n = number(argument);
       if (!n || *n < 0) return failure("erase needs a count");
-      times = static_cast<size_t>(*n);
+      if (*n < static_cast<double>(times)) times = static_cast<size_t>(*n);
     }
     if (field ? !field->becomeFirstResponder() : !area->becomeFirstResponder()) return failure(ref + " does not take typing");
     for (size_t i = 0; i < times; ++i) {

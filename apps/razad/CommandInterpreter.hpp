@@ -25,7 +25,7 @@ struct CommandHelp {
 inline constexpr CommandHelp kCommands[] = {
     {"tap REF", "tap a button, row, tab, field or anything with a handle"},
     {"type REF TEXT", "type TEXT into a text field, one character at a time"},
-    {"erase REF [N]", "press the delete key N times (all the text when no N)"},
+    {"erase REF [N]", "press the delete key N times (all the text when no N, or N is past its length)"},
     {"slide REF VALUE", "drag a slider to VALUE"},
     {"toggle REF", "flip a switch"},
     {"select REF", "select a table row or collection item (or a segment)"},

@@ -1,6 +1,7 @@
 // `razad crawl`: every road of the demo home, each on a fresh home folder.
 #include "apps/razad/Crawler.hpp"
 #include "apps/razad/DiagnosticsFile.hpp"
+#include "apps/razad/PrintableText.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
 #include "platform/Dispatch.hpp"
@@ -58,8 +59,8 @@ int runCrawl(std::ostream& out, bool trace, DiagnosticsFile* log) {
     const CrawlReport report = crawlDemoHome(road, options);
     out << "== " << report.road << ": " << report.screens.size() << " screens, " << report.taps << " taps, "
         << static_cast<int>(report.virtualSeconds) << " s" << (report.bounded ? " (stopped at a bound)" : "") << "\n"
-        << report.map();
-    for (const auto& f : report.findings) out << "finding: " << f.text() << "\n";
+        << printable(report.map());
+    for (const auto& f : report.findings) out << "finding: " << printable(f.text()) << "\n";
     if (!report.findings.empty()) status = 1;
     findings += report.findings.size();
   }

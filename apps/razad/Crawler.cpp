@@ -14,6 +14,7 @@
 #include "apps/razad/ApplicationEntry.hpp"
 #include "apps/razad/CommandInterpreter.hpp"
 #include "apps/razad/CrawlScreens.hpp"
+#include "apps/razad/PrintableText.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -161,7 +162,7 @@ class Walk {
   }
 
   void trace(const std::string& from, const std::string& control, const std::string& to) const {
-    if (options_.trace) *options_.trace << from << " [" << control << "] -> " << to << std::endl;
+    if (options_.trace) *options_.trace << printable(from + " [" + control + "] -> " + to) << std::endl;
   }
 
   bool play(const std::vector<std::string>& commands, const std::string& where) {
@@ -519,7 +520,7 @@ class Walk {
       tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(crawl::windowRoot());
       if (!tabs) {
         find("stuck", "sign-in again", "", "the home tabs did not come back; on screen: " + shoot().name);
-        if (options_.trace) *options_.trace << Renderer::render().text;
+        if (options_.trace) *options_.trace << printable(Renderer::render().text);
         stopped_ = true;
         return false;
       }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/PrintableText.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "platform/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
@@ -32,11 +33,11 @@ void printPrompt() {
 // its text (help), or what it changed off the screen (a peer).
 void sayFirst(const CommandResult& result) {
   if (!result.ok) {
-    std::printf("! %s\n", result.message.c_str());
+    std::printf("! %s\n", printable(result.message).c_str());
   } else if (!result.message.empty()) {
-    std::printf("%s", result.message.c_str());
+    std::printf("%s", printable(result.message).c_str());
   }
-  if (result.ok && result.answerAlways) std::printf("%s\n", result.answer.c_str());
+  if (result.ok && result.answerAlways) std::printf("%s\n", printable(result.answer).c_str());
   std::fflush(stdout);
 }
 
@@ -113,7 +114,7 @@ int runInteractive(std::shared_ptr<platform::ui::ApplicationDelegate> applicatio
   auto answer = [&](const CommandResult& result) {
     sayFirst(result);
     if (show(result.printScreen)) return;
-    if (result.ok && !result.answerAlways && !result.answer.empty()) std::printf("%s\n", result.answer.c_str());
+    if (result.ok && !result.answerAlways && !result.answer.empty()) std::printf("%s\n", printable(result.answer).c_str());
     printPrompt();
   };
 

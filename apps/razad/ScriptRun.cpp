@@ -3,6 +3,7 @@
 #include <string>
 
 #include "apps/razad/CommandInterpreter.hpp"
+#include "apps/razad/PrintableText.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/RunLoop.hpp"
@@ -27,18 +28,18 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const CommandResult result = interpreter.execute(line);
     const std::string text = line.find_first_not_of(" \t") == std::string::npos ? "" : line;
-    if (!text.empty() && text[text.find_first_not_of(" \t")] != '#') out << "> " << text << "\n";
+    if (!text.empty() && text[text.find_first_not_of(" \t")] != '#') out << "> " << printable(text) << "\n";
     if (!result.ok) {
-      err << "line " << number << ": " << result.message << "\n" << interpreter.screen();
+      err << "line " << number << ": " << printable(result.message) << "\n" << interpreter.screen();
       return 1;
     }
     if (result.quit) break;
     // Answered as in a session: its text (help), what it changed off the
     // screen, then the screen when it changed, else what it did.
-    out << result.message;
+    out << printable(result.message);
     const std::string now = interpreter.screen();
     const bool changed = now != shown || result.printScreen;
-    if (!result.answer.empty() && (result.answerAlways || !changed)) out << result.answer << "\n";
+    if (!result.answer.empty() && (result.answerAlways || !changed)) out << printable(result.answer) << "\n";
     if (changed) {
       out << now << "----\n";
       shown = now;

@@ -120,6 +120,13 @@ int demo(bool verbose) {
 }
 
 int script(const std::string& path, bool verbose) {
+  // A folder opens as a stream that reads nothing: it is refused as a file
+  // that is not there is, and never run as an empty script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    std::fprintf(stderr, "razad: cannot read %s: it is a folder\n", path.c_str());
+    return 2;
+  }
   std::ifstream script(path);
   if (!script) {
     std::fprintf(stderr, "razad: cannot read %s\n", path.c_str());

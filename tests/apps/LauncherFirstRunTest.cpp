@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "apps/LauncherProcess.hpp"
@@ -120,6 +121,22 @@ TEST_F(LauncherFirstRunTest, AWrongArgumentIsNamedBeforeTheUsage) {
     const int status = razad.end();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << wrong.said << status;
     EXPECT_EQ(razad.printed().rfind(std::string(wrong.said) + "usage: razad demo", 0), 0u) << razad.printed();
+  }
+}
+
+// A script that is not there, and a folder given as one, are refused alike:
+// named, exit 2, nothing run.
+TEST_F(LauncherFirstRunTest, AScriptThatIsAFolderIsRefusedAsAMissingOneIs) {
+  const std::string missing = home() + "/no-such-script.txt";
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "razad: cannot read " + missing + "\n"},
+      {temporary(), "razad: cannot read " + temporary() + ": it is a folder\n"},
+  };
+  for (const auto& [path, said] : cases) {
+    LauncherSession razad(options({"script", path}));
+    const int status = razad.end();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << path << " " << status;
+    EXPECT_EQ(razad.printed(), said);
   }
 }
 

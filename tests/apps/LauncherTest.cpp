@@ -112,6 +112,34 @@ TEST_F(LauncherTest, AScriptShowsEachCommandsAnswerUnderIt) {
   EXPECT_EQ(switched, "quiet back ");
 }
 
+// A name may hold control characters (one from the cloud, one a script
+// types): the launcher prints each as an escape, on the screen, in the
+// command it echoes and in what went wrong, so none reaches the terminal.
+TEST_F(LauncherTest, ControlCharactersArePrintedEscaped) {
+  const std::string name = "\x1B[2JAda\x07\x7F\rB\tC\xC2\x9B" "1m";
+  const std::string shown = "\\x1B[2JAda\\x07\\x7F\\x0DB\\x09C\\u009B1m";
+  EXPECT_EQ(run("type f1 " + name + "\ntap Say hello\nexpect \"Hello, " + shown + "!\"\ntap \"" + name + "\"\n"), 1);
+  const std::string printed = out.str() + err.str();
+  EXPECT_NE(out.str().find("> type f1 " + shown + "\n"), std::string::npos) << printed;
+  EXPECT_NE(out.str().find("{f1 Your name: " + shown + "|}"), std::string::npos) << printed;
+  EXPECT_NE(out.str().find("Hello, " + shown + "!"), std::string::npos) << printed;
+  EXPECT_EQ(err.str().rfind("line 4: nothing on the screen is called " + shown + "\n", 0), 0u) << printed;
+  for (const char c : {'\x1B', '\x07', '\x7F', '\r', '\t'}) EXPECT_EQ(printed.find(c), std::string::npos) << int(c);
+  EXPECT_EQ(printed.find("\xC2\x9B"), std::string::npos);
+}
+
+// A count past the text's length erases all of it at once, however large.
+TEST_F(LauncherTest, EraseWithACountPastTheTextTakesAllOfIt) {
+  platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
+  razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);
+  for (const char* count : {"4", "1e12", "1e30", "1e300"}) {
+    ASSERT_TRUE(interpreter.execute("type f1 Bob").ok);
+    const auto erased = interpreter.execute(std::string("erase f1 ") + count);
+    EXPECT_TRUE(erased.ok) << count << ": " << erased.message;
+    EXPECT_NE(interpreter.screen().find("{f1 Your name: _|}"), std::string::npos) << count << interpreter.screen();
+  }
+}
+
 TEST_F(LauncherTest, WaitMovesTheTestClock) {
   platform::ui::Application::shared().launch(std::make_shared<razad_test::LauncherFixtureDelegate>());
   razad::CommandInterpreter interpreter(razad::CommandInterpreter::Clock::Test);

@@ -48,7 +48,7 @@ bool TextField::tap() {
 bool TextField::typeText(const std::string& text) {
   if (!isInteractable()) return false;
   if (!becomeFirstResponder()) return false;
-  std::vector<std::string> characters = splitCharacters(text);
+  std::vector<std::string> characters = splitTypedCharacters(text);
   for (std::string& character : characters) {
     insertText(character);
     if (buffer_.secret) platform::clearText(character);

@@ -84,7 +84,9 @@ class TextField : public Control {
   bool resignFirstResponder() override;
 
   // What a person does. typeText focuses the field (when it can be reached)
-  // and enters the text one character at a time; it returns false when the
+  // and enters the text one key at a time, as a phone keyboard does (an
+  // emoji with its skin tone or joined parts, a letter with its marks, a
+  // flag: one change each; splitTypedCharacters); it returns false when the
   // field could not be focused. insertText (also a paste) enters the whole
   // text as one change and returns whether it was accepted.
   bool typeText(const std::string& text);

@@ -84,6 +84,23 @@ void appendUtf8Units(std::string& out, std::u16string_view utf16) {
   }
 }
 
+// What a keyboard types together with the character before it.
+bool goesOnCharacter(char32_t cp) {
+  return (cp >= 0x0300 && cp <= 0x036F) ||    // combining diacritical marks
+         (cp >= 0x1AB0 && cp <= 0x1AFF) ||    // their extension
+         (cp >= 0x1DC0 && cp <= 0x1DFF) ||    // their supplement
+         (cp >= 0x20D0 && cp <= 0x20FF) ||    // marks for symbols (the keycap among them)
+         (cp >= 0xFE00 && cp <= 0xFE0F) ||    // variation selectors
+         (cp >= 0xFE20 && cp <= 0xFE2F) ||    // half marks
+         (cp >= 0x1F3FB && cp <= 0x1F3FF) ||  // skin tones
+         (cp >= 0xE0020 && cp <= 0xE007F) ||  // tags (a subdivision's flag)
+         (cp >= 0xE0100 && cp <= 0xE01EF);    // more variation selectors
+}
+
+bool isRegionalIndicator(char32_t cp) { return cp >= 0x1F1E6 && cp <= 0x1F1FF; }
+
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
 }  // namespace
 
 std::u16string toUtf16(std::string_view utf8) {
@@ -152,6 +169,35 @@ std::vector<std::string> splitCharacters(std::string_view text) {
   while (i < text.size()) {
     std::string one;
     appendUtf8(one, decodeUtf8(text, i));
+    out.push_back(std::move(one));
+  }
+  return out;
+}
+
+std::vector<std::string> splitTypedCharacters(std::string_view text) {
+  std::vector<std::string> out;
+  out.reserve(text.size());  // never grown: a move to a larger array lets the characters go uncleared
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    bool flagOpen = isRegionalIndicator(decodeUtf8(text, i));
+    while (i < text.size()) {
+      size_t next = i;
+      const char32_t cp = decodeUtf8(text, next);
+      if (cp == kZeroWidthJoiner) {
+        if (next < text.size()) decodeUtf8(text, next);  // the character joined
+      } else if (flagOpen && isRegionalIndicator(cp)) {
+        flagOpen = false;
+      } else if (!goesOnCharacter(cp)) {
+        break;
+      }
+      i = next;
+    }
+    // Made at its full size at once (a malformed byte becomes U+FFFD, 3
+    // bytes): a string grown would let a copy go uncleared.
+    std::string one;
+    one.reserve(3 * (i - start));
+    for (size_t at = start; at < i;) appendUtf8(one, decodeUtf8(text, at));
     out.push_back(std::move(one));
   }
   return out;

@@ -32,9 +32,15 @@ std::optional<platform::SecretText> replacingCharacters(std::string_view text, T
 // one), empty at 0 for empty text.
 TextRange lastCharacterRange(std::string_view text);
 
-// The text split into code points, each as UTF-8 (how typing enters it).
+// The text split into code points, each as UTF-8.
 // Each character is a text of its own: for a password's, clear each.
 std::vector<std::string> splitCharacters(std::string_view text);
+
+// The text split as a keyboard types it, one key a piece (how typing enters
+// it): a character with what goes on it (combining marks, variation
+// selectors, an emoji's skin tone or tags, a joiner and the character it
+// joins), and a flag's two letters together. For a password's, clear each.
+std::vector<std::string> splitTypedCharacters(std::string_view text);
 
 // The number of code points of the text, as splitCharacters counts them,
 // read where the text stands (a password's is counted without a copy).

@@ -38,7 +38,7 @@ bool TextView::resignFirstResponder() {
 
 bool TextView::typeText(const std::string& text) {
   if (!isInteractable() || !becomeFirstResponder()) return false;
-  for (const std::string& character : splitCharacters(text)) insertText(character);
+  for (const std::string& character : splitTypedCharacters(text)) insertText(character);
   return true;
 }
 

@@ -258,7 +258,7 @@ void NewRegistrationViewController::registerAction() {
 
 void NewRegistrationViewController::submitRegistration() {
   User user;
-  user.firstName = textOfField(userNameTextField);
+  user.firstName = typedName(textOfField(userNameTextField));  // without control characters
   user.password = sha512(textOfField(passwordTextField));
   user.email = textOfField(emaiTextFeild);
   user.phoneNumber = textOfField(phoneNumberTextField);

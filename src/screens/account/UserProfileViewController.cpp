@@ -136,7 +136,10 @@ void UserProfileViewController::didSelect(ImagePtr image) {
 }
 
 void UserProfileViewController::saveUserDetailsAction() {
-  const std::string name = nameTextFeild.lock()->text();
+  auto field = nameTextFeild.lock();
+  // The name goes as typed, but for control characters, which the field drops.
+  const std::string name = typedName(field->text());
+  if (name != field->text()) field->setText(name);
   if (isBlankName(name)) return Helper::showToast("Please enter user name");
   auto picture = profileImage.lock()->image;
   if (!picture) return Helper::showToast("Please select profile picture");

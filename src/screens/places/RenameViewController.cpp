@@ -132,7 +132,7 @@ void RenameViewController::save(bool isRoom) {
   if (text == stored) return finish();
   if (!validateName() || text.empty()) return;
   const std::string name = trimmedTypedName(text);
-  if (name.empty()) return ProgressView::showError(isRoom ? "Please enter room name" : "Please enter switch name");
+  if (isBlankName(name)) return ProgressView::showError(isRoom ? "Please enter room name" : "Please enter switch name");
   if (!CacheManager::shared().isOpen()) return Helper::showToast(kNotSavedMessage);
   auto& cache = CacheManager::shared();
   // The check runs on the name that is stored; a write that fails leaves the item as it was.

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.hpp"
 #include "screens/common/TypedName.hpp"
 #include "setup/wifi/ApModeProgressViewController.hpp"
+#include "setup/wifi/WifiCredentials.hpp"
 #include "utilities/AnalyticsManager.hpp"
 #include "utilities/Helper.hpp"
 
@@ -98,6 +99,8 @@ void ConfigureWifiDeviceViewController::proceedButtonAction() {
   // The network's name goes on as typed; a password of blanks may be one.
   if (isBlankName(ssid->text())) return Helper::showToast(kNoNetworkName);
   if (password->text().empty()) return Helper::showToast(kNoNetworkPassword);
+  if (!fitsWifiName(ssid->text())) return Helper::showToast(kWifiNameTooLong);
+  if (!fitsWifiPassword(password->text())) return Helper::showToast(kWifiPasswordTooLong);
   // The password goes on as a secret: no copy of it is let go uncleared.
   ApModeProgressViewController::open(*this, device_, ssid->text(), platform::SecretText(password->text()), coordinate_);
 }

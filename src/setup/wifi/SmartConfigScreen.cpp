@@ -8,6 +8,7 @@
 #include "screens/common/ScreenChrome.hpp"
 #include "setup/wifi/SmartConfigTask.hpp"
 #include "setup/wifi/WifiConfigCells.hpp"
+#include "setup/wifi/WifiCredentials.hpp"
 #include "utilities/Helper.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
@@ -161,6 +162,8 @@ void SmartConfigScreen::didTapOnConfiguration() {
   const auto bssid = currentBssid();
   if (!ssid || !bssid) return Helper::showToast(kNotOnWifi);
   if (!password) return Helper::showToast("Please enter WIFI password");
+  if (!fitsWifiName(*ssid)) return Helper::showToast(kWifiNameTooLong);
+  if (!fitsWifiPassword(password->text())) return Helper::showToast(kWifiPasswordTooLong);
   view()->endEditing(true);
   view()->resignFirstResponder();
   startConfiguration(*ssid, *bssid, *password);

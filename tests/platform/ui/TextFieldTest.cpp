@@ -2,6 +2,10 @@
 // delete key, return, and first responder with the keyboard.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/NotificationCenter.hpp"
 #include "platform/ui/FloatingLabelTextField.hpp"
 #include "platform/ui/Keyboard.hpp"
@@ -96,6 +100,51 @@ TEST_F(TextFieldTest, RangesCountUtf16UnitsAndTheDeleteKeyTakesAWholeCharacter) 
   const size_t asked = ranges.size();
   plain->deleteBackward();
   EXPECT_EQ(ranges.size(), asked) << "deleting in an empty field asks nothing";
+}
+
+// A keyboard types an emoji with its skin tone or its joined parts, a flag,
+// a keycap and a letter with its marks as one key: each is one change, kept
+// whole, and a limit refuses it whole (never half a flag or a thumb without
+// its tone).
+TEST_F(TextFieldTest, TypingEntersWhatOneKeyTypesWholeAndKeepsIt) {
+  class UnitLimit : public TextFieldDelegate {
+   public:
+    bool textFieldShouldChangeCharacters(TextField& f, TextRange range, const std::string& replacement) override {
+      replacements.push_back(replacement);
+      auto next = replacingCharacters(f.text(), range, replacement);
+      return next && utf16Length(next->text()) <= limit;
+    }
+    size_t limit = 100;
+    std::vector<std::string> replacements;
+  };
+  struct Case {
+    const char* typed;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"Lamp \U0001F642", {"L", "a", "m", "p", " ", "\U0001F642"}},
+      {"\U0001F44D\U0001F3FD\U0001F44D", {"\U0001F44D\U0001F3FD", "\U0001F44D"}},  // a thumb with a tone
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467", {"\U0001F468\u200D\U0001F469\u200D\U0001F467"}},
+      {"\U0001F1EE\U0001F1F3\U0001F1EF", {"\U0001F1EE\U0001F1F3", "\U0001F1EF"}},  // a flag, then a lone letter
+      {"1\uFE0F\u20E3", {"1\uFE0F\u20E3"}},                                       // a keycap
+      {"Zoe\u0308", {"Z", "o", "e\u0308"}},                                          // a combining mark
+      {"\U0002000B\u0915\u093F", {"\U0002000B", "\u0915", "\u093F"}},  // outside the basic plane; a vowel sign its own key
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto typing = std::make_shared<TextField>();
+    auto limit = std::make_shared<UnitLimit>();
+    typing->setDelegate(limit);
+    EXPECT_TRUE(typing->typeText(c.typed));
+    EXPECT_EQ(typing->text(), c.typed);
+    EXPECT_EQ(limit->replacements, c.keys);
+  }
+  auto limited = std::make_shared<TextField>();
+  auto limit = std::make_shared<UnitLimit>();
+  limit->limit = 4;
+  limited->setDelegate(limit);
+  limited->typeText("ab\U0001F44D\U0001F3FD\U0001F1EE\U0001F1F3");  // 2 + 4 + 4 units
+  EXPECT_EQ(limited->text(), "ab");
 }
 
 class NoPlatformDelete : public TextField {

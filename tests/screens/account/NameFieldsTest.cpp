@@ -1,7 +1,8 @@
-// The account's name fields, registration's and the profile's: a name of
-// white space alone is no name. Each refuses it with its own empty-name
-// message and sends and keeps nothing; a name with blanks around it goes as
-// typed.
+// The account's name fields, registration's and the profile's: a name with
+// nothing visible in it (white space, invisible and control characters) is
+// no name. Each refuses it with its own empty-name message and sends and
+// keeps nothing; a name with blanks around it goes as typed, without the
+// control characters typed into it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -86,7 +87,8 @@ TEST_F(NameFieldsTest, ANameOfWhiteSpaceAloneIsRefusedWithTheFieldsMessage) {
   for (const auto& field : fields) {
     defaults().set("Name", "Asha");
     const std::string inTheCloud = cloudName();
-    for (const char* blank : {"", "   ", " \t "}) {
+    // White space, invisible characters and control characters show nothing.
+    for (const char* blank : {"", "   ", " \t ", "\u200B\u200B", " \u200C\u200D\u2060\t\uFEFF", "\x1B\x07\u200B"}) {
       SCOPED_TRACE(std::string(field.screen) + " \"" + blank + "\"");
       cloud().clearRequests();
       EXPECT_EQ(field.save(blank), std::string(field.refusal));
@@ -95,11 +97,11 @@ TEST_F(NameFieldsTest, ANameOfWhiteSpaceAloneIsRefusedWithTheFieldsMessage) {
       EXPECT_EQ(cloudName(), inTheCloud);
     }
     cloud().clearRequests();
-    EXPECT_EQ(field.save(" Ravi "), std::string(field.taken)) << field.screen;
-    EXPECT_EQ(namesSent(field.method, field.path), std::vector<std::string>{" Ravi "}) << field.screen;
-    EXPECT_EQ(defaults().stringIfPresent("Name"), " Ravi ") << field.screen;
+    EXPECT_EQ(field.save(" Ra\x1B[2Jvi\x07 "), std::string(field.taken)) << field.screen;  // controls dropped
+    EXPECT_EQ(namesSent(field.method, field.path), std::vector<std::string>{" Ra[2Jvi "}) << field.screen;
+    EXPECT_EQ(defaults().stringIfPresent("Name"), " Ra[2Jvi ") << field.screen;
   }
-  EXPECT_EQ(cloudName(), " Ravi ");  // the profile's
+  EXPECT_EQ(cloudName(), " Ra[2Jvi ");  // the profile's
 }
 
 }  // namespace

@@ -137,6 +137,45 @@ TEST_F(ApModeSetupTest, ProceedSaysWhichFieldIsMissing) {
   EXPECT_EQ(platform::Json::parse(requests[0].body), (platform::Json{{"ssid", " Home WiFi "}, {"password", " "}}));
 }
 
+// A network's name is at most 32 bytes and its password at most 63 (or a key
+// of 64 hexadecimal digits): longer ones are refused with what is wrong, and
+// nothing reaches the device. The longest of each goes on as typed.
+TEST_F(ApModeSetupTest, ValuesNoNetworkCanHaveAreRefusedAndNothingIsSent) {
+  startDevice();
+  std::string accented;  // 16 characters, 32 bytes
+  for (int i = 0; i < 16; ++i) accented += "\u00E9";
+  std::string emoji;  // 9 characters, 36 bytes
+  for (int i = 0; i < 9; ++i) emoji += "\U0001F642";
+  struct Case {
+    std::string ssid;
+    std::string password;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string(33, 'n'), kPassword, "WiFi name is too long"},
+      {emoji, kPassword, "WiFi name is too long"},
+      {std::string(10000, 'n'), std::string(10000, 'p'), "WiFi name is too long"},
+      {"HomeWiFi", std::string(64, 'p'), "WiFi password is too long"},
+      {"HomeWiFi", std::string(63, 'a') + "g", "WiFi password is too long"},  // not a key: "g"
+      {"HomeWiFi", std::string(65, 'a'), "WiFi password is too long"},
+      {"HomeWiFi", std::string(10000, 'p'), "WiFi password is too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ssid.substr(0, 40) + " / " + c.password.substr(0, 70));
+    Helper::banner().show("");
+    proceed(newFan(), c.password, c.ssid);
+    EXPECT_EQ(lastToast(), std::string(c.message));
+    EXPECT_TRUE(visible<ConfigureWifiDeviceViewController>());
+    EXPECT_TRUE(paths().empty());
+  }
+  const std::string longest(63, 'p');
+  proceed(newFan(), longest, accented);
+  EXPECT_TRUE(visible<ApModeProgressViewController>());
+  ASSERT_TRUE(runUntil([&] { return !device->requests().empty(); }, "the credentials reach the device"));
+  EXPECT_EQ(platform::Json::parse(device->requests()[0].body),
+            (platform::Json{{"ssid", accented}, {"password", longest}}));
+}
+
 TEST_F(ApModeSetupTest, EyeButtonShowsAndHidesThePassword) {
   auto host = std::make_shared<platform::ui::ViewController>();
   show(host);

@@ -2,6 +2,10 @@
 // against a simulated device on loopback.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "cache/CacheManager.hpp"
 #include "cache/NWCacheStore.hpp"
 #include "platform/Reachability.hpp"
@@ -14,6 +18,8 @@
 #include "screens/support/ScreenHarness.hpp"
 #include "support/LoopbackServer.hpp"
 #include "tests/setup/wifi/SmartConfigFixture.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/KeyWindowBanner.hpp"
 
 using namespace platform::ui;
 
@@ -136,6 +142,59 @@ TEST_F(SmartConfigScreensTest, InputChecksComeBeforeAnyRun) {
   screen->didTapOnConfiguration();
   EXPECT_EQ(lastToast(), "Ensure mobile is connected to WIFI to proceed");
   EXPECT_FALSE(screen->smartConfigController->smartConfigTask);
+}
+
+// Both SmartConfig forms refuse what no network can have before a run
+// starts: a network name of more than 32 bytes (the phone's own) and a
+// password of more than 63 that is no key of 64 hexadecimal digits. The
+// longest name with such a key goes.
+TEST_F(SmartConfigScreensTest, ValuesNoNetworkCanHaveAreRefusedBeforeAnyRun) {
+  struct Case {
+    std::string ssid;
+    std::string password;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string(33, 'n'), "secret", "WiFi name is too long"},
+      {std::string(10000, 'n'), std::string(10000, 'p'), "WiFi name is too long"},
+      {"HomeWiFi", std::string(64, 'p'), "WiFi password is too long"},
+      {"HomeWiFi", std::string(10000, 'p'), "WiFi password is too long"},
+  };
+  const std::pair<const char*, std::function<std::shared_ptr<SmartConfigScreen>()>> forms[] = {
+      {"gateway", [] { return ConfigWIFIViewController::instantiate(); }},
+      {"fan", [] { return AddWIFIDeviceViewController::instantiate(); }},
+  };
+  auto joinAndShow = [&](const std::string& ssid, const auto& open) {
+    platform::NetworkState state = platform::Reachability::shared().current();
+    state.ssid = ssid;
+    platform::Reachability::shared().setState(state);
+    auto screen = showScreen(open());
+    dismissAlert();
+    return screen;
+  };
+  for (const auto& [form, open] : forms) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(form) + ": " + c.ssid.substr(0, 40) + " / " + c.password.substr(0, 70));
+      auto screen = joinAndShow(c.ssid, open);
+      Helper::banner().show("");
+      screen->password = c.password;
+      screen->didTapOnConfiguration();
+      drain();
+      EXPECT_EQ(lastToast(), std::string(c.message));
+      EXPECT_FALSE(screen->smartConfigController->smartConfigTask);
+      EXPECT_FALSE(overlay().visible);
+    }
+  }
+  device = razad_test::startSmartConfigDevice({});
+  const std::string longest(32, 'n'), key = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
+  auto screen = joinAndShow(longest, forms[0].second);
+  screen->password = key;
+  screen->didTapOnConfiguration();
+  drain();
+  ASSERT_TRUE(screen->smartConfigController->smartConfigTask);
+  ASSERT_TRUE(device->decoded());
+  EXPECT_EQ(device->decoded()->ssid, longest);
+  EXPECT_EQ(device->decoded()->password, key);
 }
 
 TEST_F(SmartConfigScreensTest, TheGatewayAnswerEndsTheRun) {

@@ -147,7 +147,7 @@ TEST_F(WifiNamingTest, KeystrokesStayUnderNineteenUnitsAndLoseFullStops) {
   EXPECT_FALSE(screen->textFieldShouldChangeCharacters(field, TextRange{21, 0}, "s"));
   EXPECT_EQ(trimmedTypedName("\t Study Fan \u00A0"), "Study Fan");
   EXPECT_EQ(trimmedTypedName("   "), "");
-  EXPECT_EQ(trimmedTypedName("a\nb"), "a\nb");
+  EXPECT_EQ(trimmedTypedName("a\nb"), "a b");  // a line break inside keeps the words apart, on one line
 }
 
 TEST_F(WifiNamingTest, OnlySpacesDisableDone) {
@@ -159,10 +159,11 @@ TEST_F(WifiNamingTest, OnlySpacesDisableDone) {
   EXPECT_FALSE(screen->doneButton.lock()->isUserInteractionEnabled);
 }
 
-// A name of white space alone typed and Done tapped at once (Done was usable
-// for the name before) is refused on each road to the naming: the device
-// keeps its name, in memory and in the cache, nothing goes to the cloud, the
-// screen stays. A name then typed is taken.
+// A name with nothing visible in it (white space, invisible characters)
+// typed and Done tapped at once (Done was usable for the name before) is
+// refused on each road to the naming: the device keeps its name, in memory
+// and in the cache, nothing goes to the cloud, the screen stays. A name then
+// typed is taken, without the control characters typed into it.
 TEST_F(WifiNamingTest, ANameOfWhiteSpaceAloneIsRefusedOnEveryRoad) {
   auto gateway = std::make_shared<GatewayDevice>();
   gateway->name = "Hall Hub";
@@ -171,25 +172,26 @@ TEST_F(WifiNamingTest, ANameOfWhiteSpaceAloneIsRefusedOnEveryRoad) {
     const char* road;
     std::function<std::shared_ptr<EditWifiDeviceViewController>()> open;
     std::optional<std::string>* deviceName;  // the device's own, which the screen edits
-    const char* name;  // taken at the end
+    const char* typed;  // at the end
+    const char* name;   // taken
   };
   const Road roads[] = {
-      {"a fan from its control screen", [&] { return openNaming(); }, &fan->name, "Study Fan"},
+      {"a fan from its control screen", [&] { return openNaming(); }, &fan->name, "\x1B[2JStudy Fan\x07", "[2JStudy Fan"},
       {"a fan at the end of its set-up",
        [&] {
          show(std::make_shared<ViewController>());
          return EditWifiDeviceViewController::openAfterSetUp(*visibleScreen(), fan);
        },
-       &fan->name, "Porch Fan"},
+       &fan->name, "Porch \U0001F642", "Porch \U0001F642"},
       {"the gateway from its card",
        [&] {
          show(std::make_shared<ViewController>());
          return EditWifiDeviceViewController::open(*visibleScreen(), gateway, opener);
        },
-       &gateway->name, "Study Hub"},
+       &gateway->name, "Study\x7F Hub", "Study Hub"},
   };
   for (const auto& road : roads) {
-    for (const char* blank : {"", "   ", "\t\u00A0 "}) {
+    for (const char* blank : {"", "   ", "\t\u00A0 ", "\u200B\u200B", "\u200D \u2060\uFEFF\u200C"}) {
       SCOPED_TRACE(std::string(road.road) + " \"" + blank + "\"");
       auto screen = road.open();
       ASSERT_TRUE(screen);
@@ -208,7 +210,7 @@ TEST_F(WifiNamingTest, ANameOfWhiteSpaceAloneIsRefusedOnEveryRoad) {
     }
     auto screen = road.open();
     drain();
-    typeAndTapDone(*screen, road.name);
+    typeAndTapDone(*screen, road.typed);
     EXPECT_EQ(*road.deviceName, road.name) << road.road;
     if (road.deviceName != &fan->name) continue;
     EXPECT_EQ(storedName("m5"), road.name) << road.road;
