@@ -136,7 +136,9 @@ TEST_P(UnreadableRowsRestartTest, TheCacheIsSetAsideAndThePlaceDownloadedOnce) {
     runs.push_back(razad_test::runLauncherScript(home(), script(run)));
     expectTheHome(runs.back(), run);
   }
-  if (row.named) EXPECT_NE(runs.front().log.find(row.named), std::string::npos) << runs.front().log;
+  if (row.named) {
+    EXPECT_NE(runs.front().log.find(row.named), std::string::npos) << runs.front().log;
+  }
   EXPECT_NE(runs.front().log.find("cannot be read with the user's key; set aside as"), std::string::npos)
       << runs.front().log;
   EXPECT_EQ(setAside("unreadable-rows").size(), 1u);  // the later start found the rows readable

@@ -106,8 +106,11 @@ TEST_F(MaspPacketsTest, ResendRaisesTheMsn) {
   ASSERT_EQ(once->size(), request.size());
   const size_t payload = request.size() - 8;
   for (size_t i = 0; i < request.size(); ++i) {
-    if (i + 1 < payload) EXPECT_EQ((*once)[i], request[i]) << "byte " << i;
-    else EXPECT_NE((*once)[i], request[i]) << "byte " << i;  // MSN and every MAC byte
+    if (i + 1 < payload) {
+      EXPECT_EQ((*once)[i], request[i]) << "byte " << i;
+    } else {
+      EXPECT_NE((*once)[i], request[i]) << "byte " << i;  // MSN and every MAC byte
+    }
   }
   Bytes again = request;
   for (int i = 0; i < 256; ++i) again = *DIZEncodePacket::maspIncrementMsn(again);

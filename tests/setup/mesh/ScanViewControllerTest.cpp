@@ -177,7 +177,9 @@ TEST_P(ScanWithoutConstantsTest, AddDeviceEndsWithTheFailureToast) {
   for (const auto& line : resourcesLog_->lines())
     if (line.find(MaspConstants::kResourceName) != std::string::npos) said.push_back(line);
   EXPECT_EQ(said.size(), 1u);
-  if (!said.empty()) EXPECT_NE(said[0].find(GetParam().logged), std::string::npos) << said[0];
+  if (!said.empty()) {
+    EXPECT_NE(said[0].find(GetParam().logged), std::string::npos) << said[0];
+  }
 
   int progress = 0;
   auto& center = platform::NotificationCenter::defaultCenter();
