@@ -36,7 +36,8 @@ void AppDelegate::signOut(std::function<void(bool signedOut)> ended) {
                                                                             local_data::SignOutEnd end) {
     const bool signedOut = end != local_data::SignOutEnd::notBegun;
     if (ended) ended(signedOut);
-    if (!signedOut) return self.presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), true);
+    if (!signedOut)
+      return self.presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), true);
     self.showLogin();
     if (end == local_data::SignOutEnd::unfinished)
       self.presentOnRoot(signOutAlert(kSignOutUnfinishedTitle, local_data::kSignOutUnfinishedMessage), false);
@@ -44,7 +45,8 @@ void AppDelegate::signOut(std::function<void(bool signedOut)> ended) {
 }
 
 std::shared_ptr<platform::ui::AlertController> AppDelegate::signOutAlert(const char* title, const char* message) {
-  auto alert = std::make_shared<platform::ui::AlertController>(title, message, platform::ui::AlertController::Style::Alert);
+  auto alert =
+      std::make_shared<platform::ui::AlertController>(title, message, platform::ui::AlertController::Style::Alert);
   alert->addAction(std::make_shared<platform::ui::AlertAction>("OK", platform::ui::AlertAction::Style::Default));
   return alert;
 }

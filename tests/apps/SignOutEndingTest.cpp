@@ -506,11 +506,12 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind, con
 }
 
 TEST_F(SignOutEndingTest, EverySignOutEndingAgainstEveryNextRoad) {
+  using razad_test::StoreRefusing;
   everyEndingAgainstEveryRoad(kSignOut, {{"keychain.json", Outcome::done},
                                          {"Preferences.json", Outcome::done},
                                          {platform::kStoreJournalName, Outcome::notBegun},
-                                         {razad_test::nameOf(razad_test::StoreRefusing::cacheRows), Outcome::unfinished},
-                                         {razad_test::nameOf(razad_test::StoreRefusing::meshPlaces), Outcome::unfinished}});
+                                         {razad_test::nameOf(StoreRefusing::cacheRows), Outcome::unfinished},
+                                         {razad_test::nameOf(StoreRefusing::meshPlaces), Outcome::unfinished}});
 }
 
 TEST_F(SignOutEndingTest, EveryPasswordChangeEndingAgainstEveryNextRoad) {

@@ -324,8 +324,10 @@ TEST_F(SignOutTest, TheSettingsLogoutRecordsItsUsageEvent) {
   std::shared_ptr<SettingsViewController> settings;
   for (size_t i = 0; i < tabs->viewControllers().size() && !settings; ++i) {
     auto tab = tabs->viewControllers()[i];
-    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(tab)) tab = navigation->topViewController();
-    if ((settings = std::dynamic_pointer_cast<SettingsViewController>(tab))) tabs->setSelectedIndex(static_cast<int>(i));
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(tab))
+      tab = navigation->topViewController();
+    settings = std::dynamic_pointer_cast<SettingsViewController>(tab);
+    if (settings) tabs->setSelectedIndex(static_cast<int>(i));
   }
   ASSERT_TRUE(settings) << "the settings tab";
   drain();

@@ -51,7 +51,7 @@ void StoredBeforeSignIn::putBack() const {
     DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   }
   // The mesh places it stored (with the pass phrase and network key they
-  // seal) go: no session stands once it ended without its next screen.
+  // seal) go: no next screen is stored once it ended without one.
   deleteMeshPlacesOfTheCloud();
   putBackCache();
 }

@@ -7,9 +7,11 @@
 // where it started once its settings were stored (its status update
 // refused), puts them back, so the settings, the keychain and the cache are
 // left as they were before it, and the mesh store holds no place of the
-// cloud (no session stands: deleteMeshPlacesOfTheCloud). The cloud's tokens,
-// dropped as it began, go with the attempt (SignInAttempt); the credentials
-// that the sign-in screen stored go where the ending shows the login screen
+// cloud (deleteMeshPlacesOfTheCloud: a login screen has shown since the
+// sign-in began, so no next screen is stored, as at a start on the login
+// screen). The cloud's tokens, dropped as it began, go with the attempt
+// (SignInAttempt); the credentials that the sign-in screen stored go where
+// the ending shows the login screen and no session was stored before it
 // (SignInReplyHandler). Secrets taken are cleared when it goes. Main thread.
 #include <memory>
 #include <optional>
