@@ -2,17 +2,28 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Log.hpp"
 
 namespace platform {
 
-void bindEverySymbolAtLoad(char** argv) {
+void bindEverySymbolAtLoad(char** argv, const char* program) {
   // Any value but the empty one binds at load (the dynamic linker's rule).
   const char* bound = std::getenv("LD_BIND_NOW");
   if (bound && *bound) return;
-  if (::setenv("LD_BIND_NOW", "1", 1) != 0) return;
-  ::execv("/proc/self/exe", argv);
-  ::unsetenv("LD_BIND_NOW");  // not started again: nothing else runs with it
+  if (::setenv("LD_BIND_NOW", "1", 1) == 0) {
+    ::execv(program, argv);
+    const int refused = errno;
+    ::unsetenv("LD_BIND_NOW");  // not started again: nothing else runs with it
+    errno = refused;
+  }
+  Log::write("BindAtLoad", std::string("could not start again bound at load (") + std::strerror(errno) +
+                               "): symbols bind as they are first called, which may leave a secret from the vector "
+                               "registers on a stack");
 }
 
 }  // namespace platform

@@ -14,7 +14,10 @@ namespace platform {
 
 // Starts the program again over itself (same process, arguments and
 // environment) with LD_BIND_NOW=1, unless it already runs so; called first
-// thing in main(). When it cannot (no /proc), the run goes on as it is.
-void bindEverySymbolAtLoad(char** argv);
+// thing in main(). When it cannot (no /proc, the start refused), the run
+// goes on as it is and says so on the log. The start over costs a start's
+// loading once more (docs/ARCHITECTURE.md has the figures). `program` is the
+// program started again.
+void bindEverySymbolAtLoad(char** argv, const char* program = "/proc/self/exe");
 
 }  // namespace platform

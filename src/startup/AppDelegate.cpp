@@ -8,6 +8,7 @@
 #include "startup/StartupMeshState.hpp"
 #include "startup/StartupRegistration.hpp"
 #include "cache/CacheManager.hpp"
+#include "cloud/OAuthUtility.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
@@ -30,6 +31,7 @@
 #include "utilities/DateText.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/Reachability.hpp"
+#include "utilities/StoredPlace.hpp"
 
 // Made before launch: what a killed write left behind is cleared before any
 // store writes again, the layers are connected, then the Bluetooth routing
@@ -56,8 +58,11 @@ void AppDelegate::launch() {
   AnalyticsManager::shared();
   CrashReporter::shared().configure();
   // Before anything reads what a sign-out cut short left (the mesh store
-  // first): its user is then signed out as if it had ended.
-  local_data::finishUnfinishedSignOut();
+  // first): its user is then signed out as if it had ended. A mark that
+  // cannot be finished yet holds the start on the login screen.
+  const bool signedOutWhole = local_data::finishUnfinishedSignOut();
+  const bool onLogin = !signedOutWhole || startsOnTheLoginScreen();
+  if (onLogin) forgetWhatNoSessionKeeps();
   setupMesh();
   platform::ui::ProgressHUD::setFadeInAnimationDuration(0);
   platform::ui::ProgressHUD::setFadeOutAnimationDuration(0);
@@ -65,7 +70,9 @@ void AppDelegate::launch() {
   setupLocation();
   setupLog();
   prepareCache();
-  if (auto user = platform::Keychain::shared().string(keychain_item::kUserName)) {
+  if (!signedOutWhole) {
+    showLoginOverAnUnfinishedSignOut();
+  } else if (auto user = platform::Keychain::shared().string(keychain_item::kUserName)) {
     CrashReporter::shared().setUserID(*user);
     showFirstScreen();
   } else if (window) {
@@ -113,6 +120,31 @@ void AppDelegate::setupLocation() {
 void AppDelegate::setupLog() {
   NWLog::setup(NWDebugLevel::debug, kMaximumLogFiles, kLogRollingSeconds);
   NWLog::startLog(kLogFilePrefix + DateText::format(platform::RunLoop::main().now(), "dd-MM-yyyy"));
+}
+
+// No user is stored, or no sign-in stored its next screen: the login screen.
+bool AppDelegate::startsOnTheLoginScreen() {
+  if (!platform::Keychain::shared().contains(keychain_item::kUserName)) return true;
+  const auto viewType = platform::UserDefaults::standard().string(user_default::kViewType);
+  return FirstScreen::forViewType(viewType).scene == FirstScreen::kLoginScene;
+}
+
+// A start on the login screen keeps nothing of a sign-in that ended without
+// its next screen (a kill, or a sign-in whose end could not take back all it
+// stored): the cloud's tokens of its grant go, and its mesh places, which
+// seal its pass phrase and network key, before the mesh reads them.
+void AppDelegate::forgetWhatNoSessionKeeps() {
+  OAuthUtility::forgetTokens();
+  deleteMeshPlacesOfTheCloud();
+}
+
+// A sign-out's mark that still cannot be finished: no session goes on (none
+// is stored beside the mark but what an older version of the application
+// left), and the login screen says so; a login tries to finish it first.
+void AppDelegate::showLoginOverAnUnfinishedSignOut() {
+  if (!window) return;
+  FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
+  presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), false);
 }
 
 // What a sign-in cut short (by a kill, or a status update refused before a

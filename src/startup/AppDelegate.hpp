@@ -13,8 +13,11 @@
 //
 // Window root transitions (the only state the delegate drives):
 //   storyboard's initial screen -> login or first screen    launch()
+//   storyboard's initial screen -> login, "Logout failed"   launch(), a sign-out's mark that
+//                                                           cannot be finished yet
 //   any screen -> login inside a navigation controller      signOut(), once done
-//   any screen -> "Logout failed" alert over it              signOut(), when refused or unfinished
+//   any screen -> login, "Logout" alert over it             signOut(), signed out but unfinished
+//   any screen -> "Logout failed" alert over it              signOut(), when nothing was stored
 //   any screen -> session-expired alert over it             gotoLogin()
 #include <functional>
 #include <memory>
@@ -27,6 +30,7 @@
 #include "platform/ui/WebAuthenticationSession.hpp"
 
 namespace platform::ui {
+class AlertController;
 class ViewController;
 }
 
@@ -40,6 +44,11 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   static constexpr double kLogRollingSeconds = 86400;
   // HTTP session time-outs set at launch.
   static constexpr double kSessionTimeoutSeconds = 10;
+  // The titles of what the sign-out says: nothing stored (the message
+  // local_data::kSignOutFailedMessage), or signed out but not all removed
+  // (local_data::kSignOutUnfinishedMessage).
+  static constexpr const char* kSignOutFailedTitle = "Logout failed";
+  static constexpr const char* kSignOutUnfinishedTitle = "Logout";
 
   AppDelegate();
   ~AppDelegate() override;
@@ -62,9 +71,10 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // out, unless the login screen is already in front.
   void gotoLogin();
   // Signs the user out (screens/common/SignOutWipe.hpp) and returns to the
-  // login screen; or, when that could not be done, says so over the screen
-  // in front ("Logout failed"), which stays. `ended` learns which, on the
-  // main queue.
+  // login screen, which says so when not all could be removed yet; or, when
+  // nothing could be stored, says so over the screen in front ("Logout
+  // failed"), which stays. `ended` learns which (true: signed out), on the
+  // main queue, before the login screen replaces the screen in front.
   void signOut(std::function<void(bool signedOut)> ended = {});
 
   // The topmost screen under `controller` (see the .cpp).
@@ -77,6 +87,12 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // whoever is stored; the cache is made only when there is such a thing or
   // a stored user.
   void prepareCache();
+  // Whether the start shows the login screen: no user stored, or a view
+  // type that names no other screen.
+  static bool startsOnTheLoginScreen();
+  // For a start on the login screen: the tokens and mesh places a sign-in
+  // that ended without its next screen left.
+  static void forgetWhatNoSessionKeeps();
   void showFirstScreen();
   void storeCurrentSsid(bool internetReachable);
   AccountLinkReturn& accountLink() { return accountLink_; }
@@ -96,7 +112,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void setupLog();
   void showLogin();
   void showAuthenticationFailed();
-  void showSignOutFailed();
+  static std::shared_ptr<platform::ui::AlertController> signOutAlert(const char* title, const char* message);
+  void showLoginOverAnUnfinishedSignOut();
   void showSavedDataUnusable();
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 

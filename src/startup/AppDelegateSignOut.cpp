@@ -5,9 +5,11 @@
 // place identifiers, mesh pass-phrase values or cache key of theirs in the
 // keychain; no view type, set-up flags, place identifiers or user id in the
 // user defaults; no place in the mesh store; no row in the cache) and the
-// login screen shows. One that could not be stored, or could not finish, is
-// said to have failed over the screen in front, which stays: the person can
-// try again, and a sign-out cut short is finished by the next start.
+// login screen shows. One whose first write was stored but that could not
+// remove all its mark names has signed the person out all the same: the
+// login screen shows and says that what is left goes at the next start or
+// login. One that stored nothing is said to have failed over the screen in
+// front, which stays, live: the person can try again.
 #include <functional>
 
 #include "startup/AppDelegate.hpp"
@@ -27,25 +29,26 @@ constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 }  // namespace
 
 // The login screen shows once the cache is emptied, so a late wipe cannot
-// remove what the next user's sign-in writes.
+// remove what the next user's sign-in writes. `ended` runs first, while the
+// screen that asked for the sign-out is still in the window.
 void AppDelegate::signOut(std::function<void(bool signedOut)> ended) {
   local_data::signOut(platform::whileAlive(this, [ended = std::move(ended)](AppDelegate& self,
                                                                             local_data::SignOutEnd end) {
-    const bool signedOut = end == local_data::SignOutEnd::done;
-    if (signedOut) {
-      self.showLogin();
-    } else {
-      self.showSignOutFailed();
-    }
+    const bool signedOut = end != local_data::SignOutEnd::notBegun;
     if (ended) ended(signedOut);
+    if (!signedOut)
+      return self.presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), true);
+    self.showLogin();
+    if (end == local_data::SignOutEnd::unfinished)
+      self.presentOnRoot(signOutAlert(kSignOutUnfinishedTitle, local_data::kSignOutUnfinishedMessage), false);
   }));
 }
 
-void AppDelegate::showSignOutFailed() {
-  auto alert = std::make_shared<platform::ui::AlertController>("Logout failed", local_data::kSignOutFailedMessage,
-                                                               platform::ui::AlertController::Style::Alert);
+std::shared_ptr<platform::ui::AlertController> AppDelegate::signOutAlert(const char* title, const char* message) {
+  auto alert =
+      std::make_shared<platform::ui::AlertController>(title, message, platform::ui::AlertController::Style::Alert);
   alert->addAction(std::make_shared<platform::ui::AlertAction>("OK", platform::ui::AlertAction::Style::Default));
-  presentOnRoot(alert, true);
+  return alert;
 }
 
 void AppDelegate::showLogin() {

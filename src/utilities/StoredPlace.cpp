@@ -15,6 +15,12 @@ bool deleteAllMeshPlaces() {
   return deleted && saved;
 }
 
+bool deleteMeshPlacesOfTheCloud() {
+  MeshPlaceEntities* store = MeshPlaceEntitiesSeam::get();
+  if (!store || !store->holdsPlaceOfTheCloud()) return true;
+  return deleteAllMeshPlaces();
+}
+
 AppModeEnum fetchCurrentPlaceDevices() {
   CachedPlaceGateway* cache = CachedPlaceGatewaySeam::get();
   if (!cache) return AppModeEnum::bluetoothOnly;

@@ -16,6 +16,13 @@
 // saved (or there is no mesh store). Main thread only.
 bool deleteAllMeshPlaces();
 
+// Where no session stands (a sign-in ended without its next screen, a start
+// on the login screen), the mesh store keeps no place of the cloud: when it
+// holds one beside the phone's own default place, every place goes as
+// deleteAllMeshPlaces deletes them (a start makes the default one again).
+// True when no place of the cloud is left. Main thread only.
+bool deleteMeshPlacesOfTheCloud();
+
 // The mode stored for the current place: bluetoothAndGateway when the cache
 // is open and the place's gateway flag reads 1, otherwise bluetoothOnly.
 // Reads the cache on the calling thread.

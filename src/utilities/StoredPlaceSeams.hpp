@@ -17,6 +17,10 @@ class MeshPlaceEntities {
   // Deletes every "DIZPlaceEntity"; false when they could not be fetched
   // (then nothing is deleted).
   virtual bool deleteAllPlaces() = 0;
+  // Whether it holds a place other than the phone's own default one (the
+  // one a start makes when it holds none): a place of the cloud, which a
+  // sign-in stores.
+  virtual bool holdsPlaceOfTheCloud() = 0;
   // Saves the context under a new key of the store's secrets (the old one
   // forgotten): nothing sealed of the places deleted opens with a key the
   // phone keeps. False when the save failed (the changes stay unsaved, the

@@ -12,6 +12,9 @@
 // same run ended without its next screen (its status update refused, which
 // takes back what it stored): whatever write the cut falls after, the next
 // start keeps nothing of that other person, neither key nor mark nor id.
+// A start on the login screen keeps no token of the cut sign-in, and after
+// the second homeowner's sign-in the mesh store holds no place of the first
+// (their pass phrase and network key are sealed in it).
 // k runs from 1 until a child signs in to the end without reaching its
 // write, four at a time: each of four slots runs its child and then that
 // child's next starts, so that on a busy machine the run, a minute or two of
@@ -21,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +38,7 @@
 #include "platform/FileManager.hpp"
 #include "sim/home/DemoHome.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/StoreFilesByHand.hpp"
 #include "utilities/StringExtensions.hpp"
 
 namespace {
@@ -87,6 +92,8 @@ class SignInKillTest : public razad_test::DemoHomeRunFixture {
     bool onLogin = false;
     razad_test::LauncherRun nextSignIn;
     size_t cacheKeys = 0;                // in the keychain after it
+    bool tokensAfterStart = false;       // in the keychain after the next start
+    std::vector<std::string> meshPlaces;  // after the second homeowner's sign-in
     std::vector<std::string> setAside;  // beside the cache file after it
     // The other person's unfinished sign-in, in the settings after the next
     // start: its user id in the keychain (a key, the mark) or the defaults.
@@ -110,7 +117,10 @@ class SignInKillTest : public razad_test::DemoHomeRunFixture {
     stop.onLogin = start != std::string::npos &&
                    stop.shown.find("Mobile number", start) < stop.shown.find("----", start);
     if (stop.onLogin) {
+      stop.tokensAfterStart =
+          razad_test::readText(folder + "/Library/keychain.json").find("refreshToken.login") != std::string::npos;
       stop.nextSignIn = razad_test::runLauncherScript(folder, script("next_homeowner.txt"));
+      stop.meshPlaces = razad_test::meshPlaceNames(folder);
       stop.cacheKeys = razad_test::occurrences(razad_test::readText(folder + "/Library/keychain.json"), "\"cryptography-key.");
       stop.setAside =
           razad_test::entriesStartingWith(folder + "/NWCache", std::string(CacheManager::kFileName) + ".");
@@ -185,9 +195,13 @@ void SignInKillTest::stopAtEachWrite(Road road) {
         ++logins;
         // Nothing of the cut sign-in is left for the next homeowner.
         const auto& next = stop.nextSignIn;
+        const auto& places = stop.meshPlaces;
+        const bool othersPlaces = std::any_of(places.begin(), places.end(), [](const std::string& name) {
+          return name != sim::DemoNewcomers::kPlaceName && name != "iOSHouse";
+        });
         const bool clean = next.succeeded() && next.log.find("cannot be read") == std::string::npos &&
                            next.log.find("set aside") == std::string::npos && stop.setAside.empty() &&
-                           stop.cacheKeys == 1;
+                           stop.cacheKeys == 1 && !othersPlaces && !stop.tokensAfterStart;
         if (!clean) ++leftBehind;
         EXPECT_TRUE(next.succeeded()) << where << "\n" << next.printed;
         for (const char* damage : {"cannot be read", "set aside"}) {
@@ -196,8 +210,12 @@ void SignInKillTest::stopAtEachWrite(Road road) {
         }
         EXPECT_EQ(stop.setAside, std::vector<std::string>{}) << where;
         EXPECT_EQ(stop.cacheKeys, 1u) << where << ": the first homeowner's cache key stayed";
-        std::printf("%s: login screen, the next homeowner's sign-in %s\n", where.c_str(),
-                    clean ? "found nothing of it" : "found what it left");
+        EXPECT_FALSE(stop.tokensAfterStart) << where << ": the cut sign-in's tokens stayed after the start";
+        std::string names;
+        for (const auto& name : places) names += (names.empty() ? "" : ", ") + name;
+        EXPECT_FALSE(othersPlaces) << where << ": the mesh store holds " << names;
+        std::printf("%s: login screen, the next homeowner's sign-in %s (mesh places: %s)\n", where.c_str(),
+                    clean ? "found nothing of it" : "found what it left", names.c_str());
         continue;
       }
       const std::string firstScreen = shown.substr(start, shown.find("----", start) - start);

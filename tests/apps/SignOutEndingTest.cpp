@@ -36,6 +36,8 @@
 #include "KilledRuns.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/BLEManager.hpp"
+#include "connectivity/WiFiManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
@@ -43,8 +45,10 @@
 #include "platform/StoreJournal.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/Renderer.hpp"
+#include "screens/common/SignOutWipe.hpp"
 #include "support/CapturedLog.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/StoreFilesByHand.hpp"
 #include "support/RefusingRenames.hpp"
 #include "utilities/StringExtensions.hpp"
 
@@ -57,7 +61,7 @@ using razad_test::readText;
 constexpr const char* kMode = "RAZAD_TEST_ENDING_MODE";  // "ending" or "road"
 constexpr const char* kFolder = "RAZAD_TEST_ENDING_HOME";
 constexpr const char* kKind = "RAZAD_TEST_ENDING_KIND";        // "sign-out" or "password change"
-constexpr const char* kRefused = "RAZAD_TEST_ENDING_REFUSED";  // a settings file the ending's writes are refused
+constexpr const char* kRefused = "RAZAD_TEST_ENDING_REFUSED";  // a settings file or a store that refuses the ending
 constexpr const char* kStopAt = "RAZAD_TEST_ENDING_STOP";      // the write the ending is killed after
 constexpr const char* kRoad = "RAZAD_TEST_ENDING_ROAD";
 constexpr const char* kFirstPassword = "RAZAD_TEST_ENDING_PASSWORD";  // the first person's, after the ending
@@ -132,20 +136,51 @@ std::map<std::string, std::string> readNote(const std::string& path) {
 
 std::string noteOf(const std::string& folder, const char* what) { return folder + "." + what; }
 
+// How a sign-out ends, as the person is told.
+enum class Outcome {
+  done,        // the login screen
+  notBegun,    // "Logout failed" over the home, which stays live
+  unfinished,  // the login screen, saying what is left and when it goes
+};
+
+// A store that refuses the sign-out, and how the sign-out then ends: a
+// settings file (the other file and the journal take its writes), the
+// settings journal (nothing is stored), or what the mark names.
+struct Refusal {
+  std::string refused;
+  Outcome outcome;
+};
+
+// The deletions a named refusal stands for, when it is not a settings file.
+std::optional<razad_test::StoreRefusing> storeRefusing(const std::string& refused) {
+  for (auto store : {razad_test::StoreRefusing::cacheRows, razad_test::StoreRefusing::meshPlaces})
+    if (refused == razad_test::nameOf(store)) return store;
+  return std::nullopt;
+}
+
+// Whether the home is live: the gateway's poll scheduled, the bridge joined.
+std::string liveness() {
+  const auto& poll = WiFiManager::shared().mqttTimer;
+  return std::string(poll && poll->isValid() ? "polls" : "no poll") +
+         (BLEManager::shared().isBridgeConnected ? ", bridge" : ", no bridge");
+}
+
 // How one ending ran, and the folder it left.
 struct Ending {
   std::string kind;
   std::string refused;  // empty: none
+  Outcome outcome = Outcome::done;
   int stopAt = 0;       // 0: not killed
   std::string folder;
   int status = -1;
   std::string write;  // the write it stopped after
   std::map<std::string, std::string> seen;
 
-  static Ending of(const std::string& kind, const std::string& refused = "", int stopAt = 0) {
+  static Ending of(const std::string& kind, const Refusal& refusal = {"", Outcome::done}, int stopAt = 0) {
     Ending ending;
     ending.kind = kind;
-    ending.refused = refused;
+    ending.refused = refusal.refused;
+    ending.outcome = refusal.outcome;
     ending.stopAt = stopAt;
     return ending;
   }
@@ -230,7 +265,7 @@ class SignOutEndingTest : public razad_test::DemoHomeRunFixture {
   }
 
   // The table for one kind of ending: its endings, then every road after each.
-  void everyEndingAgainstEveryRoad(const std::string& kind, const std::vector<std::string>& refusals);
+  void everyEndingAgainstEveryRoad(const std::string& kind, const std::vector<Refusal>& refusals);
   void checkRoad(const Ending& ending, Road road, const RoadRun& run);
 };
 
@@ -243,21 +278,37 @@ void SignOutEndingTest::runEnding(const std::string& folder) {
   }
   const std::string kind = std::getenv(kKind);
   std::optional<razad_test::RefusingRenames> refused;
-  if (const char* part = std::getenv(kRefused)) refused.emplace(part);
+  std::optional<razad_test::StoreRefusing> refusing;
+  if (const char* part = std::getenv(kRefused)) {
+    refusing = storeRefusing(part);
+    if (!refusing) {
+      refused.emplace(part);
+    } else if (const std::string error = razad_test::refuseDeletions(folder, *refusing, true); !error.empty()) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      _exit(4);
+    }
+  }
   if (const char* stopAt = std::getenv(kStopAt)) razad_test::stopAtWrite(std::atoi(stopAt), noteOf(folder, "write"));
+  const std::string liveBefore = liveness();
   const bool ran = run(phone, kind == kSignOut ? kSignOutLines : kPasswordChangeLines, failed);
   std::ofstream seen(noteOf(folder, "seen"));
   seen << "ran=" << (ran ? "yes" : failed) << "\n";
   const std::string screen = screenText();
+  const bool failedAlert = screen.find("Logout failed") != std::string::npos;
+  const bool unfinishedAlert = screen.find(local_data::kSignOutUnfinishedMessage) != std::string::npos;
   seen << "login=" << (screen.rfind("Login", 0) == 0 ? "yes" : "no") << "\n";
-  seen << "failed alert=" << (screen.find("Logout failed") != std::string::npos ? "yes" : "no") << "\n";
+  seen << "failed alert=" << (failedAlert ? "yes" : "no") << "\n";
+  seen << "unfinished alert=" << (unfinishedAlert ? "yes" : "no") << "\n";
   seen << "signed in=" << (platform::Keychain::shared().contains(keychain_item::kUserName) ? "yes" : "no") << "\n";
+  seen << "live before=" << liveBefore << "\n";
+  seen << "live=" << liveness() << "\n";
   seen.close();
-  // A refused sign-out is said so; the person leaves the alert, and the
-  // store takes writes again before the next start.
-  if (screen.find("Logout failed") != std::string::npos) run(phone, {"tap OK"}, failed);
+  // The person leaves what they were told, and the store takes writes again
+  // before the next start.
+  if (failedAlert || unfinishedAlert) run(phone, {"tap OK"}, failed);
   refused.reset();
   platform::drainAllQueues();
+  if (refusing) razad_test::refuseDeletions(folder, *refusing, false);
   _exit(0);
 }
 
@@ -392,17 +443,16 @@ void SignOutEndingTest::checkRoad(const Ending& ending, Road road, const RoadRun
   EXPECT_EQ(run.setAside, 0u) << where;
 }
 
-void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
-                                                    const std::vector<std::string>& refusals) {
+void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind, const std::vector<Refusal>& refusals) {
   std::vector<Ending> endings;
   endings.push_back(Ending::of(kind));
-  for (const auto& part : refusals) endings.push_back(Ending::of(kind, part));
+  for (const auto& refusal : refusals) endings.push_back(Ending::of(kind, refusal));
   sideBySide(endings, [](Ending& ending) { endOn(ending); });
   // Killed after each write in turn, until one runs to its end first.
   int writes = -1;
   for (int first = 1; first <= kMostWrites && writes < 0; first += kAtOnce) {
     std::vector<Ending> stops;
-    for (int k = first; k < first + kAtOnce; ++k) stops.push_back(Ending::of(kind, "", k));
+    for (int k = first; k < first + kAtOnce; ++k) stops.push_back(Ending::of(kind, {"", Outcome::done}, k));
     sideBySide(stops, [](Ending& ending) { endOn(ending); });
     for (auto& stop : stops) {
       if (writes >= 0 || stop.ranToItsEnd()) {
@@ -419,25 +469,31 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
   std::printf("%s: %d writes\n", kind.c_str(), writes);
 
   for (const auto& ending : endings) {
-    // What the ending showed: done, the login screen; refused, the alert
-    // over the screen the person was on.
+    // What the ending showed: done, the login screen; nothing stored, the
+    // alert over the home, which stays live; unfinished, the login screen
+    // saying so.
     if (!ending.stopAt) {
       ASSERT_TRUE(ending.ranToItsEnd()) << ending.name() << ": status " << ending.status;
       const auto seen = [&](const char* key) {
         auto it = ending.seen.find(key);
         return it == ending.seen.end() ? std::string("(none)") : it->second;
       };
-      const bool refused = seen("signed in") == "yes";
-      std::printf("%s: %s, the person %s\n", ending.name().c_str(),
+      std::printf("%s: %s%s, the person %s; the home %s, then %s\n", ending.name().c_str(),
                   seen("login") == "yes"          ? "the login screen"
                   : seen("failed alert") == "yes" ? "\"Logout failed\" over the settings"
                                                   : "neither the login screen nor a message",
-                  refused ? "still signed in" : "signed out");
+                  seen("unfinished alert") == "yes" ? " saying what is left" : "",
+                  seen("signed in") == "yes" ? "still signed in" : "signed out", seen("live before").c_str(),
+                  seen("live").c_str());
+      const bool notBegun = ending.outcome == Outcome::notBegun;
       EXPECT_EQ(seen("ran"), "yes") << ending.name();
-      EXPECT_EQ(seen("login"), refused ? "no" : "yes") << ending.name();
-      EXPECT_EQ(seen("failed alert"), refused ? "yes" : "no") << ending.name();
-      if (ending.refused.empty()) {
-        EXPECT_FALSE(refused) << ending.name();
+      EXPECT_EQ(seen("login"), notBegun ? "no" : "yes") << ending.name();
+      EXPECT_EQ(seen("failed alert"), notBegun ? "yes" : "no") << ending.name();
+      EXPECT_EQ(seen("unfinished alert"), ending.outcome == Outcome::unfinished ? "yes" : "no") << ending.name();
+      EXPECT_EQ(seen("signed in"), notBegun ? "yes" : "no") << ending.name();
+      if (notBegun) {
+        EXPECT_EQ(seen("live before").rfind("polls", 0), 0u) << ending.name();
+        EXPECT_EQ(seen("live"), seen("live before")) << ending.name();
       }
     }
     std::vector<std::pair<Road, RoadRun>> runs;
@@ -450,7 +506,12 @@ void SignOutEndingTest::everyEndingAgainstEveryRoad(const std::string& kind,
 }
 
 TEST_F(SignOutEndingTest, EverySignOutEndingAgainstEveryNextRoad) {
-  everyEndingAgainstEveryRoad(kSignOut, {"keychain.json", "Preferences.json", platform::kStoreJournalName});
+  using razad_test::StoreRefusing;
+  everyEndingAgainstEveryRoad(kSignOut, {{"keychain.json", Outcome::done},
+                                         {"Preferences.json", Outcome::done},
+                                         {platform::kStoreJournalName, Outcome::notBegun},
+                                         {razad_test::nameOf(StoreRefusing::cacheRows), Outcome::unfinished},
+                                         {razad_test::nameOf(StoreRefusing::meshPlaces), Outcome::unfinished}});
 }
 
 TEST_F(SignOutEndingTest, EveryPasswordChangeEndingAgainstEveryNextRoad) {

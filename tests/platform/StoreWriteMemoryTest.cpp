@@ -3,12 +3,15 @@
 // keychain's item and in that one text alone, whether the keychain's file is
 // written by itself, with the defaults as one (through the journal), or
 // beside the files of a journal that stood. Each copy more is one more place
-// a dump finds it, and one more copy through the processor's registers.
+// a dump finds it, and one more copy through the processor's registers. A
+// journal that stands is read back as the stores' files; what the reading
+// held of a secret goes with the secret.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/Bytes.hpp"
 #include "platform/Crypto.hpp"
@@ -38,6 +41,7 @@ class StoreWriteMemoryTest : public razad_test::AppTest {
     AppTest::SetUp();
     platform::detail::setRenameHookForTesting([this](const std::string& from, const std::string& to) {
       if (refuseDefaults && endsWith(to, "/Preferences.json")) return -1;
+      if (refuseKeychain && endsWith(to, "/keychain.json")) return -1;
       if (counted && endsWith(to, "/keychain.json")) placesAsWritten = razad_test::countInProcessMemory(*counted);
       return std::rename(from.c_str(), to.c_str());
     });
@@ -68,6 +72,7 @@ class StoreWriteMemoryTest : public razad_test::AppTest {
   }
 
   bool refuseDefaults = false;
+  bool refuseKeychain = false;
   const MaskedSecret* counted = nullptr;
   size_t placesAsWritten = 0;
 };
@@ -89,6 +94,40 @@ TEST_F(StoreWriteMemoryTest, AWriteHoldsTheKeychainsTextOnceAsItPutsTheFileInPla
   ASSERT_TRUE(platform::FileManager::exists(platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName));
   EXPECT_EQ(placesAsTheTokenIsWritten("token.login", [] {}), 2u) << "beside the files of the journal that stood";
   EXPECT_FALSE(platform::FileManager::exists(platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName));
+}
+
+// A journal left standing with the token (neither file could be put in
+// place) is what the keychain reads as its file, at a reload and at each
+// write beside it, through the journal's text and its JSON. Once the token
+// is removed (the write that puts the files in place at last), no copy of it
+// is left of those reads.
+TEST_F(StoreWriteMemoryTest, AJournalReadBackLeavesNoCopyOfItsSecret) {
+  auto raw = platform::crypto::randomBytes(24);
+  std::string plain = platform::toHex(raw);
+  platform::clearBytes(raw);
+  const std::string journal = platform::FileManager::libraryDir() + "/" + platform::kStoreJournalName;
+  refuseDefaults = refuseKeychain = true;
+  {
+    StoreWriteBatch batch;
+    UserDefaults::standard().set("PlaceUID", "p-1");
+    Keychain::shared().set("token.login", plain);
+  }
+  const MaskedSecret token = MaskedSecret::take(plain);
+  ASSERT_TRUE(platform::FileManager::exists(journal));
+  Keychain::shared().set("UserName", "alice");  // a write beside the journal, which reads it too
+  Keychain::shared().reload();
+  // The defaults' read takes the journal's keychain text too. On a thread of
+  // its own, whose freed blocks no later read of the journal here takes
+  // again: what it leaves is only what it did not clear.
+  std::thread([] { UserDefaults::standard().reload(); }).join();
+  ASSERT_TRUE(platform::FileManager::exists(journal));
+  ASSERT_TRUE(Keychain::shared().contains("token.login")) << "read back from the journal";
+  ASSERT_GT(razad_test::countInProcessMemory(token), 0u) << "the keychain's item";
+
+  refuseDefaults = refuseKeychain = false;
+  ASSERT_TRUE(Keychain::shared().remove("token.login"));
+  ASSERT_FALSE(platform::FileManager::exists(journal));
+  EXPECT_EQ(razad_test::countInProcessMemory(token), 0u);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
 // How the memory tests of the application count its secrets: each secret
 // with a name, the places it stands in printed (whole and by its second half
-// too, for the closing notes), and the expectation that none is left, nor
-// the second half of one.
+// too, so that a run's figures show where a copy stood), and the expectation
+// that none is left, nor the second half of one. A second half shorter than
+// razad_test::kShortestPattern is not counted: chance would match it (a
+// 4-byte pattern stands somewhere in a few hundred megabytes about as often
+// as not).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +33,10 @@ inline std::pair<razad_test::MaskedSecret, razad_test::MaskedSecret> halves(cons
 }
 
 // The figures of one secret: the places it stands in, those where it stands
-// whole, and those of its second half.
+// whole, and those of its second half (none when that is too short to count).
 struct Figures {
-  size_t places, whole, secondHalf;
+  size_t places, whole;
+  std::optional<size_t> secondHalf;
 };
 
 // The figures of each of `secrets`, printed, in the same order. Every figure
@@ -43,14 +48,18 @@ inline std::vector<Figures> countAndPrint(const std::vector<Named>& secrets, con
   const size_t counted = std::min(secrets.size(), kMost);
   for (size_t i = 0; i < counted; ++i) {
     const razad_test::MaskedSecret& secret = *secrets[i].secret;
+    const razad_test::MaskedSecret secondHalf = secret.part(secret.size() / 2);
     figures[i] = {razad_test::countInProcessMemory(secret), razad_test::countWholeInProcessMemory(secret),
-                  razad_test::countInProcessMemory(secret.part(secret.size() / 2))};
+                  std::nullopt};
+    if (secondHalf.size() >= razad_test::kShortestPattern)
+      figures[i].secondHalf = razad_test::countInProcessMemory(secondHalf);
   }
   EXPECT_LE(secrets.size(), kMost) << "secrets counted at once";
   std::string counts;
   for (size_t i = 0; i < counted; ++i)
     counts += (counts.empty() ? "" : ", ") + secrets[i].name + " " + std::to_string(figures[i].places) + " (whole " +
-              std::to_string(figures[i].whole) + ", second half " + std::to_string(figures[i].secondHalf) + ")";
+              std::to_string(figures[i].whole) + ", second half " +
+              (figures[i].secondHalf ? std::to_string(*figures[i].secondHalf) : std::string("not counted")) + ")";
   std::printf("%s: %s\n", moment.c_str(), counts.c_str());
   return std::vector<Figures>(figures, figures + counted);
 }
@@ -69,7 +78,7 @@ inline void expectNoneLeft(const std::vector<Named>& secrets, const std::string&
   const std::vector<Figures> figures = countAndPrint(secrets, moment);
   for (size_t i = 0; i < figures.size(); ++i) {
     EXPECT_EQ(figures[i].places, 0u) << secrets[i].name << " " << moment;
-    EXPECT_EQ(figures[i].secondHalf, 0u) << secrets[i].name << "'s second half " << moment;
+    EXPECT_EQ(figures[i].secondHalf.value_or(0), 0u) << secrets[i].name << "'s second half " << moment;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/FloatingLabelTextField.hpp"
 #include "platform/ui/Renderer.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "screens/settings/SettingsViewController.hpp"
 #include "support/CapturedLog.hpp"
 #include "support/RefusingRenames.hpp"
 
@@ -310,6 +313,44 @@ TEST_F(SignOutTest, NothingSealedOfTheSignedOutHomeOpensWithAKeyThePhoneKeeps) {
   ASSERT_TRUE(reread && !reread->empty());
   EXPECT_EQ(reread->back()->valueForKey("passPhrase"),
             platform::Value(platform::Settings::string(DIZDatabaseManager::kCloudPlacePassPhraseSetting, "")));
+}
+
+// The settings tab's Logout, as a person taps it in the application: the
+// login screen takes the place of the tabs, and "logout" is recorded once.
+TEST_F(SignOutTest, TheSettingsLogoutRecordsItsUsageEvent) {
+  launch();
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(root());
+  ASSERT_TRUE(tabs);
+  std::shared_ptr<SettingsViewController> settings;
+  for (size_t i = 0; i < tabs->viewControllers().size() && !settings; ++i) {
+    auto tab = tabs->viewControllers()[i];
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(tab))
+      tab = navigation->topViewController();
+    settings = std::dynamic_pointer_cast<SettingsViewController>(tab);
+    if (settings) tabs->setSelectedIndex(static_cast<int>(i));
+  }
+  ASSERT_TRUE(settings) << "the settings tab";
+  drain();
+  const auto answer = [this](const char* title, const char* button) {
+    auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(root()->presentedViewController());
+    ASSERT_TRUE(alert && alert->title() == title) << title;
+    alert->tapAction(button);
+    drain();
+  };
+  settings->didSelectSettingsItem(7);
+  ASSERT_NO_FATAL_FAILURE(answer("Save Configuration", "No"));
+  // Held by the window's tabs alone, as long as they are shown.
+  settings.reset();
+  tabs.reset();
+  ASSERT_NO_FATAL_FAILURE(answer("Logout", "YES"));
+  ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after Logout"));
+  const auto logouts = [&] {
+    const auto names = events->names();
+    return std::count(names.begin(), names.end(), "logout");
+  };
+  EXPECT_TRUE(runUntil([&] { return logouts() > 0; }, "the usage event \"logout\""));
+  drain();
+  EXPECT_EQ(logouts(), 1);
 }
 
 TEST_F(SignOutTest, ARefusedUserIsAskedToSignInAgainUnlessTheLoginScreenShows) {

@@ -1,6 +1,7 @@
 #include "support/ProcessMemory.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -282,6 +283,10 @@ Forms formsOf(std::string_view masked, bool whole, char* room) {
 size_t count(const MaskedSecret& secret, bool whole) {
   const std::string_view masked = secret.masked();
   if (masked.empty()) return 0;
+  if (masked.size() < kShortestPattern) {
+    ADD_FAILURE() << "a secret of " << masked.size() << " bytes is counted: chance may match it";
+    return 0;
+  }
   const ScanMemory memory(longestSpan(masked.size()) - 1, 2 * masked.size());
   if (!memory.ok()) return 0;
   return countForms(memory, formsOf(masked, whole, memory.formRoom()));

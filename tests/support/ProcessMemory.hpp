@@ -64,6 +64,11 @@ constexpr size_t kOverwritten = 16;
 // kOverwritten + kShortestTail is looked for whole (a password of 30
 // characters by its last 14).
 constexpr size_t kShortestTail = 12;
+// The fewest bytes a secret (or a part of one) may have to be counted: a
+// shorter pattern stands in a process's memory by chance (one of 4 bytes in
+// a few hundred megabytes about as often as not; one of 8, never). A count
+// of a shorter one fails the test and finds nothing.
+constexpr size_t kShortestPattern = 8;
 // The longest text a string keeps inside its own object: a move from it
 // overwrites only its first byte, and it is looked for without that byte.
 constexpr size_t kInsideText = 15;

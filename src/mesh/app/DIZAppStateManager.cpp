@@ -121,6 +121,12 @@ void DIZAppStateManager::createDefaultPlace() {
   DIZUtilities::saveObject(place->objectID().URIRepresentation(), kLastSelectedPlaceKey);
 }
 
+bool DIZAppStateManager::isDefaultPlace(const DIZManagedObject& place) {
+  const auto* name = place.valueForKey("name").asString();
+  const auto* owner = place.valueForKey("owner").asString();
+  return name && *name == kDefaultPlaceName && owner && *owner == kDefaultPlaceOwner;
+}
+
 void DIZAppStateManager::setupPlace() {
   auto& store = DIZDatabaseManager::sharedInstance();
   const auto remembered = DIZUtilities::getValueFromDefaultsForKey(kLastSelectedPlaceKey);

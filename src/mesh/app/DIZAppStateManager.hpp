@@ -76,6 +76,9 @@ class DIZAppStateManager : public DIZBluetoothLEDelegate, public MeshServiceApiD
 
   // A place "iOSHouse" when the store holds none; saved and remembered.
   void createDefaultPlace();
+  // Whether `place` is one that createDefaultPlace made (its name and owner),
+  // not one stored for a place of the cloud.
+  static bool isDefaultPlace(const DIZManagedObject& place);
   // Selects the place whose object URI the user default names, hands its
   // mesh credentials to the device registry and has the store load it. A
   // missing default, or one naming no stored place, changes nothing.

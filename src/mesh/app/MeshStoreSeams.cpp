@@ -1,6 +1,9 @@
 #include "mesh/app/MeshStoreSeams.hpp"
 
+#include <algorithm>
+
 #include "app/model/MeshPlaceStore.hpp"
+#include "mesh/app/DIZAppStateManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
 #include "utilities/StoredPlaceSeams.hpp"
 
@@ -20,6 +23,13 @@ class DatabaseManagerSeams final : public MeshPlaceStore, public MeshPlaceEntiti
     if (!places) return false;
     for (const auto& place : *places) context.deleteObject(place);
     return true;
+  }
+
+  bool holdsPlaceOfTheCloud() override {
+    auto places = DIZDatabaseManager::sharedInstance().managedObjectContext().fetch("DIZPlaceEntity");
+    if (!places) return false;
+    return std::any_of(places->begin(), places->end(),
+                       [](const auto& place) { return !DIZAppStateManager::isDefaultPlace(*place); });
   }
 
   bool saveUnderNewKey() override {

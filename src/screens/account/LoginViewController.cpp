@@ -18,6 +18,7 @@
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
 #include "screens/common/ScreenChrome.hpp"
+#include "screens/common/SignOutWipe.hpp"
 #include "screens/common/TextInputFilters.hpp"
 #include "screens/common/WindowRoot.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -52,10 +53,11 @@ bool LoginViewController::openToSignInAgain(const std::string& userName, bool pa
   return true;
 }
 
-bool LoginViewController::openOverUnusableSavedData() {
+bool LoginViewController::openOverUnusableSavedData(const std::optional<std::string>& userName) {
   ProgressView::hide();
-  const auto userName = platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
-  if (!openToSignInAgain(userName, false)) return false;
+  const std::string shown =
+      userName ? *userName : platform::Keychain::shared().string(keychain_item::kUserName).value_or("");
+  if (!openToSignInAgain(shown, false)) return false;
   auto window = applicationWindow();
   if (auto root = window ? window->rootViewController() : nullptr) presentSavedDataUnusable(*root);
   return true;
@@ -67,6 +69,13 @@ void LoginViewController::presentSavedDataUnusable(ViewController& screen) {
                                                  AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
   screen.present(std::move(alert), false);
+}
+
+void LoginViewController::presentSignInHeld(ViewController& screen) {
+  auto alert = std::make_shared<AlertController>(kSignInHeldTitle, local_data::kSignOutFailedMessage,
+                                                 AlertController::Style::Alert);
+  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
+  screen.present(std::move(alert), true);
 }
 
 void LoginViewController::loadView() {
@@ -221,6 +230,9 @@ void LoginViewController::login() {
   if (name->text().empty()) return showError(userNameErrorLabel, "Please Enter Username");
   if (password->text().empty()) return showError(passwordErrorLabel, "Please Enter Password");
   if (!Reachability::isConnectedToNetwork()) return showConnectionUnsuccessfulAlert(*this);
+  // Nothing of this person is stored while an earlier sign-out still holds
+  // the phone.
+  if (SignInAttempt::heldBySignOut()) return presentSignInHeld(*this);
   if (Reachability::connectionType() == Reachability::ConnectionType::wifi) {
     Reachability::probeInternet([](bool reached) {
       auto ssid = platform::Reachability::shared().current().ssid;

@@ -42,13 +42,20 @@ class LoginViewController : public platform::ui::ViewController, public platform
   // For stored data that cannot be opened, nor set aside, which would show
   // every screen empty (a start that finds it so, a sign-in or a new home
   // whose place the cache could not take): the progress overlay hidden,
-  // openToSignInAgain with the stored user name without asking the cloud,
-  // and the alert of presentSavedDataUnusable over it. False, showing
-  // nothing, when the scene or the window is missing.
-  static bool openOverUnusableSavedData();
+  // openToSignInAgain with `userName` (the stored one by default) without
+  // asking the cloud, and the alert of presentSavedDataUnusable over it.
+  // False, showing nothing, when the scene or the window is missing.
+  static bool openOverUnusableSavedData(const std::optional<std::string>& userName = std::nullopt);
   // The alert "Failed to initialize the application's saved data" with one
   // "OK" button, presented by `screen` without animation.
   static void presentSavedDataUnusable(platform::ui::ViewController& screen);
+  // While a sign-out's mark stands that cannot be finished
+  // (SignInAttempt::heldBySignOut), which holds every sign-in back: the
+  // alert "Login failed" with the refused sign-out's message
+  // (local_data::kSignOutFailedMessage) and one "OK" button, presented by
+  // `screen`. The next login tries to finish the sign-out first.
+  static constexpr const char* kSignInHeldTitle = "Login failed";
+  static void presentSignInHeld(platform::ui::ViewController& screen);
   const char* kind() const override { return "LoginViewController"; }
 
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField, passwordTextField;

@@ -14,12 +14,14 @@ std::weak_ptr<SignInAttempt>& current() {
 
 }  // namespace
 
+// A sign-out that could not finish in its own run goes first: its user's
+// rows and key are never left for this sign-in's user, and while they cannot
+// go no sign-in begins.
+bool SignInAttempt::heldBySignOut() { return !local_data::finishUnfinishedSignOut(); }
+
 std::shared_ptr<SignInAttempt> SignInAttempt::begin() {
-  if (isUnderway()) return nullptr;
+  if (isUnderway() || heldBySignOut()) return nullptr;
   OAuthUtility::forgetTokens();
-  // A sign-out that could not finish in its own run goes first: its user's
-  // rows and key are never left for this sign-in's user.
-  local_data::finishUnfinishedSignOut();
   // Without a mark the cache is not asked (nor made).
   if (CacheManager::signInLeftUnfinished()) CacheManager::shared().deleteWhatAnUnfinishedSignInLeft();
   auto attempt = std::make_shared<SignInAttempt>(true);

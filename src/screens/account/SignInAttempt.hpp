@@ -6,11 +6,12 @@
 // that sent it sends nothing.
 //
 // As it begins, before it takes the stored state, nothing of an earlier
-// attempt stays in its way: the cloud's tokens go (its request is granted
+// attempt stays in its way: a sign-out that could not finish is finished
+// (local_data::finishUnfinishedSignOut; while it cannot be, no attempt
+// begins: heldBySignOut), the cloud's tokens go (its request is granted
 // afresh with the credentials stored now, whatever an earlier attempt, of
-// this person or another, was granted), a sign-out that could not finish is
-// finished (local_data::finishUnfinishedSignOut), and what a sign-in that
-// never finished left in the cache goes with that user's id
+// this person or another, was granted), and what a sign-in that never
+// finished left in the cache goes with that user's id
 // (CacheManager::deleteWhatAnUnfinishedSignInLeft).
 //
 // It holds what the sign-in may change as it stood then (StoredBeforeSignIn,
@@ -54,8 +55,13 @@ class StoreWriteBatch;
 
 class SignInAttempt {
  public:
-  // A new attempt, begun as above; nothing while another one is under way.
+  // A new attempt, begun as above; nothing while another one is under way
+  // or while a sign-out's mark stands that cannot be finished.
   static std::shared_ptr<SignInAttempt> begin();
+  // Whether a sign-out's mark stands that cannot be finished now (tried
+  // here first, waiting for the cache queue): no sign-in may begin, and the
+  // screen in front says so (LoginViewController::presentSignInHeld).
+  static bool heldBySignOut();
   // For a reply handed over while another sign-in is under way: it puts back
   // what it changes, and leaves the tokens and the overlay to that one.
   static std::shared_ptr<SignInAttempt> alongside();

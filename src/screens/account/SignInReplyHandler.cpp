@@ -71,6 +71,11 @@ SignInReplyHandler::SignInReplyHandler(std::weak_ptr<ViewController> screen, Roa
 }
 
 bool SignInReplyHandler::send(const std::weak_ptr<ViewController>& screen, Road road, const User& sent) {
+  if (SignInAttempt::isUnderway()) return false;
+  if (SignInAttempt::heldBySignOut()) {
+    if (auto shown = screen.lock()) LoginViewController::presentSignInHeld(*shown);
+    return false;
+  }
   auto attempt = SignInAttempt::begin();
   if (!attempt) return false;
   attempt->showProgress("Loading...");
@@ -193,10 +198,12 @@ void SignInReplyHandler::refuseSignIn(Refusal why) const {
                  ? "Login: the place could not be kept on this phone; the saved data cannot be opened"
                  : "Login: the settings of the sign-in could not be stored on this phone",
              LogCategory::login);
+  const auto typed = platform::Keychain::shared().string(keychain_item::kUserName);
   attempt_->before().putBack();
+  if (!attempt_->before().sessionWasStored()) forgetCredentials();
   attempt_->storeSettings();
   attempt_->hideProgress();
-  LoginViewController::openOverUnusableSavedData();
+  LoginViewController::openOverUnusableSavedData(typed);
 }
 
 // In one write of both stores; the rows go on the cache queue, then the key
@@ -207,7 +214,13 @@ void SignInReplyHandler::takeBackStoredSignIn() const {
              LogCategory::login);
   attempt_->holdSettings();
   attempt_->before().putBack();
+  if (road_ == Road::signIn && !attempt_->before().sessionWasStored()) forgetCredentials();
   attempt_->storeSettings();
+}
+
+void SignInReplyHandler::forgetCredentials() {
+  platform::Keychain::shared().removeItems({keychain_item::kUserName, keychain_item::kPassword});
+  platform::UserDefaults::standard().remove(user_default::kName);
 }
 
 void SignInReplyHandler::handlePlaceStatus(const Json& reply) const {

@@ -75,7 +75,8 @@ class SignInReplyHandler {
   // Sends the sign-in of `sent` (getUser, with the credentials in the
   // keychain) with the overlay "Loading..." shown; its reply is handled from
   // `screen` while that lives (the overlay goes when it does not). False,
-  // sending nothing, while another sign-in is under way.
+  // sending nothing, while another sign-in is under way, or while a
+  // sign-out's mark stands that cannot be finished (then `screen` says so).
   static bool send(const std::weak_ptr<platform::ui::ViewController>& screen, Road road, const User& sent);
 
   void handleLoginResponse(const CloudReply& reply, const User& sent);
@@ -117,14 +118,23 @@ class SignInReplyHandler {
   void savePlace(const std::shared_ptr<Place>& place, std::function<void()> then) const;
   // Why a sign-in that the cloud accepted is not kept on the phone.
   enum class Refusal { placeNotKept, settingsNotStored };
-  // Back to the login screen with the saved-data alert, what the sign-in
-  // changed put back.
+  // Back to the login screen with the saved-data alert (the user name in
+  // its field), what the sign-in changed put back and, unless a session was
+  // stored before it, the credentials it was sent with forgotten.
   void refuseSignIn(Refusal why) const;
   // A sign-in whose settings were stored before the cloud refused its status
   // update ends where it started, taking back what it stored (the place's
-  // identifiers, the pass-phrase values, the user id) and the cache's rows and
-  // key it made: the login screen holds nothing of its user.
+  // identifiers, the pass-phrase values, the user id, the mesh places) and
+  // the cache's rows and key it made; on the sign-in road, whose screen is
+  // the login screen, the credentials too: the login screen holds nothing of
+  // its user. (The one-time-password screen keeps the credentials its next
+  // try signs in with.)
   void takeBackStoredSignIn() const;
+  // The user name, the password digest and the first name of the person the
+  // sign-in was sent for, for an ending that shows the login screen with no
+  // session stored before it. (A sign-in the cloud refused, which stored
+  // nothing else, keeps them.)
+  static void forgetCredentials();
 
   std::weak_ptr<platform::ui::ViewController> screen_;
   Road road_;

@@ -7,6 +7,7 @@
 #include "platform/Keychain.hpp"
 #include "platform/UserDefaults.hpp"
 #include "screens/account/PassphraseHandOver.hpp"
+#include "utilities/StoredPlace.hpp"
 
 std::unique_ptr<StoredBeforeSignIn> StoredBeforeSignIn::take() {
   auto before = std::make_unique<StoredBeforeSignIn>();
@@ -16,6 +17,7 @@ std::unique_ptr<StoredBeforeSignIn> StoredBeforeSignIn::take() {
   before->currentPlace_ = currentPlaceUidIfPresent();
   auto& keychain = platform::Keychain::shared();
   before->cacheIvExisted_ = keychain.contains(keychain_item::kCacheIv);
+  before->sessionWasStored_ = defaults.stringIfPresent(user_default::kUserUid).has_value();
   if (auto user = defaults.stringIfPresent(user_default::kUserUid);
       user && keychain.contains(keychain_item::kCacheKeyPrefix + *user))
     before->userWithKey_ = user;
@@ -48,6 +50,9 @@ void StoredBeforeSignIn::putBack() const {
     PassphraseParameters::clear();
     DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   }
+  // The mesh places it stored (with the pass phrase and network key they
+  // seal) go: no next screen is stored once it ended without one.
+  deleteMeshPlacesOfTheCloud();
   putBackCache();
 }
 

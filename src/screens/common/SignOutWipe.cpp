@@ -41,10 +41,10 @@ platform::Keychain& keychain() { return platform::Keychain::shared(); }
 std::optional<std::string> markedUser() { return keychain().string(keychain_item::kSignOutUnderway); }
 
 // The mark and the session's removal, in one write of both stores: all of
-// it is stored, or none.
+// it is stored, or none. No older mark stands here (signOut finished it).
 bool storeFirstWrite() {
   platform::StoreWriteBatch first;
-  keychain().set(keychain_item::kSignOutUnderway, currentUserUid().value_or(markedUser().value_or("")));
+  keychain().set(keychain_item::kSignOutUnderway, currentUserUid().value_or(""));
   removeSessionSettings(kSignedOut);
   if (first.close()) return true;
   platform::Log::write("SignOut", "the sign-out could not be stored; the user stays signed in");
@@ -82,14 +82,17 @@ void removeWhatTheMarkNames(const std::string& user, std::function<void(bool)> f
 
 bool signOutUnderway() { return keychain().contains(keychain_item::kSignOutUnderway); }
 
-// The first write is made every time, also over a mark that stands: a
-// session stored since (a sign-in after a sign-out that could not finish)
-// goes as well. That older sign-out is finished first, so the mark names
-// one user.
+// An older mark is finished first: the first write names the one user whose
+// key it leaves, and a mark that cannot be finished yet holds this sign-out
+// back (nothing stored, nothing stopped). The connections to the devices
+// stop once the first write is stored: a refused one leaves the home live.
 void signOut(std::function<void(SignOutEnd)> ended) {
-  stopDeviceConnections();
-  finishUnfinishedSignOut();
+  if (!finishUnfinishedSignOut()) {
+    platform::Log::write("SignOut", "an earlier sign-out cannot be finished yet; this one is not begun");
+    return ended(SignOutEnd::notBegun);
+  }
   if (!storeFirstWrite()) return ended(SignOutEnd::notBegun);
+  stopDeviceConnections();
   DIZDevicesManager::sharedInstance().forgetNetworkPassPhrase();
   removeWhatTheMarkNames(markedUser().value_or(""), [ended = std::move(ended)](bool finished) {
     platform::DispatchQueue::main().async(

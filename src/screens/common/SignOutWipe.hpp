@@ -7,14 +7,23 @@
 // (keychain_item::kSignOutUnderway, naming the user) and removes everything
 // that lets anyone act as the user or read their place: the credentials, the
 // cloud's tokens, the place's identifiers, the mesh pass-phrase values and
-// the session's defaults, the user id among them. A refused write changes
-// nothing: the person stays signed in and is told. What the mark stands for
-// then goes in turn: the mesh store's places (saved under a new key), every
-// row of the cache with the copies set aside, and, in the last write, the
-// user's cache key with the mark. A process killed anywhere after the first
-// write starts again with the mark, and the start finishes the sign-out
-// before it shows anything; so does a sign-in as it begins, for a sign-out
-// that could not finish in the run that began it.
+// the session's defaults, the user id among them. A refused first write
+// changes nothing: the person stays signed in and is told, and the
+// connections to the devices were not stopped (they stop only once that
+// write is stored). What the mark stands for then goes in turn: the mesh
+// store's places (saved under a new key), every row of the cache with the
+// copies set aside, and, in the last write, the user's cache key with the
+// mark. A process killed anywhere after the first write starts again with
+// the mark, and the start finishes the sign-out before it shows anything;
+// so does a sign-in as it begins, for a sign-out that could not finish in
+// the run that began it.
+//
+// A mark that cannot be finished (a store that still refuses) holds every
+// next comer out until it can: the start goes no further than the login
+// screen, a sign-in is not begun, and a new sign-out is not begun either (its
+// first write would name another user over the one whose key is still to
+// go). So a mark never stands beside a session, and the mark names the one
+// user whose key the finish removes.
 //
 //   signed in -> marked, nothing of the session stored    signOut: the first write
 //   first write refused -> as before                       signOut: SignOutEnd::notBegun
@@ -23,7 +32,9 @@
 //   marked, a later step fails -> still marked             SignOutEnd::unfinished; the next
 //                                                          sign-out, sign-in or start tries again
 //   marked, signOut again -> that one finished first,      finishUnfinishedSignOut, then the
-//     then a first write of its own                        first write (a session stored since goes)
+//     then a first write of its own                        first write
+//   marked, cannot be finished -> still marked, nothing    signOut: SignOutEnd::notBegun;
+//     new begun                                            finishUnfinishedSignOut: false
 //   marked, the cache closed -> rows go at its next open   the last write (deleteEveryRowAtNextOpen)
 #include <functional>
 
@@ -31,16 +42,23 @@ namespace local_data {
 
 enum class SignOutEnd {
   done,        // nothing of the user is left: the login screen may show
-  notBegun,    // the first write was refused: the user is signed in as before
+  notBegun,    // nothing was stored (the first write refused, or an older mark
+               // that cannot be finished): whoever was signed in stays so
   unfinished,  // signed out, but the mark stands: what it names is not all gone
 };
 
-// What the screen in front says when a sign-out ended without being done.
+// What the screen in front says when a sign-out was not begun, and what the
+// login screen says while a mark stands that cannot be finished.
 inline constexpr const char* kSignOutFailedMessage =
     "Your details could not be removed from this phone. Please try again.";
+// What the login screen says after a sign-out that stored its first write
+// but could not remove all that its mark names.
+inline constexpr const char* kSignOutUnfinishedMessage =
+    "You are logged out. Some of your details could not be removed from this phone yet: they will be removed "
+    "when the app starts again or at the next login.";
 
-// Signs the signed-in user out as above (or finishes a sign-out marked
-// earlier) and calls `ended` on the main queue; at once with notBegun.
+// Signs the signed-in user out as above, an older mark finished first, and
+// calls `ended` on the main queue; at once with notBegun.
 void signOut(std::function<void(SignOutEnd)> ended);
 
 // Whether a sign-out's mark stands.

@@ -11,8 +11,10 @@ class SignOutHook {
  public:
   virtual ~SignOutHook() = default;
   // Clears everything of the user and, once the cache is emptied, shows the
-  // login screen; or says that it could not, over the screen in front.
-  // `ended` learns which (true: signed out), on the main queue.
+  // login screen (which says so when not all could be removed yet); or says
+  // that nothing could be stored, over the screen in front. `ended` learns
+  // which (true: signed out), on the main queue, before the login screen
+  // takes the place of the screen in front.
   virtual void signOut(std::function<void(bool signedOut)> ended) = 0;
 };
 using SignOutSeam = platform::Seam<SignOutHook>;

@@ -56,15 +56,16 @@ void SettingsViewController::confirmLogout() {
 // The sign-out's first write takes the set-up flags and the profile picture
 // with the rest of the session. The tab bar goes, and the usage event is
 // recorded, only once the person is signed out: a sign-out that failed leaves
-// this screen usable to try again.
+// this screen usable to try again. The event does not wait for this screen
+// to live: the login screen that follows lets it go.
 void SettingsViewController::logout() {
   auto* hook = SignOutSeam::get();
   if (!hook) return;
-  hook->signOut(whileAlive(this, [](SettingsViewController& self, bool signedOut) {
+  hook->signOut([screen = weakAs<SettingsViewController>()](bool signedOut) {
     if (!signedOut) return;
-    setTabBarHidden(self, true);
+    if (auto self = screen.lock()) setTabBarHidden(*self, true);
     AnalyticsManager::shared().logEvent("logout");
-  }));
+  });
 }
 
 void SettingsViewController::showModeAlert(const char* message, bool gatewayFlag) {

@@ -2,10 +2,15 @@
 // person who signs in, by whatever road, lands in their own account and asks
 // the cloud with their own token only. One table: each way a first person's
 // sign-in can end after its grant, against each road the next person takes
-// from the screen it left. Each row prints which account the road opened and
-// whose token its requests carried.
+// from the screen it left. An ending that shows the login screen keeps
+// nothing of the first person: no mesh place (which seals their pass phrase
+// and network key), no token, and, once it stored their session's settings,
+// not the user name and password digest either. Each row prints which
+// account the road opened, whose token its requests carried and the places
+// the mesh store holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "AccountHarness.hpp"
+#include "mesh/app/DIZDatabaseManager.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/StoreJournal.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -30,7 +36,15 @@ namespace account_test {
 namespace {
 
 // How the first person's sign-in ends, after the cloud granted its token.
-enum class Ending { userRequestFailed, statusRefused, settingsRefused, cacheRefused, killed, passwordChanged };
+enum class Ending {
+  userRequestFailed,
+  statusRefused,
+  settingsRefused,
+  journalRefused,
+  cacheRefused,
+  killed,
+  passwordChanged
+};
 // The road the next person takes from the screen it left.
 enum class Road { anotherPerson, registration, installerAfterCode, samePerson };
 
@@ -39,6 +53,7 @@ const char* nameOf(Ending ending) {
     case Ending::userRequestFailed: return "user request failed";
     case Ending::statusRefused: return "status refused";
     case Ending::settingsRefused: return "settings refused";
+    case Ending::journalRefused: return "journal refused";
     case Ending::cacheRefused: return "cache refused";
     case Ending::killed: return "killed";
     case Ending::passwordChanged: return "password changed from the profile";
@@ -75,6 +90,19 @@ class NextSignInTest : public AccountHarness, public ::testing::WithParamInterfa
     if (installerStatus) cloud().addInstallerAuthorisation(person.place, installerStatus);
     people_[person.uuid] = person.name;
     return person;
+  }
+  // The names of the places in the mesh store.
+  static std::vector<std::string> meshPlaceNames() {
+    std::vector<std::string> names;
+    auto places = DIZDatabaseManager::sharedInstance().fetchObjectsWithEntityName("DIZPlaceEntity");
+    if (places)
+      for (const auto& place : *places)
+        if (const auto* name = place->valueForKey("name").asString()) names.push_back(*name);
+    return names;
+  }
+  static size_t meshPlacesOf(const Person& person) {
+    const auto names = meshPlaceNames();
+    return static_cast<size_t>(std::count(names.begin(), names.end(), person.name + "'s home"));
   }
   std::string whose(const std::string& uuid) const {
     auto it = people_.find(uuid);
@@ -128,10 +156,13 @@ void NextSignInTest::end(Ending ending, Person& first) {
       ASSERT_TRUE(runUntil([&] { return lastToast() == "Failed, try again"; }, "the refused status"));
       break;
     case Ending::settingsRefused:
+    case Ending::journalRefused:
     case Ending::cacheRefused: {
       std::optional<razad_test::RefusingRenames> refused;
       if (ending == Ending::settingsRefused)
         refused.emplace(std::vector<std::string>{"Preferences.json", platform::kStoreJournalName});
+      else if (ending == Ending::journalRefused)
+        refused.emplace(platform::kStoreJournalName);
       else
         std::filesystem::create_directories(cacheFile);
       typeAndLogin(first.mobile, first.password);
@@ -180,6 +211,18 @@ void NextSignInTest::end(Ending ending, Person& first) {
   }
   ASSERT_GT(cloud().passwordGrants(), grantsBefore) << "the cloud granted the first sign-in a token";
   ASSERT_TRUE(visible<LoginViewController>()) << screenText();
+  // Nothing of the first person for whoever comes next: no mesh place, no
+  // token (but a kill's, which the next start or sign-in drops), and after
+  // an ending that had stored their session, not their credentials.
+  EXPECT_EQ(meshPlacesOf(first), 0u) << nameOf(ending);
+  if (ending != Ending::killed) {
+    EXPECT_FALSE(keychain("refreshToken.login")) << nameOf(ending);
+  }
+  if (ending != Ending::userRequestFailed && ending != Ending::killed) {
+    EXPECT_FALSE(keychain("UserName")) << nameOf(ending);
+    EXPECT_FALSE(keychain("Password")) << nameOf(ending);
+    EXPECT_NE(defaults().stringIfPresent("Name"), first.name) << nameOf(ending);
+  }
 }
 
 // The next person's road from the login screen in front, to its next screen.
@@ -238,8 +281,13 @@ TEST_P(NextSignInTest, TheNextPersonLandsInTheirOwnAccountWithTheirOwnRequests) 
   }
   std::string asked;
   for (const auto& person : askedAs) asked += (asked.empty() ? "" : ", ") + person;
-  std::printf("%s / %s: opened %s's %s; asked as %s; %zu status update(s)\n", nameOf(ending), nameOf(road),
-              opened.c_str(), screen.c_str(), asked.c_str(), statusUpdates.size());
+  std::string places;
+  for (const auto& name : meshPlaceNames()) places += (places.empty() ? "" : ", ") + name;
+  std::printf("%s / %s: opened %s's %s; asked as %s; %zu status update(s); mesh places: %s\n", nameOf(ending),
+              nameOf(road), opened.c_str(), screen.c_str(), asked.c_str(), statusUpdates.size(), places.c_str());
+  if (next.uuid != first.uuid) {
+    EXPECT_EQ(meshPlacesOf(first), 0u);
+  }
 
   EXPECT_EQ(opened, next.name);
   EXPECT_EQ(askedAs, std::set<std::string>{next.name});
@@ -253,7 +301,8 @@ TEST_P(NextSignInTest, TheNextPersonLandsInTheirOwnAccountWithTheirOwnRequests) 
 INSTANTIATE_TEST_SUITE_P(
     EveryEndingAndRoad, NextSignInTest,
     ::testing::Combine(::testing::Values(Ending::userRequestFailed, Ending::statusRefused, Ending::settingsRefused,
-                                         Ending::cacheRefused, Ending::killed, Ending::passwordChanged),
+                                         Ending::journalRefused, Ending::cacheRefused, Ending::killed,
+                                         Ending::passwordChanged),
                        ::testing::Values(Road::anotherPerson, Road::registration, Road::installerAfterCode,
                                          Road::samePerson)),
     [](const ::testing::TestParamInfo<std::tuple<Ending, Road>>& info) {

@@ -306,9 +306,10 @@ TEST_F(SignInTest, AFailedStatusUpdateKeepsTheUserOnTheSignInAndLeavesTheNextHom
 // A phone whose cache cannot be opened (a folder in its file's place): a
 // reply that brings a place, on either road that saves one, leaves the login
 // screen with the saved-data alert instead of a home the cache could not
-// take, and neither memory nor the files keep anything of it (the credentials
-// typed stay, as after any failed sign-in). Once the folder is gone, the same
-// sign-in opens the home with the place in the cache.
+// take, and neither memory nor the files keep anything of it, nor of the
+// credentials it was sent with (the login screen's field keeps the user name
+// typed). Once the folder is gone, the same sign-in opens the home with the
+// place in the cache.
 TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheReply) {
   const std::string cacheFile = platform::FileManager::home() + "/NWCache/KastrelSS.sqlite3";
   std::filesystem::create_directories(cacheFile);
@@ -331,7 +332,8 @@ TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheRe
   const auto expectNothingOfTheReply = [] {
     for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "status", "IsConfigDone", "isWifiDevice.wifi"})
       EXPECT_FALSE(defaults().contains(key)) << key;
-    for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"})
+    for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt", "UserName",
+                             "Password"})
       EXPECT_FALSE(keychain(item)) << item;
     EXPECT_EQ(DIZDeviceManager::sharedInstance().getNetworkKey(), "") << "the pass phrase the reply handed over";
   };
@@ -347,7 +349,6 @@ TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheRe
     ASSERT_TRUE(login);
     EXPECT_EQ(login->userNameTextField.lock()->text(), mobile);
     EXPECT_FALSE(onHomeTabs());
-    EXPECT_EQ(keychain("UserName"), mobile);
     expectNothingOfTheReply();
     platform::UserDefaults::standard().reload();  // what the files hold
     platform::Keychain::shared().reload();
@@ -368,14 +369,16 @@ TEST_F(SignInTest, APlaceTheCacheCannotTakeLeavesTheLoginScreenAndNothingOfTheRe
 // Settings files that refuse the sign-in's write, with a journal that cannot
 // stand in for them: what the cloud answered is not kept, so no home shows
 // without its user; the login screen and the saved-data alert come back, and
-// each store holds what its file holds. Once the files can be written, the
+// each store holds what its file holds, without the credentials the sign-in
+// was sent with. Once the files can be written, the
 // sign-in opens the home.
 TEST_F(SignInTest, SettingsThatCannotBeStoredLeaveTheLoginScreenAndNothingOfTheReply) {
   const std::string place = cloud().addPlace(addHomeowner(), "Home");
   const auto expectNothingOfTheReply = [] {
     for (const char* key : {"userUid", "PlaceUID", "PlaceAuthUID", "status"})
       EXPECT_FALSE(defaults().contains(key)) << key;
-    for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt"})
+    for (const char* item : {"PlaceUID", "passphraseRandomPos", "passphraseSalt", "passphraseHashSalt", "UserName",
+                             "Password"})
       EXPECT_FALSE(keychain(item)) << item;
   };
   {

@@ -1,8 +1,10 @@
 // The sign-out as one whole: its first write takes the session and leaves the
 // mark, the rows go before the key, the mark goes last; a refused first write
-// changes nothing; a mark left is finished at once; with the cache closed the
-// rows go when it next opens. (Its kills and the next person's roads: the
-// launcher's SignOutKillTest.)
+// changes nothing, the device connections included; a mark left is finished
+// at once, and one that cannot be finished holds the next sign-out back; with
+// the cache closed the rows go when it next opens. (Its kills and the next
+// person's roads: the launcher's SignOutEndingTest; a mark that stands
+// against each next road: the start-up's StandingSignOutMarkTest.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "StoredPlaceFixture.hpp"
 #include "connectivity/PassphraseParameters.hpp"
+#include "connectivity/WiFiManager.hpp"
 #include "platform/StoreJournal.hpp"
 #include "screens/common/SignOutWipe.hpp"
 #include "support/RefusingRenames.hpp"
@@ -97,8 +100,9 @@ TEST_F(SignOutWipeTest, TheFirstWriteTakesTheSessionAndTheRowsGoBeforeTheKeyAndT
 
 // The first write names both stores' files, which reach the disk together
 // through the settings journal: with the journal refused nothing is stored
-// and the person stays signed in, in memory and on disk; with one store's
-// file refused the journal stands in for it and the sign-out ends done.
+// and the person stays signed in, in memory and on disk, with the gateway's
+// poll still going; with one store's file refused the journal stands in for
+// it and the sign-out ends done.
 TEST_F(SignOutWipeTest, ARefusedFirstWriteChangesNothing) {
   struct Case {
     std::vector<std::string> refused;
@@ -113,11 +117,14 @@ TEST_F(SignOutWipeTest, ARefusedFirstWriteChangesNothing) {
     SCOPED_TRACE(c.refused.front() + (c.refused.size() > 1 ? " and more" : ""));
     storePlace();
     storeSession();
+    WiFiManager::shared().scheduleMqttTimer();  // the home's poll
     {
       razad_test::RefusingRenames refused(c.refused);
       EXPECT_EQ(signOutAndWait(), c.end);
     }
     const bool kept = c.end == local_data::SignOutEnd::notBegun;
+    const auto& poll = WiFiManager::shared().mqttTimer;
+    EXPECT_EQ(poll && poll->isValid(), kept) << "the poll";
     for (bool fromTheFiles : {false, true}) {
       SCOPED_TRACE(fromTheFiles ? "the files" : "memory");
       if (fromTheFiles) readTheFilesAgain();
@@ -158,15 +165,28 @@ TEST_F(SignOutWipeTest, AMarkLeftIsFinishedAtOnceOnceTheRowsCanGo) {
   EXPECT_TRUE(local_data::finishUnfinishedSignOut());  // nothing marked: nothing to do
 }
 
-// A session stored while an older sign-out's mark stood (a sign-in after a
-// sign-out that could not finish): the next sign-out finishes the older one
-// and takes this session too, whoever each mark named.
-TEST_F(SignOutWipeTest, ASignOutOverAMarkLeftTakesTheSessionStoredSince) {
+// A session stored beside an older sign-out's mark (as an older version of
+// the application let a sign-in go on beside it): while that mark cannot be
+// finished (its rows kept), a new sign-out is not begun: nothing is stored,
+// the session stays whole, and the mark keeps naming its user, whose key is
+// still to go. Once the rows can go, the sign-out finishes the older one and
+// takes this session too.
+TEST_F(SignOutWipeTest, ASignOutOverAMarkLeftFinishesItFirstOrIsNotBegun) {
   const std::string olderKey = keychain_item::kCacheKeyPrefix + std::string("older-user");
   Keychain::shared().set(olderKey, "key");
   Keychain::shared().set(keychain_item::kSignOutUnderway, "older-user");
   storePlace();
   storeSession();
+  ASSERT_TRUE(CacheManager::shared().connection()->run(
+      "CREATE TRIGGER \"kept\" BEFORE DELETE ON \"place\" BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::notBegun);
+  readTheFilesAgain();
+  expectSession(true);
+  EXPECT_EQ(Keychain::shared().string(keychain_item::kSignOutUnderway), "older-user");
+  EXPECT_TRUE(Keychain::shared().contains(olderKey));
+  EXPECT_TRUE(hasCacheKey());
+
+  ASSERT_TRUE(CacheManager::shared().connection()->run("DROP TRIGGER \"kept\""));
   EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::done);
   readTheFilesAgain();
   expectSession(false);
