@@ -74,7 +74,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // login screen, which says so when not all could be removed yet; or, when
   // nothing could be stored, says so over the screen in front ("Logout
   // failed"), which stays. `ended` learns which (true: signed out), on the
-  // main queue, before the login screen replaces the screen in front.
+  // main queue, before the login screen replaces the screen in front. A call
+  // while a sign-out runs (a second Logout, a second "Authentication failed"
+  // alert) does nothing: the one under way ends for both.
   void signOut(std::function<void(bool signedOut)> ended = {});
 
   // The topmost screen under `controller` (see the .cpp).
@@ -118,4 +120,5 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 
   AccountLinkReturn accountLink_;
+  bool signingOut_ = false;  // a sign-out began and has not ended yet
 };

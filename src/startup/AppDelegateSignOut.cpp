@@ -32,8 +32,11 @@ constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 // remove what the next user's sign-in writes. `ended` runs first, while the
 // screen that asked for the sign-out is still in the window.
 void AppDelegate::signOut(std::function<void(bool signedOut)> ended) {
+  if (signingOut_) return;
+  signingOut_ = true;
   local_data::signOut(platform::whileAlive(this, [ended = std::move(ended)](AppDelegate& self,
                                                                             local_data::SignOutEnd end) {
+    self.signingOut_ = false;
     const bool signedOut = end != local_data::SignOutEnd::notBegun;
     if (ended) ended(signedOut);
     if (!signedOut)

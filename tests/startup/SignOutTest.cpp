@@ -315,6 +315,26 @@ TEST_F(SignOutTest, NothingSealedOfTheSignedOutHomeOpensWithAKeyThePhoneKeeps) {
             platform::Value(platform::Settings::string(DIZDatabaseManager::kCloudPlacePassPhraseSetting, "")));
 }
 
+// A second sign-out asked for while one runs (a second Logout, a second
+// "Authentication failed" alert) starts none of its own: the one under way
+// ends once, and a sign-out after it runs again.
+TEST_F(SignOutTest, ASecondSignOutWhileOneRunsStartsNoOther) {
+  auto delegate = launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+  int first = 0, second = 0;
+  delegate->signOut([&](bool signedOut) {
+    EXPECT_TRUE(signedOut);
+    ++first;
+  });
+  delegate->signOut([&](bool) { ++second; });
+  ASSERT_TRUE(runUntil([&] { return first == 1 && shownScene() == "LoginViewController"; }, "the sign-out's end"));
+  drain();
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(first, 1);
+  delegate->signOut([&](bool) { ++second; });
+  EXPECT_TRUE(runUntil([&] { return second == 1; }, "a later sign-out's end"));
+}
+
 // The settings tab's Logout, as a person taps it in the application: the
 // login screen takes the place of the tabs, and "logout" is recorded once.
 TEST_F(SignOutTest, TheSettingsLogoutRecordsItsUsageEvent) {
