@@ -272,7 +272,9 @@ void PlaceViewController::confirmRoomMasterOnOff(const std::shared_ptr<Room>& ro
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
   alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default,
                                                  whileAlive(this, [room](PlaceViewController& self, AlertAction&) {
-                                                   if (self.presenter) self.presenter->roomMasterOnOff(room);
+                                                   if (self.presenter)
+                                                     self.presenter->roomMasterOnOff(
+                                                         room, self.weakAs<StatusMessageDelegate>());
                                                  })));
   present(alert, false);
 }
@@ -287,7 +289,8 @@ void PlaceViewController::confirmMasterOnOff(const std::optional<std::vector<std
   alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default,
                                                  whileAlive(this, [rooms, on](PlaceViewController& self, AlertAction&) {
                                                    if (self.presenter && rooms)
-                                                     self.presenter->sendMasterOnOff(rooms, on ? 1 : 0);
+                                                     self.presenter->sendMasterOnOff(
+                                                         rooms, on ? 1 : 0, self.weakAs<StatusMessageDelegate>());
                                                  })));
   present(alert, false);
 }

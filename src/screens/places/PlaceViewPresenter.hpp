@@ -10,12 +10,15 @@
 //
 // Master on/off of a room toggles it from its stored state (all off when any
 // load is on); of a floor it sends the wanted state to every board. When the
-// counts cannot be read nothing is sent and the user is told.
+// counts cannot be read nothing is sent and the user is told. What the routing
+// says of a master (no road: "Connecting..." and the like) goes to `told`, the
+// screen the person confirmed it on, as it does for a tap on a load.
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/model/Place.hpp"
+#include "connectivity/StatusMessageDelegate.hpp"
 #include "screens/common/SuccessAlertStruct.hpp"
 
 class PlaceViewProtocol {
@@ -51,8 +54,9 @@ class PlaceViewPresenter : public std::enable_shared_from_this<PlaceViewPresente
   static std::vector<PlaceModel> buildFloorPages(const std::optional<Places>& places);
 
   void queryDeviceStates();
-  void roomMasterOnOff(const std::shared_ptr<Room>& room);
-  void sendMasterOnOff(const std::optional<Rooms>& rooms, int wanted);
+  void roomMasterOnOff(const std::shared_ptr<Room>& room, std::weak_ptr<StatusMessageDelegate> told = {});
+  void sendMasterOnOff(const std::optional<Rooms>& rooms, int wanted,
+                       const std::weak_ptr<StatusMessageDelegate>& told = {});
   void addRoomToCare(const std::shared_ptr<Room>& room);
   void removeRoomFromCare(const std::shared_ptr<Room>& room);
 
