@@ -154,6 +154,7 @@ std::vector<ViewControllerPtr> PlaceViewController::viewControllersForPagerTabSt
       if (!page) continue;
       page->floorTitle = model.floor ? model.floor->name.value_or("") : "";
       page->currentFloor = model;
+      page->loadsOn = presenter->loadsOn;
       page->actionDelegate = self;
       page->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
       if (height) height->constant = kPagingHeight;

@@ -13,23 +13,27 @@ using platform::onMainWhileAlive;
 namespace cmd = switchboard_commands;
 
 void PlaceViewPresenter::fetchPlace(const std::string& placeUid, bool queryBoards) {
-  CacheManager::shared().fetchPlaceAsync(
-      placeUid, false, false,
-      onMainWhileAlive(this, [queryBoards](PlaceViewPresenter& self, const std::optional<Places>& places) {
-        self.didFetchPlaces(places, queryBoards);
+  CacheManager::shared().fetchPlaceWithLoadsOn(
+      placeUid, false,
+      onMainWhileAlive(this, [queryBoards](PlaceViewPresenter& self, CacheManager::PlaceAndLoadsOn read) {
+        self.didFetchPlaces(read.places, queryBoards, std::move(read.loadsOn));
       }));
 }
 
 void PlaceViewPresenter::fetchPlaceNow(const std::string& placeUid) {
-  fill(CacheManager::shared().fetchPlaceNow(placeUid, false, false));
+  auto read = CacheManager::shared().fetchPlaceWithLoadsOnNow(placeUid, false);
+  fill(read.places);
+  loadsOn = std::move(read.loadsOn);
   if (!placeList.empty()) currentFloor = placeList.front();
   // On the main queue, as after a queued read: not inside the screen's
   // appearance.
   platform::runOnMainWhileAlive(this, [](PlaceViewPresenter& self) { self.queryDeviceStates(); });
 }
 
-void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards) {
+void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards,
+                                        std::map<std::string, int64_t> counts) {
   fill(places);
+  loadsOn = std::move(counts);
   if (queryBoards) queryDeviceStates();
   reloadFloors();
 }
