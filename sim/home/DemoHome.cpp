@@ -6,6 +6,7 @@
 #include "sim/home/DemoWifiFans.hpp"
 #include "sim/home/DemoAccessPoint.hpp"
 #include "sim/home/DemoGateway.hpp"
+#include "sim/radio/SimMeshGateway.hpp"
 
 #include "app/model/CurrentPlace.hpp"
 #include "app/model/Parser.hpp"
@@ -53,7 +54,7 @@ const std::vector<DemoDevice>& DemoHome::devices() {
       {"batten", "Living Room Batten", "Living Room", 0x0021},
       {"switchBoard", "Kitchen Board", "Kitchen", 0x0012},
       {"fan", "Kitchen Fan", "Kitchen", 0x0031},
-      {"gateway", "Home Gateway", "Kitchen", 0x9000},
+      {"gateway", "Home Gateway", "Kitchen", SimMeshGateway::kMeshAddress},
       {"switchBoard", "Bedroom Board", "Bedroom", 0x0013},
       {"batten", "Bedroom Batten", "Bedroom", 0x0022},
       {"fan", "Bedroom Fan", "Bedroom", 0x0032},
@@ -109,6 +110,7 @@ void DemoHome::start() {
   std::vector<DemoDevice> meshDevices = devices();
   meshDevices.insert(meshDevices.end(), DemoNewcomers::boards().begin(), DemoNewcomers::boards().end());
   for (const auto& device : meshDevices) {
+    if (device.kind == "gateway") continue;  // its node is the gateway's mesh side, below
     auto node = std::make_unique<SimMeshNode>(device.deviceId, air_, key, iv);
     if (device.kind == "switchBoard") {
       node->models().device().makeSwitchBoard(demoBoardChannels(device.name));
@@ -146,6 +148,7 @@ void DemoHome::stop() {
 }
 
 SimMeshNode* DemoHome::node(uint16_t deviceId) const {
+  if (gateway_ && deviceId == SimMeshGateway::kMeshAddress) return &gateway_->mesh().node();
   auto it = nodes_.find(deviceId);
   return it == nodes_.end() ? nullptr : it->second.get();
 }

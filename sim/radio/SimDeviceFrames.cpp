@@ -39,6 +39,7 @@ std::optional<platform::Bytes> SimDeviceFrames::answer(const platform::Bytes& fr
       return answerSwitchFrame(frame);
     case Kind::batten:
       return answerBattenFrame(frame);
+    case Kind::gateway:  // a report, not a request
     case Kind::none:
       break;
   }

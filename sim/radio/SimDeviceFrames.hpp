@@ -11,7 +11,9 @@
 //  - a batten takes the white tone A5 08 02 warm cool dim_w dim_rgb check
 //    (XOR of bytes 0..5), the level A5 06 01 L dim_rgb check (XOR of bytes
 //    0..3) and the query A5 04 04 A1 (always those bytes), and answers A5 06 02 warm cool L,
-//    A5 04 01 L and A5 06 04 warm cool L in turn.
+//    A5 04 01 L and A5 06 04 warm cool L in turn;
+//  - a gateway takes the boards' state frames in as reports and answers
+//    none of them (its node keeps them; SimMeshGateway reads them there).
 //
 // A frame it does not take (wrong start, length or check) gets no answer.
 // Lives on the main run loop with its node.
@@ -24,12 +26,13 @@ namespace sim {
 
 class SimDeviceFrames {
  public:
-  enum class Kind { none, switchBoard, batten };
+  enum class Kind { none, switchBoard, batten, gateway };
 
   // What the node is; `none` leaves blocks to the node's plain echo.
   Kind kind() const { return kind_; }
   void makeSwitchBoard(uint8_t availability, uint8_t controlPad = 0);
   void makeBatten(uint8_t warm, uint8_t cool, uint8_t level);
+  void makeGateway() { kind_ = Kind::gateway; }
 
   // The answer to one received block; nothing for a frame not taken.
   std::optional<platform::Bytes> answer(const platform::Bytes& frame);

@@ -35,8 +35,8 @@ std::string toHex(const platform::Bytes& bytes) {
 
 SimMeshGateway::SimMeshGateway(std::shared_ptr<SimMeshAir> air, const platform::Bytes& reverseNetworkKey,
                                const platform::Bytes& networkIv, Report report, double heartbeatSeconds)
-    : node_(kDeviceId, std::move(air), reverseNetworkKey, networkIv), report_(std::move(report)) {
-  node_.setAnswering(false);  // it takes the boards' answers in and reports them
+    : node_(kMeshAddress, std::move(air), reverseNetworkKey, networkIv), report_(std::move(report)) {
+  node_.models().device().makeGateway();  // it takes the boards' answers in and reports them
   heartbeat_ = platform::Timer::scheduled(heartbeatSeconds, true, [this](platform::Timer&) { heartbeat(); });
 }
 
@@ -54,7 +54,7 @@ void SimMeshGateway::setQuiet(bool quiet) {
 
 void SimMeshGateway::heartbeat() {
   if (quiet_) return;
-  report_("gateway", platform::Json{{"deviceId", std::to_string(kDeviceId)},
+  report_("gateway", platform::Json{{"deviceId", std::to_string(kRecordDeviceId)},
                                     {"connState", 1},
                                     {"firmwareVersion", "2.1"},
                                     {"diagPayload", diagnostics_.dump()}});  // JSON text, as the cloud sends it

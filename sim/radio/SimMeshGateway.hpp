@@ -4,8 +4,9 @@
 // switch frame of each on the mesh as a data block to its board (mesh device
 // id "DID"), and reports what it knows as live-status records through
 // `report`:
-//   "gateway"      its own record: device id "32768", connection state 1 and
-//                  its diagnostics, sent every `heartbeatSeconds`;
+//   "gateway"      its own record: device id "32768" (the cloud's name of the
+//                  gateway), connection state 1 and its diagnostics, sent
+//                  every `heartbeatSeconds`;
 //   "board-<id>"   the last state frame that board sent back, as the payload
 //                  of a mesh device behind the gateway (DT 1, DID, PL, TS).
 // What it answers the cloud for a relayed command is the board's record as
@@ -16,6 +17,15 @@
 // A quiet gateway relays nothing, sends no heartbeat and has its record
 // withdrawn (the cloud has not heard from it), so the phone's 30-second
 // staleness check is what notices.
+//
+// On the air it is a mesh device of its own, at kMeshAddress, numbering its
+// packets with its own counter: never as the phone (32768), whose packets
+// the boards have heard already. Sent as the phone, its n-th packet would be
+// byte for byte the phone's n-th when both carry the same frame to the same
+// board (a query, a tap on the same load), and a board drops a packet it has
+// heard before: the command would go nowhere while the cloud answered 200.
+// Its node answers the other model messages as any device does, and takes
+// the boards' state frames in without answering them.
 //
 // The cloud side is not linked here: a test or the demo home connects the
 // cloud's relay hook to relay() and `report` to the cloud's live status.
@@ -39,7 +49,11 @@ namespace sim {
 
 class SimMeshGateway {
  public:
-  static constexpr uint16_t kDeviceId = 32768;
+  // The gateway's device id in the cloud's live status, as the phone reads it.
+  static constexpr uint16_t kRecordDeviceId = 32768;
+  // Its own address on the mesh: the place's gateway device, from which the
+  // phone takes gateway data.
+  static constexpr uint16_t kMeshAddress = 0x9000;
   // A record, or nothing to withdraw the record under that key.
   using Report = std::function<void(const std::string& key, const std::optional<platform::Json>& record)>;
 

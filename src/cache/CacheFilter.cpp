@@ -65,6 +65,27 @@ std::optional<int64_t> CacheFilter::count(CacheConnection& connection, const Cac
   return CacheValueText::integerFromText(platform::stringOf(*rows.front().front()));
 }
 
+std::optional<std::map<platform::Bytes, int64_t>> CacheFilter::countBy(CacheConnection& connection,
+                                                                      const CacheTable& table, const char* column,
+                                                                      std::string* error) const {
+  if (!usable()) {
+    refused(error);
+    return std::nullopt;
+  }
+  const std::string grouped = CacheSchema::quoted(column);
+  std::vector<CacheConnection::Row> rows;
+  if (!connection.run("SELECT " + grouped + ", COUNT(*) FROM " + CacheSchema::quoted(table.name) + where() +
+                          " GROUP BY " + grouped,
+                      bindings_, &rows, error))
+    return std::nullopt;
+  std::map<platform::Bytes, int64_t> counts;
+  for (const auto& row : rows) {
+    if (row.size() < 2 || !row[0] || !row[1]) continue;
+    if (auto n = CacheValueText::integerFromText(platform::stringOf(*row[1]))) counts[*row[0]] = *n;
+  }
+  return counts;
+}
+
 bool CacheFilter::refused(std::string* error) {
   if (error) *error = kRefused;
   return false;

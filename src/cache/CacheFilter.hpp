@@ -11,6 +11,7 @@
 //
 // A short-lived value built and used on one thread.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,11 @@ class CacheFilter {
   // The number of matching rows of `table`; nothing when refused or on a
   // database error.
   std::optional<int64_t> count(CacheConnection& connection, const CacheTable& table, std::string* error) const;
+  // The same for each value of `column` among the matching rows, by its
+  // stored (enciphered) form, in one query; a value no row holds is absent,
+  // NULL is left out.
+  std::optional<std::map<platform::Bytes, int64_t>> countBy(CacheConnection& connection, const CacheTable& table,
+                                                           const char* column, std::string* error) const;
 
   // UPDATE table SET each column to the enciphered text WHERE the filter.
   // False when refused (no statement runs) or on a database error.

@@ -219,6 +219,21 @@ class CacheManager {
   // is not open.
   std::optional<Places> fetchPlaceNow(const std::string& placeUid, bool favouriteRoomsOnly,
                                       bool favouriteDevicesOnly);
+  // The place's own row (its name), without its floors, for a header's first
+  // frame; waits. Nothing when the cache is not open.
+  std::optional<Places> fetchPlaceRowNow(const std::string& placeUid);
+  // The place and Care screens' tree (all rooms, or the Care rooms, with
+  // their loads) and the number of loads that are on in each of its rooms
+  // (by room uuid, as countRoomDevicesOn counts them), read in one task, so
+  // that the counts are those of the tree. Neither when the cache is not open.
+  struct PlaceAndLoadsOn {
+    std::optional<Places> places;
+    std::map<std::string, int64_t> loadsOn;
+  };
+  void fetchPlaceWithLoadsOn(const std::string& placeUid, bool favouriteRoomsOnly,
+                             std::function<void(PlaceAndLoadsOn)> completion);
+  // The same for a screen's first frame; waits.
+  PlaceAndLoadsOn fetchPlaceWithLoadsOnNow(const std::string& placeUid, bool favouriteRoomsOnly);
   void fetchRoomDevices(const std::string& roomUid, const std::string& placeUid, std::function<void(Rooms)> completion);
   // The same room for a screen's first frame; waits. Nothing when the cache
   // is not open.

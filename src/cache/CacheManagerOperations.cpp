@@ -84,6 +84,10 @@ std::optional<CacheManager::Places> CacheManager::fetchPlaceNow(const std::strin
   });
 }
 
+std::optional<CacheManager::Places> CacheManager::fetchPlaceRowNow(const std::string& placeUid) {
+  return readNow([&](CacheConnection& c, Cryptogrpahy& k) { return NWCacheStore::fetchPlaceRow(c, placeUid, k); });
+}
+
 void CacheManager::fetchRoomDevices(const std::string& roomUid, const std::string& placeUid,
                                     std::function<void(Rooms)> completion) {
   whenOpen([=](CacheConnection& c,

@@ -35,11 +35,16 @@ bool writeReplacingPlace(CacheConnection& c, const std::shared_ptr<Place>& place
   });
 }
 
-std::map<std::string, int64_t> countEach(CacheConnection& c, const std::vector<std::string>& roomUids,
-                                         const Cryptogrpahy& k) {
-  std::map<std::string, int64_t> counts;
-  for (const auto& uid : roomUids) counts[uid] = NWCacheStore::countRoomDevicesOn(c, uid, k);
-  return counts;
+CacheManager::PlaceAndLoadsOn readPlaceWithLoadsOn(CacheConnection& c, const std::string& placeUid,
+                                                   bool favouriteRoomsOnly, const Cryptogrpahy& k) {
+  CacheManager::PlaceAndLoadsOn read{NWCacheStore::fetchPlaces(c, placeUid, favouriteRoomsOnly, false, k), {}};
+  std::vector<std::string> roomUids;
+  for (const auto& place : *read.places)
+    for (const auto& floor : place->floors)
+      for (const auto& room : floor->rooms)
+        if (room && room->uuid) roomUids.push_back(*room->uuid);
+  read.loadsOn = NWCacheStore::countRoomsDevicesOn(c, roomUids, k);
+  return read;
 }
 
 }  // namespace
@@ -123,11 +128,31 @@ void CacheManager::replacePlaceCountingGateways(std::shared_ptr<Place> place,
 void CacheManager::countRoomDevicesOn(std::vector<std::string> roomUids,
                                       std::function<void(std::optional<std::map<std::string, int64_t>>)> completion) {
   whenOpen(
-      [=](CacheConnection& c, Cryptogrpahy& k) { reply(completion, countEach(c, roomUids, k)); },
+      [=](CacheConnection& c, Cryptogrpahy& k) {
+        reply(completion, NWCacheStore::countRoomsDevicesOn(c, roomUids, k));
+      },
       [&] { reply(completion, std::nullopt); });
+}
+
+void CacheManager::fetchPlaceWithLoadsOn(const std::string& placeUid, bool favouriteRoomsOnly,
+                                         std::function<void(PlaceAndLoadsOn)> completion) {
+  whenOpen(
+      [=](CacheConnection& c, Cryptogrpahy& k) {
+        reply(completion, readPlaceWithLoadsOn(c, placeUid, favouriteRoomsOnly, k));
+      },
+      [&] { reply(completion, PlaceAndLoadsOn{}); });
+}
+
+CacheManager::PlaceAndLoadsOn CacheManager::fetchPlaceWithLoadsOnNow(const std::string& placeUid,
+                                                                     bool favouriteRoomsOnly) {
+  return readNow([&](CacheConnection& c, Cryptogrpahy& k) {
+           return readPlaceWithLoadsOn(c, placeUid, favouriteRoomsOnly, k);
+         })
+      .value_or(PlaceAndLoadsOn{});
 }
 
 std::optional<std::map<std::string, int64_t>> CacheManager::countRoomDevicesOnNow(
     const std::vector<std::string>& roomUids) {
-  return readNow([&](CacheConnection& c, Cryptogrpahy& k) { return countEach(c, roomUids, k); });
+  return readNow(
+      [&](CacheConnection& c, Cryptogrpahy& k) { return NWCacheStore::countRoomsDevicesOn(c, roomUids, k); });
 }

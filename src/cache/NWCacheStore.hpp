@@ -18,6 +18,7 @@
 // every row whose key is NULL.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,12 @@ class NWCacheStore {
                                  const Cryptogrpahy& crypto);
   // Loads of the room whose status is "1"; 0 on a database error.
   static int64_t countRoomDevicesOn(CacheConnection& connection, const std::string& roomUid, const Cryptogrpahy& crypto);
+  // The same for each of the rooms (every one of them a key of the answer),
+  // counted in one query over the loads; an empty uid counts 0 and runs
+  // nothing.
+  static std::map<std::string, int64_t> countRoomsDevicesOn(CacheConnection& connection,
+                                                            const std::vector<std::string>& roomUids,
+                                                            const Cryptogrpahy& crypto);
   static std::shared_ptr<::Device> fetchRoomDeviceByName(CacheConnection& connection, const std::string& roomUid,
                                                          const std::string& name, const Cryptogrpahy& crypto);
   static bool updateDeviceName(CacheConnection& connection, const std::string& uuid, const std::string& name,
@@ -254,6 +261,9 @@ class NWCacheStore {
   // favourite rooms and only the favourite loads.
   static List<Place> fetchPlaces(CacheConnection& connection, const std::string& placeUid, bool favouriteRoomsOnly,
                                  bool favouriteDevicesOnly, const Cryptogrpahy& crypto);
+  // The place's own row, without its floors.
+  static List<Place> fetchPlaceRow(CacheConnection& connection, const std::string& placeUid,
+                                   const Cryptogrpahy& crypto);
   // The room of the place with its active switch boards of the place, their
   // loads (row order) and gateways (by the board's uid).
   static List<Room> fetchRoomWithDevices(CacheConnection& connection, const std::string& roomUid,

@@ -50,13 +50,34 @@ bool NWCacheStore::updateDeviceStatus(CacheConnection& connection, int64_t ordin
 
 int64_t NWCacheStore::countRoomDevicesOn(CacheConnection& connection, const std::string& roomUid,
                                          const Cryptogrpahy& crypto) {
+  return countRoomsDevicesOn(connection, {roomUid}, crypto)[roomUid];
+}
+
+std::map<std::string, int64_t> NWCacheStore::countRoomsDevicesOn(CacheConnection& connection,
+                                                                 const std::vector<std::string>& roomUids,
+                                                                 const Cryptogrpahy& crypto) {
+  std::map<std::string, int64_t> counts;
+  std::map<platform::Bytes, std::vector<std::string>> wanted;  // by the stored form of the uid
+  for (const auto& uid : roomUids) {
+    counts[uid] = 0;
+    if (uid.empty()) continue;  // a key never given: no row is its room's
+    if (auto stored = crypto.encrypt(uid)) wanted[*stored].push_back(uid);
+  }
+  if (wanted.empty()) {
+    if (!roomUids.empty()) writeCacheLine(std::string("NWCache - fetch error fetchRoom ") + CacheFilter::kRefused);
+    return counts;
+  }
   std::string error;
-  const auto count = CacheFilter(crypto)
-                         .key("roomUid", roomUid)
-                         .value("status", "1")
-                         .count(connection, CacheSchema::devices(), &error);
-  if (!count) writeCacheLine("NWCache - fetch error fetchRoom " + error);
-  return count.value_or(0);
+  const auto byRoom =
+      CacheFilter(crypto).value("status", "1").countBy(connection, CacheSchema::devices(), "roomUid", &error);
+  if (!byRoom) {
+    writeCacheLine("NWCache - fetch error fetchRoom " + error);
+    return counts;
+  }
+  for (const auto& [stored, count] : *byRoom)
+    if (auto room = wanted.find(stored); room != wanted.end())
+      for (const auto& uid : room->second) counts[uid] = count;
+  return counts;
 }
 
 std::shared_ptr<::Device> NWCacheStore::fetchRoomDeviceByName(CacheConnection& connection, const std::string& roomUid,

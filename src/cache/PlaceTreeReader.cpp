@@ -115,6 +115,7 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
     try {
       places = recordsWhere(connection, crypto, CacheRecords::place(), "uuid", placeUid, "id");
       for (const auto& place : places) {
+        if (!shape.floors) break;
         PlaceWalk walk(connection, crypto, keyOf(crypto, place->uuid), shape);
         for (const auto& floor :
              recordsWhere(connection, crypto, CacheRecords::floor(), "placeUid", place->uuid)) {
@@ -134,6 +135,11 @@ PlaceTreeReader::Places PlaceTreeReader::read(CacheConnection& connection, const
 NWCacheStore::List<Place> NWCacheStore::fetchPlaceTree(CacheConnection& connection, const std::string& placeUid,
                                                        const Cryptogrpahy& crypto) {
   return PlaceTreeReader::read(connection, placeUid, crypto);
+}
+
+NWCacheStore::List<Place> NWCacheStore::fetchPlaceRow(CacheConnection& connection, const std::string& placeUid,
+                                                      const Cryptogrpahy& crypto) {
+  return PlaceTreeReader::read(connection, placeUid, crypto, PlaceTreeReader::placeRow());
 }
 
 NWCacheStore::List<Place> NWCacheStore::fetchPlaces(CacheConnection& connection, const std::string& placeUid,

@@ -20,7 +20,8 @@
 //
 // The Care, zone and place screens read the same tree in the care() shape:
 // active switch boards only, no Wi-Fi fans, floors in row order, and on
-// request only the rooms and the loads whose `isFavourite` is "true".
+// request only the rooms and the loads whose `isFavourite` is "true". The
+// zone's header reads the place row alone (placeRow(): no floors).
 //
 // Runs on the caller's thread: the cache queue.
 #include <memory>
@@ -41,9 +42,15 @@ class PlaceTreeReader {
     bool activeBoardsOnly = false;
     bool wifiFans = true;
     bool lastWrittenFloorFirst = true;
+    bool floors = true;  // false: the place rows alone
   };
   static Shape care(bool favouriteRoomsOnly, bool favouriteDevicesOnly) {
     return {favouriteRoomsOnly, favouriteDevicesOnly, true, false, false};
+  }
+  static Shape placeRow() {
+    Shape shape;
+    shape.floors = false;
+    return shape;
   }
 
   static Places read(CacheConnection& connection, const std::string& placeUid, const Cryptogrpahy& crypto,

@@ -1,5 +1,7 @@
 #include "connectivity/ControlManager.hpp"
 
+#include <algorithm>
+
 #include "app/model/StoredKeys.hpp"
 #include "connectivity/BLEManager.hpp"
 #include "connectivity/CommandCheck.hpp"
@@ -10,6 +12,7 @@
 #include "platform/Singletons.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
 #include "utilities/Reachability.hpp"
@@ -17,6 +20,10 @@
 namespace {
 
 bool isUserCommand(const ControlObject& object) { return object.typeOfCommand != CommandModeType::query; }
+
+bool holdsUserCommand(const std::vector<ControlObject>& list) {
+  return std::any_of(list.begin(), list.end(), isUserCommand);
+}
 
 std::vector<ControlObject> sendable(const std::vector<ControlObject>& list) {
   std::vector<ControlObject> kept;
@@ -67,7 +74,8 @@ void ControlManager::sendCommand(const ControlObject& object) {
 void ControlManager::sendCommands(const std::vector<ControlObject>& list, bool showStatus) {
   std::vector<ControlObject> commands = sendable(list);
   if (connectivityManger.wifiManager.isGWConncted) {
-    if (checkGateway(showStatus) == CloudGate::send) MqttManager::sendCommandList(commands, showStatus);
+    if (checkGateway(showStatus || holdsUserCommand(commands)) == CloudGate::send)
+      MqttManager::sendCommandList(commands, showStatus);
     return;
   }
   if (connectivityManger.bleManager.isBridgeConnected) {
@@ -99,6 +107,15 @@ void ControlManager::reportBridgeUnavailable() {
 
 void showConnectionUnsuccessfulAlert(const std::string& message) {
   using namespace platform::ui;
+  struct Shown {
+    std::weak_ptr<Window> window;
+    std::string message;
+  };
+  static Shown shown;
+  if (auto up = shown.window.lock(); up && !up->isHidden() && shown.message == message) {
+    const auto windows = Application::shared().windows();
+    if (std::find(windows.begin(), windows.end(), up) != windows.end()) return;
+  }
   auto window = std::make_shared<Window>(Screen::main().bounds());
   window->setRootViewController(std::make_shared<ViewController>());
   auto alert = std::make_shared<AlertController>("Connection Unsuccessful", message, AlertController::Style::Alert);
@@ -110,5 +127,6 @@ void showConnectionUnsuccessfulAlert(const std::string& message) {
   }));
   window->windowLevel = Window::kLevelAlert + 1.0;
   window->makeKeyAndVisible();
+  shown = {window, message};
   window->rootViewController()->present(alert, true);
 }

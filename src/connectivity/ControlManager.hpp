@@ -4,7 +4,9 @@
 //   1. the cloud, when the Internet monitor reports the gateway connected
 //      (only while the gateway is usable: diagnostics present with GWOOS not 0;
 //      else user commands raise the alert "You GW is Off" and nothing is sent;
-//      MP 0 reports status 19 first and still sends);
+//      MP 0 reports status 19 first and still sends). A list raises them as
+//      one user command does when it holds one (a master tells the person
+//      what a tap would), or when `showStatus` asks for them;
 //   2. the Bluetooth mesh, when a bridge is connected (one switch frame per
 //      command, in order);
 //   3. nowhere: a status code to the connectivity manager's message delegate
@@ -33,8 +35,9 @@ class ControlManager {
   ConnectivityManager& connectivityManger;
 
   void sendCommand(const ControlObject& object);
-  // `showStatus` lets the gateway alert and status 19 show for the list, and
-  // decides on the cloud road whether master on/off runs its follow-up passes.
+  // `showStatus` lets the gateway alert and status 19 show for the list (a
+  // list with a user command shows them anyway), and decides on the cloud
+  // road whether master on/off runs its follow-up passes.
   void sendCommands(const std::vector<ControlObject>& list, bool showStatus);
 
   void reportGatewayUnavailable();
@@ -52,5 +55,6 @@ class ControlManager {
 };
 
 // Shows "Connection Unsuccessful" with `message` in a window of its own, above
-// every screen, until "OK" is tapped.
+// every screen, until "OK" is tapped. While one with the same message is up,
+// nothing more: the boards of one master, each refused, ask for one "OK".
 void showConnectionUnsuccessfulAlert(const std::string& message);

@@ -81,10 +81,7 @@ void InternetCommunicationHandler::sendCommand(const Json& envelope, bool showPr
   if (!Reachability::isConnectedToNetwork()) return;
   if (showProgress) {
     ProgressView::show();
-    stopCommandTimer();
-    commandTimer = platform::Timer::scheduled(kCommandTickSeconds, true, [this](platform::Timer&) {
-      monitorCommandTime();
-    });
+    startCommandTimer();
   }
   logLine("Send Command : " + printed(envelope));
   iotHubConsole("Send command to wifi device: " + printed(envelope));
@@ -100,16 +97,23 @@ void InternetCommunicationHandler::sendCommand(const Json& envelope, bool showPr
 void InternetCommunicationHandler::commandAnswered(const CloudReply& reply, bool showProgress) {
   stopCommandTimer();
   auto answer = commandAnswerObject(reply);
+  if (answer) logLine("Response  Received: " + printed(*answer));
+  if (showProgress && toldFailure(answer)) return;
+  if (!answer) return;
+  auto [code, payload] = Parser::shared().parseCommandReply(&*answer);
+  if (payload) dispatchPayload(*payload);
+}
+
+bool InternetCommunicationHandler::toldFailure(const std::optional<Json>& answer) {
   if (!answer) {
     // Not an answer of the cloud at all: the command failed.
-    if (showProgress) Helper::showToast("No response from device");
-    return;
+    Helper::showToast("No response from device");
+    return true;
   }
-  logLine("Response  Received: " + printed(*answer));
   auto [code, payload] = Parser::shared().parseCommandReply(&*answer);
-  if (payload) return dispatchPayload(*payload);
-  auto error = Parser::shared().parseIotErrorResponse(*answer);
-  if (error.code == kDeviceOffline && showProgress) Helper::showToast("Device is offline");
+  if (payload || Parser::shared().parseIotErrorResponse(*answer).code != kDeviceOffline) return false;
+  Helper::showToast("Device is offline");
+  return true;
 }
 
 void InternetCommunicationHandler::monitorCommandTime() {
@@ -120,6 +124,13 @@ void InternetCommunicationHandler::monitorCommandTime() {
     return;
   }
   ++commandCounter;
+}
+
+void InternetCommunicationHandler::startCommandTimer() {
+  stopCommandTimer();
+  commandTimer = platform::Timer::scheduled(kCommandTickSeconds, true, [this](platform::Timer&) {
+    monitorCommandTime();
+  });
 }
 
 void InternetCommunicationHandler::stopCommandTimer() {
@@ -134,8 +145,13 @@ void InternetCommunicationHandler::sendMasterOnOff(std::vector<Json> envelopes, 
                                                    bool showStatus) {
   originalList = std::move(objects);
   if (!Reachability::isConnectedToNetwork()) return;
-  if (!showStatus) ProgressView::show();
-  sendPass(envelopes, Pass::first);
+  if (!showStatus) {
+    // The person's master: watched as a single command is, until the
+    // cloud answers any of its first pass.
+    ProgressView::show();
+    startCommandTimer();
+  }
+  sendPass(envelopes, Pass::first, !showStatus);
   if (showStatus) return;
   std::weak_ptr<bool> alive = alive_;
   platform::RunLoop::main().postAfter(kFollowUpSeconds + kPauseSeconds * static_cast<double>(envelopes.size()),
@@ -152,26 +168,28 @@ void InternetCommunicationHandler::supersedePending(int64_t deviceId) {
                   std::to_string(originalList.size()) + " left for the later passes");
 }
 
-void InternetCommunicationHandler::sendPass(const std::vector<Json>& envelopes, Pass pass) {
+void InternetCommunicationHandler::sendPass(const std::vector<Json>& envelopes, Pass pass, bool tell) {
   PassTexts texts = textsOf(static_cast<int>(pass));
   std::weak_ptr<bool> alive = alive_;
   for (const auto& envelope : envelopes) {
     iotHubConsole("Send command");
     logLine(texts.send + printed(envelope));
-    IotHubRestCallHandler::shared().sendCommand(envelope, [this, alive, pass](CloudReply reply) {
+    IotHubRestCallHandler::shared().sendCommand(envelope, [this, alive, pass, tell](CloudReply reply) {
       iotHubConsole("Received Response");
-      if (!alive.expired()) passAnswered(reply, pass);
+      if (!alive.expired()) passAnswered(reply, pass, tell);
     });
     // Spaces the posts out; the follow-up delay counts these pauses in.
     std::this_thread::sleep_for(std::chrono::duration<double>(kPauseSeconds));
   }
 }
 
-void InternetCommunicationHandler::passAnswered(const CloudReply& reply, Pass pass) {
+void InternetCommunicationHandler::passAnswered(const CloudReply& reply, Pass pass, bool tell) {
   auto answer = commandAnswerObject(reply);
-  if (!answer) return;
   PassTexts texts = textsOf(static_cast<int>(pass));
-  logLine(texts.answer + printed(*answer));
+  if (answer) logLine(texts.answer + printed(*answer));
+  if (tell) stopCommandTimer();
+  if (tell && toldFailure(answer)) return;
+  if (!answer) return;
   auto [code, payload] = Parser::shared().parseCommandReply(&*answer);
   if (!payload) return;
   if (texts.pendingAfterRemoval && payload->DID) {

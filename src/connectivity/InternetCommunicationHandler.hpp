@@ -10,19 +10,23 @@
 // handler weakly (they are ignored once it is gone). No locks.
 //
 // Invariants: commandTimer runs only for the last single command sent with the
-// progress view; originalList holds the boards of the latest master command
+// progress view, or the last master the person sent (showStatus false) until
+// an answer to its first pass; originalList holds the boards of the latest master command
 // that have not answered and have been sent no newer command since (a new
 // master command replaces it; a newer command to one board takes that board
 // out), so a later pass never undoes what the person asked for after the
 // master.
 //
 // Transitions:
-//   command timer idle -> running            sendCommand (showProgress)
-//   running -> idle (any answer)             commandAnswered
+//   command timer idle -> running            sendCommand (showProgress),
+//                                            sendMasterOnOff (showStatus false)
+//   running -> idle (any answer)             commandAnswered, passAnswered (first pass)
 //   running -> idle (9th tick, toast)        monitorCommandTime
 //   originalList set                         sendMasterOnOff
 //   originalList shrinks (matching answer)   passAnswered
 //   originalList shrinks (newer command)     supersedePending
+//   first pass answered: none, or the device offline (showStatus false: the
+//     person's master) -> the toast a single command shows                passAnswered
 //   first pass -> query pass (5 s + 1 ms/envelope, showStatus false)  startQueryPass
 //   query pass -> second pass (5 s + 1 ms/envelope)                   startSecondPass
 //   second pass -> originalList empty                                 startSecondPass
@@ -81,13 +85,19 @@ class InternetCommunicationHandler {
  private:
   enum class Pass { first, query, second };
   void commandAnswered(const CloudReply& reply, bool showProgress);
-  void sendPass(const std::vector<platform::Json>& envelopes, Pass pass);
-  void passAnswered(const CloudReply& reply, Pass pass);
+  // `tell`: the person sent it (a master's first pass), so what a single
+  // command with its progress view would say of an answer is said.
+  void sendPass(const std::vector<platform::Json>& envelopes, Pass pass, bool tell = false);
+  void passAnswered(const CloudReply& reply, Pass pass, bool tell);
+  // Shows the toast of an answer that is none at all ("No response from
+  // device") or the device offline ("Device is offline"); false for any other.
+  static bool toldFailure(const std::optional<platform::Json>& answer);
   void startQueryPass();
   void startSecondPass();
   void diagnosticsAnswered(const CloudReply& reply, bool diagnose);
   void liveStatusAnswered(const CloudReply& reply);
   void handleLiveStatusRecord(const IotHubLiveStatusResponse& record);
+  void startCommandTimer();
   void stopCommandTimer();
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -146,6 +146,9 @@ const ScriptCase kScripts[] = {
     // With the gateway back and both bridges off, a load is switched on the
     // cloud road.
     {.file = "cloud_road.txt", .watched = &watch<CloudRoadReachesTheBoard>},
+    // The same after ten taps over Bluetooth: the gateway's packets on the
+    // air are its own, never a repeat of one the phone sent before.
+    {.file = "cloud_after_bluetooth_taps.txt", .watched = &watch<CloudRoadReachesTheBoard>},
 };
 
 class DemoHomeScriptTest : public razad_test::AppTest, public testing::WithParamInterface<ScriptCase> {

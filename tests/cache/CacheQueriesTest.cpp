@@ -1,5 +1,7 @@
 // Single-row queries and updates of loads and rooms: a match, no match, and
 // an absent key, which runs no statement at all.
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "cache/CacheFixture.hpp"
@@ -61,6 +63,21 @@ TEST_F(CacheQueriesTest, LoadStateByOrdinalAndMeshDeviceId) {
   EXPECT_TRUE(NWCacheStore::updateDeviceStatus(db(), 7, 1, true, crypto()));
   EXPECT_EQ(logLines().back(), "NWCache - Update successful Device");
   EXPECT_EQ(NWCacheStore::countRoomDevicesOn(db(), "r-9", crypto()), 0);
+}
+
+// The counts of many rooms in one query are each room's own count: a room of
+// another load's room, a room without loads and a key never given count 0.
+TEST_F(CacheQueriesTest, RoomsCountTheirLoadsOnInOneQuery) {
+  auto other = load("l-3", "b-3", 1);
+  other->roomUid = "r-2";
+  other->status = 1;
+  ASSERT_TRUE(NWCacheStore::insertDevices(db(), {other}, crypto()));
+  ASSERT_TRUE(NWCacheStore::updateDeviceStatus(db(), 2, 32769, true, crypto()));
+  countStatements();
+  const auto counts = NWCacheStore::countRoomsDevicesOn(db(), {"r-1", "r-2", "r-3", ""}, crypto());
+  EXPECT_EQ(statements_, 1);
+  EXPECT_EQ(counts, (std::map<std::string, int64_t>{{"", 0}, {"r-1", 2}, {"r-2", 1}, {"r-3", 0}}));
+  for (const auto& [room, count] : counts) EXPECT_EQ(NWCacheStore::countRoomDevicesOn(db(), room, crypto()), count);
 }
 
 TEST_F(CacheQueriesTest, RenamesAndLookupsByName) {

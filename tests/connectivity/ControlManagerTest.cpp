@@ -33,6 +33,7 @@ struct RouteRow {
   Road road;
   bool alert;
   std::vector<int> codes;
+  bool queries = false;  // list: of status queries (else of user commands, as a master)
 };
 
 class ControlManagerTest : public ConnectivityTest {
@@ -97,13 +98,21 @@ TEST_F(ControlManagerTest, RoutingDecisionTable) {
        Road::none, false, {20}},
       {"no road, nothing configured", false, Diag::none, false, true, false, false, true, false, false, Road::none,
        false, {21}},
-      {"list, gateway off, quiet", true, Diag::none, false, true, true, false, true, true, true, Road::none, false, {}},
+      // A master (user commands) tells the person what a tap would, with
+      // showStatus false too; a list of queries shows only what it asks for.
+      {"list, gateway off, quiet", true, Diag::none, false, true, true, false, true, true, true, Road::none, true, {}},
+      {"queries, gateway off, quiet", true, Diag::none, false, true, true, false, true, true, true, Road::none, false,
+       {}, true},
+      {"queries, gateway off, with status", true, Diag::none, false, true, true, false, true, false, true, Road::none,
+       true, {}, true},
       {"list, gateway off, with status", true, Diag::none, false, true, true, false, true, false, true, Road::none,
        true, {}},
       {"list, gateway far, with status", true, Diag::farAway, false, true, true, false, true, false, true, Road::cloud,
        false, {19}},
       {"list, gateway far, quiet", true, Diag::farAway, false, true, true, false, true, true, true, Road::cloud, false,
-       {}},
+       {19}},
+      {"queries, gateway far, quiet", true, Diag::farAway, false, true, true, false, true, true, true, Road::cloud,
+       false, {}, true},
       {"list over the bridge", false, Diag::none, true, true, false, true, true, true, true, Road::bluetooth, false, {}},
       {"list, no road", false, Diag::none, false, true, false, false, true, false, true, Road::none, false, {21}},
   };
@@ -111,7 +120,8 @@ TEST_F(ControlManagerTest, RoutingDecisionTable) {
     SCOPED_TRACE(row.name);
     given(row);
     if (row.list) {
-      ControlManager::shared().sendCommands({command(4, 2, 0), command(5, 3, 1)}, !row.query);
+      const std::optional<CommandModeType> mode = row.queries ? CommandModeType::query : CommandModeType::deviceOp;
+      ControlManager::shared().sendCommands({command(4, 2, 0, mode), command(5, 3, 1, mode)}, !row.query);
     } else {
       ControlManager::shared().sendCommand(
           command(5, 3, 1, row.query ? std::optional(CommandModeType::query) : CommandModeType::deviceOp));

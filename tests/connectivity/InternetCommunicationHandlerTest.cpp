@@ -18,6 +18,8 @@
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/ProgressHUD.hpp"
 #include "support/PeerWaits.hpp"
+#include "utilities/Helper.hpp"
+#include "utilities/KeyWindowBanner.hpp"
 
 namespace connectivity_test {
 namespace {
@@ -60,6 +62,34 @@ TEST_F(InternetCommunicationHandlerTest, ASingleCommandGivesUpAtTheNinthTick) {
   EXPECT_EQ(toast(), "No response from device");
   EXPECT_FALSE(platform::ui::ProgressHUD::isVisible());
   EXPECT_FALSE(handler().commandTimer);
+}
+
+// The person's master (showStatus false) is told as a single command is: no
+// answer to its first pass by the ninth tick, or the device offline; a list
+// sent with its status (the boards' queries) says nothing of either.
+TEST_F(InternetCommunicationHandlerTest, AMasterSaysWhatASingleCommandSays) {
+  cloud().injectFault(CloudFault::noAnswer, "/iot/operation", 2);
+  MqttManager::sendCommandList({command(1, 255, 1), command(2, 255, 1)}, false);
+  ASSERT_TRUE(razad_test::runUntilRequests(cloud(), "/iot/operation", 2));
+  auto& loop = platform::RunLoop::main();
+  loop.runFor(8.9);
+  EXPECT_EQ(toast(), "");
+  loop.runFor(0.2);
+  EXPECT_EQ(toast(), "No response from device");
+  cloud().releaseHeldRequests();
+  advance(12);
+
+  answerFor([](const Json&) -> std::optional<Json> {
+    return Json{{"code", "404"}, {"message", Json{{"errorCode", 404103}, {"message", "offline"}}.dump()}};
+  });
+  for (bool showStatus : {true, false}) {
+    Helper::banner().label()->setText("");
+    MqttManager::sendCommandList({command(1, 255, 0), command(2, 255, 0)}, showStatus);
+    drain();
+    EXPECT_EQ(toast(), showStatus ? "" : "Device is offline") << showStatus;
+    advance(12);
+    EXPECT_FALSE(handler().commandTimer);
+  }
 }
 
 TEST_F(InternetCommunicationHandlerTest, AnAnswerStopsTheTimeOutAndAQueryHasNone) {

@@ -8,6 +8,7 @@
 
 #include "platform/RunLoop.hpp"
 #include "sim/radio/SimMeshAir.hpp"
+#include "sim/radio/SimMeshGateway.hpp"
 #include "sim/radio/SimMeshNode.hpp"
 #include "support/AppTest.hpp"
 
@@ -34,11 +35,16 @@ class DemoGatewayTest : public razad_test::AppTest {
     AppTest::TearDown();
   }
 
+  // The switch frame of a switch byte and a value.
+  static Bytes frame(uint8_t switchByte, uint8_t value) {
+    Bytes bytes{0x7e, 0x10, switchByte, value};
+    bytes.resize(10, 0xff);
+    return bytes;
+  }
   // A switch command as the phone posts it: switch byte, value.
   static Json envelope(uint8_t switchByte, uint8_t value) {
-    char pl[21];
-    std::snprintf(pl, sizeof pl, "7e10%02x%02xffffffffffff", switchByte, value);
-    Json payload = {{"OC", 1}, {"SID", 32768}, {"DID", kBoard}, {"DT", 1}, {"PL", pl}, {"TS", 1}, {"P1", ""}};
+    Json payload = {{"OC", 1}, {"SID", 32768}, {"DID", kBoard}, {"DT", 1},
+                    {"PL", platform::toHex(frame(switchByte, value))}, {"TS", 1}, {"P1", ""}};
     return {{"deviceUid", "board"}, {"DID", kBoard}, {"src", 1}, {"opType", "command"},
             {"entityType", "SmartDevice"}, {"payload", payload.dump()}};
   }
@@ -54,6 +60,7 @@ class DemoGatewayTest : public razad_test::AppTest {
   }
 
   static constexpr uint16_t kBoard = 5;
+  static constexpr uint32_t kBlockSend = 0x73;
   const Bytes key = Bytes(16, 0x42);
   const Bytes iv = Bytes{1, 2, 3, 4, 5, 6, 7, 8};
   std::unique_ptr<sim::SimulatedCloud> cloud;
@@ -114,6 +121,24 @@ TEST_F(DemoGatewayTest, WhileQuietASwitchCommandIsAnsweredOfflineAndGoesNowhere)
   EXPECT_EQ((*back)["code"], "200");
   runFor(1);
   EXPECT_EQ(board->models().device().controlPad(), 0x05);
+}
+
+// The phone (mesh address 32768) has switched the board over a bridge, its
+// packets numbered from 1 as the gateway's own are; the board, which drops
+// what it has heard before, still takes each command the gateway relays.
+TEST_F(DemoGatewayTest, ItsPacketsOnTheAirAreItsOwnNeverThePhones) {
+  sim::SimMeshNode phone(0x8000, air, key, iv);
+  phone.setAnswering(false);
+  phone.send(kBoard, kBlockSend, frame(0x01, 1));
+  phone.send(kBoard, kBlockSend, frame(0x01, 0));
+  runFor(1);
+  ASSERT_EQ(board->models().device().controlPad(), 0x00);
+
+  post(envelope(0x01, 1));  // the gateway's first packet: the same frame as the phone's first
+  runFor(1);
+  EXPECT_EQ(board->models().device().controlPad(), 0x01);
+  ASSERT_FALSE(board->received().empty());
+  EXPECT_EQ(board->received().back().source, sim::SimMeshGateway::kMeshAddress);
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ std::vector<ViewControllerPtr> PlaceViewController::viewControllersForPagerTabSt
       if (!page) continue;
       page->floorTitle = model.floor ? model.floor->name.value_or("") : "";
       page->currentFloor = model;
+      page->loadsOn = presenter->loadsOn;
       page->actionDelegate = self;
       page->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
       if (height) height->constant = kPagingHeight;
@@ -272,7 +273,9 @@ void PlaceViewController::confirmRoomMasterOnOff(const std::shared_ptr<Room>& ro
   alert->addAction(std::make_shared<AlertAction>("No", AlertAction::Style::Default));
   alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default,
                                                  whileAlive(this, [room](PlaceViewController& self, AlertAction&) {
-                                                   if (self.presenter) self.presenter->roomMasterOnOff(room);
+                                                   if (self.presenter)
+                                                     self.presenter->roomMasterOnOff(
+                                                         room, self.weakAs<StatusMessageDelegate>());
                                                  })));
   present(alert, false);
 }
@@ -287,7 +290,8 @@ void PlaceViewController::confirmMasterOnOff(const std::optional<std::vector<std
   alert->addAction(std::make_shared<AlertAction>("Yes", AlertAction::Style::Default,
                                                  whileAlive(this, [rooms, on](PlaceViewController& self, AlertAction&) {
                                                    if (self.presenter && rooms)
-                                                     self.presenter->sendMasterOnOff(rooms, on ? 1 : 0);
+                                                     self.presenter->sendMasterOnOff(
+                                                         rooms, on ? 1 : 0, self.weakAs<StatusMessageDelegate>());
                                                  })));
   present(alert, false);
 }

@@ -71,9 +71,9 @@ void ZoneViewController::loadView() {
 void ZoneViewController::viewDidLoad() {
   settings.segmentedControlColor = Color::systemBlue();
   PagingTabStrip::viewDidLoad();
-  // At once: the header's first frame names the place.
-  if (auto placeUid = currentPlaceUidIfPresent())
-    didFetchPlaces(CacheManager::shared().fetchPlaceNow(*placeUid, false, false));
+  // At once: the header's first frame names the place (its row alone; the
+  // boards a bridge's queries reach are read when it connects).
+  if (auto placeUid = currentPlaceUidIfPresent()) didFetchPlaces(CacheManager::shared().fetchPlaceRowNow(*placeUid));
   setupHeader();
   setupSegmentButtons();
   selectSegment(kSmartDevicesTag);
@@ -185,6 +185,18 @@ void ZoneViewController::didFetchPlaces(const std::optional<std::vector<std::sha
 }
 
 void ZoneViewController::queryAllSwitchboards() {
+  // The boards as the cache holds them when the bridge connects, read on its
+  // queue.
+  auto placeUid = currentPlaceUidIfPresent();
+  if (!placeUid) return;
+  CacheManager::shared().fetchZone(*placeUid, false, false,
+                                   onMainWhileAlive(this, [](ZoneViewController& self, const auto& places) {
+                                     self.didFetchPlaces(places);
+                                     self.queryBoardsOfPlace();
+                                   }));
+}
+
+void ZoneViewController::queryBoardsOfPlace() {
   std::vector<std::shared_ptr<Room>> rooms;
   for (const auto& p : place) {
     if (!p) continue;

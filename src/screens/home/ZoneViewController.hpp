@@ -6,7 +6,9 @@
 // uploads the place's unsynced devices on every appearance, follows an
 // installer's configuration through the set-up layer's status agent (a
 // seam) with its banner, and asks every switch board for its state when a
-// bridge connects. Scene "ZoneViewController". Main thread.
+// bridge connects. Its header's first frame reads the place's row at once;
+// the boards are read on the cache queue when a bridge connects. Scene
+// "ZoneViewController". Main thread.
 //
 // Page state (segmentChangeIndex): none -> 100 at load; 100 <-> 200 by the
 // buttons (selectSegment), by the pager (updateIndicator), re-applied when a
@@ -94,8 +96,11 @@ class ZoneViewController : public platform::ui::PagingTabStrip,
   void bannerButtonTapped() override;
 
   void uploadUnsyncedDevices();
+  // Reads the place's boards on the cache queue, then queries them.
   void queryAllSwitchboards();
   void didFetchPlaces(const std::optional<std::vector<std::shared_ptr<Place>>>& places);
+  // Every switch board of `place`, asked for its state.
+  void queryBoardsOfPlace();
 
  private:
   void setupHeader();

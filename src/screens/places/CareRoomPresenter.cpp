@@ -3,14 +3,11 @@
 #include "app/model/AppNotifications.hpp"
 #include "app/model/CurrentPlace.hpp"
 #include "cache/CacheManager.hpp"
-#include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "screens/common/CloudReplyReading.hpp"
-#include "screens/places/RoomLoadCounter.hpp"
 #include "utilities/Helper.hpp"
 
 using platform::onMainWhileAlive;
-using platform::whileAlive;
 
 CareRoomPresenter::~CareRoomPresenter() { removeObservers(); }
 
@@ -24,41 +21,25 @@ std::vector<PlaceModel> CareRoomPresenter::careFloors(const std::vector<std::sha
   return floors;
 }
 
-std::vector<std::string> CareRoomPresenter::roomUids(const std::vector<PlaceModel>& floors) {
-  std::vector<std::string> uids;
-  for (const auto& f : floors)
-    for (const auto& room : f.rooms.value_or(std::vector<std::shared_ptr<Room>>{}))
-      if (room) uids.push_back(room->uuid.value_or(""));
-  return uids;
+bool CareRoomPresenter::take(const CacheManager::PlaceAndLoadsOn& read) {
+  if (!read.places || read.places->empty()) return false;
+  floorList = careFloors(*read.places);
+  loadsOn = read.loadsOn;
+  return true;
 }
 
 void CareRoomPresenter::loadNow() {
-  auto placeUid = currentPlaceUidIfPresent();
-  if (!placeUid) return;
-  auto places = CacheManager::shared().fetchPlaceNow(*placeUid, true, false);
-  if (!places || places->empty()) return;
-  floorList = careFloors(*places);
-  loadsOn = RoomLoadCounter::countLoadsOnNow(roomUids(floorList)).value_or(RoomLoadCounter::Counts{});
+  if (auto placeUid = currentPlaceUidIfPresent()) take(CacheManager::shared().fetchPlaceWithLoadsOnNow(*placeUid, true));
 }
 
 void CareRoomPresenter::load() {
   auto placeUid = currentPlaceUidIfPresent();
   if (!placeUid) return;
-  auto show = whileAlive(this, [](CareRoomPresenter& self, const std::vector<PlaceModel>& floors,
-                                  const std::optional<RoomLoadCounter::Counts>& counts) {
-    self.floorList = floors;
-    self.loadsOn = counts.value_or(RoomLoadCounter::Counts{});
-    if (auto v = self.view.lock()) v->reloadUI();
-  });
-  CacheManager::shared().fetchFavourites(*placeUid, true, false, [show](std::optional<CacheManager::Places> places) {
-    if (!places || places->empty()) return;
-    auto floors = careFloors(*places);
-    auto uids = roomUids(floors);
-    platform::DispatchQueue::main().async([show, floors = std::move(floors), uids = std::move(uids)] {
-      RoomLoadCounter::countLoadsOn(
-          uids, [show, floors](std::optional<RoomLoadCounter::Counts> counts) { show(floors, counts); });
-    });
-  });
+  CacheManager::shared().fetchPlaceWithLoadsOn(
+      *placeUid, true, onMainWhileAlive(this, [](CareRoomPresenter& self, const CacheManager::PlaceAndLoadsOn& read) {
+        if (!self.take(read)) return;
+        if (auto v = self.view.lock()) v->reloadUI();
+      }));
 }
 
 void CareRoomPresenter::observeNotifications() {

@@ -1,8 +1,9 @@
 #pragma once
 // The Care rooms page's presenter: the Care rooms of the current place by
-// floor, with each room's count of loads that are on, and the removal of a
-// room from the Care group. Holds its view weakly. Main thread; the cache is
-// read on its queue and the lists are replaced on the main queue.
+// floor, with each room's count of loads that are on (read with them), and
+// the removal of a room from the Care group. Holds its view weakly. Main
+// thread; the cache is read on its queue and the lists are replaced on the
+// main queue (only the page's first frame waits for its read, loadNow).
 //
 // A cache that is not open or gives no place leaves the list as it was; a
 // removal that cannot be stored shows a failure and leaves the room's mark.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/model/Place.hpp"
+#include "cache/CacheManager.hpp"
 #include "platform/NotificationCenter.hpp"
 #include "screens/common/SuccessAlertStruct.hpp"
 
@@ -42,8 +44,10 @@ class CareRoomPresenter : public std::enable_shared_from_this<CareRoomPresenter>
   void removeFromCare(const std::shared_ptr<Room>& room);
 
   static std::vector<PlaceModel> careFloors(const std::vector<std::shared_ptr<Place>>& places);
-  static std::vector<std::string> roomUids(const std::vector<PlaceModel>& floors);
 
  private:
+  // The Care floors and their counts of a read; false (nothing changed) when
+  // it gave no place.
+  bool take(const CacheManager::PlaceAndLoadsOn& read);
   std::vector<platform::NotificationCenter::Token> observers_;
 };

@@ -9,7 +9,6 @@
 #include "screens/places/InstallerFlow.hpp"
 #include "screens/places/PlaceViewCell.hpp"
 #include "screens/places/PlaceViewPresenter.hpp"
-#include "screens/places/RoomLoadCounter.hpp"
 #include "screens/places/RoomTexts.hpp"
 #include "screens/places/SwitchboardCommands.hpp"
 #include "utilities/AnalyticsManager.hpp"
@@ -68,7 +67,7 @@ void FloorViewController::viewDidLoad() {
 
 void FloorViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
-  readCountsNow();
+  if (auto grid = collectionView.lock()) grid->reloadData();
   updateFloorDetails();
   auto& center = platform::NotificationCenter::defaultCenter();
   observers_.push_back(center.addObserver(
@@ -95,18 +94,9 @@ IndicatorInfo FloorViewController::indicatorInfo(PagingTabStrip&) {
   return IndicatorInfo{title, nullptr, title};
 }
 
-void FloorViewController::readCountsNow() {
-  if (!currentFloor || !currentFloor->rooms) return;
-  std::vector<std::string> uids;
-  for (const auto& room : *currentFloor->rooms)
-    if (room) uids.push_back(room->uuid.value_or(""));
-  loadsOn_ = RoomLoadCounter::countLoadsOnNow(uids).value_or(RoomLoadCounter::Counts{});
-  if (auto grid = collectionView.lock()) grid->reloadData();
-}
-
 int64_t FloorViewController::activeLoadCount(const std::string& roomUid) const {
-  auto it = loadsOn_.find(roomUid);
-  return it == loadsOn_.end() ? 0 : it->second;
+  auto it = loadsOn.find(roomUid);
+  return it == loadsOn.end() ? 0 : it->second;
 }
 
 void FloorViewController::updateFloorDetails() {

@@ -6,10 +6,11 @@
 // model is the "No floors" page whose only item is the add-device
 // placeholder. Main thread.
 //
-// The counts are read at once, waiting for the cache, each time the page is
-// about to appear, so that no frame shows a floor's loads as off before they
-// are read (a new state rebuilds the pages, which read them again). Indices
-// that are no longer in the room list do nothing.
+// The counts come with the page: the place screen reads them with the floors
+// (at once as it appears, on the cache queue on a new state, which rebuilds
+// the pages), so the page never waits for the cache and no frame shows a
+// floor's loads as off before they are read. Indices that are no longer in
+// the room list do nothing.
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,8 @@ class FloorViewController : public platform::ui::ViewController,
   std::string floorTitle;
   std::weak_ptr<FloorActionDelegate> actionDelegate;
   std::optional<PlaceModel> currentFloor;
+  // Loads that are on, by room uuid, read with the floor.
+  std::map<std::string, int64_t> loadsOn;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -90,14 +93,13 @@ class FloorViewController : public platform::ui::ViewController,
   void addNewDevcie();
 
   void updateFloorDetails();
-  // Loads that are on in the room, as last read (0 when the cache is not open).
+  // Loads that are on in the room, as read with the floor (0 when the cache
+  // was not open).
   int64_t activeLoadCount(const std::string& roomUid) const;
 
  private:
-  void readCountsNow();
   std::shared_ptr<Room> floorRoomAt(int index) const;
   void handlePlaceConfigStatus(const std::optional<platform::Json>& reply);
 
-  std::map<std::string, int64_t> loadsOn_;
   std::vector<uint64_t> observers_;
 };

@@ -13,23 +13,27 @@ using platform::onMainWhileAlive;
 namespace cmd = switchboard_commands;
 
 void PlaceViewPresenter::fetchPlace(const std::string& placeUid, bool queryBoards) {
-  CacheManager::shared().fetchPlaceAsync(
-      placeUid, false, false,
-      onMainWhileAlive(this, [queryBoards](PlaceViewPresenter& self, const std::optional<Places>& places) {
-        self.didFetchPlaces(places, queryBoards);
+  CacheManager::shared().fetchPlaceWithLoadsOn(
+      placeUid, false,
+      onMainWhileAlive(this, [queryBoards](PlaceViewPresenter& self, CacheManager::PlaceAndLoadsOn read) {
+        self.didFetchPlaces(read.places, queryBoards, std::move(read.loadsOn));
       }));
 }
 
 void PlaceViewPresenter::fetchPlaceNow(const std::string& placeUid) {
-  fill(CacheManager::shared().fetchPlaceNow(placeUid, false, false));
+  auto read = CacheManager::shared().fetchPlaceWithLoadsOnNow(placeUid, false);
+  fill(read.places);
+  loadsOn = std::move(read.loadsOn);
   if (!placeList.empty()) currentFloor = placeList.front();
   // On the main queue, as after a queued read: not inside the screen's
   // appearance.
   platform::runOnMainWhileAlive(this, [](PlaceViewPresenter& self) { self.queryDeviceStates(); });
 }
 
-void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards) {
+void PlaceViewPresenter::didFetchPlaces(const std::optional<Places>& places, bool queryBoards,
+                                        std::map<std::string, int64_t> counts) {
   fill(places);
+  loadsOn = std::move(counts);
   if (queryBoards) queryDeviceStates();
   reloadFloors();
 }
@@ -73,18 +77,20 @@ void PlaceViewPresenter::reloadFloors() {
   if (auto v = view.lock()) v->reloadUI();
 }
 
-void PlaceViewPresenter::roomMasterOnOff(const std::shared_ptr<Room>& room) {
+void PlaceViewPresenter::roomMasterOnOff(const std::shared_ptr<Room>& room, std::weak_ptr<StatusMessageDelegate> told) {
   if (!room) return;
   const std::string uid = room->uuid.value_or("");
-  RoomLoadCounter::countLoadsOn({uid}, [room, uid](std::optional<RoomLoadCounter::Counts> counts) {
+  RoomLoadCounter::countLoadsOn({uid}, [room, uid, told](std::optional<RoomLoadCounter::Counts> counts) {
     if (!counts) return Helper::showToast(kSomethingWentWrong);
     if (!room->switchboards) return;
     const int64_t status = (*counts)[uid] == 0 ? 1 : 0;
-    cmd::sendEachThenList(cmd::masterOnOffs(*room, status, CommandType::floor, CommandModeType::masterOnOff), false);
+    cmd::sendEachThenList(cmd::masterOnOffs(*room, status, CommandType::floor, CommandModeType::masterOnOff), false,
+                          told);
   });
 }
 
-void PlaceViewPresenter::sendMasterOnOff(const std::optional<Rooms>& rooms, int wanted) {
+void PlaceViewPresenter::sendMasterOnOff(const std::optional<Rooms>& rooms, int wanted,
+                                         const std::weak_ptr<StatusMessageDelegate>& told) {
   if (!rooms) return;
   // Every board of the floor gets the state the person confirmed.
   const int64_t status = wanted == 1 ? 1 : 0;
@@ -94,7 +100,7 @@ void PlaceViewPresenter::sendMasterOnOff(const std::optional<Rooms>& rooms, int 
     auto masters = cmd::masterOnOffs(*room, status, CommandType::floor, CommandModeType::masterOnOff);
     list.insert(list.end(), masters.begin(), masters.end());
   }
-  cmd::sendEachThenList(list, false);
+  cmd::sendEachThenList(list, false, told);
 }
 
 bool PlaceViewPresenter::isOnAPage(const std::string& roomUid) const {

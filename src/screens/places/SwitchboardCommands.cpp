@@ -1,6 +1,7 @@
 #include "screens/places/SwitchboardCommands.hpp"
 
 #include "app/model/Device.hpp"
+#include "connectivity/ConnectivityManager.hpp"
 #include "screens/places/DeviceCommandSender.hpp"
 
 namespace switchboard_commands {
@@ -78,10 +79,16 @@ std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>
   return out;
 }
 
-void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus) {
+void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus,
+                      const std::weak_ptr<StatusMessageDelegate>& told) {
+  auto& delegate = ConnectivityManager::shared().messageDelegate;
+  const auto before = delegate;
+  const bool telling = !told.expired();
+  if (telling) delegate = told;
   auto& router = DeviceCommandSender::current();
   for (const auto& command : commands) router.sendCommand(command);
   router.sendCommands(commands, showStatus);
+  if (telling) delegate = before;
 }
 
 }  // namespace switchboard_commands

@@ -12,6 +12,7 @@
 #include "app/model/ControlObject.hpp"
 #include "app/model/Place.hpp"
 #include "app/model/SmartDevice.hpp"
+#include "connectivity/StatusMessageDelegate.hpp"
 
 namespace switchboard_commands {
 
@@ -44,7 +45,11 @@ std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>
 
 // Hands each command to DeviceCommandSender::current() at once, then the
 // whole list once more (how the screens have always sent them; the repetition
-// is meant). Main thread.
-void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus);
+// is meant). With `told`, what the routing says of these commands (no road:
+// "Connecting..." and the like) goes to that screen, as the message delegate
+// while they are handed over, even where it is not the delegate otherwise
+// (the place screen); the delegate before is put back. Main thread.
+void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus,
+                      const std::weak_ptr<StatusMessageDelegate>& told = {});
 
 }  // namespace switchboard_commands
