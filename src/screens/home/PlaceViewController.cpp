@@ -150,21 +150,17 @@ std::vector<ViewControllerPtr> PlaceViewController::viewControllersForPagerTabSt
   std::weak_ptr<FloorActionDelegate> self = weakAs<FloorActionDelegate>();
   if (presenter) {
     for (const auto& model : presenter->placeList) {
-      auto page = Storyboard::main().instantiate<FloorViewController>(FloorViewController::kSceneIdentifier);
+      auto page = FloorViewController::open(model.floor ? model.floor->name.value_or("") : "", model,
+                                            presenter->loadsOn, self);
       if (!page) continue;
-      page->floorTitle = model.floor ? model.floor->name.value_or("") : "";
-      page->currentFloor = model;
-      page->loadsOn = presenter->loadsOn;
-      page->actionDelegate = self;
       page->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
       if (height) height->constant = kPagingHeight;
       pages.push_back(page);
     }
   }
   if (pages.empty()) {
-    auto page = FloorViewController::instantiate();
+    auto page = FloorViewController::open("No floors", std::nullopt, {}, {});
     if (!page) return {};
-    page->floorTitle = "No floors";
     page->modalPresentationStyle = ModalPresentationStyle::OverFullScreen;
     if (height) height->constant = 0;
     pages.push_back(page);

@@ -18,8 +18,16 @@ using platform::whileAlive;
 namespace cmd = switchboard_commands;
 
 
-std::shared_ptr<FloorViewController> FloorViewController::instantiate() {
-  return instantiateScene<FloorViewController>();
+std::shared_ptr<FloorViewController> FloorViewController::open(std::string title, std::optional<PlaceModel> floor,
+                                                               std::map<std::string, int64_t> loadsOn,
+                                                               std::weak_ptr<FloorActionDelegate> delegate) {
+  auto page = instantiateScene<FloorViewController>();
+  if (!page) return nullptr;
+  page->floorTitle_ = std::move(title);
+  page->currentFloor_ = std::move(floor);
+  page->loadsOn_ = std::move(loadsOn);
+  page->actionDelegate_ = std::move(delegate);
+  return page;
 }
 
 void FloorViewController::loadView() {
@@ -62,7 +70,7 @@ void FloorViewController::viewDidLoad() {
   if (auto l = floorNameLabel.lock()) l->setText("");
   view()->backgroundColor = Color::systemGroupedBackground();
   if (auto s = floorStatusSwitch.lock()) s->setHidden(true);
-  if (auto b = floorStatusButton.lock()) b->setHidden(!currentFloor);
+  if (auto b = floorStatusButton.lock()) b->setHidden(!currentFloor_);
 }
 
 void FloorViewController::viewWillAppear(bool animated) {
@@ -90,18 +98,18 @@ void FloorViewController::viewWillDisappear(bool animated) {
 }
 
 IndicatorInfo FloorViewController::indicatorInfo(PagingTabStrip&) {
-  const std::string title = room_texts::titleCased(floorTitle);
+  const std::string title = room_texts::titleCased(floorTitle_);
   return IndicatorInfo{title, nullptr, title};
 }
 
 int64_t FloorViewController::activeLoadCount(const std::string& roomUid) const {
-  auto it = loadsOn.find(roomUid);
-  return it == loadsOn.end() ? 0 : it->second;
+  auto it = loadsOn_.find(roomUid);
+  return it == loadsOn_.end() ? 0 : it->second;
 }
 
 void FloorViewController::updateFloorDetails() {
   auto height = floorDetailsViewConstraint.lock();
-  const auto floor = currentFloor ? currentFloor->floor : nullptr;
+  const auto floor = currentFloor_ ? currentFloor_->floor : nullptr;
   if (!floor || !floor->name) {
     if (height) height->constant = 0;
     return;
@@ -111,7 +119,7 @@ void FloorViewController::updateFloorDetails() {
   if (auto l = floorNameLabel.lock()) l->setText(room_texts::titleCased(*floor->name));
   int64_t on = 0, total = 0;
   bool anySwitch = false;
-  for (const auto& room : currentFloor->rooms.value_or(std::vector<std::shared_ptr<Room>>{})) {
+  for (const auto& room : currentFloor_->rooms.value_or(std::vector<std::shared_ptr<Room>>{})) {
     if (!room) continue;
     on += activeLoadCount(room->uuid.value_or(""));
     total += cmd::loadCount(*room);
@@ -126,12 +134,12 @@ void FloorViewController::updateFloorDetails() {
 }
 
 int FloorViewController::numberOfItemsInSection(CollectionView&, int) {
-  if (!currentFloor || !currentFloor->rooms || currentFloor->rooms->empty()) return 1;
-  return static_cast<int>(currentFloor->rooms->size());
+  if (!currentFloor_ || !currentFloor_->rooms || currentFloor_->rooms->empty()) return 1;
+  return static_cast<int>(currentFloor_->rooms->size());
 }
 
 std::shared_ptr<CollectionViewCell> FloorViewController::cellForItemAt(CollectionView& grid, const IndexPath& path) {
-  if (!currentFloor || !currentFloor->rooms || currentFloor->rooms->empty()) {
+  if (!currentFloor_ || !currentFloor_->rooms || currentFloor_->rooms->empty()) {
     auto cell = std::dynamic_pointer_cast<ZonePlaceHolderCVCell>(
         grid.dequeueReusableCell(ZonePlaceHolderCVCell::kReuseIdentifier, path));
     if (!cell) return std::make_shared<CollectionViewCell>();
@@ -140,7 +148,7 @@ std::shared_ptr<CollectionViewCell> FloorViewController::cellForItemAt(Collectio
     return cell;
   }
   auto tile = std::dynamic_pointer_cast<PlaceViewCell>(grid.dequeueReusableCell(PlaceViewCell::kReuseIdentifier, path));
-  const auto& rooms = *currentFloor->rooms;
+  const auto& rooms = *currentFloor_->rooms;
   if (!tile || path.item() < 0 || path.item() >= static_cast<int>(rooms.size()) || !rooms[path.item()])
     return tile ? tile : std::make_shared<CollectionViewCell>();
   const auto& room = *rooms[path.item()];
@@ -161,9 +169,9 @@ std::shared_ptr<CollectionViewCell> FloorViewController::cellForItemAt(Collectio
 
 std::optional<Size> FloorViewController::sizeForItemAt(CollectionView& grid, const IndexPath& path) {
   const Rect frame = grid.frame();
-  if (!currentFloor) return Size{frame.width(), frame.height()};
-  if (!currentFloor->rooms) return Size{0, 0};
-  const auto& rooms = *currentFloor->rooms;
+  if (!currentFloor_) return Size{frame.width(), frame.height()};
+  if (!currentFloor_->rooms) return Size{0, 0};
+  const auto& rooms = *currentFloor_->rooms;
   if (rooms.empty()) return Size{frame.width(), frame.height()};
   if (path.item() < 0 || path.item() >= static_cast<int>(rooms.size()) || !rooms[path.item()]) return Size{0, 0};
   if (cmd::roomHasContent(*rooms[path.item()])) return Size{frame.width() / 2.25, kTileHeight};
@@ -177,21 +185,21 @@ std::optional<EdgeInsets> FloorViewController::insetForSectionAt(CollectionView&
 std::optional<double> FloorViewController::minimumLineSpacingForSectionAt(CollectionView&, int) { return 10; }
 
 std::shared_ptr<Room> FloorViewController::floorRoomAt(int index) const {
-  if (!currentFloor || !currentFloor->floor) return nullptr;
-  const auto& rooms = currentFloor->floor->rooms;
+  if (!currentFloor_ || !currentFloor_->floor) return nullptr;
+  const auto& rooms = currentFloor_->floor->rooms;
   if (index < 0 || index >= static_cast<int>(rooms.size())) return nullptr;
   return rooms[index];
 }
 
 void FloorViewController::didSelectItemAt(CollectionView&, const IndexPath& path) {
   auto room = floorRoomAt(path.item());
-  auto delegate = actionDelegate.lock();
+  auto delegate = actionDelegate_.lock();
   if (room && delegate) delegate->openRoom(room);
 }
 
 void FloorViewController::updateBridgeConnected() {
-  auto delegate = actionDelegate.lock();
-  if (!currentFloor || !delegate) return;
+  auto delegate = actionDelegate_.lock();
+  if (!currentFloor_ || !delegate) return;
   if (auto presenter = delegate->floorPresenter()) presenter->queryDeviceStates();
 }
 
@@ -208,18 +216,18 @@ void FloorViewController::floorSwitchFlipped() {
 }
 
 void FloorViewController::floorOnOffAction() {
-  auto delegate = actionDelegate.lock();
+  auto delegate = actionDelegate_.lock();
   if (!delegate) return;
   auto s = floorStatusSwitch.lock();
   const int wanted = (s && s->isOn()) ? 0 : 1;
-  const auto floor = currentFloor ? currentFloor->floor : nullptr;
-  delegate->confirmMasterOnOff(currentFloor ? currentFloor->rooms : std::nullopt, wanted,
+  const auto floor = currentFloor_ ? currentFloor_->floor : nullptr;
+  delegate->confirmMasterOnOff(currentFloor_ ? currentFloor_->rooms : std::nullopt, wanted,
                                floor ? floor->name.value_or("") : "");
 }
 
 void FloorViewController::didTapOnMenuButtonWithSender(int tag) {
   auto room = floorRoomAt(tag);
-  auto delegate = actionDelegate.lock();
+  auto delegate = actionDelegate_.lock();
   if (room && delegate) delegate->showRoomMenu(room);
 }
 

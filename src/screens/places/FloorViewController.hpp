@@ -47,7 +47,12 @@ class FloorViewController : public platform::ui::ViewController,
   static constexpr const char* kSceneIdentifier = "FloorViewController";
   static constexpr double kHeaderHeight = 60;
   static constexpr double kTileHeight = 110;
-  static std::shared_ptr<FloorViewController> instantiate();
+  // A page of the place screen with all it shows: the floor (none for the
+  // "No floors" page), its title, the loads that are on by room uuid (read
+  // with the floors) and the place screen it reports to.
+  static std::shared_ptr<FloorViewController> open(std::string title, std::optional<PlaceModel> floor,
+                                                   std::map<std::string, int64_t> loadsOn,
+                                                   std::weak_ptr<FloorActionDelegate> delegate);
   const char* kind() const override { return "FloorViewController"; }
 
   std::weak_ptr<platform::ui::CollectionView> collectionView;
@@ -57,12 +62,6 @@ class FloorViewController : public platform::ui::ViewController,
   std::weak_ptr<platform::ui::Button> floorStatusButton;
   std::weak_ptr<platform::ui::LayoutConstraint> floorDetailsViewConstraint;
   std::weak_ptr<platform::ui::View> floorDetailsView;
-
-  std::string floorTitle;
-  std::weak_ptr<FloorActionDelegate> actionDelegate;
-  std::optional<PlaceModel> currentFloor;
-  // Loads that are on, by room uuid, read with the floor.
-  std::map<std::string, int64_t> loadsOn;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -93,6 +92,7 @@ class FloorViewController : public platform::ui::ViewController,
   void addNewDevcie();
 
   void updateFloorDetails();
+  const std::string& floorTitle() const { return floorTitle_; }
   // Loads that are on in the room, as read with the floor (0 when the cache
   // was not open).
   int64_t activeLoadCount(const std::string& roomUid) const;
@@ -101,5 +101,9 @@ class FloorViewController : public platform::ui::ViewController,
   std::shared_ptr<Room> floorRoomAt(int index) const;
   void handlePlaceConfigStatus(const std::optional<platform::Json>& reply);
 
+  std::string floorTitle_;
+  std::weak_ptr<FloorActionDelegate> actionDelegate_;
+  std::optional<PlaceModel> currentFloor_;
+  std::map<std::string, int64_t> loadsOn_;  // loads that are on, by room uuid
   std::vector<uint64_t> observers_;
 };

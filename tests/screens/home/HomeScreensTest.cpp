@@ -86,7 +86,7 @@ TEST_F(HomeScreensTest, RoomTileTexts) {
 TEST_F(HomeScreensTest, PagesForNoneOneAndTwoFloors) {
   auto screen = showPlaces();  // no place stored
   ASSERT_EQ(screen->pages().size(), 1u);
-  EXPECT_EQ(page(*screen, 0)->floorTitle, "No floors");
+  EXPECT_EQ(page(*screen, 0)->floorTitle(), "No floors");
   EXPECT_EQ(screen->pagingViewHeight.lock()->constant, 0);
   EXPECT_FALSE(screen->containerView()->isScrollEnabled);
   auto grid = page(*screen, 0)->collectionView.lock();
