@@ -108,25 +108,29 @@ void ControlManager::reportBridgeUnavailable() {
 void showConnectionUnsuccessfulAlert(const std::string& message) {
   using namespace platform::ui;
   struct Shown {
-    std::weak_ptr<Window> window;
+    std::shared_ptr<Window> window;
     std::string message;
   };
-  static Shown shown;
-  if (auto up = shown.window.lock(); up && !up->isHidden() && shown.message == message) {
+  // Each alert's window is held here until its "OK" lets it go (never freed at exit, as windows on screen are not).
+  static auto* shownAlerts = new std::vector<Shown>();
+  std::erase_if(*shownAlerts, [](const Shown& shown) { return shown.window->isHidden(); });
+  for (const auto& shown : *shownAlerts) {
+    if (shown.message != message) continue;
     const auto windows = Application::shared().windows();
-    if (std::find(windows.begin(), windows.end(), up) != windows.end()) return;
+    if (std::find(windows.begin(), windows.end(), shown.window) != windows.end()) return;
   }
   auto window = std::make_shared<Window>(Screen::main().bounds());
   window->setRootViewController(std::make_shared<ViewController>());
   auto alert = std::make_shared<AlertController>("Connection Unsuccessful", message, AlertController::Style::Alert);
-  // The action keeps the window until "OK" lets it go.
-  auto held = std::make_shared<std::shared_ptr<Window>>(window);
-  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Cancel, [held](AlertAction&) {
-    if (*held) (*held)->setHidden(true);
-    held->reset();
+  std::weak_ptr<Window> weakWindow = window;
+  alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Cancel, [weakWindow](AlertAction&) {
+    auto up = weakWindow.lock();
+    if (!up) return;
+    up->setHidden(true);
+    std::erase_if(*shownAlerts, [&](const Shown& shown) { return shown.window == up; });
   }));
   window->windowLevel = Window::kLevelAlert + 1.0;
   window->makeKeyAndVisible();
-  shown = {window, message};
+  shownAlerts->push_back({window, message});
   window->rootViewController()->present(alert, true);
 }
