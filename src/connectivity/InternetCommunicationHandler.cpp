@@ -62,6 +62,12 @@ PassTexts textsOf(int pass) {
 
 double unixSecondsDown() { return std::floor(platform::RunLoop::main().now()); }
 
+// The device part of a command's answer; none for no answer or an error.
+std::optional<Payload> commandPayloadOf(const std::optional<Json>& answer) {
+  if (!answer) return std::nullopt;
+  return Parser::shared().parseCommandReply(&*answer).second;
+}
+
 }  // namespace
 
 InternetCommunicationHandler& InternetCommunicationHandler::shared() {
@@ -98,22 +104,15 @@ void InternetCommunicationHandler::commandAnswered(const CloudReply& reply, bool
   stopCommandTimer();
   auto answer = commandAnswerObject(reply);
   if (answer) logLine("Response  Received: " + printed(*answer));
-  if (showProgress && toldFailure(answer)) return;
-  if (!answer) return;
-  auto [code, payload] = Parser::shared().parseCommandReply(&*answer);
-  if (payload) dispatchPayload(*payload);
+  auto payload = commandPayloadOf(answer);
+  if (payload) return dispatchPayload(*payload);
+  if (showProgress) tellFailure(answer);
 }
 
-bool InternetCommunicationHandler::toldFailure(const std::optional<Json>& answer) {
-  if (!answer) {
-    // Not an answer of the cloud at all: the command failed.
-    Helper::showToast("No response from device");
-    return true;
-  }
-  auto [code, payload] = Parser::shared().parseCommandReply(&*answer);
-  if (payload || Parser::shared().parseIotErrorResponse(*answer).code != kDeviceOffline) return false;
-  Helper::showToast("Device is offline");
-  return true;
+void InternetCommunicationHandler::tellFailure(const std::optional<Json>& answer) {
+  // Not an answer of the cloud at all: the command failed.
+  if (!answer) return Helper::showToast("No response from device");
+  if (Parser::shared().parseIotErrorResponse(*answer).code == kDeviceOffline) Helper::showToast("Device is offline");
 }
 
 void InternetCommunicationHandler::monitorCommandTime() {
@@ -188,10 +187,11 @@ void InternetCommunicationHandler::passAnswered(const CloudReply& reply, Pass pa
   PassTexts texts = textsOf(static_cast<int>(pass));
   if (answer) logLine(texts.answer + printed(*answer));
   if (tell) stopCommandTimer();
-  if (tell && toldFailure(answer)) return;
-  if (!answer) return;
-  auto [code, payload] = Parser::shared().parseCommandReply(&*answer);
-  if (!payload) return;
+  auto payload = commandPayloadOf(answer);
+  if (!payload) {
+    if (tell) tellFailure(answer);
+    return;
+  }
   if (texts.pendingAfterRemoval && payload->DID) {
     std::optional<int64_t> id = decimalValue(*payload->DID);
     auto match = std::find_if(originalList.begin(), originalList.end(),

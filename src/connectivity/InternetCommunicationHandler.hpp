@@ -89,9 +89,10 @@ class InternetCommunicationHandler {
   // command with its progress view would say of an answer is said.
   void sendPass(const std::vector<platform::Json>& envelopes, Pass pass, bool tell = false);
   void passAnswered(const CloudReply& reply, Pass pass, bool tell);
-  // Shows the toast of an answer that is none at all ("No response from
-  // device") or the device offline ("Device is offline"); false for any other.
-  static bool toldFailure(const std::optional<platform::Json>& answer);
+  // For an answer without a device part: the toast of an answer that is none
+  // at all ("No response from device") or of the device offline ("Device is
+  // offline"); nothing for any other.
+  static void tellFailure(const std::optional<platform::Json>& answer);
   void startQueryPass();
   void startSecondPass();
   void diagnosticsAnswered(const CloudReply& reply, bool diagnose);

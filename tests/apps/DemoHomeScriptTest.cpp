@@ -9,7 +9,6 @@
 // the screen before a line runs and at the simulated peers at the end.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -28,6 +27,7 @@
 #include "sim/home/DemoHome.hpp"
 #include "sim/radio/SimMeshNode.hpp"
 #include "support/AppTest.hpp"
+#include "support/TestCaseNames.hpp"
 
 namespace {
 
@@ -204,11 +204,8 @@ TEST_P(DemoHomeScriptTest, RunsToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DemoHomeScriptTest, testing::ValuesIn(kScripts),
                          [](const testing::TestParamInfo<ScriptCase>& info) {
-                           std::string name = info.param.file;
-                           name = name.substr(0, name.rfind('.'));
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+                           const std::string file = info.param.file;
+                           return razad_test::testCaseName(file.substr(0, file.rfind('.')));
                          });
 
 }  // namespace

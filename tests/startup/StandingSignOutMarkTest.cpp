@@ -27,6 +27,7 @@
 #include "screens/common/SignOutWipe.hpp"
 #include "support/CapturedLog.hpp"
 #include "support/StoreFilesByHand.hpp"
+#include "support/TestCaseNames.hpp"
 #include "utilities/AlertViewController.hpp"
 
 namespace app_test {
@@ -285,10 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(Refusing::cacheRows, Refusing::meshPlaces),
                        ::testing::Values(Road::anotherPerson, Road::registration, Road::start, Road::passwordReset)),
     [](const ::testing::TestParamInfo<std::tuple<Refusing, Road>>& info) {
-      std::string name = std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
+      return razad_test::testCaseName(std::string(nameOf(std::get<0>(info.param))) + "_" +
+                                      nameOf(std::get<1>(info.param)));
     });
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "screens/account/UserProfileViewController.hpp"
 #include "screens/places/HomeNameViewController.hpp"
 #include "support/RefusingRenames.hpp"
+#include "support/TestCaseNames.hpp"
 
 namespace account_test {
 namespace {
@@ -306,10 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Road::anotherPerson, Road::registration, Road::installerAfterCode,
                                          Road::samePerson)),
     [](const ::testing::TestParamInfo<std::tuple<Ending, Road>>& info) {
-      std::string name = std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
+      return razad_test::testCaseName(std::string(nameOf(std::get<0>(info.param))) + "_" +
+                                      nameOf(std::get<1>(info.param)));
     });
 
 }  // namespace
