@@ -1,8 +1,10 @@
 // What a person types into the name fields of the demo home, one field and
 // one kind of value a row: a name that shows nothing (zero-width spaces,
-// joiners, word joiners, byte-order marks, with or without blanks) is refused
-// with the field's own message; one with control characters typed into it
-// is taken without them; an emoji stays. Each row is a launcher run on a
+// joiners, direction marks, the soft hyphen, Hangul fillers and the other
+// characters Unicode marks as showing nothing, with or without blanks) is
+// refused with the field's own message; one with control characters typed
+// into it is taken without them, a tab or a line break inside it as one
+// blank; an emoji stays. Each row is a launcher run on a
 // fresh home folder, then a new start of the application over that folder
 // (a launcher of its own), which shows the name the phone kept. No run
 // prints a control character as it is: what it shows is escaped.
@@ -20,7 +22,7 @@
 namespace {
 
 // Where a row types its value and what a start shows of the name kept.
-enum class Field { profile, registration, wifiFan, gateway };
+enum class Field { profile, registration, wifiFan, gateway, home, room, load };
 
 struct NameRow {
   const char* name;  // field_kind
@@ -35,27 +37,41 @@ void PrintTo(const NameRow& row, std::ostream* out) { *out << row.name; }
 const std::string kZeroWidthSpaces = "\u200B\u200B";
 const std::string kJoinersAndBlanks = " \u200D\u2060 \uFEFF\u200C ";
 const std::string kEmoji = "\U0001F642";
+const std::string kDirectionMarks = "\u200E\u202A\u00AD\u202C \u200F";  // with a soft hyphen
+const std::string kHangulFillers = "\u3164\uFFA0 \u180E";
+const std::string kInvisibleOperators = "\u034F\u2062\u2800";  // with the blank braille pattern
 
 const NameRow kRows[] = {
     {"profile_zero_width_spaces", Field::profile, kZeroWidthSpaces, "Please enter user name", "Demo"},
     {"profile_joiners_and_blanks", Field::profile, kJoinersAndBlanks, "Please enter user name", "Demo"},
     {"profile_control_characters", Field::profile, "\x1B[2JAsha\x07\x7F", "", "[2JAsha"},
     {"profile_emoji", Field::profile, "Asha " + kEmoji, "", "Asha " + kEmoji},
+    {"profile_direction_marks", Field::profile, kDirectionMarks, "Please enter user name", "Demo"},
+    {"profile_line_separator", Field::profile, "Asha\u2028Rao", "", "Asha Rao"},
     {"wifi_fan_zero_width_spaces", Field::wifiFan, kZeroWidthSpaces, "Please enter device name",
      "Living Room Wi-Fi Fan"},
     {"wifi_fan_joiners_and_blanks", Field::wifiFan, kJoinersAndBlanks, "Please enter device name",
      "Living Room Wi-Fi Fan"},
     {"wifi_fan_control_characters", Field::wifiFan, "\x1B[2JHall Fan\x07", "", "[2JHall Fan"},
     {"wifi_fan_emoji", Field::wifiFan, "Hall Fan " + kEmoji, "", "Hall Fan " + kEmoji},
+    {"wifi_fan_hangul_fillers", Field::wifiFan, kHangulFillers, "Please enter device name", "Living Room Wi-Fi Fan"},
+    {"wifi_fan_tab", Field::wifiFan, "Hall\tFan", "", "Hall Fan"},
     {"gateway_zero_width_spaces", Field::gateway, kZeroWidthSpaces, "Please enter device name", "Home Gateway"},
     {"gateway_joiners_and_blanks", Field::gateway, kJoinersAndBlanks, "Please enter device name", "Home Gateway"},
     {"gateway_control_characters", Field::gateway, "\x1B[2JHall Hub\x07", "", "[2JHall Hub"},
     {"gateway_emoji", Field::gateway, "Hall Hub " + kEmoji, "", "Hall Hub " + kEmoji},
+    {"gateway_invisible_operators", Field::gateway, kInvisibleOperators, "Please enter device name", "Home Gateway"},
+    {"gateway_carriage_return", Field::gateway, "Hall\rHub\u0085", "", "Hall Hub"},
     {"registration_zero_width_spaces", Field::registration, kZeroWidthSpaces, "Enter name", ""},
     {"registration_joiners_and_blanks", Field::registration, kJoinersAndBlanks, "Enter name", ""},
     {"registration_control_characters", Field::registration, "\x1B[2JMeera\x07", "", "[2JMeera"},
     // Registration takes only ASCII, key by key: the emoji's key does nothing.
     {"registration_emoji", Field::registration, "Meera " + kEmoji, "", "Meera "},
+    {"registration_tab", Field::registration, "Meera\tRao", "", "Meera Rao"},
+    // Home, room and load names take letters, digits and blanks, key by key.
+    {"home_tab", Field::home, "Sea\tView", "", "Sea View"},
+    {"room_paragraph_separator", Field::room, "Family\u2029Room", "", "Family Room"},
+    {"load_tab", Field::load, "Desk\tLamp", "", "Desk Lamp"},
 };
 
 const std::vector<std::string> kSignIn = {"type f1 9000000001", "type f2 demo-home-1", "tap Login", "expect Welcome",
@@ -96,15 +112,32 @@ std::vector<std::string> flow(const NameRow& row) {
       append(lines, then("Gateway is disconnected!", "2"));  // back on its card
       break;
     case Field::registration:
-      lines = {"tap \"Don't have account? Register\"", type, "type f2 meera@example.com", "type f3 9123456789",
-               "type f4 meera2024", "type f5 meera2024", "tap \"I agree to the terms and conditions\""};
+    case Field::home: {
+      const bool home = row.field == Field::home;
+      lines = {"tap \"Don't have account? Register\"", home ? "type f1 Meera" : type, "type f2 meera@example.com",
+               "type f3 9123456789", "type f4 meera2024", "type f5 meera2024",
+               "tap \"I agree to the terms and conditions\""};
       if (!row.refusal.empty()) {
         append(lines, {"expect " + quoted(row.refusal)});  // under the field, and Register stays disabled
         break;
       }
       append(lines, {"tap Register", "expect \"Enter the OTP sent\"", "type f1 1", "type f2 2", "type f3 3",
-                     "type f4 4", "tap Verify", "tap OK", "wait 1", "type f1 \"Sea View\"", "tap Create",
-                     "expect Welcome"});
+                     "type f4 4", "tap Verify", "tap OK", "wait 1", home ? type : "type f1 \"Sea View\"",
+                     "tap Create", "expect Welcome"});
+      break;
+    }
+    case Field::room:
+      // b7: the menu of the floor page's first room tile.
+      lines = kSignIn;
+      append(lines, {"tap \"Smart Switches\"", "wait 1", "tap b7", "tap \"Rename Room\"", "erase f1", type,
+                     "tap Save", "wait 1", "expect \"Room name successfully renamed\""});
+      break;
+    case Field::load:
+      // b4: the first load's palette.
+      lines = kSignIn;
+      append(lines, {"tap \"Smart Switches\"", "tap \"Living Room\"", "wait 1", "tap b4", "tap Menu",
+                     "tap \"Rename Device\"", "erase f1", type, "tap Save", "wait 1",
+                     "expect \"Device name successfully changed\""});
       break;
   }
   return lines;
@@ -123,6 +156,13 @@ std::vector<std::string> start(const NameRow& row) {
     case Field::registration:
       if (row.kept.empty()) return {"expect \"Don't have account? Register\""};  // no account was made
       return profile;
+    case Field::home:
+      return {"wait 2", "expect " + quoted(row.kept)};
+    case Field::room:
+      return {"wait 10", "tap \"Smart Switches\"", "wait 1", "expect " + quoted(row.kept)};
+    case Field::load:
+      return {"wait 10", "tap \"Smart Switches\"", "tap \"Living Room\"", "wait 1",
+              "expect " + quoted(row.kept + " | Off")};
     case Field::profile:
       return profile;
   }

@@ -111,6 +111,19 @@ TEST_F(PassphraseTest, TextOperationsCountUserPerceivedCharacters) {
   EXPECT_EQ(stringDropFirst(3, "ab\r\ncd"), "cd");
 }
 
+// The pass phrase is cut at a character count of Base64 text: for every pair
+// of printable ASCII characters the character rules find two characters,
+// just as the count of bytes does, so the cut falls where every phone puts it.
+TEST_F(PassphraseTest, PrintableAsciiIsOneCharacterABytePairByPair) {
+  int joined = 0;
+  for (char a = 0x20; a < 0x7F; ++a)
+    for (char b = 0x20; b < 0x7F; ++b) {
+      const std::string pair{a, b, '\x01'};  // a control character: the count by the rules
+      if (stringPrefix(1, pair) != std::string(1, a) || stringPrefix(2, pair) != pair.substr(0, 2)) ++joined;
+    }
+  EXPECT_EQ(joined, 0);
+}
+
 }  // namespace
 
 TEST_F(PassphraseTest, NewDefaultPlaceTakesThePassPhraseOnlyOnceAUserHasSignedIn) {

@@ -282,6 +282,13 @@ TEST_F(HelpersTest, FirstAndLastCharactersAreWholeGraphemes) {
       {accented + "cole", accented, "e"},
       {"caf" + accented, "c", accented},
       {"\r\n", "\r\n", "\r\n"},
+      // Marks of every script, not only of a few.
+      {"\u0BA8\u0BBF\u0BB2\u0BBE", "\u0BA8\u0BBF", "\u0BB2\u0BBE"},  // Tamil: consonants and vowel signs
+      {"\u0995\u09BF x", "\u0995\u09BF", "x"},                        // Bengali
+      {"\u1000\u102D\u102F", "\u1000\u102D\u102F", "\u1000\u102D\u102F"},  // Myanmar
+      {"1\uFE0F\u20E3 Hall", "1\uFE0F\u20E3", "l"},                   // a keycap
+      {"\u1100\u1161\u11A8", "\u1100\u1161\u11A8", "\u1100\u1161\u11A8"},  // Hangul jamo
+      {"Hall\xFF", "H", "\xFF"},                                         // an ill-formed byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,55 +1,61 @@
 #include "screens/common/TypedName.hpp"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
-// The Unicode white space beyond ASCII, as UTF-8; the text is cut on whole
-// characters, so what is left keeps its bytes.
-constexpr std::string_view kWideNameBlanks[] = {
-    "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
-    "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+// One character of a UTF-8 text: its scalar (U+FFFD for an ill-formed
+// sequence) and its bytes.
+struct Character {
+  UChar32 scalar;
+  std::string_view bytes;
+};
 
-// Characters that take no room and show nothing, as UTF-8.
-constexpr std::string_view kInvisibleNameCharacters[] = {"\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF"};
+// The character at `at`, which moves past it.
+Character next(std::string_view text, size_t& at) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  // Names are short; a longer text is read in steps the decoder can count.
+  const size_t window = std::min<size_t>(text.size() - at, 4);
+  int32_t length = 0;
+  UChar32 scalar = 0;
+  U8_NEXT(bytes + at, length, static_cast<int32_t>(window), scalar);
+  const Character character{scalar < 0 ? 0xFFFD : scalar, text.substr(at, static_cast<size_t>(length))};
+  at += static_cast<size_t>(length);
+  return character;
+}
 
-bool isAsciiNameBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The length of the control character the text starts with (C0 and DEL one
-// byte, C1 two as UTF-8); 0 when there is none.
-size_t leadingControl(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto first = static_cast<unsigned char>(text[0]);
-  if (first < 0x20 || first == 0x7F) return 1;
-  if (first == 0xC2 && text.size() >= 2) {
-    const auto second = static_cast<unsigned char>(text[1]);
-    if (second >= 0x80 && second <= 0x9F) return 2;
+// The character that ends the text, read backwards.
+Character previous(std::string_view text, size_t& end) {
+  size_t start = end - 1;
+  // Back over at most three continuation bytes to a lead; an ill-formed tail
+  // is read a byte at a time.
+  while (start > 0 && end - start < 4 && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) --start;
+  size_t at = start;
+  const Character character = next(text, at);
+  if (at != end) {  // not one whole character: the last byte alone
+    end -= 1;
+    return {0xFFFD, text.substr(end, 1)};
   }
-  return 0;
+  end = start;
+  return character;
 }
 
-// The length of the white-space character the text starts (or ends) with; 0
-// when there is none.
-size_t leadingNameBlank(std::string_view text) {
-  if (!text.empty() && isAsciiNameBlank(text.front())) return 1;
-  for (std::string_view blank : kWideNameBlanks)
-    if (text.starts_with(blank)) return blank.size();
-  return 0;
-}
+bool isWhiteSpace(UChar32 c) { return u_isUWhiteSpace(c); }
 
-size_t trailingNameBlank(std::string_view text) {
-  if (!text.empty() && isAsciiNameBlank(text.back())) return 1;
-  for (std::string_view blank : kWideNameBlanks)
-    if (text.ends_with(blank)) return blank.size();
-  return 0;
-}
+// A tab or a line break: white space that is no space separator.
+bool isLineBreak(UChar32 c) { return isWhiteSpace(c) && u_charType(c) != U_SPACE_SEPARATOR; }
 
-// The length of the character the text starts with when it shows nothing:
-// white space, a control character or an invisible one; 0 otherwise.
-size_t leadingNothingShown(std::string_view text) {
-  if (const size_t n = leadingControl(text)) return n;
-  if (const size_t n = leadingNameBlank(text)) return n;
-  for (std::string_view invisible : kInvisibleNameCharacters)
-    if (text.starts_with(invisible)) return invisible.size();
-  return 0;
+bool isControl(UChar32 c) { return u_charType(c) == U_CONTROL_CHAR; }
+
+constexpr UChar32 kBlankBraillePattern = 0x2800;
+
+bool showsNothing(UChar32 c) {
+  return isWhiteSpace(c) || isControl(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+         c == kBlankBraillePattern;
 }
 
 }  // namespace
@@ -57,13 +63,13 @@ size_t leadingNothingShown(std::string_view text) {
 std::string typedName(std::string_view text) {
   std::string name;
   name.reserve(text.size());
-  while (!text.empty()) {
-    if (const size_t n = leadingControl(text)) {
-      if (leadingNameBlank(text) == n) name += ' ';  // a tab, a line break, NEL
-      text.remove_prefix(n);
-    } else {
-      name += text.front();
-      text.remove_prefix(1);
+  for (size_t at = 0; at < text.size();) {
+    const Character c = next(text, at);
+    if (isLineBreak(c.scalar)) {
+      name += ' ';
+      if (c.scalar == '\r' && at < text.size() && text[at] == '\n') ++at;  // CR LF is one line break
+    } else if (!isControl(c.scalar)) {
+      name += c.bytes;
     }
   }
   return name;
@@ -71,13 +77,26 @@ std::string typedName(std::string_view text) {
 
 std::string trimmedTypedName(std::string_view text) {
   const std::string name = typedName(text);
-  std::string_view kept = name;
-  while (const size_t n = leadingNameBlank(kept)) kept.remove_prefix(n);
-  while (const size_t n = trailingNameBlank(kept)) kept.remove_suffix(n);
-  return std::string(kept);
+  size_t start = 0, end = name.size();
+  for (size_t at = start; at < end;) {
+    if (!isWhiteSpace(next(name, at).scalar)) break;
+    start = at;
+  }
+  for (size_t at = end; at > start;) {
+    if (!isWhiteSpace(previous(name, at).scalar)) break;
+    end = at;
+  }
+  return name.substr(start, end - start);
 }
 
 bool isBlankName(std::string_view text) {
-  while (const size_t n = leadingNothingShown(text)) text.remove_prefix(n);
-  return text.empty();
+  for (size_t at = 0; at < text.size();)
+    if (!showsNothing(next(text, at).scalar)) return false;
+  return true;
+}
+
+bool holdsLineBreak(std::string_view text) {
+  for (size_t at = 0; at < text.size();)
+    if (isLineBreak(next(text, at).scalar)) return true;
+  return false;
 }
