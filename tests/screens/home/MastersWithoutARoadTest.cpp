@@ -1,10 +1,10 @@
 // A master (the floor's on/off, a room's from the place screen's menu and from
-// the room screen, a Care room) that no road can carry, or that the cloud
-// cannot deliver, tells the person what a tap on a load tells in the same
-// state, and as often: one alert to answer, one banner or toast. So do a tap
-// and a master on a room after a screen shown over it (a load's palette, a
-// pop-up, an alert) has gone. The commands go through the real routing; the
-// state of the roads is set on the monitors.
+// the room screen, a Care room) that no road can carry, that the cloud cannot
+// deliver, or that cannot reach the cloud at all tells the person what a tap
+// on a load tells in the same state, and as often: one alert to answer, one
+// banner or toast. So do a tap and a master on a room after a screen shown
+// over it (a load's palette, a pop-up, an alert) has gone. The commands go
+// through the real routing; the state of the roads is set on the monitors.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -44,6 +44,7 @@ struct RoadState {
   std::optional<DiagPayload> diagnostics;
   bool offline;  // the cloud answers that the board is offline
   const char* told;
+  bool cloudQuiet = false;  // the cloud cannot be reached at all
 };
 
 void PrintTo(const RoadState& state, std::ostream* out) { *out << state.name; }
@@ -56,6 +57,7 @@ const RoadState kStates[] = {
     {"bluetooth_devices_no_bridge", false, false, std::nullopt, false, "Connecting to bridge via Bluetooth"},
     {"gateway_reported_off", true, true, kOff, false, "You GW is Off"},
     {"gateway_quiet", true, true, kUsable, true, "Device is offline"},
+    {"cloud_unreachable", true, true, kUsable, false, "Not able to connect via Internet", true},
 };
 
 enum class Control { tapOnALoad, floorOnOff, placeRoomMenu, roomScreen, careRoom };
@@ -104,6 +106,7 @@ class WithoutARoad : public HomeFixture {
     auto& ble = BLEManager::shared();
     ble.isBridgeConnected = false;
     ble.isBleEnabled = true;
+    if (state.cloudQuiet) ASSERT_TRUE(cloud().peers().setQuiet(sim::SimulatedCloud::kPeerName, true));
     if (state.offline)
       cloud().withData([](sim::CloudData& data) {
         data.commandRelay = [](const platform::Json&) -> std::optional<platform::Json> {
