@@ -1,5 +1,6 @@
 #include "sim/cloud/SimulatedCloud.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -72,6 +73,7 @@ struct SimulatedCloud::Impl {
   std::vector<CloudRequest> records;
   uint64_t releaseGeneration = 0;
   bool stopping = false;
+  std::atomic<bool> quiet{false};
 
   explicit Impl(Options o)
       : options(std::move(o)),
@@ -118,6 +120,12 @@ struct SimulatedCloud::Impl {
     return std::nullopt;
   }
 
+  // The status line and headers promise one byte that never comes: the
+  // server closes the connection, and the client's exchange fails.
+  static void cutBeforeAnswering(httplib::Response& response) {
+    response.set_content_provider(1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+  }
+
   void answer(const httplib::Request& request, httplib::Response& response) {
     std::optional<Fault> fault;
     {
@@ -126,6 +134,7 @@ struct SimulatedCloud::Impl {
       const std::string authorization = request.get_header_value("Authorization");
       if (authorization.rfind("Bearer ", 0) == 0)
         records.back().bearerUser = tokens.userOfAccessToken(authorization.substr(7)).value_or("");
+      if (quiet.load()) return cutBeforeAnswering(response);
       fault = takeFault(records.back().path);
       if (fault && fault->fault == CloudFault::noAnswer) {
         // Held until released or stopped; the client gives up first.
@@ -158,9 +167,12 @@ struct SimulatedCloud::Impl {
 
 SimulatedCloud::SimulatedCloud() : SimulatedCloud(Options{}) {}
 
-SimulatedCloud::SimulatedCloud(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+SimulatedCloud::SimulatedCloud(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  peers_.add(kPeerName, [impl = impl_.get()](bool quiet) { impl->quiet.store(quiet); });
+}
 
 SimulatedCloud::~SimulatedCloud() {
+  peers_.remove(kPeerName);
   stop();
   impl_->folder.reset();
 }
@@ -262,6 +274,8 @@ void SimulatedCloud::releaseHeldRequests() {
   }
   impl_->released.notify_all();
 }
+
+void SimulatedCloud::setQuiet(bool quiet) { impl_->quiet.store(quiet); }
 
 std::vector<CloudRequest> SimulatedCloud::requests() const {
   std::lock_guard<std::mutex> lock(impl_->stateMutex);

@@ -7,7 +7,10 @@
 // OAuth 2.0 server does (see TokenService; every 401 carries its
 // WWW-Authenticate challenge, token replies are never to be cached), records
 // every request, and can be told to answer 401, 404 or 500, to answer slowly
-// (real time), or not to answer at all.
+// (real time), or not to answer at all. As a peer named "cloud" (its own
+// peers(), the launcher's `peer cloud quiet|back`) it can go quiet: then it
+// cuts every connection before answering, so that a request fails at once as
+// one to a cloud that cannot be reached does.
 //
 // Its TLS certificate is self-signed and made when the cloud is made, in a
 // folder of its own (CloudFolder: one a killed process left behind goes at
@@ -138,6 +141,10 @@ class SimulatedCloud {
   void clearFaults();
   // Lets every held (noAnswer) request go.
   void releaseHeldRequests();
+  // Quiet: every request (still recorded) has its connection cut before any
+  // answer; back: answers again. The peer "cloud" turns the same switch.
+  void setQuiet(bool quiet);
+  static constexpr const char* kPeerName = "cloud";
 
   // ---- Requests received ----
   std::vector<CloudRequest> requests() const;

@@ -54,6 +54,11 @@ class NetworkUtility {
   const platform::Json notFoundJsonObject;     // "Something went wrong. Please try again"
   const platform::Json exceptionJsonObject;    // "Something went wrong. Please try again"
   const platform::Json faiedJsonObject;        // "Request failed. Please try again"
+  // Whether `reply` is the canned reply of an exchange that failed or timed
+  // out: the request never reached the cloud.
+  bool reachedNoCloud(const platform::Json& reply) const {
+    return reply == faiedJsonObject || reply == timeOutJsonObject;
+  }
 
   // The renewal mark (see NetworkUtilityRenewal.cpp).
   bool isAuthTokenRefreshed = false;

@@ -3,8 +3,8 @@
 // mesh or the gateway reached through the cloud: starts the bridge scan or
 // the live-status monitoring as the stored configuration and the state of
 // Bluetooth and the Internet allow, reacts to the events of both monitors,
-// switches roads, and reports status codes to the screen in front (its
-// messageDelegate, held weakly).
+// switches roads, and reports status codes to the screen in front (the top
+// of its messageDelegate, the screens that hear them, held weakly).
 //
 // Keeps no road state of its own: every event reads the monitors' flags, the
 // user defaults "isGatewayExist", "isWifiDevice.wifi", "isBleDeviceExist"
@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "connectivity/ConnectionStatuProtocol.hpp"
-#include "connectivity/StatusMessageDelegate.hpp"
+#include "connectivity/StatusListeners.hpp"
 
 class BLEManager;
 class WiFiManager;
@@ -45,7 +45,7 @@ class ConnectivityManager : public ConnectionStatuProtocol {
 
   BLEManager& bleManager;
   WiFiManager& wifiManager;
-  std::weak_ptr<StatusMessageDelegate> messageDelegate;
+  StatusListeners messageDelegate;
   const std::vector<std::string> gatewayTopics = {"_GW_STATES", "_STATUS"};
   const std::vector<std::string> wifiDeviceTopics = {"_ONLY_WIFI_STATES", "_ONLY_WIFI_STATUS"};
 

@@ -85,6 +85,25 @@ void ControlManager::sendCommands(const std::vector<ControlObject>& list, bool s
   reportNoRoad();
 }
 
+void ControlManager::askQuietly(const ControlObject& query) {
+  if (dropUnsendableCommand(query, "routing")) return;
+  if (connectivityManger.bleManager.isBridgeConnected) return sendOverBluetooth(query);
+  if (connectivityManger.wifiManager.isGWConncted && checkGateway(false) == CloudGate::send)
+    MqttManager::sendCommand(query);
+}
+
+ControlObject ControlManager::stateQuery(std::optional<int64_t> deviceId, std::optional<std::string> deviceUid) {
+  ControlObject object;
+  object.deviceID = deviceId;
+  object.withSwitch = 0;
+  object.status = 0;
+  object.deviceUid = std::move(deviceUid);
+  object.type = CommandType::floor;
+  object.entityType = "SmartDevice";
+  object.typeOfCommand = CommandModeType::query;
+  return object;
+}
+
 void ControlManager::reportNoRoad() {
   auto& defaults = platform::UserDefaults::standard();
   if (defaults.boolean(user_default::kIsGatewayExist)) return reportGatewayUnavailable();

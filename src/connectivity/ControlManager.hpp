@@ -18,6 +18,8 @@
 //
 // Keeps no state between calls and never waits for an answer; new states come
 // back as "UpdateSwitchesUI". Main thread.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,14 @@ class ControlManager {
   // list with a user command shows them anyway), and decides on the cloud
   // road whether master on/off runs its follow-up passes.
   void sendCommands(const std::vector<ControlObject>& list, bool showStatus);
+
+  // A question the phone asks a board by itself (its state, when two reports
+  // of it cannot be ordered): over the mesh when a bridge is connected, so
+  // that the board's own answer comes back, else through a usable gateway;
+  // with neither it is not asked. Tells the person nothing.
+  void askQuietly(const ControlObject& query);
+  // The state query of a board: no switch, value 0.
+  static ControlObject stateQuery(std::optional<int64_t> deviceId, std::optional<std::string> deviceUid);
 
   void reportGatewayUnavailable();
   void reportBridgeUnavailable();

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/ConnectionError.hpp"
 #include "app/model/Parser.hpp"
 #include "app/model/StoredKeys.hpp"
 #include "cloud/IotHubRestCallHandler.hpp"
+#include "cloud/NetworkUtility.hpp"
 #include "connectivity/ConnectivityManager.hpp"
 #include "connectivity/MqttManager.hpp"
 #include "connectivity/PayloadDispatch.hpp"
@@ -21,6 +23,7 @@
 #include "utilities/NWLog.hpp"
 #include "utilities/ProgressView.hpp"
 #include "utilities/Reachability.hpp"
+#include "utilities/Toast.hpp"
 
 namespace {
 
@@ -112,6 +115,10 @@ void InternetCommunicationHandler::commandAnswered(const CloudReply& reply, bool
 void InternetCommunicationHandler::tellFailure(const std::optional<Json>& answer) {
   // Not an answer of the cloud at all: the command failed.
   if (!answer) return Helper::showToast("No response from device");
+  // The cloud was not reached (no connection, timed out): the status text of
+  // the Internet road that cannot be used.
+  if (NetworkUtility::shared().reachedNoCloud(*answer))
+    return Helper::showToast(Toast::text(static_cast<int>(ConnectionError::mqttFailed)).value_or(""));
   if (Parser::shared().parseIotErrorResponse(*answer).code == kDeviceOffline) Helper::showToast("Device is offline");
 }
 

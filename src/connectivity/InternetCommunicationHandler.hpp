@@ -90,8 +90,9 @@ class InternetCommunicationHandler {
   void sendPass(const std::vector<platform::Json>& envelopes, Pass pass, bool tell = false);
   void passAnswered(const CloudReply& reply, Pass pass, bool tell);
   // For an answer without a device part: the toast of an answer that is none
-  // at all ("No response from device") or of the device offline ("Device is
-  // offline"); nothing for any other.
+  // at all ("No response from device"), of a request that never reached the
+  // cloud ("Not able to connect via Internet") or of the device offline
+  // ("Device is offline"); nothing for any other.
   static void tellFailure(const std::optional<platform::Json>& answer);
   void startQueryPass();
   void startSecondPass();

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "app/model/AppNotifications.hpp"
+#include "app/model/SmartDevice.hpp"
 #include "cache/CacheManager.hpp"
+#include "connectivity/ControlManager.hpp"
 #include "connectivity/SmartBattenManager.hpp"
 #include "connectivity/SmartFanManager.hpp"
 #include "connectivity/SwitchStateTimes.hpp"
 #include "platform/Log.hpp"
 #include "platform/NotificationCenter.hpp"
+#include "platform/RunLoop.hpp"
 #include "platform/Seam.hpp"
 #include "utilities/NWLog.hpp"
 #include "utilities/TimeUtil.hpp"
@@ -28,14 +31,41 @@ void postGatewayData(const platform::Bytes& bytes) {
   platform::NotificationCenter::defaultCenter().post(AppNotification::updateGatewayUI, {{"data", platform::Value(bytes)}});
 }
 
+// The board is asked its state, on whichever road can carry the question; its
+// answer decides between two reports that cannot be ordered.
+void askTheBoard(int64_t deviceId) {
+  CacheManager::shared().fetchSmartDevice(std::nullopt, deviceId, [deviceId](std::shared_ptr<SmartDevice> board) {
+    std::optional<std::string> uid = board ? board->uid : std::nullopt;
+    platform::RunLoop::main().post([deviceId, uid] {
+      ControlManager::shared().askQuietly(ControlManager::stateQuery(deviceId, uid));
+    });
+  });
+}
+
 // Whether a board's state frame is newer than the state last taken for it;
 // one that arrived over the mesh always is (SwitchStateTimes.hpp).
-bool takesBoardState(int64_t deviceId, std::optional<double> heardAt) {
+bool takesBoardState(int64_t deviceId, const platform::Bytes& bytes, std::optional<double> heardAt) {
   if (deviceId <= 0) return true;  // no board: a Wi-Fi device's frame
   auto& times = SwitchStateTimes::shared();
-  if (heardAt) return times.takesRelayed(deviceId, *heardAt);
-  times.tookAnswer(deviceId, TimeUtil::now());
-  return true;
+  const SwitchStateTimes::State state{bytes[2], bytes[3]};
+  if (!heardAt) {
+    times.tookAnswer(deviceId, TimeUtil::now(), state);
+    return true;
+  }
+  switch (times.judgeRelayed(deviceId, *heardAt, state)) {
+    case SwitchStateTimes::Relayed::take:
+      return true;
+    case SwitchStateTimes::Relayed::askTheBoard:
+      platform::Log::write(kServiceConsole, "board " + std::to_string(deviceId) +
+                                                " was relayed another state in the second of its answer: asked again");
+      askTheBoard(deviceId);
+      return false;
+    case SwitchStateTimes::Relayed::drop:
+      platform::Log::write(kServiceConsole, "board " + std::to_string(deviceId) +
+                                                " has given a newer state: the relayed one is dropped");
+      return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -77,11 +107,7 @@ void ServiceUtility::routeDeviceReply(int64_t deviceId, const platform::Bytes& b
 void ServiceUtility::handleSwitchFrame(int64_t deviceId, const platform::Bytes& bytes,
                                        std::optional<double> heardAt) {
   if (bytes.size() < kSwitchFrameLength) return;
-  if (!takesBoardState(deviceId, heardAt)) {
-    platform::Log::write(kServiceConsole, "board " + std::to_string(deviceId) +
-                                              " has given a newer state: the relayed one is dropped");
-    return;
-  }
+  if (!takesBoardState(deviceId, bytes, heardAt)) return;
   const std::string controlPad = std::bitset<8>(bytes[2]).to_string();
   const std::string availability = std::bitset<8>(bytes[3]).to_string();
   platform::Log::write(kServiceConsole, "controlPad is " + controlPad);

@@ -15,8 +15,9 @@
 //
 // A switch board's state that the cloud hands on carries the instant the
 // gateway heard it; it is dropped when the board has given a newer state
-// since (SwitchStateTimes.hpp). A state that arrives over the mesh is always
-// taken.
+// since, and when it cannot be ordered against the board's last answer (the
+// same second) the board is asked its state again (SwitchStateTimes.hpp). A
+// state that arrives over the mesh is always taken.
 //
 // Thread: the caller's (the main thread for mesh data). The sender's kind is
 // read synchronously on the cache queue, so this must never run on that

@@ -12,12 +12,19 @@
 // its later answers (the rows then show the opposite of the board until it
 // answers again).
 //
-// So each board keeps the instant of the newest state taken for it:
+// So each board keeps the instant of the newest state taken for it, and
+// whether that state was the board's own answer (and which state it was):
 //   tookAnswer     an answer over the mesh is always taken; its arrival
 //                  becomes the board's instant;
-//   takesRelayed   a state the cloud hands on is taken (and its instant
-//                  becomes the board's) only when the gateway heard it no
-//                  earlier than the board's instant; an older one is not;
+//   judgeRelayed   a state the cloud hands on is taken (and its instant
+//                  becomes the board's) when the gateway heard it no earlier
+//                  than the board's instant; an older one is dropped. The one
+//                  tie: the gateway's stamp is the whole second of the board's
+//                  last answer, whose arrival keeps its fraction, so the
+//                  gateway may have heard it before or after that answer. The
+//                  same state as the answer changes nothing and is dropped; a
+//                  different one is neither taken nor lost: the board is
+//                  asked its state, and its answer decides;
 //   forget         every board's instant goes (a session's end: the next
 //                  person's boards may carry the same ids).
 // A board with no instant yet takes whatever comes.
@@ -30,14 +37,26 @@
 
 class SwitchStateTimes {
  public:
+  enum class Relayed { take, drop, askTheBoard };
+  // A board's state as its frame gives it: the control pad and the
+  // availability bytes.
+  struct State {
+    uint8_t pad = 0, availability = 0;
+    bool operator==(const State&) const = default;
+  };
+
   static SwitchStateTimes& shared();
 
-  void tookAnswer(int64_t deviceId, double arrivedAt);
-  bool takesRelayed(int64_t deviceId, double heardAt);
+  void tookAnswer(int64_t deviceId, double arrivedAt, State state);
+  Relayed judgeRelayed(int64_t deviceId, double heardAt, State state);
   // The instant of the newest state taken for the board, if any.
   std::optional<double> newest(int64_t deviceId) const;
   void forget();
 
  private:
-  std::map<int64_t, double> newest_;  // Unix seconds, by mesh device id
+  struct Newest {
+    double at;                     // Unix seconds
+    std::optional<State> answered;  // the board's own answer, when that is the newest
+  };
+  std::map<int64_t, Newest> newest_;  // by mesh device id
 };

@@ -47,7 +47,7 @@ class CommandRoadTest : public ConnectivityFixture {
     wifi.kind = platform::ConnectionKind::WiFi;
     wifi.flags = platform::Reachability::kReachable;
     platform::Reachability::shared().setState(wifi);
-    ConnectivityManager::shared().messageDelegate = screen;
+    ConnectivityManager::shared().messageDelegate.hear(screen);
   }
   void TearDown() override {
     gateway.reset();

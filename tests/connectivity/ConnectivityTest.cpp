@@ -23,7 +23,7 @@ void ConnectivityTest::SetUp() {
         n->names.push_back(note.name);
         n->all.push_back(note);
       });
-  ConnectivityManager::shared().messageDelegate = screen;
+  ConnectivityManager::shared().messageDelegate.hear(screen);
 }
 
 void ConnectivityTest::TearDown() {

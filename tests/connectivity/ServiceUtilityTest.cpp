@@ -4,6 +4,7 @@
 // hex and bit-mask helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ConnectivityFixture.hpp"
@@ -119,11 +120,14 @@ TEST_F(ServiceUtilityTest, RepliesAreDroppedWhileTheCacheIsClosed) {
 // the cloud as the gateway's record of it, stamped when the gateway heard it
 // and handed on for up to 30 seconds. A record heard before the board's later
 // answer (the gateway gone quiet, the phone switched over Bluetooth) must not
-// turn the rows back to what the board held before.
+// turn the rows back to what the board held before. The stamp is in whole
+// seconds and the answer's arrival is not: a record of the answer's own second
+// that differs from it may be older or newer, so the board (behind a bridge
+// here) is asked, and its answer decides.
 TEST_F(ServiceUtilityTest, ABoardsStateIsNeverReplacedByOneItGaveEarlier) {
   enum Road { mesh, relayed };
   struct Step {
-    double at;       // seconds after the start, when the frame comes in
+    double at;       // seconds after the start (a whole second), when the frame comes in
     Road road;
     double heardAt;  // a relayed frame: when the gateway heard it, seconds after the start
     int64_t board;
@@ -132,24 +136,46 @@ TEST_F(ServiceUtilityTest, ABoardsStateIsNeverReplacedByOneItGaveEarlier) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
+    uint8_t board9;        // what board 9 holds, should it be asked
     int64_t load1, load2;  // board 9's loads at the end
+    size_t asked;          // state queries board 9 was sent
   } cases[] = {
-      {"a record heard before the board's answer", {{10, mesh, 0, 9, 0x01}, {20, relayed, 0, 9, 0x02}}, 1, 0},
-      {"a record heard after the board's answer", {{10, mesh, 0, 9, 0x01}, {20, relayed, 15, 9, 0x02}}, 0, 1},
-      {"the board's answer after a record", {{5, relayed, 0, 9, 0x02}, {10, mesh, 0, 9, 0x01}}, 1, 0},
-      {"an older record after a newer one", {{10, relayed, 5, 9, 0x01}, {12, relayed, 0, 9, 0x02}}, 1, 0},
-      {"the same record again", {{5, relayed, 3, 9, 0x03}, {25, relayed, 3, 9, 0x03}}, 1, 1},
-      {"another board's answer", {{10, mesh, 0, 10, 0x01}, {20, relayed, 0, 9, 0x02}}, 0, 1},
+      {"a record heard before the board's answer", {{10, mesh, 0, 9, 0x01}, {20, relayed, 0, 9, 0x02}}, 0x01, 1, 0, 0},
+      {"a record heard after the board's answer", {{10, mesh, 0, 9, 0x01}, {20, relayed, 15, 9, 0x02}}, 0x02, 0, 1, 0},
+      {"the board's answer after a record", {{5, relayed, 0, 9, 0x02}, {10, mesh, 0, 9, 0x01}}, 0x01, 1, 0, 0},
+      {"an older record after a newer one", {{10, relayed, 5, 9, 0x01}, {12, relayed, 0, 9, 0x02}}, 0x01, 1, 0, 0},
+      {"the same record again", {{5, relayed, 3, 9, 0x03}, {25, relayed, 3, 9, 0x03}}, 0x03, 1, 1, 0},
+      {"another board's answer", {{10, mesh, 0, 10, 0x01}, {20, relayed, 0, 9, 0x02}}, 0x02, 0, 1, 0},
+      // Stamped N, the answer at N + 0.3: the gateway heard it in the same second.
+      {"a newer record in the second of the answer",
+       {{10.3, mesh, 0, 9, 0x01}, {10.8, relayed, 10, 9, 0x02}}, 0x02, 0, 1, 1},
+      {"an older record in the second of the answer",
+       {{10.3, mesh, 0, 9, 0x01}, {10.8, relayed, 10, 9, 0x02}}, 0x01, 1, 0, 1},
+      {"the answer's own state in its second", {{10.3, mesh, 0, 9, 0x01}, {10.8, relayed, 10, 9, 0x01}}, 0x01, 1, 0, 0},
+      {"a record of the second before the answer's",
+       {{10.3, mesh, 0, 9, 0x01}, {10.8, relayed, 9, 9, 0x02}}, 0x02, 1, 0, 0},
+      {"a record of the second after the answer's",
+       {{10.3, mesh, 0, 9, 0x01}, {11.2, relayed, 11, 9, 0x02}}, 0x01, 0, 1, 0},
   };
   cacheBoard(9, 2);
   cacheBoard(10, 2);
+  meshWithBridge();
+  auto& node = addNode(9);
+  const auto queries = [&node] {
+    return std::count(node.models().blocks().begin(), node.models().blocks().end(),
+                      Bytes{0x7E, 0x10, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SwitchStateTimes::shared().forget();
     for (int64_t board : {9, 10})
       for (int64_t ordinal : {1, 2})
         ASSERT_TRUE(NWCacheStore::updateDeviceStatus(*cache().connection(), ordinal, board, false, crypto()));
+    node.models().device().makeSwitchBoard(0x03, c.board9);
+    const auto askedBefore = queries();
+    runFor(std::ceil(platform::RunLoop::main().now()) + 1 - platform::RunLoop::main().now());
     const double start = platform::RunLoop::main().now();
+    ASSERT_EQ(start, std::floor(start));
     for (const auto& step : c.steps) {
       runFor(start + step.at - platform::RunLoop::main().now());
       const Bytes frame{0x7E, 0x10, step.pad, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -161,11 +187,17 @@ TEST_F(ServiceUtilityTest, ABoardsStateIsNeverReplacedByOneItGaveEarlier) {
         record.DT = 1;
         record.DID = std::to_string(step.board);
         record.PL = platform::toHex(frame);
-        record.TS = std::floor(start + step.heardAt);
+        record.TS = start + step.heardAt;
         dispatchPayload(record);
       }
       settle();
     }
+    // The question, if one was asked, and the board's answer over the bridge.
+    for (int i = 0; i < 4; ++i) {
+      runFor(0.5);
+      settle();
+    }
+    EXPECT_EQ(static_cast<size_t>(queries() - askedBefore), c.asked);
     EXPECT_EQ(loadStatus(9, 1), c.load1);
     EXPECT_EQ(loadStatus(9, 2), c.load2);
   }

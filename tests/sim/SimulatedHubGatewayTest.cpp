@@ -97,7 +97,7 @@ TEST_F(SimulatedHubGatewayTest, GoingAwayLeavesTheCloudsHooksHarmless) {
   EXPECT_EQ(records(), 0u);
   EXPECT_FALSE(provision("gw-1"));
   EXPECT_FALSE(command("gw-1", 4));
-  EXPECT_TRUE(cloud->peers().names().empty());
+  EXPECT_EQ(cloud->peers().names(), std::vector<std::string>{sim::SimulatedCloud::kPeerName});
 }
 
 }  // namespace

@@ -28,8 +28,6 @@ std::shared_ptr<DeviceListViewController> DeviceListViewController::instantiate(
 DeviceListViewController::~DeviceListViewController() {
   if (presenter) presenter->detach();
   presenter.reset();
-  auto& connectivity = ConnectivityManager::shared();
-  if (connectivity.messageDelegate.expired()) connectivity.messageDelegate.reset();
 }
 
 void DeviceListViewController::loadView() {
@@ -67,7 +65,7 @@ void DeviceListViewController::viewDidAppear(bool animated) {
   }
   view()->backgroundColor = Color::systemGroupedBackground();
   if (!Reachability::isConnectedToNetwork()) Helper::showToast("Please make sure your Internet is ON");
-  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  ConnectivityManager::shared().messageDelegate.hear(weakAs<StatusMessageDelegate>());
   // The first frame lists the fans; a later appearance refreshes them as the
   // cache answers.
   if (presenter) appeared_ ? presenter->getData() : presenter->getDataNow();
@@ -81,7 +79,7 @@ void DeviceListViewController::viewDidAppear(bool animated) {
 
 void DeviceListViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
-  ConnectivityManager::shared().messageDelegate.reset();
+  ConnectivityManager::shared().messageDelegate.leave(this);
   removeStatusMessage();
 }
 

@@ -41,8 +41,6 @@ std::shared_ptr<PlaceViewController> PlaceViewController::instantiate() {
 }
 
 PlaceViewController::~PlaceViewController() {
-  auto& connectivity = ConnectivityManager::shared();
-  if (connectivity.messageDelegate.expired()) connectivity.messageDelegate.reset();
   if (updateObserver_) platform::NotificationCenter::defaultCenter().removeObserver(*updateObserver_);
 }
 
@@ -125,13 +123,13 @@ void PlaceViewController::viewWillAppear(bool animated) {
         whileAlive(this, [](PlaceViewController& self, const auto&) { self.reloadPlaceInfo(); }));
   }
   if (auto* tabs = tabBarController()) tabs->tabBar().setHidden(false);
-  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  ConnectivityManager::shared().messageDelegate.hear(weakAs<StatusMessageDelegate>());
   (void)animated;
 }
 
 void PlaceViewController::viewDidAppear(bool animated) {
   PagingTabStrip::viewDidAppear(animated);
-  ConnectivityManager::shared().messageDelegate.reset();
+  ConnectivityManager::shared().messageDelegate.leave(this);
 }
 
 void PlaceViewController::viewWillDisappear(bool animated) {

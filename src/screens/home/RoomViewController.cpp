@@ -107,13 +107,13 @@ void RoomViewController::viewWillAppear(bool animated) {
   // The presenter read the room at once; its count too, so that the first
   // frame shows the room as it is, never an empty room.
   updateStatusButton(RoomPresenter::countOnLoadsNow(presenter->userRoom->uuid.value_or("")), drawRoom());
-  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  ConnectivityManager::shared().messageDelegate.hear(weakAs<StatusMessageDelegate>());
   AnalyticsManager::shared().logScreenView("Corvane_Room", "RoomViewController");
 }
 
 void RoomViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
-  ConnectivityManager::shared().messageDelegate.reset();
+  ConnectivityManager::shared().messageDelegate.leave(this);
   if (!presenter) return;
   presenter->removeObservers();
   presenter->view.reset();

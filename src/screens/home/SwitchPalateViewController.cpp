@@ -68,7 +68,7 @@ void SwitchPalateViewController::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   presenter = SwitchPalatePresenter::create(device);
   presenter->view = weakAs<SwitchViewProtocol>();
-  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  ConnectivityManager::shared().messageDelegate.hear(weakAs<StatusMessageDelegate>());
   reloadUI();
   // Back from a pop-up (the Care entries', an edit's), the load may have
   // changed while no presenter listened: read it again, as a redraw does.
@@ -78,7 +78,7 @@ void SwitchPalateViewController::viewWillAppear(bool animated) {
 
 void SwitchPalateViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
-  ConnectivityManager::shared().messageDelegate.reset();
+  ConnectivityManager::shared().messageDelegate.leave(this);
   if (!presenter) return;
   device = presenter->device;  // the newest state of the load, for the next appearance
   presenter->removeObservers();

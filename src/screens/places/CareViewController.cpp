@@ -17,10 +17,7 @@ std::shared_ptr<CareViewController> CareViewController::instantiate() { return i
 
 CareViewController::CareViewController() : PagingTabStrip(Style::Segmented), careBlue(colorFromHex("#465AEF")) {}
 
-CareViewController::~CareViewController() {
-  auto& connectivity = ConnectivityManager::shared();
-  if (connectivity.messageDelegate.expired()) connectivity.messageDelegate.reset();
-}
+CareViewController::~CareViewController() = default;
 
 void CareViewController::loadView() {
   PagingTabStrip::loadView();
@@ -56,11 +53,12 @@ void CareViewController::viewWillAppear(bool animated) {
   presenter = std::make_shared<CarePresenter>();
   presenter->view = weakAs<CareViewProtocol>();
   if (auto title = navigationTitleLabel.lock()) title->setText("Care with love");
-  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  ConnectivityManager::shared().messageDelegate.hear(weakAs<StatusMessageDelegate>());
 }
 
 void CareViewController::viewWillDisappear(bool animated) {
   PagingTabStrip::viewWillDisappear(animated);
+  ConnectivityManager::shared().messageDelegate.leave(this);
   if (presenter) presenter->view.reset();
   presenter.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "app/model/Device.hpp"
 #include "connectivity/ConnectivityManager.hpp"
+#include "connectivity/ControlManager.hpp"
 #include "screens/places/DeviceCommandSender.hpp"
 
 namespace switchboard_commands {
@@ -34,17 +35,7 @@ bool hasSwitchBoard(const Room& room) {
   return false;
 }
 
-ControlObject stateQuery(const SmartDevice& board) {
-  ControlObject object;
-  object.deviceID = board.deviceId;
-  object.withSwitch = 0;
-  object.status = 0;
-  object.deviceUid = board.uid;
-  object.type = CommandType::floor;
-  object.entityType = "SmartDevice";
-  object.typeOfCommand = CommandModeType::query;
-  return object;
-}
+ControlObject stateQuery(const SmartDevice& board) { return ControlManager::stateQuery(board.deviceId, board.uid); }
 
 ControlObject masterOnOff(const SmartDevice& board, int64_t status, CommandType type, CommandModeType mode) {
   ControlObject object;
@@ -84,7 +75,7 @@ void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatu
   auto& delegate = ConnectivityManager::shared().messageDelegate;
   const auto before = delegate;
   const bool telling = !told.expired();
-  if (telling) delegate = told;
+  if (telling) delegate.hear(told);
   auto& router = DeviceCommandSender::current();
   for (const auto& command : commands) router.sendCommand(command);
   router.sendCommands(commands, showStatus);

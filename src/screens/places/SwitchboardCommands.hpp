@@ -48,7 +48,7 @@ std::vector<ControlObject> stateQueries(const std::vector<std::shared_ptr<Room>>
 // is meant). With `told`, what the routing says of these commands (no road:
 // "Connecting..." and the like) goes to that screen, as the message delegate
 // while they are handed over, even where it is not the delegate otherwise
-// (the place screen); the delegate before is put back. Main thread.
+// (the place screen); then the screens that heard before hear again. Main thread.
 void sendEachThenList(const std::vector<ControlObject>& commands, bool showStatus,
                       const std::weak_ptr<StatusMessageDelegate>& told = {});
 

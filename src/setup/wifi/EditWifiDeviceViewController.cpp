@@ -1,7 +1,6 @@
 #include "setup/wifi/EditWifiDeviceViewController.hpp"
 
 #include "app/model/AppNotifications.hpp"
-#include "connectivity/ConnectivityManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/WhileAlive.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -55,7 +54,6 @@ std::shared_ptr<EditWifiDeviceViewController> EditWifiDeviceViewController::open
 
 EditWifiDeviceViewController::~EditWifiDeviceViewController() {
   if (internetObservation_) platform::NotificationCenter::defaultCenter().removeObserver(*internetObservation_);
-  ConnectivityManager::shared().messageDelegate.reset();
 }
 
 void EditWifiDeviceViewController::loadView() {

@@ -52,8 +52,6 @@ std::shared_ptr<WifiFanViewController> WifiFanViewController::open(ViewControlle
 
 WifiFanViewController::~WifiFanViewController() {
   if (presenter) presenter->removeObservers();
-  auto& connectivity = ConnectivityManager::shared();
-  if (connectivity.messageDelegate.expired()) connectivity.messageDelegate.reset();
 }
 
 void WifiFanViewController::loadView() {
@@ -107,7 +105,7 @@ void WifiFanViewController::viewWillAppear(bool animated) {
   presenter->view = std::dynamic_pointer_cast<WifiFanViewProtocol>(shared_from_this());
   setNavigationBarHidden(*this, true);
   setTabBarHidden(*this, true);
-  ConnectivityManager::shared().messageDelegate = weakAs<StatusMessageDelegate>();
+  ConnectivityManager::shared().messageDelegate.hear(weakAs<StatusMessageDelegate>());
   AnalyticsManager::shared().logScreenView("SmartDevice_FanPallate", "WifiFanViewController");
 }
 
@@ -118,7 +116,7 @@ void WifiFanViewController::viewDidAppear(bool animated) {
 
 void WifiFanViewController::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
-  ConnectivityManager::shared().messageDelegate.reset();
+  ConnectivityManager::shared().messageDelegate.leave(this);
   if (presenter) {
     presenter->removeObservers();
     presenter->view.reset();

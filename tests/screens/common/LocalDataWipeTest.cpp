@@ -84,7 +84,7 @@ TEST_F(LocalDataWipeTest, SessionWipeTakesWhatItIsGivenAndTheSetUpFlags) {
     keychain.set(keychain_item::kToken, "token");
     PassphraseParameters::store(3, "salt", "hash-salt");
     WiFiManager::shared().isGWConncted = true;
-    SwitchStateTimes::shared().tookAnswer(9, platform::RunLoop::main().now());
+    SwitchStateTimes::shared().tookAnswer(9, platform::RunLoop::main().now(), {0x01, 0x03});
 
     local_data::SessionWipe what;
     if (full) what = {{keychain_item::kUserName}, {user_default::kUserName}, true, true};

@@ -1,8 +1,10 @@
 // A master (the floor's on/off, a room's from the place screen's menu and from
-// the room screen, a Care room) that no road can carry, or that the cloud
-// cannot deliver, tells the person what a tap on a load tells in the same
-// state, and as often: one alert to answer, one banner or toast. The commands
-// go through the real routing; the state of the roads is set on the monitors.
+// the room screen, a Care room) that no road can carry, that the cloud cannot
+// deliver, or that cannot reach the cloud at all tells the person what a tap
+// on a load tells in the same state, and as often: one alert to answer, one
+// banner or toast. So do a tap and a master on a room after a screen shown
+// over it (a load's palette, a pop-up, an alert) has gone. The commands go
+// through the real routing; the state of the roads is set on the monitors.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -22,6 +24,8 @@
 #include "screens/home/HomeFixture.hpp"
 #include "screens/home/PlaceViewController.hpp"
 #include "screens/home/RoomViewController.hpp"
+#include "screens/home/SwitchPalateViewController.hpp"
+#include "screens/common/SuccessViewController.hpp"
 #include "screens/places/CareViewController.hpp"
 #include "support/RunUntil.hpp"
 #include "utilities/Helper.hpp"
@@ -40,6 +44,7 @@ struct RoadState {
   std::optional<DiagPayload> diagnostics;
   bool offline;  // the cloud answers that the board is offline
   const char* told;
+  bool cloudQuiet = false;  // the cloud cannot be reached at all
 };
 
 void PrintTo(const RoadState& state, std::ostream* out) { *out << state.name; }
@@ -52,6 +57,7 @@ const RoadState kStates[] = {
     {"bluetooth_devices_no_bridge", false, false, std::nullopt, false, "Connecting to bridge via Bluetooth"},
     {"gateway_reported_off", true, true, kOff, false, "You GW is Off"},
     {"gateway_quiet", true, true, kUsable, true, "Device is offline"},
+    {"cloud_unreachable", true, true, kUsable, false, "Not able to connect via Internet", true},
 };
 
 enum class Control { tapOnALoad, floorOnOff, placeRoomMenu, roomScreen, careRoom };
@@ -69,8 +75,7 @@ const char* controlName(Control control) {
 
 void PrintTo(Control control, std::ostream* out) { *out << controlName(control); }
 
-class MastersWithoutARoadTest : public HomeFixture,
-                                public testing::WithParamInterface<std::tuple<RoadState, Control>> {
+class WithoutARoad : public HomeFixture {
  protected:
   void SetUp() override {
     HomeFixture::SetUp();
@@ -101,6 +106,7 @@ class MastersWithoutARoadTest : public HomeFixture,
     auto& ble = BLEManager::shared();
     ble.isBridgeConnected = false;
     ble.isBleEnabled = true;
+    if (state.cloudQuiet) ASSERT_TRUE(cloud().peers().setQuiet(sim::SimulatedCloud::kPeerName, true));
     if (state.offline)
       cloud().withData([](sim::CloudData& data) {
         data.commandRelay = [](const platform::Json&) -> std::optional<platform::Json> {
@@ -187,9 +193,11 @@ class MastersWithoutARoadTest : public HomeFixture,
     }
   }
 
- private:
   std::shared_ptr<RoomViewController> room_;
 };
+
+class MastersWithoutARoadTest : public WithoutARoad,
+                                public testing::WithParamInterface<std::tuple<RoadState, Control>> {};
 
 TEST_P(MastersWithoutARoadTest, TellsWhatATapOnALoadTells) {
   const auto& [state, control] = GetParam();
@@ -211,6 +219,80 @@ INSTANTIATE_TEST_SUITE_P(
                                      Control::roomScreen, Control::careRoom)),
     [](const testing::TestParamInfo<std::tuple<RoadState, Control>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + controlName(std::get<1>(info.param));
+    });
+
+// What is shown over the room screen, and goes again before the control.
+enum class Cover { palette, popUp, alert };
+
+const char* coverName(Cover cover) {
+  switch (cover) {
+    case Cover::palette: return "a_loads_palette";
+    case Cover::popUp: return "a_pop_up";
+    case Cover::alert: return "an_alert";
+  }
+  return "";
+}
+
+void PrintTo(Cover cover, std::ostream* out) { *out << coverName(cover); }
+
+class AfterAScreenOverTheRoomTest : public WithoutARoad,
+                                    public testing::WithParamInterface<std::tuple<Cover, Control>> {
+ protected:
+  void showAndClose(Cover cover) {
+    switch (cover) {
+      case Cover::palette: {
+        room_->openDeviceMenu(0);
+        drain();
+        auto palette = visible<SwitchPalateViewController>();
+        ASSERT_TRUE(palette);
+        palette->close();
+        break;
+      }
+      case Cover::popUp: {
+        room_->showRoomMenu();
+        drain();
+        ASSERT_TRUE(alert());
+        ASSERT_TRUE(alert()->tapAction("Remove from Care"));
+        drain();
+        auto popUp = visible<SuccessViewController>();
+        ASSERT_TRUE(popUp);
+        popUp->dismiss(false);
+        break;
+      }
+      case Cover::alert:
+        room_->statusButton.lock()->sendActions(platform::ui::TouchUpInside);
+        drain();
+        ASSERT_TRUE(alert());
+        ASSERT_TRUE(alert()->tapAction("No"));
+        break;
+    }
+    drain();
+    ASSERT_EQ(visibleScreen(), room_);
+  }
+};
+
+TEST_P(AfterAScreenOverTheRoomTest, TheRoomTellsWhatATapTells) {
+  const auto& [cover, control] = GetParam();
+  const RoadState& state = kStates[0];  // a gateway configured, no road
+  given(state);
+  open(control);
+  ASSERT_FALSE(HasFatalFailure());
+  showAndClose(cover);
+  ASSERT_FALSE(HasFatalFailure());
+  forget();
+  ASSERT_TRUE(told().empty());
+  act(control);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(razad_test::runUntil([&] { return !told().empty(); }, "the person told")) << screenText();
+  EXPECT_EQ(told(), std::multiset<std::string>{state.told}) << screenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CoversAndControls, AfterAScreenOverTheRoomTest,
+    testing::Combine(testing::Values(Cover::palette, Cover::popUp, Cover::alert),
+                     testing::Values(Control::tapOnALoad, Control::roomScreen)),
+    [](const testing::TestParamInfo<std::tuple<Cover, Control>>& info) {
+      return std::string(coverName(std::get<0>(info.param))) + "_" + controlName(std::get<1>(info.param));
     });
 
 }  // namespace

@@ -46,7 +46,7 @@ class FanSendingTest : public razad_test::ScreenHarness {
   }
   void SetUp() override {
     ScreenHarness::SetUp();
-    ConnectivityManager::shared().messageDelegate = screen;
+    ConnectivityManager::shared().messageDelegate.hear(screen);
   }
   static SmartFanManager& fans() { return SmartFanManager::shared(); }
 
