@@ -144,7 +144,7 @@ void AppDelegate::forgetWhatNoSessionKeeps() {
 void AppDelegate::showLoginOverAnUnfinishedSignOut() {
   if (!window) return;
   FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
-  presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), false);
+  presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutHeldMessage), false);
 }
 
 // What a sign-in cut short (by a kill, or a status update refused before a
