@@ -25,6 +25,7 @@
 #include "apps/razad/Crawler.hpp"
 #include "apps/razad/DemoRun.hpp"
 #include "apps/razad/HomeFolderCheck.hpp"
+#include "apps/razad/PrintableText.hpp"
 #include "apps/razad/RunLog.hpp"
 #include "apps/razad/SignalStop.hpp"
 #include "apps/razad/TemporaryHome.hpp"
@@ -122,21 +123,24 @@ int demo(bool verbose) {
 int script(const std::string& path, bool verbose) {
   // A folder opens as a stream that reads nothing: it is refused as a file
   // that is not there is, and never run as an empty script.
+  // The name is printed as the launcher prints any text: a control
+  // character in it is shown, never sent to the terminal.
+  const std::string named = razad::printable(path);
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    std::fprintf(stderr, "razad: cannot read %s: it is a folder\n", path.c_str());
+    std::fprintf(stderr, "razad: cannot read %s: it is a folder\n", named.c_str());
     return 2;
   }
   std::ifstream script(path);
   if (!script) {
-    std::fprintf(stderr, "razad: cannot read %s\n", path.c_str());
+    std::fprintf(stderr, "razad: cannot read %s\n", named.c_str());
     return 2;
   }
   razad::checkResources();
   if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
-  razad::RunLog log(verbose, home.logFolder(), "script FILE", "razad script " + absolutePath(path), onTheHome());
+  razad::RunLog log(verbose, home.logFolder(), "script FILE", "razad script " + razad::printable(absolutePath(path)), onTheHome());
   return log.ended(razad::runDemoScript(script, std::cout, std::cerr));
 }
 

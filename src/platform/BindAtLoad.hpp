@@ -10,14 +10,21 @@
 // The libraries come from the system and bind lazily unless the process is
 // told otherwise from its start (LD_BIND_NOW): a link flag reaches only the
 // objects the tree links, not the libraries they call.
+#include <string>
+
 namespace platform {
 
 // Starts the program again over itself (same process, arguments and
 // environment) with LD_BIND_NOW=1, unless it already runs so; called first
 // thing in main(). When it cannot (no /proc, the start refused), the run
-// goes on as it is and says so on the log. The start over costs a start's
+// goes on as it is and says so on standard error (Log) and, once the
+// application starts its day's log, there too (bindAtLoadRefusal). The start over costs a start's
 // loading once more (docs/ARCHITECTURE.md has the figures). `program` is the
 // program started again.
 void bindEverySymbolAtLoad(char** argv, const char* program = "/proc/self/exe");
+
+// The line said when this process could not be started again bound at
+// load; empty when it was, or was not asked to be.
+const std::string& bindAtLoadRefusal();
 
 }  // namespace platform

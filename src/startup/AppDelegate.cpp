@@ -11,6 +11,7 @@
 #include "cloud/OAuthUtility.hpp"
 #include "mesh/app/DIZBluetoothLE.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "platform/BindAtLoad.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Reachability.hpp"
@@ -120,6 +121,8 @@ void AppDelegate::setupLocation() {
 void AppDelegate::setupLog() {
   NWLog::setup(NWDebugLevel::debug, kMaximumLogFiles, kLogRollingSeconds);
   NWLog::startLog(kLogFilePrefix + DateText::format(platform::RunLoop::main().now(), "dd-MM-yyyy"));
+  // Said on standard error before the day's log was there.
+  if (const auto& refused = platform::bindAtLoadRefusal(); !refused.empty()) NWLog::log(refused, LogCategory::error);
 }
 
 // No user is stored, or no sign-in stored its next screen: the login screen.
@@ -144,7 +147,7 @@ void AppDelegate::forgetWhatNoSessionKeeps() {
 void AppDelegate::showLoginOverAnUnfinishedSignOut() {
   if (!window) return;
   FirstScreen{FirstScreen::kLoginScene, true}.install(*window);
-  presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), false);
+  presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutHeldMessage), false);
 }
 
 // What a sign-in cut short (by a kill, or a status update refused before a

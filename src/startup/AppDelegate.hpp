@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "startup/AccountLinkReturn.hpp"
 #include "platform/RunLoop.hpp"
@@ -45,8 +46,9 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // HTTP session time-outs set at launch.
   static constexpr double kSessionTimeoutSeconds = 10;
   // The titles of what the sign-out says: nothing stored (the message
-  // local_data::kSignOutFailedMessage), or signed out but not all removed
-  // (local_data::kSignOutUnfinishedMessage).
+  // local_data::kSignOutFailedMessage, or local_data::kSignOutHeldMessage
+  // while an older mark stands that cannot be finished, as at a start), or
+  // signed out but not all removed (local_data::kSignOutUnfinishedMessage).
   static constexpr const char* kSignOutFailedTitle = "Logout failed";
   static constexpr const char* kSignOutUnfinishedTitle = "Logout";
 
@@ -76,7 +78,8 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   // failed"), which stays. `ended` learns which (true: signed out), on the
   // main queue, before the login screen replaces the screen in front. A call
   // while a sign-out runs (a second Logout, a second "Authentication failed"
-  // alert) does nothing: the one under way ends for both.
+  // alert) begins none of its own: its `ended` waits for the one under way,
+  // whose one ending every caller hears, in the order they called.
   void signOut(std::function<void(bool signedOut)> ended = {});
 
   // The topmost screen under `controller` (see the .cpp).
@@ -120,5 +123,7 @@ class AppDelegate : public platform::ui::ApplicationDelegate,
   void presentOnRoot(std::shared_ptr<platform::ui::ViewController> controller, bool animated);
 
   AccountLinkReturn accountLink_;
-  bool signingOut_ = false;  // a sign-out began and has not ended yet
+  // The callers waiting for the sign-out under way; empty when none runs
+  // (a caller without `ended` waits with an empty one).
+  std::vector<std::function<void(bool signedOut)>> signOutWaiting_;
 };

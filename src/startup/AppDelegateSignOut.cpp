@@ -11,6 +11,7 @@
 // login. One that stored nothing is said to have failed over the screen in
 // front, which stays, live: the person can try again.
 #include <functional>
+#include <utility>
 
 #include "startup/AppDelegate.hpp"
 #include "startup/FirstScreen.hpp"
@@ -29,18 +30,23 @@ constexpr DeviceIdentifier kSignedOutStatusKind = DeviceIdentifier::wifi;
 }  // namespace
 
 // The login screen shows once the cache is emptied, so a late wipe cannot
-// remove what the next user's sign-in writes. `ended` runs first, while the
-// screen that asked for the sign-out is still in the window.
+// remove what the next user's sign-in writes. Every caller's `ended` runs
+// first, while the screen that asked for the sign-out is still in the window.
+// One sign-out runs at a time: a caller while it runs waits for its ending.
 void AppDelegate::signOut(std::function<void(bool signedOut)> ended) {
-  if (signingOut_) return;
-  signingOut_ = true;
-  local_data::signOut(platform::whileAlive(this, [ended = std::move(ended)](AppDelegate& self,
-                                                                            local_data::SignOutEnd end) {
-    self.signingOut_ = false;
-    const bool signedOut = end != local_data::SignOutEnd::notBegun;
-    if (ended) ended(signedOut);
-    if (!signedOut)
-      return self.presentOnRoot(signOutAlert(kSignOutFailedTitle, local_data::kSignOutFailedMessage), true);
+  const bool underway = !signOutWaiting_.empty();
+  signOutWaiting_.push_back(std::move(ended));
+  if (underway) return;
+  local_data::signOut(platform::whileAlive(this, [](AppDelegate& self, local_data::SignOutEnd end) {
+    const auto waiting = std::exchange(self.signOutWaiting_, {});
+    const bool signedOut = end == local_data::SignOutEnd::done || end == local_data::SignOutEnd::unfinished;
+    for (const auto& caller : waiting)
+      if (caller) caller(signedOut);
+    if (!signedOut) {
+      const char* message =
+          end == local_data::SignOutEnd::held ? local_data::kSignOutHeldMessage : local_data::kSignOutFailedMessage;
+      return self.presentOnRoot(signOutAlert(kSignOutFailedTitle, message), true);
+    }
     self.showLogin();
     if (end == local_data::SignOutEnd::unfinished)
       self.presentOnRoot(signOutAlert(kSignOutUnfinishedTitle, local_data::kSignOutUnfinishedMessage), false);

@@ -128,8 +128,12 @@ TEST_F(LauncherFirstRunTest, AWrongArgumentIsNamedBeforeTheUsage) {
 // named, exit 2, nothing run.
 TEST_F(LauncherFirstRunTest, AScriptThatIsAFolderIsRefusedAsAMissingOneIs) {
   const std::string missing = home() + "/no-such-script.txt";
+  // A name holding an escape is printed with it shown, not sent to the
+  // terminal.
+  const std::string escaped = home() + "/no-\x1B[2J-script.txt";
   const std::pair<std::string, std::string> cases[] = {
       {missing, "razad: cannot read " + missing + "\n"},
+      {escaped, "razad: cannot read " + home() + "/no-\\x1B[2J-script.txt\n"},
       {temporary(), "razad: cannot read " + temporary() + ": it is a folder\n"},
   };
   for (const auto& [path, said] : cases) {

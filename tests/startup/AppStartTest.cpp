@@ -1,5 +1,9 @@
 // Start-up: the first screen chosen from what is stored, the launch order,
 // the Wi-Fi name after the Internet probe, and the foreground refresh.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "AppFixture.hpp"
@@ -7,6 +11,7 @@
 #include "startup/FirstScreen.hpp"
 #include "cache/CacheManager.hpp"
 #include "mesh/app/DIZDatabaseManager.hpp"
+#include "platform/BindAtLoad.hpp"
 #include "platform/FileManager.hpp"
 #include "platform/Keychain.hpp"
 #include "platform/Singletons.hpp"
@@ -134,6 +139,32 @@ TEST_F(AppStartTest, TheLaunchRunsItsStepsInOrder) {
   EXPECT_EQ(events->names(), std::vector<std::string>{"AppDelegate"});
   // The day's log file carries the launch date.
   EXPECT_NE(NWLog::logFileURL()->find("Razad Ezed "), std::string::npos);
+}
+
+// A process that could not be started again bound at load says so on the
+// day's log as well as on standard error, once the application starts that
+// log. In a process of its own (this program started again), since what a
+// process could not do stays for its life.
+TEST_F(AppStartTest, AStartNotBoundAtLoadIsOnTheDaysLog) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto child = [this] {
+    ::unsetenv("LD_BIND_NOW");
+    char name[] = "app_tests";
+    char* argv[] = {name, nullptr};
+    platform::bindEverySymbolAtLoad(argv, "/nonexistent/app_tests");  // no such program: not started
+    ::setenv("LD_BIND_NOW", "1", 1);
+    launch();
+    const auto log = NWLog::logData();
+    const std::string text = log ? std::string(log->begin(), log->end()) : "";
+    const bool said = text.find("could not start again bound at load (No such file or directory)") !=
+                      std::string::npos;
+    std::fprintf(stderr, "on the day's log: %s\n", said ? "yes" : "no");
+    std::fflush(stderr);
+    _exit(said ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "on the day's log: yes");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(AppStartTest, TheWifiNameIsStoredOnlyAfterAnAnsweredProbeOnWifi) {

@@ -27,6 +27,7 @@
 #include "platform/ui/Renderer.hpp"
 #include "platform/ui/TabBarController.hpp"
 #include "screens/account/LoginViewController.hpp"
+#include "screens/common/SignOutWipe.hpp"
 #include "screens/settings/SettingsViewController.hpp"
 #include "support/CapturedLog.hpp"
 #include "support/RefusingRenames.hpp"
@@ -317,28 +318,35 @@ TEST_F(SignOutTest, NothingSealedOfTheSignedOutHomeOpensWithAKeyThePhoneKeeps) {
 
 // A second sign-out asked for while one runs (a second Logout, a second
 // "Authentication failed" alert) starts none of its own: the one under way
-// ends once, and a sign-out after it runs again.
+// ends once, every caller hears that ending, and a sign-out after it runs
+// again.
 TEST_F(SignOutTest, ASecondSignOutWhileOneRunsStartsNoOther) {
   auto delegate = launch();
   ASSERT_EQ(shownScene(), "HomeTabBarController");
-  int first = 0, second = 0;
-  delegate->signOut([&](bool signedOut) {
-    EXPECT_TRUE(signedOut);
-    ++first;
-  });
-  delegate->signOut([&](bool) { ++second; });
-  ASSERT_TRUE(runUntil([&] { return first == 1 && shownScene() == "LoginViewController"; }, "the sign-out's end"));
+  std::vector<std::string> heard;
+  delegate->signOut([&](bool signedOut) { heard.push_back(signedOut ? "first: signed out" : "first: failed"); });
+  delegate->signOut([&](bool signedOut) { heard.push_back(signedOut ? "second: signed out" : "second: failed"); });
+  ASSERT_TRUE(runUntil([&] { return heard.size() == 2 && shownScene() == "LoginViewController"; },
+                       "the sign-out's end, heard by both"));
+  // One sign-out: the login screen it showed stays, no other takes its place.
+  const auto login = AppDelegate::topViewController(root());
   drain();
-  EXPECT_EQ(second, 0);
-  EXPECT_EQ(first, 1);
-  delegate->signOut([&](bool) { ++second; });
-  EXPECT_TRUE(runUntil([&] { return second == 1; }, "a later sign-out's end"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"first: signed out", "second: signed out"}));
+  EXPECT_EQ(AppDelegate::topViewController(root()), login);
+  delegate->signOut([&](bool) { heard.push_back("later"); });
+  EXPECT_TRUE(runUntil([&] { return heard.size() == 3; }, "a later sign-out's end"));
 }
 
 // The settings tab's Logout, as a person taps it in the application: the
-// login screen takes the place of the tabs, and "logout" is recorded once.
-TEST_F(SignOutTest, TheSettingsLogoutRecordsItsUsageEvent) {
-  launch();
+// login screen takes the place of the tabs, and "logout" is recorded once;
+// so too when the Logout is confirmed while another sign-out runs (the
+// "Authentication failed" alert's), whose ending it hears. A new start over
+// the same home folder shows the login screen, with nothing of the user.
+class SettingsLogoutTest : public SignOutTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SettingsLogoutTest, RecordsItsUsageEvent) {
+  const bool anotherRuns = GetParam();
+  auto delegate = launch();
   auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(root());
   ASSERT_TRUE(tabs);
   std::shared_ptr<SettingsViewController> settings;
@@ -362,6 +370,7 @@ TEST_F(SignOutTest, TheSettingsLogoutRecordsItsUsageEvent) {
   // Held by the window's tabs alone, as long as they are shown.
   settings.reset();
   tabs.reset();
+  if (anotherRuns) delegate->signOut();
   ASSERT_NO_FATAL_FAILURE(answer("Logout", "YES"));
   ASSERT_TRUE(runUntil([&] { return shownScene() == "LoginViewController"; }, "the login screen after Logout"));
   const auto logouts = [&] {
@@ -371,7 +380,20 @@ TEST_F(SignOutTest, TheSettingsLogoutRecordsItsUsageEvent) {
   EXPECT_TRUE(runUntil([&] { return logouts() > 0; }, "the usage event \"logout\""));
   drain();
   EXPECT_EQ(logouts(), 1);
+
+  delegate.reset();
+  drain();
+  platform::Singletons::resetAll();
+  delegate = launch();
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kUserName));
+  EXPECT_FALSE(local_data::signOutUnderway());
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneAndWhileAnotherRuns, SettingsLogoutTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WhileAnotherSignOutRuns" : "Alone";
+                         });
 
 TEST_F(SignOutTest, ARefusedUserIsAskedToSignInAgainUnlessTheLoginScreenShows) {
   auto delegate = launch();

@@ -5,8 +5,10 @@
 // comer out: each row takes one road from that login screen (another
 // person's login, a registration and its code, a new start, a password reset,
 // whose sign-out comes after the mark's) and checks what the person sees and
-// what is left; then the store takes writes again, and the same road finishes
-// the mark first and goes on whole.
+// what is left (a registration is held before it is sent, so no code is
+// spent and nothing of the new person is stored, even after a new start);
+// then the store takes writes again, and the same road finishes the mark
+// first and goes on whole.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,7 +22,9 @@
 #include "platform/StoreJournal.hpp"
 #include "platform/UserDefaults.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Renderer.hpp"
+#include "platform/ui/TabBarController.hpp"
 #include "screens/account/ForgotPassword.hpp"
 #include "screens/account/NewRegistrationViewController.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
@@ -50,8 +54,7 @@ const char* nameOf(Road road) {
   return "";
 }
 
-class StandingSignOutMarkTest : public DemoHomeFixture,
-                                public ::testing::WithParamInterface<std::tuple<Refusing, Road>> {
+class StandingSignOutMarkFixture : public DemoHomeFixture {
  protected:
   static void refuse(Refusing refusing, bool on) {
     ASSERT_EQ(razad_test::refuseDeletions(platform::FileManager::home(), refusing, on), "");
@@ -112,9 +115,15 @@ class StandingSignOutMarkTest : public DemoHomeFixture,
   // The same road once the store takes writes again: it goes on whole.
   void takeOnceWritable(Road road, std::shared_ptr<AppDelegate>& delegate);
 
-  void registerAndEnterTheCode() {
-    onTop<LoginViewController>()->registerAction();
+  // From the login screen, or again from the registration's screen in front.
+  void fillInAndRegister() {
     auto screen = onTop<NewRegistrationViewController>();
+    if (!screen) {
+      auto login = onTop<LoginViewController>();
+      ASSERT_TRUE(login) << platform::ui::Renderer::render().text;
+      login->registerAction();
+      screen = onTop<NewRegistrationViewController>();
+    }
     ASSERT_TRUE(screen);
     const std::pair<std::weak_ptr<platform::ui::FloatingLabelTextField>, const char*> fields[] = {
         {screen->userNameTextField, "Meera"},        {screen->emaiTextFeild, "meera@example.com"},
@@ -125,10 +134,20 @@ class StandingSignOutMarkTest : public DemoHomeFixture,
       field->setText(text);
       screen->textFieldDidEndEditing(*field);
     }
-    screen->termsAndCoditionAction();
+    if (screen->isTermsSelected) screen->termsAndCoditionAction();
     screen->registerAction();
-    ASSERT_TRUE(runUntil([] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
+  }
+  void registerAndEnterTheCode() {
+    ASSERT_NO_FATAL_FAILURE(fillInAndRegister());
+    ASSERT_TRUE(runUntil([] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"))
+        << alertText();
     enterTheCode();
+  }
+  // What the new person would leave in the keychain.
+  static void expectNothingOfTheNewPerson() {
+    for (const char* item : {keychain_item::kUserName, keychain_item::kPassword, keychain_item::kToken,
+                             keychain_item::kRefreshToken})
+      EXPECT_FALSE(Keychain::shared().contains(item)) << item;
   }
   void enterTheCode() {
     auto code = onTop<VerifyOTpViewController>();
@@ -166,40 +185,53 @@ class StandingSignOutMarkTest : public DemoHomeFixture,
   static constexpr const char* kNewMobile = "9123456789";
 };
 
-void StandingSignOutMarkTest::takeWhileRefused(Road road, std::shared_ptr<AppDelegate>& delegate) {
+class StandingSignOutMarkTest : public StandingSignOutMarkFixture,
+                                public ::testing::WithParamInterface<std::tuple<Refusing, Road>> {};
+
+void StandingSignOutMarkFixture::takeWhileRefused(Road road, std::shared_ptr<AppDelegate>& delegate) {
   switch (road) {
     case Road::anotherPerson:
       ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoNewcomers::kUserName, sim::DemoNewcomers::kPassword));
       drain();
       EXPECT_EQ(alertText(), std::string(LoginViewController::kSignInHeldTitle) + ": " +
-                                 local_data::kSignOutFailedMessage);
+                                 local_data::kSignOutHeldMessage);
       // Nothing of the person who tried is stored.
       for (const char* item : {keychain_item::kUserName, keychain_item::kPassword, keychain_item::kToken})
         EXPECT_FALSE(Keychain::shared().contains(item)) << item;
       EXPECT_TRUE(home->cloud().requests("/api/user").empty()) << "the cloud was asked";
       break;
     case Road::registration:
-      ASSERT_NO_FATAL_FAILURE(registerAndEnterTheCode());
-      EXPECT_EQ(alertText(), std::string(LoginViewController::kSignInHeldTitle) + ": " +
-                                 local_data::kSignOutFailedMessage);
-      EXPECT_TRUE(onTop<VerifyOTpViewController>()) << "the code's screen stays";
-      EXPECT_FALSE(platform::UserDefaults::standard().contains(user_default::kUserUid));
+      // Held before anything is stored or sent: no account, no code to spend.
+      ASSERT_NO_FATAL_FAILURE(fillInAndRegister());
+      drain();
+      EXPECT_EQ(alertText(), std::string(LoginViewController::kRegistrationHeldTitle) + ": " +
+                                 local_data::kSignOutHeldMessage);
+      EXPECT_TRUE(onTop<NewRegistrationViewController>()) << "the registration's screen stays";
+      EXPECT_TRUE(home->cloud().requests("/user/register").empty()) << "the registration was sent";
+      EXPECT_TRUE(home->cloud().requests("/user/otp").empty()) << "a code was verified";
+      expectNothingOfTheNewPerson();
+      // Nor after a new start over the same home folder.
+      dismissAlert();
+      startAgain(delegate);
+      EXPECT_EQ(shownScene(), "LoginViewController");
+      expectNothingOfTheNewPerson();
       break;
     case Road::start:
       startAgain(delegate);
       EXPECT_EQ(shownScene(), "LoginViewController");
-      EXPECT_EQ(alertText(), std::string(AppDelegate::kSignOutFailedTitle) + ": " + local_data::kSignOutFailedMessage);
+      EXPECT_EQ(alertText(), std::string(AppDelegate::kSignOutFailedTitle) + ": " + local_data::kSignOutHeldMessage);
       break;
     case Road::passwordReset:
       ASSERT_NO_FATAL_FAILURE(resetThePassword());
       ASSERT_TRUE(runUntil([] { return alert() != nullptr; }, "what the reset says"));
-      EXPECT_EQ(alertText(), std::string("Password reset failed: ") + local_data::kSignOutFailedMessage);
+      EXPECT_EQ(alertText(), std::string(ForgotPassword::kResetFailedTitle) + ": " + local_data::kSignOutHeldMessage);
       EXPECT_TRUE(onTop<ForgotPassword>()) << "the reset's screen stays";
+      EXPECT_TRUE(home->cloud().requests("/user/forgotPassword").empty()) << "a code was asked for";
       break;
   }
 }
 
-void StandingSignOutMarkTest::takeOnceWritable(Road road, std::shared_ptr<AppDelegate>& delegate) {
+void StandingSignOutMarkFixture::takeOnceWritable(Road road, std::shared_ptr<AppDelegate>& delegate) {
   switch (road) {
     case Road::anotherPerson:
       ASSERT_TRUE(signInOnTheLoginScreen(sim::DemoNewcomers::kUserName, sim::DemoNewcomers::kPassword));
@@ -210,13 +242,14 @@ void StandingSignOutMarkTest::takeOnceWritable(Road road, std::shared_ptr<AppDel
       EXPECT_EQ(cacheKeys(), 1u) << "the other homeowner's own";
       break;
     case Road::registration:
-      // The code verified is spent: a new one, from the code's screen.
-      ASSERT_TRUE(onTop<VerifyOTpViewController>());
-      onTop<VerifyOTpViewController>()->resendOtp();
-      drain();
-      ASSERT_NO_FATAL_FAILURE(enterTheCode());
+      // Registered anew from the login screen: the code, then the new
+      // account's home name, which a new start shows again.
+      ASSERT_NO_FATAL_FAILURE(registerAndEnterTheCode());
       ASSERT_TRUE(runUntil([] { return shownScene() == "HomeNameViewController"; }, "the new account's home name"))
           << alertText();
+      startAgain(delegate);
+      EXPECT_EQ(shownScene(), "HomeNameViewController");
+      EXPECT_EQ(Keychain::shared().string(keychain_item::kUserName), std::string(kNewMobile));
       break;
     case Road::start:
       startAgain(delegate);
@@ -250,6 +283,10 @@ TEST_P(StandingSignOutMarkTest, HoldsTheNextRoadUntilItCanBeFinished) {
   dismissAlert();
 
   ASSERT_NO_FATAL_FAILURE(takeWhileRefused(road, delegate));
+  // What the person is told names the cause, and calls nothing theirs that
+  // is the homeowner's.
+  EXPECT_NE(alertText().find("This phone could not store or remove data"), std::string::npos) << alertText();
+  EXPECT_EQ(alertText().find("Your details"), std::string::npos) << alertText();
   const std::vector<std::string> placesWhileRefused = meshPlaceNames();
   std::printf("%s refused / %s: %s; mesh places:", nameOf(refusing), nameOf(road), alertText().c_str());
   for (const auto& name : placesWhileRefused) std::printf(" %s", name.c_str());
@@ -289,6 +326,61 @@ INSTANTIATE_TEST_SUITE_P(
       return razad_test::testCaseName(std::string(nameOf(std::get<0>(info.param))) + "_" +
                                       nameOf(std::get<1>(info.param)));
     });
+
+// A password reset from the profile whose sign-out stored its first write
+// but could not remove all that its mark names: the person is signed out, so
+// the reset goes on to the code's screen, which says what is left, and no
+// second code is asked for. A new start over the same home folder shows the
+// login screen, held while the store refuses; once it takes writes again,
+// the next start finishes the sign-out and says nothing.
+class UnfinishedResetSignOutTest : public StandingSignOutMarkFixture,
+                                   public ::testing::WithParamInterface<Refusing> {};
+
+TEST_P(UnfinishedResetSignOutTest, GoesOnToTheCodeAndSaysWhatIsLeft) {
+  auto delegate = launch();
+  ASSERT_EQ(shownScene(), "HomeTabBarController");
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(root());
+  ASSERT_TRUE(tabs);
+  auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(navigation);
+  ASSERT_NO_FATAL_FAILURE(refuse(GetParam(), true));
+  auto forgot = ForgotPassword::open(*navigation->topViewController(), true);
+  ASSERT_TRUE(forgot);
+  forgot->userNameTextField.lock()->setText(sim::DemoHome::kUserName);
+  forgot->requestPasswordReset();
+  forgot.reset();
+  ASSERT_TRUE(runUntil(
+      [&] { return std::dynamic_pointer_cast<VerifyOTpViewController>(navigation->topViewController()) != nullptr; },
+      "the code's screen"))
+      << alertText();
+  drain();
+  EXPECT_EQ(alertText(), std::string(ForgotPassword::kSignOutUnfinishedTitle) + ": " +
+                             local_data::kSignOutUnfinishedMessage);
+  EXPECT_EQ(home->cloud().requests("/user/forgotPassword").size(), 1u);
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kUserName));
+  EXPECT_FALSE(Keychain::shared().contains(keychain_item::kToken));
+  EXPECT_EQ(Keychain::shared().string(keychain_item::kSignOutUnderway), home->userUuid());
+  dismissAlert();
+  navigation.reset();
+  tabs.reset();
+
+  startAgain(delegate);
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_EQ(alertText(), std::string(AppDelegate::kSignOutFailedTitle) + ": " + local_data::kSignOutHeldMessage);
+  dismissAlert();
+  ASSERT_NO_FATAL_FAILURE(refuse(GetParam(), false));
+  startAgain(delegate);
+  EXPECT_EQ(shownScene(), "LoginViewController");
+  EXPECT_EQ(alertText(), "no alert");
+  EXPECT_FALSE(local_data::signOutUnderway());
+  EXPECT_FALSE(firstKeyLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStore, UnfinishedResetSignOutTest,
+                         ::testing::Values(Refusing::cacheRows, Refusing::meshPlaces),
+                         [](const ::testing::TestParamInfo<Refusing>& info) {
+                           return razad_test::testCaseName(nameOf(info.param));
+                         });
 
 }  // namespace
 }  // namespace app_test

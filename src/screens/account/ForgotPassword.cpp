@@ -117,6 +117,10 @@ void ForgotPassword::requestPasswordReset() {
     present(alert, true);
     return;
   }
+  // While an earlier sign-out's mark cannot be finished the reset's own
+  // sign-out could not begin: no code is asked for that could not be used.
+  if (!local_data::finishUnfinishedSignOut())
+    return presentOk(*this, kResetFailedTitle, local_data::kSignOutHeldMessage);
   ProgressView::show();
   UserProfileNetworkInterface::shared().forgotPassword(
       user, whileAlive(
@@ -148,26 +152,40 @@ void ForgotPassword::handleForgotPasswordResponse(const CloudReply& reply) {
 // session, its tokens and cache key among them, never outlives the password
 // it was opened with, nor stays for whoever signs in next. The request's
 // overlay stays until that is done (the screen beneath takes no second
-// Submit meanwhile), then the code's screen opens.
+// Submit meanwhile), then the code's screen opens. A sign-out that stored its
+// first write but could not remove all that its mark names has signed the
+// person out all the same: the reset goes on, and the code's screen says
+// what is left. One that stored nothing stops the reset on this screen,
+// which says why.
 void ForgotPassword::signOutThenVerify(const platform::Json& entity) {
   auto user = Parser::shared().parseUser(entity);
   local_data::signOut(whileAlive(this, [user](ForgotPassword& self, local_data::SignOutEnd end) {
     ProgressView::hide();
-    if (end == local_data::SignOutEnd::done) return self.showOtpScreen(*user);
-    self.showSignOutFailed();
+    switch (end) {
+      case local_data::SignOutEnd::done:
+        self.showOtpScreen(*user);
+        return;
+      case local_data::SignOutEnd::unfinished:
+        if (auto code = self.showOtpScreen(*user))
+          presentOk(*code, kSignOutUnfinishedTitle, local_data::kSignOutUnfinishedMessage);
+        return;
+      case local_data::SignOutEnd::notBegun:
+        return presentOk(self, kResetFailedTitle, kResetNotStoredMessage);
+      case local_data::SignOutEnd::held:
+        return presentOk(self, kResetFailedTitle, local_data::kSignOutHeldMessage);
+    }
   }));
 }
 
-void ForgotPassword::showSignOutFailed() {
-  auto alert = std::make_shared<AlertController>("Password reset failed", local_data::kSignOutFailedMessage,
-                                                 AlertController::Style::Alert);
+void ForgotPassword::presentOk(ViewController& screen, const char* title, const char* message) {
+  auto alert = std::make_shared<AlertController>(title, message, AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
   applyStyle(*alert);
-  present(alert, true);
+  screen.present(alert, true);
 }
 
-void ForgotPassword::showOtpScreen(const User& user) {
-  VerifyOTpViewController::open(*this, user.phoneNumber, user.email, user.uuid, true);
+std::shared_ptr<VerifyOTpViewController> ForgotPassword::showOtpScreen(const User& user) {
+  return VerifyOTpViewController::open(*this, user.phoneNumber, user.email, user.uuid, true);
 }
 
 void ForgotPassword::didTapOnBackButton() {

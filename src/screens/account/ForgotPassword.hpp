@@ -13,10 +13,21 @@
 #include "platform/ui/ViewController.hpp"
 
 struct User;
+class VerifyOTpViewController;
 
 class ForgotPassword : public platform::ui::ViewController, public platform::ui::TextFieldDelegate {
  public:
   static constexpr const char* kSceneIdentifier = "ForgotPassword";
+  // What the reset says when its sign-out stored nothing (the reset goes no
+  // further; a sign-out's mark that cannot be finished says its own message,
+  // local_data::kSignOutHeldMessage), and over the code's screen when the
+  // sign-out signed the person out but could not remove all it must
+  // (local_data::kSignOutUnfinishedMessage).
+  static constexpr const char* kResetFailedTitle = "Password reset failed";
+  static constexpr const char* kResetNotStoredMessage =
+      "This phone could not store or remove data, so the password cannot be reset. Make sure it has free storage, "
+      "then try again.";
+  static constexpr const char* kSignOutUnfinishedTitle = "Password reset";
   // Pushed without animation on the opener's navigation, full screen;
   // `fromEditProfile` when the profile screen opens it.
   static std::shared_ptr<ForgotPassword> open(platform::ui::ViewController& opener, bool fromEditProfile);
@@ -45,9 +56,9 @@ class ForgotPassword : public platform::ui::ViewController, public platform::ui:
 
  private:
   void signOutThenVerify(const platform::Json& entity);
-  // The reset's sign-out failed: the person stays on this screen, told so.
-  void showSignOutFailed();
-  void showOtpScreen(const User& user);
+  // An alert with `title`, `message` and "OK", presented by `screen`.
+  static void presentOk(platform::ui::ViewController& screen, const char* title, const char* message);
+  std::shared_ptr<VerifyOTpViewController> showOtpScreen(const User& user);
   static std::shared_ptr<ForgotPassword> instantiate();
 
   bool isFromEditProfile = false;

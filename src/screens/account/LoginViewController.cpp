@@ -71,8 +71,8 @@ void LoginViewController::presentSavedDataUnusable(ViewController& screen) {
   screen.present(std::move(alert), false);
 }
 
-void LoginViewController::presentSignInHeld(ViewController& screen) {
-  auto alert = std::make_shared<AlertController>(kSignInHeldTitle, local_data::kSignOutFailedMessage,
+void LoginViewController::presentSignInHeld(ViewController& screen, const char* title) {
+  auto alert = std::make_shared<AlertController>(title, local_data::kSignOutHeldMessage,
                                                  AlertController::Style::Alert);
   alert->addAction(std::make_shared<AlertAction>("OK", AlertAction::Style::Default));
   screen.present(std::move(alert), true);

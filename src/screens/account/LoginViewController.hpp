@@ -51,11 +51,14 @@ class LoginViewController : public platform::ui::ViewController, public platform
   static void presentSavedDataUnusable(platform::ui::ViewController& screen);
   // While a sign-out's mark stands that cannot be finished
   // (SignInAttempt::heldBySignOut), which holds every sign-in back: the
-  // alert "Login failed" with the refused sign-out's message
-  // (local_data::kSignOutFailedMessage) and one "OK" button, presented by
-  // `screen`. The next login tries to finish the sign-out first.
+  // alert `title` ("Login failed", or "Registration failed" for a
+  // registration held before it is sent) with the held sign-out's message
+  // (local_data::kSignOutHeldMessage) and one "OK" button, presented by
+  // `screen`. The next login or registration tries to finish the sign-out
+  // first.
   static constexpr const char* kSignInHeldTitle = "Login failed";
-  static void presentSignInHeld(platform::ui::ViewController& screen);
+  static constexpr const char* kRegistrationHeldTitle = "Registration failed";
+  static void presentSignInHeld(platform::ui::ViewController& screen, const char* title = kSignInHeldTitle);
   const char* kind() const override { return "LoginViewController"; }
 
   std::weak_ptr<platform::ui::FloatingLabelTextField> userNameTextField, passwordTextField;

@@ -11,8 +11,10 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "screens/account/AccountRules.hpp"
+#include "screens/account/LoginViewController.hpp"
 #include "screens/account/MakerWebPages.hpp"
 #include "screens/account/PrivacyPolicyViewController.hpp"
+#include "screens/account/SignInAttempt.hpp"
 #include "screens/account/VerifyOTpViewController.hpp"
 #include "screens/common/BaseViewController.hpp"
 #include "screens/common/CloudReplyReading.hpp"
@@ -247,6 +249,11 @@ void NewRegistrationViewController::registerAction() {
   if (confirmation.empty() || confirmation != password) return say(confirmPasswordErrorLabel, "Password mismatch");
   if (!matchesPasswordRule(password)) return say(passwordErrorLabel, kPasswordRuleText);
   if (isTermsSelected) return Helper::showToast("Please agree for privacy policy");
+  // Nothing of this person is stored, and no code sent, while an earlier
+  // sign-out still holds the phone: its sign-in after the code would be held,
+  // the code spent for nothing. Register again once the phone can store.
+  if (SignInAttempt::heldBySignOut())
+    return LoginViewController::presentSignInHeld(*this, LoginViewController::kRegistrationHeldTitle);
   // The sign-in after verification reads these; they are secrets, so only
   // the keychain keeps them.
   platform::Keychain::shared().set(keychain_item::kUserName, mobile);

@@ -89,7 +89,7 @@ bool signOutUnderway() { return keychain().contains(keychain_item::kSignOutUnder
 void signOut(std::function<void(SignOutEnd)> ended) {
   if (!finishUnfinishedSignOut()) {
     platform::Log::write("SignOut", "an earlier sign-out cannot be finished yet; this one is not begun");
-    return ended(SignOutEnd::notBegun);
+    return ended(SignOutEnd::held);
   }
   if (!storeFirstWrite()) return ended(SignOutEnd::notBegun);
   stopDeviceConnections();

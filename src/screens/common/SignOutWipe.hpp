@@ -33,7 +33,7 @@
 //                                                          sign-out, sign-in or start tries again
 //   marked, signOut again -> that one finished first,      finishUnfinishedSignOut, then the
 //     then a first write of its own                        first write
-//   marked, cannot be finished -> still marked, nothing    signOut: SignOutEnd::notBegun;
+//   marked, cannot be finished -> still marked, nothing    signOut: SignOutEnd::held;
 //     new begun                                            finishUnfinishedSignOut: false
 //   marked, the cache closed -> rows go at its next open   the last write (deleteEveryRowAtNextOpen)
 #include <functional>
@@ -42,23 +42,35 @@ namespace local_data {
 
 enum class SignOutEnd {
   done,        // nothing of the user is left: the login screen may show
-  notBegun,    // nothing was stored (the first write refused, or an older mark
-               // that cannot be finished): whoever was signed in stays so
+  notBegun,    // nothing was stored (the first write refused): whoever was
+               // signed in stays so
+  held,        // nothing was stored: an older mark stands that cannot be
+               // finished (kSignOutHeldMessage)
   unfinished,  // signed out, but the mark stands: what it names is not all gone
 };
 
-// What the screen in front says when a sign-out was not begun, and what the
-// login screen says while a mark stands that cannot be finished.
+// Each names the cause (the phone could not store or remove data) and what
+// to do, never a "your details" that are another person's.
+//
+// What the screen in front says when a sign-out stored nothing: the person
+// stays signed in.
 inline constexpr const char* kSignOutFailedMessage =
-    "Your details could not be removed from this phone. Please try again.";
-// What the login screen says after a sign-out that stored its first write
-// but could not remove all that its mark names.
+    "This phone could not store or remove data, so you are still logged in. Make sure it has free storage, then "
+    "try again.";
+// What every road says while a mark stands that cannot be finished (the
+// start, a login, a registration, a password reset): the details left are
+// those of whoever signed out last.
+inline constexpr const char* kSignOutHeldMessage =
+    "This phone could not store or remove data: the details of the last person who logged out are still on it, "
+    "and no one can log in or register until they are removed. Make sure it has free storage, then try again.";
+// What follows a sign-out that stored its first write but could not remove
+// all that its mark names.
 inline constexpr const char* kSignOutUnfinishedMessage =
-    "You are logged out. Some of your details could not be removed from this phone yet: they will be removed "
-    "when the app starts again or at the next login.";
+    "You are logged out, but this phone could not remove some of your details yet: they will be removed when the "
+    "app starts again or at the next login.";
 
 // Signs the signed-in user out as above, an older mark finished first, and
-// calls `ended` on the main queue; at once with notBegun.
+// calls `ended` on the main queue; at once with notBegun or held.
 void signOut(std::function<void(SignOutEnd)> ended);
 
 // Whether a sign-out's mark stands.

@@ -14,7 +14,8 @@ class SignOutHook {
   // login screen (which says so when not all could be removed yet); or says
   // that nothing could be stored, over the screen in front. `ended` learns
   // which (true: signed out), on the main queue, before the login screen
-  // takes the place of the screen in front.
+  // takes the place of the screen in front. A call while a sign-out runs
+  // begins none of its own: its `ended` hears the ending of that one.
   virtual void signOut(std::function<void(bool signedOut)> ended) = 0;
 };
 using SignOutSeam = platform::Seam<SignOutHook>;

@@ -4,6 +4,8 @@
 #include <future>
 
 #include "AccountHarness.hpp"
+#include "platform/StoreJournal.hpp"
+#include "support/RefusingRenames.hpp"
 #include "cache/CacheManager.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/ui/Renderer.hpp"
@@ -112,6 +114,31 @@ TEST_F(PasswordResetTest, TheOverlayStaysUntilTheResetsSignOutEnds) {
   ASSERT_TRUE(razad_test::runUntil([&] { return visible<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
   drain();
   EXPECT_FALSE(platform::ui::Renderer::render().blockedByOverlay);
+}
+
+// A reset whose sign-out can store nothing (the settings journal refused):
+// the person is told why, on the reset's screen, and stays signed in; no
+// code's screen opens.
+TEST_F(PasswordResetTest, AResetWhoseSignOutStoresNothingSaysWhy) {
+  addHomeowner();
+  platform::Keychain::shared().set("UserName", kMobile);
+  auto login = LoginViewController::instantiate();
+  show(login);
+  login->forgotPasswordAction();
+  auto forgot = visible<ForgotPassword>();
+  ASSERT_TRUE(forgot);
+  forgot->userNameTextField.lock()->typeText(kMobile);
+  {
+    razad_test::RefusingRenames refused(platform::kStoreJournalName);
+    forgot->loginBtnAction();
+    ASSERT_TRUE(razad_test::runUntil([this] { return alert() != nullptr; }, "what the reset says"));
+  }
+  drain();
+  EXPECT_EQ(alert()->title(), ForgotPassword::kResetFailedTitle);
+  EXPECT_EQ(alert()->message, ForgotPassword::kResetNotStoredMessage);
+  ASSERT_TRUE(forgot->navigationController());
+  EXPECT_EQ(forgot->navigationController()->topViewController(), forgot) << "the reset's screen stays";
+  EXPECT_EQ(keychain("UserName"), kMobile);
 }
 
 TEST_F(PasswordResetTest, BackFromAProfileStartedResetLandsOnTheSignIn) {

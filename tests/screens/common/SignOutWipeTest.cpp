@@ -179,7 +179,7 @@ TEST_F(SignOutWipeTest, ASignOutOverAMarkLeftFinishesItFirstOrIsNotBegun) {
   storeSession();
   ASSERT_TRUE(CacheManager::shared().connection()->run(
       "CREATE TRIGGER \"kept\" BEFORE DELETE ON \"place\" BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-  EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::notBegun);
+  EXPECT_EQ(signOutAndWait(), local_data::SignOutEnd::held);
   readTheFilesAgain();
   expectSession(true);
   EXPECT_EQ(Keychain::shared().string(keychain_item::kSignOutUnderway), "older-user");
