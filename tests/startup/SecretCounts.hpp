@@ -4,8 +4,8 @@
 // too, so that a run's figures show where a copy stood), and the expectation
 // that none is left, nor the second half of one. A second half shorter than
 // razad_test::kShortestPattern is not counted: chance would match it (a
-// 4-byte pattern stands somewhere in a few hundred megabytes about as often
-// as not).
+// given text of 4 letters and digits, measured in a test program's memory,
+// stands there about once in 300 runs).
 #include <gtest/gtest.h>
 
 #include <algorithm>
