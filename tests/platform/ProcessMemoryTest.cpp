@@ -112,7 +112,8 @@ TEST(ProcessMemoryTest, AShortTextMovedFromCountsWhereItWasLeft) {
 // of an open or old network, a salt) is counted with the bytes that always
 // stand beside it where it is held: its JSON key and closing quote in a
 // request's body, the length word and the closing 0 of the string object it
-// stands inside (a field's text, a value read). Each such pattern is found
+// stands inside (a field's text; a string object that is a block of its own
+// loses its length word to the allocator once freed). Each such pattern is found
 // freed uncleared past the allocator's words, in a block of a small text's
 // size and of a body's, and not once cleared; and the chance that it stands
 // by chance (chanceOfAFalseFind: the places where any text of its kind

@@ -51,7 +51,9 @@ inline std::vector<Figures> countAndPrint(const std::vector<Named>& secrets, con
     const razad_test::MaskedSecret secondHalf = secret.part(secret.size() / 2);
     figures[i] = {razad_test::countInProcessMemory(secret), razad_test::countWholeInProcessMemory(secret),
                   std::nullopt};
-    if (secondHalf.size() >= razad_test::kShortestPattern)
+    // A short secret counted with the bytes beside it has no halves of its
+    // own: half of that pattern is half the bytes beside it.
+    if (!secret.lookedForWhole() && secondHalf.size() >= razad_test::kShortestPattern)
       figures[i].secondHalf = razad_test::countInProcessMemory(secondHalf);
   }
   EXPECT_LE(secrets.size(), kMost) << "secrets counted at once";
