@@ -94,7 +94,8 @@ constexpr size_t kShortestTail = 12;
 // The fewest bytes a secret (or a part of one) may have to be counted: a
 // shorter pattern stands in a process's memory by chance (measured in a
 // test program's memory, a given text of 4 letters and digits about once in
-// 300 runs, of 5 once in 25,000; one of 8, never). A count of a shorter one fails the test and finds nothing; a
+// 300 runs, once in 24 under the sanitizer; of 5 once in 25,000; of 8,
+// never). A count of a shorter one fails the test and finds nothing; a
 // shorter secret is counted with the bytes beside it (beside()).
 constexpr size_t kShortestPattern = 8;
 // The longest text a string keeps inside its own object: a move from it
