@@ -63,6 +63,12 @@ TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
       user->password = sha512(password);
       user->passphraseSalt = runSalt(password, "salt");
       user->passphraseHashSalt = runSalt(password, "hash salt");
+      if (const char* salts = std::getenv(kShortSalts)) {
+        const std::string both = unmasked(salts);
+        const size_t blank = both.find(' ');
+        user->passphraseSalt = both.substr(0, blank);
+        user->passphraseHashSalt = both.substr(blank + 1);
+      }
     });
   }
   if (const char* masked = std::getenv(kFirstPassword)) {

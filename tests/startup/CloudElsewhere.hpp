@@ -51,6 +51,9 @@ inline constexpr const char* kCloudPassword = "RAZAD_TEST_CLOUD_PASSWORD";
 // status 3), and salts made from this password.
 inline constexpr const char* kFirstPassword = "RAZAD_TEST_FIRST_PASSWORD";
 inline constexpr const char* kFirstPerson = "9400000001";
+// When given (masked the same way: the salt, a blank, the hash salt), the
+// homeowner's salts in place of those made from the password.
+inline constexpr const char* kShortSalts = "RAZAD_TEST_SHORT_SALTS";
 inline constexpr const char* kCloudAddresses = "cloud.txt";
 // Written by the parent, removed by the cloud once its access tokens expired.
 inline constexpr const char* kExpireTokens = "expire";
@@ -85,6 +88,7 @@ class CloudElsewhereTest : public AppFixture {
     cloud_.emplace();
     razad_test::PeerProcess::Variables variables{{kCloudPassword, maskedHex(password)}};
     if (firstPassword) variables.emplace_back(kFirstPassword, maskedHex(*firstPassword));
+    variables.insert(variables.end(), cloudVariables_.begin(), cloudVariables_.end());
     if (!cloud_->start("CloudProcess.ServesTheDemoHomeWhileItsParentLives", variables)) return false;
     const auto lines = cloud_->lines(kCloudAddresses);
     if (!lines || lines->size() < 4) return false;
@@ -256,6 +260,8 @@ class CloudElsewhereTest : public AppFixture {
   }
 
   std::optional<razad_test::PeerProcess> cloud_;
+  // More of the cloud's environment, for the next startCloud.
+  razad_test::PeerProcess::Variables cloudVariables_;
   // The pass phrase's salts and the password of the run's homeowner, masked
   // (signIn).
   MaskedSecret salt_, hashSalt_, password_;

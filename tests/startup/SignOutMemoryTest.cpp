@@ -328,6 +328,54 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   expectNoneLeft(iv, "after sign-out, the keychain's IV item let go");
 }
 
+// The cloud may give salts shorter than the count's shortest pattern: a
+// salt of 5 characters and a hash salt of 7 are looked for with the bytes
+// that always stand beside them, the length word and closing 0 of the
+// string object that holds each (the keychain's item while signed in) and
+// their JSON key and closing quote (the reply that carried them). How often
+// each form stands here by chance is measured before the sign-in and held to
+// at most one in a million runs (measured so: 0 for each). Once signed out,
+// no form of either is left.
+TEST_F(CloudElsewhereTest, ShortSaltsLeaveNothingOnceSignedOut) {
+  constexpr double kMostChance = 1e-6;
+  constexpr std::string_view kCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const MaskedSecret salt = razad_test::randomSecret(5, kCharacters);
+  const MaskedSecret hashSalt = razad_test::randomSecret(7, kCharacters);
+  const struct {
+    const char* name;
+    const MaskedSecret* secret;
+    std::string key;
+  } salts[] = {{"salt", &salt, "\"passphraseSalt\":\""}, {"hash salt", &hashSalt, "\"passphraseHashSalt\":\""}};
+  std::vector<MaskedSecret> forms;
+  std::vector<Named> inText, all;
+  for (const auto& s : salts) {
+    const size_t length = s.secret->size();
+    const std::string word = razad_test::lengthWordOf(length), end(1, '\0');
+    EXPECT_LE(razad_test::chanceOfAFalseFind(word, length, kCharacters, end), kMostChance) << s.name;
+    EXPECT_LE(razad_test::chanceOfAFalseFind(s.key, length, kCharacters, "\""), kMostChance) << s.name;
+    forms.push_back(s.secret->beside(word, end));
+    forms.push_back(s.secret->beside(s.key, "\""));
+  }
+  for (size_t i = 0; i < forms.size(); ++i)
+    all.push_back({std::string(salts[i / 2].name) + (i % 2 == 0 ? " in its text" : " in its reply"), &forms[i]});
+  {
+    std::string both;
+    for (const auto& s : salts)
+      for (char c : s.secret->masked())
+        both.push_back(static_cast<char>(static_cast<unsigned char>(c) ^ MaskedSecret::kMask));
+    both.insert(salt.size(), " ");
+    cloudVariables_.emplace_back(kShortSalts, maskedHex(both));
+    platform::clearText(both);
+  }
+  MaskedSecret digest, cacheKey;
+  auto delegate = signIn(digest, cacheKey);
+  ASSERT_TRUE(delegate);
+  const std::vector<size_t> whileHeld = printCounts(all, "while signed in");
+  EXPECT_GT(whileHeld[0], 0u) << "the salt's keychain item";
+  EXPECT_GT(whileHeld[2], 0u) << "the hash salt's keychain item";
+  expectNoneLeftAfterSignOut(*delegate, all, "after sign-out");
+}
+
 // A session whose access token expired several times (each time a request
 // was refused, the token renewed with the refresh token, and the request sent
 // again) leaves none of its tokens after the sign-out.
