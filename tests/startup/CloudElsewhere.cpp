@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/Settings.hpp"
 #include "sim/cloud/CloudData.hpp"
 
 namespace app_test {
@@ -54,6 +55,7 @@ TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
   const char* folder = razad_test::PeerProcess::folderGiven();
   if (!folder) GTEST_SKIP() << "run by the tests of CloudElsewhereTest";
   sim::SimulatedCloud::prepareClient();  // the client's credentials, as the application's side has them
+  if (const char* masked = std::getenv(kCode)) platform::Settings::set(sim::kOneTimePasswordSetting, unmasked(masked));
   sim::DemoHome home;
   home.start();
   if (const char* masked = std::getenv(kCloudPassword)) {

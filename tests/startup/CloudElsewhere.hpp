@@ -54,6 +54,8 @@ inline constexpr const char* kFirstPerson = "9400000001";
 // When given (masked the same way: the salt, a blank, the hash salt), the
 // homeowner's salts in place of those made from the password.
 inline constexpr const char* kShortSalts = "RAZAD_TEST_SHORT_SALTS";
+// When given (masked the same way), the code every one-time password gets.
+inline constexpr const char* kCode = "RAZAD_TEST_CLOUD_CODE";
 inline constexpr const char* kCloudAddresses = "cloud.txt";
 // Written by the parent, removed by the cloud once its access tokens expired.
 inline constexpr const char* kExpireTokens = "expire";

@@ -410,8 +410,26 @@ TEST_F(CloudElsewhereTest, ASessionThatRenewedItsTokenLeavesNothingOfIt) {
 // The signed-in homeowner resets their password from the profile: the code
 // sent to their number, then the new password, whose digest goes to the
 // cloud. Back on the login screen nothing is left of the new digest (nor of
-// the old one, which the reset forgot).
+// the old one, which the reset forgot), nor of the code, made for this run:
+// 4 digits, looked for with their JSON key and closing quote as the body
+// that verifies them carries them (seen while that request waits), how often
+// that stands here by chance measured first and held to at most one in a
+// million runs (measured so: 0).
 TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
+  constexpr std::string_view kDigits = "0123456789";
+  const std::string key = "\"otp\": \"";
+  EXPECT_LE(razad_test::chanceOfAFalseFind(key, 4, kDigits, "\""), 1e-6);
+  const MaskedSecret code = razad_test::randomSecret(4, kDigits);
+  const MaskedSecret codeInBody = code.beside(key, "\"");
+  const auto digit = [&code](size_t i) {
+    return std::string(1, static_cast<char>(static_cast<unsigned char>(code.masked()[i]) ^ MaskedSecret::kMask));
+  };
+  {
+    std::string plain;
+    for (size_t i = 0; i < code.size(); ++i) plain += digit(i);
+    cloudVariables_.emplace_back(kCode, maskedHex(plain));
+    platform::clearText(plain);
+  }
   MaskedSecret oldDigest, cacheKey;
   ASSERT_TRUE(signIn(oldDigest, cacheKey));
   auto profile = onTop<platform::ui::ViewController>();
@@ -421,10 +439,14 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   forgot->userNameTextField.lock()->setText(sim::DemoHome::kUserName);
   forgot->requestPasswordReset();
   ASSERT_TRUE(runUntil([&] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
-  auto code = onTop<VerifyOTpViewController>();
-  for (size_t i = 0; i < code->numberFields.size(); ++i)
-    code->numberFields[i].lock()->typeText(std::string(1, "1234"[i]));
-  code->verifyOtp();
+  auto verify = onTop<VerifyOTpViewController>();
+  for (size_t i = 0; i < verify->numberFields.size(); ++i) verify->numberFields[i].lock()->typeText(digit(i));
+  ASSERT_TRUE(pauseCloud());
+  verify->verifyOtp();
+  const size_t codeInFlight = printCounts({{"code", &codeInBody}}, "the code waiting for the cloud")[0];
+  resumeCloud();
+  ASSERT_GT(codeInFlight, 0u) << "the code on its way to the cloud";
+  verify.reset();
   ASSERT_TRUE(tapCustomAlert("the code verified"));
   ASSERT_TRUE(runUntil([&] { return onTop<SetNewPasswordViewController>() != nullptr; }, "the new password's screen"));
   auto screen = onTop<SetNewPasswordViewController>();
@@ -448,7 +470,8 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   expectNoneLeft({{"new password", &newPassword},
                   {"new password digest", &newDigest},
                   {"old password", &password_},
-                  {"old password digest", &oldDigest}},
+                  {"old password digest", &oldDigest},
+                  {"code", &codeInBody}},
                  "after the reset");
 }
 
