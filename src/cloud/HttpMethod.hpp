@@ -6,6 +6,7 @@
 
 #include "cloud/CloudReply.hpp"
 #include "platform/Bytes.hpp"
+#include "platform/SecretJson.hpp"
 #include "platform/SecureClear.hpp"
 
 enum class HttpMethod { get, put, post, delete_, upload, getImage };
@@ -20,4 +21,11 @@ struct ResendRecord {
   CloudCompletion completion{};
   std::function<void(CloudReply, std::optional<long>)> stringCompletion{};  // getString
   std::function<void(std::optional<platform::Bytes>)> dataCompletion{};     // getData
+
+  // The body and the parameters may carry a secret (a one-time code): they
+  // are overwritten when let go, as the request's own body is.
+  ~ResendRecord() {
+    if (body) platform::clearBytes(*body);
+    platform::clearJson(parameters);
+  }
 };

@@ -109,13 +109,28 @@ void UserProfileNetworkInterface::resetPassword(const platform::SecretText& pass
       });
 }
 
+// The code is a secret until the cloud spent it: its body is made just
+// before it is sent and cleared after, as a password's is.
 void UserProfileNetworkInterface::generateOtp(const std::string& uuid, const std::string& otp, Completion completion) {
-  auto body = prettyBody({{"uuid", uuid}, {"otp", otp}});
   auto url = CloudAddress{"generateOtp"}.resolve();
-  if (!body || !url) return cannotForm(completion);
+  if (!url) return cannotForm(completion);
   responseFromRequest->withToken(
-      std::nullopt, [url = *url, body = std::move(body), completion = std::move(completion)](
-                        NetworkUtility& utility, auto token) { utility.putRequest(token, url, body, completion); });
+      std::nullopt, [url = *url, uuid, code = platform::SecretText(otp), completion = std::move(completion)](
+                        NetworkUtility& utility, auto token) {
+        Json members = platform::secretJsonObject({{"uuid", uuid}, {"otp", code.text()}});
+        std::string text;
+        try {
+          text = platform::dumpSecretJson(members, 2);
+        } catch (const Json::exception&) {
+          platform::clearJson(members);
+          return completion(utility.faiedJsonObject);  // not text JSON can carry: nothing is sent
+        }
+        platform::clearJson(members);
+        std::optional<platform::Bytes> body(std::in_place, text.begin(), text.end());
+        platform::clearText(text);
+        utility.putRequest(token, url, body, completion);
+        platform::clearBytes(*body);
+      });
 }
 
 void UserProfileNetworkInterface::resendOtp(const std::string& uuid, Completion completion) {

@@ -5,10 +5,12 @@
 // freeCleared holds nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/SecureClear.hpp"
 #include "support/ProcessMemory.hpp"
@@ -104,6 +106,62 @@ TEST(ProcessMemoryTest, AShortTextMovedFromCountsWhereItWasLeft) {
   EXPECT_EQ(countInProcessMemory(secret), 1u) << "the text moved from, cleared";
   platform::clearText(*to);
   EXPECT_EQ(countInProcessMemory(secret), 0u);
+}
+
+// A secret shorter than kShortestPattern (a one-time code, a Wi-Fi password
+// of an open or old network, a salt) is counted with the bytes that always
+// stand beside it where it is held: its JSON key and closing quote in a
+// request's body, the length word and the closing 0 of the string object it
+// stands inside (a field's text; a string object that is a block of its own
+// loses its length word to the allocator once freed). Each such pattern is found
+// freed uncleared past the allocator's words, in a block of a small text's
+// size and of a body's, and not once cleared; and the chance that it stands
+// by chance (chanceOfAFalseFind: the places where any text of its kind
+// stands so, over the number of such texts) is at most one in a million.
+// Measured here, a code or a password after its JSON key stood nowhere by
+// chance (a chance of 0); a text inside its string object, of 5 characters
+// once in 150 million runs, of 6 and 7 never (of 4, once in 3.7 million and
+// once in 1.2 million under the sanitizer, too near the bound: a 4-character
+// secret is watched by its JSON form). A bare text of 4 letters and digits
+// stands somewhere about once in 300 runs (once in 24 under the sanitizer),
+// of 5 once in 25,000 (once in 1,600): why a short secret is never counted
+// bare.
+TEST(ProcessMemoryTest, AShortSecretIsCountedWithTheBytesBesideIt) {
+  constexpr double kMostChance = 1e-6;
+  constexpr std::string_view kDigits = "0123456789";
+  constexpr std::string_view kPasswordCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (size_t length = 4; length < razad_test::kShortestPattern; ++length) {
+    const struct {
+      const char* name;
+      std::string before, after;
+      std::string_view alphabet;
+      size_t shortest = 4;
+    } forms[] = {
+        {"a code after its JSON key", "\"otp\":\"", "\"", kDigits},
+        {"a password after its JSON key", "\"password\":\"", "\"", kPasswordCharacters},
+        {"a salt after its JSON key", "\"passphraseSalt\":\"", "\"", kPasswordCharacters},
+        {"a text inside its string object", razad_test::lengthWordOf(length), std::string(1, '\0'),
+         kPasswordCharacters, 5},
+    };
+    for (const auto& form : forms) {
+      if (length < form.shortest) continue;
+      const std::string where = std::to_string(length) + " characters, " + form.name;
+      const double chance = razad_test::chanceOfAFalseFind(form.before, length, form.alphabet, form.after);
+      std::printf("%s: chance of a false find %g\n", where.c_str(), chance);
+      EXPECT_LE(chance, kMostChance) << where;
+      for (size_t block : {48, 128}) {
+        for (Left left : {Left::freed, Left::freedCleared}) {
+          const MaskedSecret secret =
+              razad_test::randomSecret(length, form.alphabet).beside(form.before, form.after);
+          void* planted = razad_test::plantInHeapBlock(secret, block, razad_test::kOverwritten);
+          if (left == Left::freed) std::free(planted);
+          else platform::freeCleared(planted);
+          EXPECT_EQ(countInProcessMemory(secret), left == Left::freed ? 1u : 0u)
+              << where << (left == Left::freed ? ", freed" : ", cleared") << " in a block of " << block;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -101,6 +101,50 @@ TEST_F(AccessPointMemoryTest, ASetUpLeavesNothingOfTheHomeNetworksPassword) {
   expectNoneLeft(secrets, "after the set-up");
 }
 
+// The password of an open or old network may be shorter than the count's
+// shortest pattern: it is looked for with the bytes that always stand beside
+// it in the body that carries it, its JSON key and closing quote. How often
+// that pattern stands here by chance is measured before the password exists
+// and held to at most one in a million runs (measured so, it stood nowhere
+// for any length: a chance of 0, as ProcessMemoryTest measures too). While
+// the request waits, the body shows the password is seen; once it ended, it
+// is left nowhere.
+TEST_F(AccessPointMemoryTest, AShortPasswordLeavesNothingEither) {
+  constexpr double kMostChance = 1e-6;
+  constexpr std::string_view kCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string key = "\"password\":\"", quote = "\"";
+  for (size_t length = 4; length < razad_test::kShortestPattern; ++length) {
+    const std::string where = std::to_string(length) + " characters";
+    EXPECT_LE(razad_test::chanceOfAFalseFind(key, length, kCharacters, quote), kMostChance) << where;
+    SilentPort device;
+    ASSERT_GT(device.port(), 0);
+    platform::Settings::set(WiFiDeviceNetworkInterface::kBaseAddressSetting,
+                            "http://127.0.0.1:" + std::to_string(device.port()) + "/api/");
+    WiFiDeviceNetworkInterface accessPoint;
+    const MaskedSecret password = razad_test::randomSecret(length, kCharacters);
+    const MaskedSecret inBody = password.beside(key, quote);
+    bool ended = false;
+    {
+      std::string plain;
+      plain.reserve(length);
+      for (char c : password.masked())
+        plain.push_back(static_cast<char>(static_cast<unsigned char>(c) ^ MaskedSecret::kMask));
+      accessPoint.postWifiDetails("HomeWiFi", platform::SecretText(std::move(plain)),
+                                  [&](const std::optional<platform::Json>& reply) {
+                                    EXPECT_FALSE(reply);
+                                    ended = true;
+                                  });
+    }
+    const std::vector<Named> secrets{{"Wi-Fi password in its body", &inBody}};
+    const size_t inFlight = printCounts(secrets, where + ", the set-up waiting for the device")[0];
+    device.close();
+    ASSERT_GT(inFlight, 0u) << where << ": the password on its way to the device";
+    ASSERT_TRUE(runUntil([&] { return ended; }, "the set-up's request ended"));
+    drain();
+    expectNoneLeft(secrets, where + ", after the set-up");
+  }
+}
+
 // ---- The set-up screens, against an access point in another process ----
 
 constexpr const char* kAccessPointAddress = "access-point.txt";

@@ -4,8 +4,8 @@
 // too, so that a run's figures show where a copy stood), and the expectation
 // that none is left, nor the second half of one. A second half shorter than
 // razad_test::kShortestPattern is not counted: chance would match it (a
-// 4-byte pattern stands somewhere in a few hundred megabytes about as often
-// as not).
+// given text of 4 letters and digits, measured in a test program's memory,
+// stands there about once in 300 runs).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +51,9 @@ inline std::vector<Figures> countAndPrint(const std::vector<Named>& secrets, con
     const razad_test::MaskedSecret secondHalf = secret.part(secret.size() / 2);
     figures[i] = {razad_test::countInProcessMemory(secret), razad_test::countWholeInProcessMemory(secret),
                   std::nullopt};
-    if (secondHalf.size() >= razad_test::kShortestPattern)
+    // A short secret counted with the bytes beside it has no halves of its
+    // own: half of that pattern is half the bytes beside it.
+    if (!secret.lookedForWhole() && secondHalf.size() >= razad_test::kShortestPattern)
       figures[i].secondHalf = razad_test::countInProcessMemory(secondHalf);
   }
   EXPECT_LE(secrets.size(), kMost) << "secrets counted at once";

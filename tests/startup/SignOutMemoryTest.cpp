@@ -17,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "CloudElsewhere.hpp"
 #include "DemoHomeFixture.hpp"
 #include "SecretCounts.hpp"
 #include "app/model/StoredKeys.hpp"
@@ -68,16 +69,6 @@ MaskedSecret storeRandomSecret(const char* item, size_t bytes) {
   return MaskedSecret::take(text);
 }
 
-// The key the keychain keeps under `item` as its cipher holds it (32 raw
-// bytes), masked; empty when there is none.
-MaskedSecret storedKey(const std::string& item) {
-  auto key = Keychain::shared().data(item);
-  std::string raw = key ? platform::stringOf(*key) : std::string();
-  if (key) platform::clearBytes(*key);
-  return MaskedSecret::take(raw);
-}
-
-// The text whose SHA-1 is the mesh pass phrase of the stored values: the
 // Base64 form of the base text with the salt put in at the stored position
 // and the hash salt after it, masked (the salts here are hex, one byte a
 // character).
@@ -284,245 +275,6 @@ TEST_F(SignOutMemoryTest, APasswordResetLeavesNoPasswordDigest) {
   EXPECT_EQ(countInProcessMemory(digest), 0u);
 }
 
-// ---- A sign-in through a cloud in another process ----
-
-// The homeowner's password for this run, masked (each byte XOR kMask, as
-// hex): the digest of the demo home's own password is in the memory of every
-// earlier test of this program, and the password handed over in the clear
-// would leave copies in this one.
-constexpr const char* kCloudPassword = "RAZAD_TEST_CLOUD_PASSWORD";
-constexpr const char* kCloudAddresses = "cloud.txt";
-// Written by the parent, removed by the cloud once its access tokens expired.
-constexpr const char* kExpireTokens = "expire";
-
-// The child: the demo home's cloud, its addresses written for the parent,
-// served for as long as the parent lives and keeps the pipe open. It expires
-// its access tokens when asked.
-class CloudProcess : public razad_test::AppTest {};
-
-// The pass phrase's salts that the cloud of a run gives the homeowner, made
-// from the run's password: no earlier test of this program has held them.
-// Longer than 32 characters, so that a freed copy whose first bytes the
-// allocator overwrote is found by its tail.
-std::string runSalt(std::string_view password, const char* label) {
-  std::string salted;
-  salted.reserve(std::strlen(label) + password.size());  // grown, it would leave a copy of the password
-  salted.append(label).append(password);
-  std::string digest = sha512(salted);
-  platform::clearText(salted);
-  std::string salt = digest.substr(0, 48);
-  platform::clearText(digest);
-  return salt;
-}
-
-// A secret as the cloud process is given it: masked, as hex.
-std::string maskedHex(std::string_view plain) {
-  platform::Bytes masked;
-  masked.reserve(plain.size());
-  for (char c : plain) masked.push_back(static_cast<uint8_t>(static_cast<unsigned char>(c) ^ MaskedSecret::kMask));
-  return platform::toHex(masked);
-}
-
-std::string unmasked(const char* hex) {
-  platform::Bytes masked;
-  std::string plain;
-  if (!platform::fromHex(hex, masked)) return plain;
-  for (uint8_t b : masked) plain.push_back(static_cast<char>(b ^ MaskedSecret::kMask));
-  return plain;
-}
-
-TEST_F(CloudProcess, ServesTheDemoHomeWhileItsParentLives) {
-  const char* folder = razad_test::PeerProcess::folderGiven();
-  if (!folder) GTEST_SKIP() << "run by the tests of CloudElsewhereTest";
-  sim::SimulatedCloud::prepareClient();  // the client's credentials, as the application's side has them
-  sim::DemoHome home;
-  home.start();
-  if (const char* masked = std::getenv(kCloudPassword)) {
-    const std::string password = unmasked(masked);
-    home.cloud().withData([&](sim::CloudData& data) {
-      auto* user = data.user(home.userUuid());
-      user->password = sha512(password);
-      user->passphraseSalt = runSalt(password, "salt");
-      user->passphraseHashSalt = runSalt(password, "hash salt");
-    });
-  }
-  const std::string addresses = home.cloud().apiBaseUrl() + "\n" + home.cloud().certificateFolder() + "\n" +
-                                home.cloud().origin() + "\n" + home.cloud().certificate().certificatePath + "\n";
-  ASSERT_TRUE(platform::FileManager::writeAtomically(std::string(folder) + "/" + kCloudAddresses, addresses));
-  const std::string expire = std::string(folder) + "/" + kExpireTokens;
-  razad_test::PeerProcess::serveUntilParentEnds([&] {
-    if (platform::FileManager::exists(expire)) {
-      home.cloud().expireAccessTokens();
-      platform::FileManager::removeItem(expire);
-    }
-  });
-  home.stop();
-}
-
-class CloudElsewhereTest : public AppFixture {
- protected:
-  void TearDown() override {
-    cloud_.reset();
-    AppFixture::TearDown();
-  }
-  // Starts the cloud process, the homeowner's password `password` there, and
-  // points the application at it.
-  bool startCloud(std::string_view password) {
-    cloud_.emplace();
-    if (!cloud_->start("CloudProcess.ServesTheDemoHomeWhileItsParentLives", {{kCloudPassword, maskedHex(password)}}))
-      return false;
-    const auto lines = cloud_->lines(kCloudAddresses);
-    if (!lines || lines->size() < 4) return false;
-    const std::string &base = (*lines)[0], &certificates = (*lines)[1], &origin = (*lines)[2],
-                      &certificate = (*lines)[3];
-    sim::SimulatedCloud::prepareClient();
-    // The mesh pass phrase of this run: the demo home's own is in the memory
-    // of every earlier test of this program that ran the demo home here.
-    auto baseText = platform::crypto::randomBytes(24);
-    platform::Settings::set(PassphraseUtil::kBaseTextSetting, platform::toHex(baseText));
-    platform::clearBytes(baseText);
-    platform::Settings::set(cloud_settings::kBaseUrl, base);
-    platform::Settings::set(cloud_settings::kCertificatesDir, certificates);
-    platform::Settings::set(Reachability::kProbeUrlSetting, origin + "/");
-    platform::URLSessionConfiguration probe;
-    probe.anchorCertificatePaths = {certificate};
-    platform::URLSession::configureShared(probe);
-    onNetwork(platform::ConnectionKind::WiFi, std::string("HomeWiFi"));
-    return true;
-  }
-  // The cloud process stops where it is, and goes on: a request sent
-  // meanwhile waits for its reply, its body held by the exchange.
-  bool pauseCloud() { return cloud_->pause(); }
-  void resumeCloud() { cloud_->resume(); }
-  // The cloud's access tokens expire; true once done.
-  bool expireAccessTokens() {
-    const std::string request = cloud_->folder() + "/" + kExpireTokens;
-    if (!platform::FileManager::writeAtomically(request, "")) return false;
-    for (int tick = 0; tick < 1500 && platform::FileManager::exists(request); ++tick)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return !platform::FileManager::exists(request);
-  }
-
-  // A password of `length` characters for this run (letters and digits, as
-  // the screens ask) and its digest, masked: no earlier test of this program
-  // has held either. The longest the sign-in and the reset take; the
-  // registration takes 15 at most.
-  static std::string newPassword(MaskedSecret& digest, size_t length = 30) {
-    auto random = platform::crypto::randomBytes((length - 1) / 2);
-    std::string password = platform::toHex(random);
-    platform::clearBytes(random);
-    platform::reserveCleared(password, 2);
-    password.resize(length - 2);
-    password.append("a1");
-    std::string digestText = sha512(password);
-    digest = MaskedSecret::take(digestText);
-    return password;
-  }
-
-  // Enters a password in a secure field as a person does, through the field:
-  // its first half given as the field's text, the rest typed key by key (its
-  // delegate asked at each), then its last character erased and typed again.
-  static void enterPassword(platform::ui::TextField& field, std::string_view password) {
-    std::string piece;
-    piece.reserve(password.size());  // grown, it would leave copies
-    const size_t half = password.size() / 2;
-    piece.assign(password.substr(0, half));
-    field.setText(piece);
-    piece.assign(password.substr(half));
-    field.typeText(piece);
-    field.deleteBackward();
-    piece.assign(password.substr(password.size() - 1));
-    field.typeText(piece);
-    platform::clearText(piece);
-  }
-  // Pastes a password in a field as one change.
-  static void pastePassword(platform::ui::TextField& field, std::string_view password) {
-    std::string whole(password);
-    field.becomeFirstResponder();
-    field.paste(whole);
-    platform::clearText(whole);
-  }
-
-  // The demo homeowner signs in on the sign-in screen (the password digest
-  // goes out, the tokens and the place come back, the cache key is made)
-  // until the home shows; the digest and cache key of the session, masked.
-  // The password typed is kept masked (password_).
-  std::shared_ptr<AppDelegate> signIn(MaskedSecret& digest, MaskedSecret& cacheKey) {
-    std::string password = newPassword(digest);
-    const platform::ClearedOnExit cleared{[&password] { platform::clearText(password); }};
-    for (auto [label, masked] : {std::pair{"salt", &salt_}, std::pair{"hash salt", &hashSalt_}}) {
-      std::string plain = runSalt(password, label);
-      *masked = MaskedSecret::take(plain);
-    }
-    if (!startCloud(password)) return nullptr;
-    auto delegate = launch();
-    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root());
-    auto login = navigation ? std::dynamic_pointer_cast<LoginViewController>(navigation->topViewController()) : nullptr;
-    if (!login) return nullptr;
-    login->userNameTextField.lock()->typeText(sim::DemoHome::kUserName);
-    enterPassword(*login->passwordTextField.lock(), password);
-    password_ = MaskedSecret::take(password);
-    // The field's own text, and any copy the typing left.
-    if (countInProcessMemory(password_) == 0) return nullptr;
-    login->login();
-    if (!runUntil([&] { return shownScene() == "HomeTabBarController"; }, "the home after the sign-in"))
-      return nullptr;
-    drain();
-    auto user = platform::UserDefaults::standard().stringIfPresent(user_default::kUserUid);
-    cacheKey = storedKey(keychain_item::kCacheKeyPrefix + user.value_or(""));
-    return cacheKey.size() > 0 ? delegate : nullptr;
-  }
-
-  // The keychain item `item`, masked (empty when there is none).
-  static MaskedSecret stored(const char* item) {
-    auto text = Keychain::shared().string(item);
-    std::string plain = text.value_or("");
-    if (text) platform::clearText(*text);
-    return MaskedSecret::take(plain);
-  }
-
-  // The mesh network pass phrase of the signed-in user, masked.
-  static MaskedSecret meshPassPhrase() {
-    std::string plain = PassphraseUtil::makeNetworkPassphrase().text();
-    return MaskedSecret::take(plain);
-  }
-  // The screen on top: of the home's selected tab, or of the navigation at
-  // the root.
-  template <typename Screen>
-  static std::shared_ptr<Screen> onTop() {
-    auto top = root();
-    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top))
-      top = tabs->selectedViewController();
-    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
-      top = navigation->topViewController();
-    return std::dynamic_pointer_cast<Screen>(top);
-  }
-  // The application's own alert (a success, a verified code), while shown.
-  static std::shared_ptr<AlertViewController> customAlert() {
-    auto top = root();
-    if (!top) return nullptr;
-    for (const auto& child : top->children())
-      if (auto alert = std::dynamic_pointer_cast<AlertViewController>(child)) return alert;
-    return nullptr;
-  }
-  // Taps the action button of the alert once it shows.
-  ::testing::AssertionResult tapCustomAlert(const char* what) {
-    auto shown = runUntil([] { return customAlert() != nullptr; }, what);
-    if (shown) customAlert()->didTapOnActionButton();
-    return shown;
-  }
-
-  // Signs out: none of `secrets` is left.
-  void expectNoneLeftAfterSignOut(AppDelegate& delegate, const std::vector<Named>& secrets, const std::string& run) {
-    ASSERT_TRUE(signOutToLogin(delegate));
-    expectNoneLeft(secrets, run);
-  }
-
-  std::optional<razad_test::PeerProcess> cloud_;
-  // The pass phrase's salts and the password of the run's homeowner, masked
-  // (signIn).
-  MaskedSecret salt_, hashSalt_, password_;
-};
 
 // The demo homeowner signs in through the cloud (whose reply carries the pass
 // phrase's salts, made for this run), the home shows, a few frames go out
@@ -576,6 +328,54 @@ TEST_F(CloudElsewhereTest, ASignInThroughTheCloudLeavesNothingOfItself) {
   expectNoneLeft(iv, "after sign-out, the keychain's IV item let go");
 }
 
+// The cloud may give salts shorter than the count's shortest pattern: a
+// salt of 5 characters and a hash salt of 7 are looked for with the bytes
+// that always stand beside them, the length word and closing 0 of the
+// string object that holds each (the keychain's item while signed in) and
+// their JSON key and closing quote (the reply that carried them). How often
+// each form stands here by chance is measured before the sign-in and held to
+// at most one in a million runs (measured so: 0 for each). Once signed out,
+// no form of either is left.
+TEST_F(CloudElsewhereTest, ShortSaltsLeaveNothingOnceSignedOut) {
+  constexpr double kMostChance = 1e-6;
+  constexpr std::string_view kCharacters = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const MaskedSecret salt = razad_test::randomSecret(5, kCharacters);
+  const MaskedSecret hashSalt = razad_test::randomSecret(7, kCharacters);
+  const struct {
+    const char* name;
+    const MaskedSecret* secret;
+    std::string key;
+  } salts[] = {{"salt", &salt, "\"passphraseSalt\":\""}, {"hash salt", &hashSalt, "\"passphraseHashSalt\":\""}};
+  std::vector<MaskedSecret> forms;
+  std::vector<Named> inText, all;
+  for (const auto& s : salts) {
+    const size_t length = s.secret->size();
+    const std::string word = razad_test::lengthWordOf(length), end(1, '\0');
+    EXPECT_LE(razad_test::chanceOfAFalseFind(word, length, kCharacters, end), kMostChance) << s.name;
+    EXPECT_LE(razad_test::chanceOfAFalseFind(s.key, length, kCharacters, "\""), kMostChance) << s.name;
+    forms.push_back(s.secret->beside(word, end));
+    forms.push_back(s.secret->beside(s.key, "\""));
+  }
+  for (size_t i = 0; i < forms.size(); ++i)
+    all.push_back({std::string(salts[i / 2].name) + (i % 2 == 0 ? " in its text" : " in its reply"), &forms[i]});
+  {
+    std::string both;
+    for (const auto& s : salts)
+      for (char c : s.secret->masked())
+        both.push_back(static_cast<char>(static_cast<unsigned char>(c) ^ MaskedSecret::kMask));
+    both.insert(salt.size(), " ");
+    cloudVariables_.emplace_back(kShortSalts, maskedHex(both));
+    platform::clearText(both);
+  }
+  MaskedSecret digest, cacheKey;
+  auto delegate = signIn(digest, cacheKey);
+  ASSERT_TRUE(delegate);
+  const std::vector<size_t> whileHeld = printCounts(all, "while signed in");
+  EXPECT_GT(whileHeld[0], 0u) << "the salt's keychain item";
+  EXPECT_GT(whileHeld[2], 0u) << "the hash salt's keychain item";
+  expectNoneLeftAfterSignOut(*delegate, all, "after sign-out");
+}
+
 // A session whose access token expired several times (each time a request
 // was refused, the token renewed with the refresh token, and the request sent
 // again) leaves none of its tokens after the sign-out.
@@ -610,8 +410,26 @@ TEST_F(CloudElsewhereTest, ASessionThatRenewedItsTokenLeavesNothingOfIt) {
 // The signed-in homeowner resets their password from the profile: the code
 // sent to their number, then the new password, whose digest goes to the
 // cloud. Back on the login screen nothing is left of the new digest (nor of
-// the old one, which the reset forgot).
+// the old one, which the reset forgot), nor of the code, made for this run:
+// 4 digits, looked for with their JSON key and closing quote as the body
+// that verifies them carries them (seen while that request waits), how often
+// that stands here by chance measured first and held to at most one in a
+// million runs (measured so: 0).
 TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
+  constexpr std::string_view kDigits = "0123456789";
+  const std::string key = "\"otp\": \"";
+  EXPECT_LE(razad_test::chanceOfAFalseFind(key, 4, kDigits, "\""), 1e-6);
+  const MaskedSecret code = razad_test::randomSecret(4, kDigits);
+  const MaskedSecret codeInBody = code.beside(key, "\"");
+  const auto digit = [&code](size_t i) {
+    return std::string(1, static_cast<char>(static_cast<unsigned char>(code.masked()[i]) ^ MaskedSecret::kMask));
+  };
+  {
+    std::string plain;
+    for (size_t i = 0; i < code.size(); ++i) plain += digit(i);
+    cloudVariables_.emplace_back(kCode, maskedHex(plain));
+    platform::clearText(plain);
+  }
   MaskedSecret oldDigest, cacheKey;
   ASSERT_TRUE(signIn(oldDigest, cacheKey));
   auto profile = onTop<platform::ui::ViewController>();
@@ -621,10 +439,14 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   forgot->userNameTextField.lock()->setText(sim::DemoHome::kUserName);
   forgot->requestPasswordReset();
   ASSERT_TRUE(runUntil([&] { return onTop<VerifyOTpViewController>() != nullptr; }, "the code's screen"));
-  auto code = onTop<VerifyOTpViewController>();
-  for (size_t i = 0; i < code->numberFields.size(); ++i)
-    code->numberFields[i].lock()->typeText(std::string(1, "1234"[i]));
-  code->verifyOtp();
+  auto verify = onTop<VerifyOTpViewController>();
+  for (size_t i = 0; i < verify->numberFields.size(); ++i) verify->numberFields[i].lock()->typeText(digit(i));
+  ASSERT_TRUE(pauseCloud());
+  verify->verifyOtp();
+  const size_t codeInFlight = printCounts({{"code", &codeInBody}}, "the code waiting for the cloud")[0];
+  resumeCloud();
+  ASSERT_GT(codeInFlight, 0u) << "the code on its way to the cloud";
+  verify.reset();
   ASSERT_TRUE(tapCustomAlert("the code verified"));
   ASSERT_TRUE(runUntil([&] { return onTop<SetNewPasswordViewController>() != nullptr; }, "the new password's screen"));
   auto screen = onTop<SetNewPasswordViewController>();
@@ -648,7 +470,8 @@ TEST_F(CloudElsewhereTest, APasswordResetLeavesNothingOfTheNewPassword) {
   expectNoneLeft({{"new password", &newPassword},
                   {"new password digest", &newDigest},
                   {"old password", &password_},
-                  {"old password digest", &oldDigest}},
+                  {"old password digest", &oldDigest},
+                  {"code", &codeInBody}},
                  "after the reset");
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -108,10 +109,21 @@ size_t writableRegions(const ScanMemory& memory) {
 // looked for by its anchor, its first byte that is neither 0 nor 0xFF
 // (memory is full of those: a pattern found by one would be tried at each).
 // It views bytes held elsewhere (the secret's own, or the scan's mapping).
+//
+// A pattern that measures chance has wild places (`wild`, one flag a byte):
+// any byte that `allowed` admits stands there. It is anchored by a byte that
+// is not wild, and tried at every byte when all are.
 struct Pattern {
   Pattern() = default;
-  Pattern(std::string_view maskedBytes, size_t strideBytes) : masked(maskedBytes), stride(strideBytes) {
-    while (anchor + 1 < masked.size() && isCommon(masked[anchor])) ++anchor;
+  Pattern(std::string_view maskedBytes, size_t strideBytes, const unsigned char* wildPlaces = nullptr,
+          const bool* allowedBytes = nullptr)
+      : masked(maskedBytes), stride(strideBytes), wild(wildPlaces), allowed(allowedBytes) {
+    while (anchor + 1 < masked.size() && (isCommon(masked[anchor]) || isWild(anchor))) ++anchor;
+    anchored = !masked.empty() && !isWild(anchor);
+  }
+  bool isWild(size_t k) const { return wild && wild[k]; }
+  bool matches(size_t k, unsigned char plain) const {
+    return isWild(k) ? allowed[plain] : (plain ^ MaskedSecret::kMask) == static_cast<unsigned char>(masked[k]);
   }
   size_t span() const { return masked.empty() ? 0 : (masked.size() - 1) * stride + 1; }
   static bool isCommon(char maskedByte) {
@@ -121,7 +133,10 @@ struct Pattern {
 
   std::string_view masked;
   size_t stride = 1;
+  const unsigned char* wild = nullptr;
+  const bool* allowed = nullptr;
   size_t anchor = 0;
+  bool anchored = true;
 };
 
 // The forms of one secret: its bytes, and for a text its UTF-16 form and its
@@ -130,7 +145,9 @@ struct Forms {
   static constexpr size_t kMost = 3;
   Pattern patterns[kMost];
   size_t count = 0;
-  void add(std::string_view masked, size_t stride) { patterns[count++] = Pattern(masked, stride); }
+  void add(std::string_view masked, size_t stride, const unsigned char* wild = nullptr, const bool* allowed = nullptr) {
+    patterns[count++] = Pattern(masked, stride, wild, allowed);
+  }
   const Pattern* begin() const { return patterns; }
   const Pattern* end() const { return patterns + count; }
 };
@@ -147,18 +164,25 @@ size_t countIn(const unsigned char* data, size_t size, size_t starts, const Patt
   const size_t span = pattern.span();
   if (n == 0 || size < span) return 0;
   const size_t end = std::min(starts, size - span + 1);
+  const auto matchesAt = [&](size_t start) {
+    size_t k = 0;
+    while (k < n && pattern.matches(k, data[start + k * pattern.stride])) ++k;
+    return k == n;
+  };
+  size_t found = 0;
+  if (!pattern.anchored) {
+    for (size_t start = 0; start < end; ++start)
+      if (matchesAt(start)) ++found;
+    return found;
+  }
   const size_t shift = pattern.anchor * pattern.stride;  // from a match's start to its anchor
   const unsigned char anchor = static_cast<unsigned char>(masked[pattern.anchor]) ^ MaskedSecret::kMask;
-  size_t found = 0;
   for (size_t at = shift; at < end + shift; ++at) {
     const void* next = std::memchr(data + at, anchor, end + shift - at);
     if (!next) break;
     at = static_cast<size_t>(static_cast<const unsigned char*>(next) - data);
     const size_t start = at - shift;
-    size_t k = 0;
-    while (k < n && (data[start + k * pattern.stride] ^ MaskedSecret::kMask) == static_cast<unsigned char>(masked[k]))
-      ++k;
-    if (k == n) ++found;
+    if (matchesAt(start)) ++found;
   }
   return found;
 }
@@ -246,34 +270,49 @@ bool isText(std::string_view masked) {
   });
 }
 
-// The forms of a secret, its UTF-16 form built in `room` (twice its size).
-// With `whole`, each form from its first byte; otherwise without what a
-// freed block's start loses, where a tail of kShortestTail bytes or more is
-// left: the first kOverwritten bytes of its bytes and of its UTF-16 form,
-// the first character of its array (in a large block the allocator
-// overwrites the first element's characters too); and a short text without
-// what a move overwrites, its first byte.
-Forms formsOf(std::string_view masked, bool whole, char* room) {
+// The forms of a secret, its UTF-16 form built in `room` (twice its size,
+// and twice again for its wild places when it has some). With `whole`, each
+// form from its first byte; otherwise without what a freed block's start
+// loses, where a tail of kShortestTail bytes or more is left: the first
+// kOverwritten bytes of its bytes and of its UTF-16 form, the first
+// character of its array (in a large block the allocator overwrites the
+// first element's characters too); and a short text without what a move
+// overwrites, its first byte. `wild` (one flag a byte) marks the places
+// where any byte `allowed` admits stands.
+Forms formsOf(std::string_view masked, bool whole, char* room, const unsigned char* wild = nullptr,
+              const bool* allowed = nullptr) {
   const auto tail = [whole](std::string_view bytes, size_t drop) {
     if (!whole && bytes.size() >= drop + kShortestTail) bytes.remove_prefix(drop);
     return bytes;
+  };
+  // The wild places of `part`, a tail of `all` whose places are `places`.
+  const auto wildOf = [](std::string_view all, std::string_view part, const unsigned char* places) {
+    return places ? places + (all.size() - part.size()) : nullptr;
   };
   Forms forms;
   std::string_view bytes = tail(masked, kOverwritten);
   // A text of kInsideText bytes or fewer stands inside its string object,
   // and a move leaves it there but for its first byte.
   if (!whole && bytes.size() <= kInsideText && bytes.size() > kShortestTail) bytes.remove_prefix(1);
-  forms.add(bytes, 1);
+  forms.add(bytes, 1, wildOf(masked, bytes, wild), allowed);
   if (!isText(masked)) return forms;
   // As UTF-16: each character a unit of two bytes, the second 0.
-  for (size_t i = 0; i < masked.size(); ++i) {
+  const size_t n = masked.size();
+  unsigned char* wild16 = wild ? reinterpret_cast<unsigned char*>(room + 2 * n) : nullptr;
+  for (size_t i = 0; i < n; ++i) {
     room[2 * i] = masked[i];
     room[2 * i + 1] = static_cast<char>(MaskedSecret::kMask);  // 0, masked
+    if (wild16) {
+      wild16[2 * i] = wild[i];
+      wild16[2 * i + 1] = 0;
+    }
   }
-  forms.add(tail(std::string_view(room, 2 * masked.size()), kOverwritten), 1);
+  const std::string_view utf16(room, 2 * n);
+  const std::string_view utf16Tail = tail(utf16, kOverwritten);
+  forms.add(utf16Tail, 1, wildOf(utf16, utf16Tail, wild16), allowed);
   std::string_view characters = masked;
   if (!whole && characters.size() > 8) characters.remove_prefix(1);
-  forms.add(characters, sizeof(std::string));
+  forms.add(characters, sizeof(std::string), wildOf(masked, characters, wild), allowed);
   return forms;
 }
 
@@ -289,10 +328,71 @@ size_t count(const MaskedSecret& secret, bool whole) {
   }
   const ScanMemory memory(longestSpan(masked.size()) - 1, 2 * masked.size());
   if (!memory.ok()) return 0;
-  return countForms(memory, formsOf(masked, whole, memory.formRoom()));
+  return countForms(memory, formsOf(masked, whole || secret.lookedForWhole(), memory.formRoom()));
 }
 
 }  // namespace
+
+MaskedSecret MaskedSecret::beside(std::string_view before, std::string_view after) const {
+  auto bytes = std::make_shared<std::string>();
+  bytes->reserve(before.size() + length_ + after.size());
+  const auto masking = [&bytes](std::string_view plain) {
+    for (char c : plain) bytes->push_back(static_cast<char>(static_cast<unsigned char>(c) ^ kMask));
+  };
+  masking(before);
+  bytes->append(masked());
+  masking(after);
+  MaskedSecret secret;
+  secret.length_ = bytes->size();
+  secret.bytes_ = std::move(bytes);
+  secret.whole_ = true;
+  return secret;
+}
+
+MaskedSecret randomSecret(size_t length, std::string_view alphabet) {
+  std::string text;
+  text.reserve(length);
+  // Bytes past the last whole run of the alphabet are drawn again, so each
+  // character is as likely as the next.
+  const size_t fair = 256 - 256 % alphabet.size();
+  while (text.size() < length) {
+    auto raw = platform::crypto::randomBytes(length);
+    for (uint8_t b : raw)
+      if (b < fair && text.size() < length) text.push_back(alphabet[b % alphabet.size()]);
+    platform::clearBytes(raw);
+  }
+  return MaskedSecret::take(text);
+}
+
+std::string lengthWordOf(size_t length) {
+  std::string word(sizeof(size_t), '\0');
+  std::memcpy(word.data(), &length, sizeof length);
+  return word;
+}
+
+double chanceOfAFalseFind(std::string_view before, size_t length, std::string_view alphabet, std::string_view after) {
+  const size_t n = before.size() + length + after.size();
+  if (alphabet.empty() || n == 0) return 0;
+  // The room for the forms (4n), then the shape masked (n), its wild places
+  // (n) and the bytes the alphabet admits (256): all in the scan's mapping.
+  const ScanMemory memory(longestSpan(n) - 1, 6 * n + 256);
+  if (!memory.ok()) return 1;
+  char* room = memory.formRoom();
+  char* shape = room + 4 * n;
+  auto* wild = reinterpret_cast<unsigned char*>(shape + n);
+  auto* allowed = reinterpret_cast<bool*>(wild + n);
+  for (char c : alphabet) allowed[static_cast<unsigned char>(c)] = true;
+  size_t at = 0;
+  const auto put = [&](char plain, bool isWild) {
+    shape[at] = static_cast<char>(static_cast<unsigned char>(plain) ^ MaskedSecret::kMask);
+    wild[at++] = isWild ? 1 : 0;
+  };
+  for (char c : before) put(c, false);
+  for (size_t i = 0; i < length; ++i) put(alphabet[0], true);
+  for (char c : after) put(c, false);
+  const size_t places = countForms(memory, formsOf(std::string_view(shape, n), true, room, wild, allowed));
+  return static_cast<double>(places) / std::pow(static_cast<double>(alphabet.size()), static_cast<double>(length));
+}
 
 void* plantOtherFormsInHeapBlock(const MaskedSecret& secret, size_t offset) {
   const size_t n = secret.size();

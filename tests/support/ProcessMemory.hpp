@@ -36,6 +36,7 @@ class MaskedSecret {
   // Takes the plain text and clears it.
   static MaskedSecret take(std::string& plain);
   size_t size() const { return length_; }
+  bool lookedForWhole() const { return whole_; }
   std::string_view masked() const {
     return bytes_ ? std::string_view(*bytes_).substr(offset_, length_) : std::string_view();
   }
@@ -43,15 +44,41 @@ class MaskedSecret {
   // for on their own: a raw key's halves, the second half of a text. It
   // shares this secret's bytes, so it can be taken just before a count.
   MaskedSecret part(size_t offset, size_t length = std::string::npos) const;
+  // This secret with the bytes that always stand beside it where the phone
+  // holds it (its JSON key and closing quote, the length word of the string
+  // object it stands inside), looked for as one pattern: how a secret
+  // shorter than kShortestPattern is counted. `before` and `after` are no
+  // secret; chanceOfAFalseFind tells how often such a pattern stands by
+  // chance.
+  // Such a pattern is looked for whole: no byte of it is left out for what
+  // a freed block's start or a move loses.
+  MaskedSecret beside(std::string_view before, std::string_view after) const;
 
  private:
   std::shared_ptr<const std::string> bytes_;
   size_t offset_ = 0;
   size_t length_ = 0;
+  bool whole_ = false;  // looked for whole (beside())
 };
 
 // A random secret of `bytes` bytes as hex text (twice as long), masked.
 MaskedSecret randomHexSecret(size_t bytes);
+// A random secret of `length` characters of `alphabet`, each as likely as
+// the next, masked.
+MaskedSecret randomSecret(size_t length, std::string_view alphabet);
+
+// What stands before a text of `length` bytes (at most kInsideText) kept
+// inside its string object: its length, a word of sizeof(size_t) bytes; a 0
+// byte follows the text.
+std::string lengthWordOf(size_t length);
+
+// The chance that the count finds a secret it was never shown: one of
+// `length` characters of `alphabet`, each drawn alike, standing between
+// `before` and `after`, in any of its forms (whole, as beside() looks for
+// it), in the process's memory as it
+// is now. It is the number of places where some such text stands so, over
+// the number of such texts.
+double chanceOfAFalseFind(std::string_view before, size_t length, std::string_view alphabet, std::string_view after);
 
 // A block of the heap of `blockSize` bytes (malloc) with `secret` written at
 // `offset`, from its masked form; no other plain copy is made, and the writes
@@ -65,9 +92,11 @@ constexpr size_t kOverwritten = 16;
 // characters by its last 14).
 constexpr size_t kShortestTail = 12;
 // The fewest bytes a secret (or a part of one) may have to be counted: a
-// shorter pattern stands in a process's memory by chance (one of 4 bytes in
-// a few hundred megabytes about as often as not; one of 8, never). A count
-// of a shorter one fails the test and finds nothing.
+// shorter pattern stands in a process's memory by chance (measured in a
+// test program's memory, a given text of 4 letters and digits about once in
+// 300 runs, once in 24 under the sanitizer; of 5 once in 25,000; of 8,
+// never). A count of a shorter one fails the test and finds nothing; a
+// shorter secret is counted with the bytes beside it (beside()).
 constexpr size_t kShortestPattern = 8;
 // The longest text a string keeps inside its own object: a move from it
 // overwrites only its first byte, and it is looked for without that byte.
