@@ -2,7 +2,12 @@
 // A sign-in through the demo home's cloud in a process of its own (this
 // test program again, running CloudProcess.ServesTheDemoHomeWhileItsParentLives):
 // what the cloud keeps of the tokens it issues and the digests it checks is
-// then never in the memory a memory test scans here. Each run gives the
+// then never in the memory a memory test scans here. A cloud in this process
+// (as the launcher runs it) leaves the tokens behind in its own threads: its
+// records of tokens and requests, and the freed strings and TLS buffers of
+// its idle server workers, which no request of the phone reuses; so a count
+// there finds them after a full sign-out as after any unfinished sign-in,
+// none of them the application's. Each run gives the
 // homeowner a password of its own, and the salts of the mesh pass phrase are
 // made from it, so no earlier test of the program has held any of them.
 #include <gtest/gtest.h>
