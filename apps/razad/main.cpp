@@ -140,7 +140,8 @@ int script(const std::string& path, bool verbose) {
   if (!razad::checkTemporaryFolderWritable(std::cerr)) return 1;
   FreshHome home;
   if (!razad::checkHomeFolderWritable(std::cerr)) return 1;
-  razad::RunLog log(verbose, home.logFolder(), "script FILE", "razad script " + razad::printable(absolutePath(path)), onTheHome());
+  razad::RunLog log(verbose, home.logFolder(), "script FILE", "razad script " + razad::printable(absolutePath(path)),
+                    onTheHome());
   return log.ended(razad::runDemoScript(script, std::cout, std::cerr));
 }
 
